@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // Civil (wall-clock) fields of an instant in a calendar's time zone.
 struct DateComponents {
@@ -28,7 +29,8 @@ struct DateComponents {
 // overlap the first occurrence wins. Month and year steps clamp the day to the month's
 // last day (31 January + 1 month = 28 or 29 February). Operations that cannot produce a
 // date (outside year 1...9999) return no value.
-class Calendar {
+class Calendar
+{
 public:
     // The zone by IANA id ("America/Toronto", "UTC"); an unknown id falls back to UTC.
     explicit Calendar(const QByteArray& timeZoneId);
@@ -78,6 +80,17 @@ public:
 
 private:
     struct Zone;
+
+    // Days since 1970-01-01 of the instant's wall date.
+    std::int64_t dayNumber(Instant t) const;
+    // The first instant of a wall date.
+    Instant dayStart(std::int64_t dayNumber) const;
+    // Steps without the year limits.
+    Instant shiftedByDays(Instant t, std::int64_t days) const;
+    Instant shiftedByMonths(Instant t, std::int64_t months) const;
+    std::optional<Instant> withinYears(Instant t) const;
+    template <typename Shift> static int wholeSteps(Instant a, Instant b, std::int64_t estimate, Shift shift);
+
     std::shared_ptr<const Zone> m_zone;
 };
 
