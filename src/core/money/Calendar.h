@@ -33,6 +33,8 @@ class Calendar
 {
 public:
     // The zone by IANA id ("America/Toronto", "UTC"); an unknown id falls back to UTC.
+    // Making a calendar reads the zone's rules (about a millisecond); copies share them, so
+    // keep one calendar rather than making one per call.
     explicit Calendar(const QByteArray& timeZoneId);
     static Calendar utc();
     // The system's zone.
@@ -53,6 +55,7 @@ public:
     // functions, not here: an invalid day yields no value).
     std::optional<Instant> date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
 
+    // The day's first instant: midnight, or where a gap that swallowed midnight ends.
     Instant startOfDay(Instant t) const;
     bool isSameDay(Instant a, Instant b) const;
 
@@ -68,12 +71,14 @@ public:
     // Whole months from a to b, counted the same way.
     int monthsBetween(Instant a, Instant b) const;
 
-    // The four helpers every period in the system is defined by.
+    // The four helpers every period in the system is defined by. A month starts at its
+    // first day's first instant; a day or month ends one second before the next one starts
+    // (a day may be 23 or 25 hours long).
     Instant startOfMonth(Instant t) const;
     Instant endOfDay(Instant t) const;
     Instant endOfMonth(Instant t) const;
     // Ascending month starts from the interval's start month while not after its end;
-    // at most 240.
+    // at most 240, and none past December 9999.
     std::vector<Instant> months(DateInterval interval) const;
 
     static constexpr int maxMonths = 240;
