@@ -12,8 +12,8 @@ using namespace tobaru;
 namespace
 {
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double infinity = std::numeric_limits<double>::infinity();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double endless = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -39,9 +39,9 @@ TEST(BudgetBarTest, ColourFillAndLabelByFraction)
         {1.2, Level::red, 200, "120 percent used"},
         {1.7, Level::red, 200, "170 percent used"},
         // A share of a zero budget: nothing used reads as 0, anything used as beyond full.
-        {nan, Level::green, 4, "0 percent used"},
-        {infinity, Level::red, 200, "2147483647 percent used"},
-        {-infinity, Level::green, 4, "-2147483648 percent used"},
+        {notANumber, Level::green, 4, "0 percent used"},
+        {endless, Level::red, 200, "2147483647 percent used"},
+        {-endless, Level::green, 4, "-2147483648 percent used"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BudgetBar::level(c.fraction), c.level) << c.fraction;
@@ -56,7 +56,8 @@ TEST(BudgetBarTest, PaintsTheFillOverTheTrack)
         double fraction;
         QColor fill;
     };
-    const Case cases[] = {{0.5, Color::green()}, {0.9, Color::orange()}, {nan, Color::green()}, {3, Color::red()}};
+    const Case cases[]
+        = {{0.5, Color::green()}, {0.9, Color::orange()}, {notANumber, Color::green()}, {3, Color::red()}};
     for (const Case& c : cases) {
         BudgetBar bar(c.fraction);
         bar.resize(200, BudgetBar::barHeight);
@@ -77,9 +78,9 @@ TEST(BudgetBarTest, PaintsTheFillOverTheTrack)
 TEST(BudgetBarTest, ChangingToNaNAfterAValueRedraws)
 {
     BudgetBar bar(0.9);
-    bar.setFraction(nan);
+    bar.setFraction(notANumber);
     EXPECT_EQ(bar.accessibleName().toStdString(), "0 percent used");
-    bar.setFraction(nan);
+    bar.setFraction(notANumber);
     bar.setFraction(1.5);
     EXPECT_EQ(bar.accessibleName().toStdString(), "150 percent used");
 }

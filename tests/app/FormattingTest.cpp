@@ -21,20 +21,22 @@ Formatting in(const char* locale)
     return Formatting(QLocale(QString::fromLatin1(locale)));
 }
 
-// No-break space and narrow no-break space, as ICU places them.
+// The no-break space ICU places between figures and symbols.
 #define NBSP "\u00A0"
+
+// An amount shown in a locale and currency.
+struct MoneyCase {
+    const char* locale;
+    const char* code;
+    const char* amount;
+    const char* expected;
+};
 
 } // namespace
 
 TEST(FormattingTest, CurrencyPerLocaleAndCode)
 {
-    struct Case {
-        const char* locale;
-        const char* code;
-        const char* amount;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const MoneyCase cases[] = {
         {"en_US", "CAD", "1234.56", "CA$1,234.56"},
         {"en_US", "CAD", "-1234.5", "-CA$1,234.50"},
         {"en_US", "EUR", "0", "€0.00"},
@@ -73,7 +75,7 @@ TEST(FormattingTest, CurrencyPerLocaleAndCode)
         {"en_US", "DOLLARS", "1234.5", "1,234.50"},
         {"de_DE", "C$", "-1234.5", "-1.234,50"},
     };
-    for (const Case& c : cases) {
+    for (const MoneyCase& c : cases) {
         EXPECT_EQ(in(c.locale).currency(dec(c.amount), QString::fromUtf8(c.code)).toStdString(), c.expected)
             << c.locale << " " << c.code << " " << c.amount;
     }
@@ -81,13 +83,7 @@ TEST(FormattingTest, CurrencyPerLocaleAndCode)
 
 TEST(FormattingTest, CompactCurrencyUpToBillionsKeepsThreeSignificantDigits)
 {
-    struct Case {
-        const char* locale;
-        const char* code;
-        const char* amount;
-        const char* expected;
-    };
-    const Case cases[] = {
+    const MoneyCase cases[] = {
         {"en_CA", "CAD", "0.5", "$0.5"},
         {"en_CA", "CAD", "999", "$999"},
         {"en_CA", "CAD", "1234.56", "$1.23K"},
@@ -111,7 +107,7 @@ TEST(FormattingTest, CompactCurrencyUpToBillionsKeepsThreeSignificantDigits)
         // Not a currency code: the compact number alone.
         {"en_US", "", "1234567", "1.23M"},
     };
-    for (const Case& c : cases) {
+    for (const MoneyCase& c : cases) {
         EXPECT_EQ(in(c.locale).compactCurrency(dec(c.amount), QString::fromUtf8(c.code)).toStdString(), c.expected)
             << c.locale << " " << c.code << " " << c.amount;
     }

@@ -82,13 +82,7 @@ void AmountField::setUnreadable(bool unreadable)
         return;
     }
     m_unreadable = unreadable;
-    if (unreadable) {
-        QPalette red = palette();
-        red.setColor(QPalette::Text, Color::red());
-        setPalette(red);
-    } else {
-        setPalette(QPalette());
-    }
+    Color::setTextColor(*this, QPalette::Text, unreadable ? Color::red() : QColor());
 }
 
 } // namespace tobaru

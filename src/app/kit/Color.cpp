@@ -48,4 +48,15 @@ QColor Color::separator(const QPalette& palette)
     return faded(palette, 0.15);
 }
 
+void Color::setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color)
+{
+    if (!color.isValid()) {
+        widget.setPalette(QPalette());
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+}
+
 } // namespace tobaru

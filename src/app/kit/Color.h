@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QWidget>
 
 #include <array>
 
@@ -38,6 +39,10 @@ public:
     static QColor quaternary(const QPalette& palette);
     // Hairlines between and around content.
     static QColor separator(const QPalette& palette);
+
+    // Draws a widget's text (role WindowText for labels, Text for fields) in a colour; an
+    // invalid colour gives the surrounding style back.
+    static void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
 };
 
 } // namespace tobaru

@@ -187,7 +187,7 @@ QString resourcePath(QStringView symbolName)
 {
     static const bool registered = (registerSymbolResources(), true);
     Q_UNUSED(registered);
-    return Icons::isKnown(symbolName) ? u":/symbols/"_s + symbolName + u".svg"_s : placeholderPath;
+    return Icons::isKnown(symbolName) ? u":/symbols/"_s + symbolName.toString() + u".svg"_s : placeholderPath;
 }
 
 } // namespace

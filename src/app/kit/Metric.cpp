@@ -36,9 +36,7 @@ Metric::Metric(const QString& title, const Decimal& amount, const QColor& tint, 
 void Metric::setTitle(const QString& title)
 {
     m_title->setText(QLocale().toUpper(title));
-    QPalette secondary = m_title->palette();
-    secondary.setColor(QPalette::WindowText, Color::secondary(palette()));
-    m_title->setPalette(secondary);
+    Color::setTextColor(*m_title, QPalette::WindowText, Color::secondary(palette()));
 }
 
 void Metric::setAmount(const Decimal& amount)
@@ -90,9 +88,7 @@ QString Metric::titleText() const
 void Metric::refresh()
 {
     m_figure->setText(m_formatting.currency(m_amount, m_currencyCode));
-    QPalette tinted = m_figure->palette();
-    tinted.setColor(QPalette::WindowText, m_tint.isValid() ? m_tint : palette().color(QPalette::WindowText));
-    m_figure->setPalette(tinted);
+    Color::setTextColor(*m_figure, QPalette::WindowText, m_tint);
     fitFigure();
 }
 

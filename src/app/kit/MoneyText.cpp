@@ -61,7 +61,7 @@ void MoneyText::setFormatting(const Formatting& formatting)
     refresh();
 }
 
-QString MoneyText::text(
+QString MoneyText::formatted(
     const Decimal& amount, bool showsPositiveSign, QStringView currencyCode, const Formatting& formatting)
 {
     const QString formatted = formatting.currency(amount, currencyCode);
@@ -70,15 +70,9 @@ QString MoneyText::text(
 
 void MoneyText::refresh()
 {
-    setText(text(m_amount, m_showsPositiveSign, m_currencyCode, m_formatting));
-    if (isDrawnRed()) {
-        QPalette red = palette();
-        red.setColor(QPalette::WindowText, Color::red());
-        setPalette(red);
-    } else {
-        // Back to the surrounding text style.
-        setPalette(QPalette());
-    }
+    setText(formatted(m_amount, m_showsPositiveSign, m_currencyCode, m_formatting));
+    // Otherwise the surrounding text style.
+    Color::setTextColor(*this, QPalette::WindowText, isDrawnRed() ? Color::red() : QColor());
 }
 
 } // namespace tobaru

@@ -34,7 +34,7 @@ public:
     bool isDrawnRed() const { return m_colorsNegative && m_amount.isNegative(); }
 
     // The text the view shows for these inputs.
-    static QString text(
+    static QString formatted(
         const Decimal& amount, bool showsPositiveSign, QStringView currencyCode, const Formatting& formatting);
 
 private:
