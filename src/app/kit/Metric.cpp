@@ -121,6 +121,9 @@ void Metric::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
         fitFigure();
+    } else if (event->type() == QEvent::PaletteChange) {
+        // The caption's faded colour is made from the surrounding one.
+        Color::setTextColor(*m_title, QPalette::WindowText, Color::secondary(palette()));
     }
 }
 
