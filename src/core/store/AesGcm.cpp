@@ -1,8 +1,8 @@
 #include "AesGcm.h"
 
+#include "Secrets.h"
 #include "SecureRandom.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -125,7 +125,7 @@ std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView b
         && EVP_DecryptFinal_ex(ctx.get(), finalBlock, &finalLength) == 1 && finalLength == 0;
     if (!ok) {
         // Never hand out, or leave behind, bytes that didn't authenticate.
-        OPENSSL_cleanse(plaintext.data(), static_cast<std::size_t>(plaintext.size()));
+        Secrets::wipe(plaintext);
         return std::nullopt;
     }
     return plaintext;

@@ -6,8 +6,7 @@
 #include "LibraryCryptoError.h"
 #include "PasswordHeader.h"
 #include "PasswordKey.h"
-
-#include <openssl/crypto.h>
+#include "Secrets.h"
 
 namespace tobaru
 {
@@ -93,7 +92,7 @@ QByteArray LegacyCrypto::decrypt(QByteArrayView data, const QString& recoveryPas
     }
     // AES-GCM knows only 16-, 24- and 32-byte keys; anything else can't open the file.
     const auto dataKey = SymmetricKey::fromBytes(*unwrapped);
-    OPENSSL_cleanse(unwrapped->data(), static_cast<std::size_t>(unwrapped->size()));
+    Secrets::wipe(*unwrapped);
     if (!dataKey) {
         throw LibraryCryptoError::legacyKeyUnavailable(differentKeyMessage());
     }

@@ -1,9 +1,9 @@
 #include "PasswordKey.h"
 
 #include "LibraryCryptoError.h"
+#include "Secrets.h"
 #include "SecureRandom.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <array>
@@ -41,25 +41,22 @@ SymmetricKey PasswordKey::pbkdf2(const QString& password, QByteArrayView salt, s
     }
     QString normalized = password.normalized(QString::NormalizationForm_C);
     QByteArray utf8 = normalized.toUtf8();
-    // Only wipe a copy that is ours alone: an already composed password comes back sharing the
-    // caller's buffer.
-    if (normalized.isDetached() && normalized.constData() != password.constData()) {
-        OPENSSL_cleanse(normalized.data(), static_cast<std::size_t>(normalized.size()) * sizeof(QChar));
-    }
+    // An already composed password comes back sharing the caller's buffer, which wipe leaves alone.
+    Secrets::wipe(normalized);
     if (utf8.size() > INT_MAX || salt.size() > INT_MAX) {
-        OPENSSL_cleanse(utf8.data(), static_cast<std::size_t>(utf8.size()));
+        Secrets::wipe(utf8);
         throw LibraryCryptoError::encryptionFailed();
     }
     std::array<unsigned char, 32> derived {};
     const int status = PKCS5_PBKDF2_HMAC(utf8.constData(), static_cast<int>(utf8.size()),
         reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
         static_cast<int>(iterations), EVP_sha256(), static_cast<int>(derived.size()), derived.data());
-    OPENSSL_cleanse(utf8.data(), static_cast<std::size_t>(utf8.size()));
+    Secrets::wipe(utf8);
     std::optional<SymmetricKey> key;
     if (status == 1) {
         key = SymmetricKey::fromBytes(QByteArrayView(derived.data(), static_cast<qsizetype>(derived.size())));
     }
-    OPENSSL_cleanse(derived.data(), derived.size());
+    Secrets::wipe(derived.data(), derived.size());
     if (!key) {
         throw LibraryCryptoError::encryptionFailed();
     }

@@ -1,5 +1,7 @@
 #include "SymmetricKey.h"
 
+#include "Secrets.h"
+
 #include <openssl/crypto.h>
 
 #include <algorithm>
@@ -34,7 +36,7 @@ SymmetricKey& SymmetricKey::operator=(const SymmetricKey& other)
 
 SymmetricKey::~SymmetricKey()
 {
-    OPENSSL_cleanse(m_bytes.data(), m_bytes.size());
+    Secrets::wipe(m_bytes.data(), m_bytes.size());
 }
 
 bool operator==(const SymmetricKey& a, const SymmetricKey& b)
