@@ -37,13 +37,20 @@ std::vector<Decimal> sampleAmounts(std::size_t count)
     return amounts;
 }
 
-// The same amounts as stored in text: shortest form, so 12.30 reads back as 12.3 and 5.00 as 5.
+// The same amounts at mixed scales, as computed or whole amounts come: 12.30 as 12.3 and
+// 5.00 as 5.
 std::vector<Decimal> sampleAmountsOfMixedScale(std::size_t count)
 {
     std::vector<Decimal> amounts;
     amounts.reserve(count);
-    for (const auto& amount : sampleAmounts(count)) {
-        amounts.push_back(*Decimal::parse(amount.toString()));
+    for (const auto cents : sampleCents(count)) {
+        if (cents % 100 == 0) {
+            amounts.push_back(Decimal(cents / 100));
+        } else if (cents % 10 == 0) {
+            amounts.push_back(Decimal::fromParts(cents / 10, -1));
+        } else {
+            amounts.push_back(Decimal::fromCents(cents));
+        }
     }
     return amounts;
 }

@@ -82,8 +82,32 @@ TEST(DecimalTest, ParsesPlainAndExponentFormsExactly)
     }
     // Exactly, with no detour through binary floating point.
     EXPECT_EQ(dec("0.1") + dec("0.2"), dec("0.3"));
-    EXPECT_EQ(dec("-12.34").coefficient(), -1234);
-    EXPECT_EQ(dec("-12.34").exponent(), -2);
+}
+
+TEST(DecimalTest, ParsedAmountsAreStoredWithAtLeastTwoPlaces)
+{
+    struct Case {
+        std::string text;
+        __int128 coefficient;
+        int exponent;
+    };
+    const Case cases[] = {
+        {"-12.34", -1234, -2},
+        {"12.3", 1230, -2},
+        {"1200", 120000, -2},
+        {"5E+2", 50000, -2},
+        {"0", 0, -2},
+        {"0.000", 0, -3},
+        {"1.234", 1234, -3},
+        // No room for two more digits: kept as written.
+        {nines(37), pow10(37) - 1, 0},
+        {"1e40", 1, 40},
+    };
+    for (const auto& c : cases) {
+        const Decimal value = dec(c.text);
+        EXPECT_TRUE(value.coefficient() == c.coefficient) << c.text;
+        EXPECT_EQ(value.exponent(), c.exponent) << c.text;
+    }
 }
 
 TEST(DecimalTest, RejectsMalformedText)
@@ -387,7 +411,7 @@ TEST(DecimalTest, MultipliesExactlyAndRoundsPast38Digits)
         EXPECT_EQ((a * b).toString(), c.product) << c.a << " * " << c.b;
         EXPECT_EQ((b * a).toString(), c.product) << c.b << " * " << c.a;
     }
-    const Decimal product = dec("1.50") * dec("2");
+    const Decimal product = dec("1.50") * Decimal(2);
     EXPECT_EQ(product.coefficient(), 300);
     EXPECT_EQ(product.exponent(), -2);
 }

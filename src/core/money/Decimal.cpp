@@ -429,13 +429,19 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             ++exponent;
         }
     }
+    constexpr std::int64_t moneyExponent = -2;
     if (coefficient == 0) {
-        return fromParts(0, static_cast<int>(clampExponent(exponent)));
+        return fromParts(0, static_cast<int>(clampExponent(std::min(exponent, moneyExponent))));
     }
     // A written number outside the range is refused rather than rounded to zero or thrown.
     stripTrailingZeros(coefficient, exponent, minExponent);
     if (exponent < minExponent || !fitBelowMaxExponent(coefficient, exponent)) {
         return std::nullopt;
+    }
+    const std::int64_t padding = exponent - moneyExponent;
+    if (padding > 0 && padding <= maxDigits && coefficient <= scalingLimits[padding]) {
+        coefficient *= pow10[padding];
+        exponent = moneyExponent;
     }
     return fromParts(withSign(negative, coefficient), static_cast<int>(exponent));
 }

@@ -61,6 +61,9 @@ public:
     // Plain ("-12.34", ".5", "12.") and exponent ("1.2e-3", "5E+2") forms, exactly.
     // More than 38 significant digits round half-even to 38. Returns no value for
     // anything else (spaces, signs in the wrong place, an empty string, inf, nan).
+    // The stored form has at least two places where the digits allow ("12.3" is kept as
+    // 1230e-2, "5" as 500e-2), so amounts read from text share one exponent and sum on
+    // the fastest path; the value is exactly the text's.
     static std::optional<Decimal> parse(std::string_view text);
     static std::optional<Decimal> parse(QStringView text);
 
@@ -97,24 +100,30 @@ public:
         negated.m_coefficient = -m_coefficient;
         return negated;
     }
-    // Inline: sums over whole ledgers run through here. The usual case is an amount whose
-    // exponent equals this one's or lies a little above it (12.3 added to a total of cents,
-    // as amounts read back from text have mixed scales) with a coefficient that fits in 64
-    // bits: it is scaled up and added with no branch on the amounts' scales. Everything
-    // else takes the general path.
+    // Inline: sums over whole ledgers run through here. Equal exponents (the usual case:
+    // parsed amounts carry two places) add the coefficients directly. An amount whose exponent
+    // lies a little above this one's (a whole 1200 added to a total of cents) and whose
+    // coefficient fits in 64 bits is scaled up first. Everything else takes the general path.
     Decimal& operator+=(const Decimal& other)
     {
-        const auto gap = static_cast<std::uint64_t>(other.m_exponent - m_exponent);
-        const __int128 otherCoefficient = other.m_coefficient;
-        const auto small = static_cast<std::int64_t>(otherCoefficient);
-        std::int64_t scaled = 0;
         __int128 total = 0;
-        // A 64-bit product (not a widening one) keeps the loop short and its registers free.
-        if (gap < smallPowersOfTen.size() && small == otherCoefficient
-            && !__builtin_mul_overflow(small, smallPowersOfTen[gap], &scaled)
-            && sumWithinLimit(m_coefficient, scaled, total)) {
-            m_coefficient = total;
-            return *this;
+        if (m_exponent == other.m_exponent) {
+            if (sumWithinLimit(m_coefficient, other.m_coefficient, total)) {
+                m_coefficient = total;
+                return *this;
+            }
+        } else {
+            const auto gap = static_cast<std::uint64_t>(other.m_exponent - m_exponent);
+            const __int128 otherCoefficient = other.m_coefficient;
+            const auto small = static_cast<std::int64_t>(otherCoefficient);
+            std::int64_t scaled = 0;
+            // A 64-bit product (not a widening one) keeps the loop short and its registers free.
+            if (gap < smallPowersOfTen.size() && small == otherCoefficient
+                && !__builtin_mul_overflow(small, smallPowersOfTen[gap], &scaled)
+                && sumWithinLimit(m_coefficient, scaled, total)) {
+                m_coefficient = total;
+                return *this;
+            }
         }
         return *this = addGeneral(m_coefficient, m_exponent, other.m_coefficient, other.m_exponent);
     }
