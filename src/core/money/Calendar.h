@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // Civil (wall-clock) fields of an instant in a calendar's time zone.
 struct DateComponents {
@@ -28,9 +29,12 @@ struct DateComponents {
 // overlap the first occurrence wins. Month and year steps clamp the day to the month's
 // last day (31 January + 1 month = 28 or 29 February). Operations that cannot produce a
 // date (outside year 1...9999) return no value.
-class Calendar {
+class Calendar
+{
 public:
     // The zone by IANA id ("America/Toronto", "UTC"); an unknown id falls back to UTC.
+    // Making a calendar reads the zone's rules (about a millisecond); copies share them, so
+    // keep one calendar rather than making one per call.
     explicit Calendar(const QByteArray& timeZoneId);
     static Calendar utc();
     // The system's zone.
@@ -51,6 +55,7 @@ public:
     // functions, not here: an invalid day yields no value).
     std::optional<Instant> date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) const;
 
+    // The day's first instant: midnight, or where a gap that swallowed midnight ends.
     Instant startOfDay(Instant t) const;
     bool isSameDay(Instant a, Instant b) const;
 
@@ -66,18 +71,31 @@ public:
     // Whole months from a to b, counted the same way.
     int monthsBetween(Instant a, Instant b) const;
 
-    // The four helpers every period in the system is defined by.
+    // The four helpers every period in the system is defined by. A month starts at its
+    // first day's first instant; a day or month ends one second before the next one starts
+    // (a day may be 23 or 25 hours long).
     Instant startOfMonth(Instant t) const;
     Instant endOfDay(Instant t) const;
     Instant endOfMonth(Instant t) const;
     // Ascending month starts from the interval's start month while not after its end;
-    // at most 240.
+    // at most 240, and none past December 9999.
     std::vector<Instant> months(DateInterval interval) const;
 
     static constexpr int maxMonths = 240;
 
 private:
     struct Zone;
+
+    // Days since 1970-01-01 of the instant's wall date.
+    std::int64_t dayNumber(Instant t) const;
+    // The first instant of a wall date.
+    Instant dayStart(std::int64_t dayNumber) const;
+    // Steps without the year limits.
+    Instant shiftedByDays(Instant t, std::int64_t days) const;
+    Instant shiftedByMonths(Instant t, std::int64_t months) const;
+    std::optional<Instant> withinYears(Instant t) const;
+    template <typename Shift> static int wholeSteps(Instant a, Instant b, std::int64_t estimate, Shift shift);
+
     std::shared_ptr<const Zone> m_zone;
 };
 
