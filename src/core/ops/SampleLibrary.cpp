@@ -144,21 +144,28 @@ private:
     }
     const QUuid& account(AccountRole role) const { return m_accounts[role]; }
 
-    void add(AccountRole role, Instant date, const QString& payee, const Decimal& value,
-        std::optional<QStringView> category, const QString& memo = QString())
+    // An uncategorised entry, cleared by its age.
+    Transaction newEntry(AccountRole role, Instant date, const QString& payee, const Decimal& value) const
     {
-        if (date > m_now) {
-            return;
-        }
         Transaction entry;
         entry.id = QUuid::createUuid();
         entry.accountID = account(role);
         entry.date = date;
         entry.payee = payee;
         entry.amount = value;
+        entry.cleared = status(date);
+        return entry;
+    }
+
+    void add(AccountRole role, Instant date, const QString& payee, const Decimal& value,
+        std::optional<QStringView> category, const QString& memo = QString())
+    {
+        if (date > m_now) {
+            return;
+        }
+        Transaction entry = newEntry(role, date, payee, value);
         entry.categoryID = category ? cat(*category) : std::nullopt;
         entry.memo = memo;
-        entry.cleared = status(date);
         m_library.transactions.push_back(std::move(entry));
     }
 
@@ -168,14 +175,8 @@ private:
         if (date > m_now) {
             return;
         }
-        Transaction entry;
-        entry.id = QUuid::createUuid();
-        entry.accountID = account(from);
-        entry.date = date;
-        entry.payee = payee;
-        entry.amount = -value;
+        Transaction entry = newEntry(from, date, payee, -value);
         entry.transferAccountID = account(to);
-        entry.cleared = status(date);
         LibraryOperations::upsert(m_library, entry);
         const Transaction* stored = m_library.transactions.findById(entry.id);
         if (stored && stored->transferID) {
@@ -240,13 +241,8 @@ private:
             if (payday > m_now) {
                 return false;
             }
-            Transaction entry;
-            entry.id = QUuid::createUuid();
-            entry.accountID = account(chequing);
-            entry.date = payday;
-            entry.payee = QStringLiteral("Aurora Software Inc.");
+            Transaction entry = newEntry(chequing, payday, QStringLiteral("Aurora Software Inc."), Decimal());
             entry.memo = QStringLiteral("Payroll deposit");
-            entry.cleared = status(payday);
             entry.splits = {
                 Split {QUuid::createUuid(), cat(u"Salary"), QStringLiteral("Gross pay"), Decimal(3850)},
                 Split {QUuid::createUuid(), cat(u"Taxes: Income Tax"), QStringLiteral("Federal & provincial tax"),
