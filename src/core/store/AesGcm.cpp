@@ -1,0 +1,134 @@
+#include "AesGcm.h"
+
+#include "Secrets.h"
+#include "SecureRandom.h"
+
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace tobaru
+{
+
+namespace
+{
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+const EVP_CIPHER* cipherFor(const SymmetricKey& key)
+{
+    switch (key.size()) {
+    case 16:
+        return EVP_aes_128_gcm();
+    case 24:
+        return EVP_aes_192_gcm();
+    case 32:
+        return EVP_aes_256_gcm();
+    default:
+        return nullptr;
+    }
+}
+
+// EVP takes int lengths: long inputs go through in slices.
+constexpr qsizetype sliceSize = qsizetype(1) << 30;
+
+using Update = int (*)(EVP_CIPHER_CTX*, unsigned char*, int*, const unsigned char*, int);
+
+bool updateAll(Update update, EVP_CIPHER_CTX* ctx, unsigned char* out, QByteArrayView in)
+{
+    qsizetype done = 0;
+    while (done < in.size()) {
+        const int n = static_cast<int>(std::min(sliceSize, in.size() - done));
+        int written = 0;
+        if (update(ctx, out + done, &written, reinterpret_cast<const unsigned char*>(in.data()) + done, n) != 1
+            || written != n) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+bool addAad(Update update, EVP_CIPHER_CTX* ctx, QByteArrayView aad)
+{
+    qsizetype done = 0;
+    while (done < aad.size()) {
+        const int n = static_cast<int>(std::min(sliceSize, aad.size() - done));
+        int written = 0;
+        if (update(ctx, nullptr, &written, reinterpret_cast<const unsigned char*>(aad.data()) + done, n) != 1) {
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AesGcm::seal(const SymmetricKey& key, QByteArrayView plaintext, QByteArrayView aad, QByteArray& out)
+{
+    const EVP_CIPHER* cipher = cipherFor(key);
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!cipher || !ctx) {
+        return false;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + overhead + plaintext.size());
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data()) + start;
+    unsigned char* ciphertext = nonce + nonceSize;
+    unsigned char* tag = ciphertext + plaintext.size();
+
+    int finalLength = 0;
+    const bool ok = SecureRandom::fill({nonce, static_cast<std::size_t>(nonceSize)})
+        && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
+        && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes().data(), nonce) == 1
+        && addAad(EVP_EncryptUpdate, ctx.get(), aad) && updateAll(EVP_EncryptUpdate, ctx.get(), ciphertext, plaintext)
+        && EVP_EncryptFinal_ex(ctx.get(), tag, &finalLength) == 1 && finalLength == 0
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagSize, tag) == 1;
+    if (!ok) {
+        out.truncate(start);
+    }
+    return ok;
+}
+
+std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad)
+{
+    const EVP_CIPHER* cipher = cipherFor(key);
+    if (!cipher || box.size() < overhead) {
+        return std::nullopt;
+    }
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx) {
+        return std::nullopt;
+    }
+    const auto* nonce = reinterpret_cast<const unsigned char*>(box.data());
+    const QByteArrayView ciphertext = box.sliced(nonceSize, box.size() - overhead);
+    // The tag control takes a non-const pointer but only reads from it when decrypting.
+    unsigned char tag[tagSize];
+    std::memcpy(tag, box.data() + box.size() - tagSize, tagSize);
+
+    QByteArray plaintext(ciphertext.size(), Qt::Uninitialized);
+    unsigned char finalBlock[16];
+    int finalLength = 0;
+    const bool ok = EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
+        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes().data(), nonce) == 1
+        && addAad(EVP_DecryptUpdate, ctx.get(), aad)
+        && updateAll(EVP_DecryptUpdate, ctx.get(), reinterpret_cast<unsigned char*>(plaintext.data()), ciphertext)
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag) == 1
+        && EVP_DecryptFinal_ex(ctx.get(), finalBlock, &finalLength) == 1 && finalLength == 0;
+    if (!ok) {
+        // Never hand out, or leave behind, bytes that didn't authenticate.
+        Secrets::wipe(plaintext);
+        return std::nullopt;
+    }
+    return plaintext;
+}
+
+} // namespace tobaru

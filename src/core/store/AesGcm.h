@@ -1,0 +1,31 @@
+#pragma once
+
+#include "SymmetricKey.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+
+namespace tobaru
+{
+
+// AES-GCM in the combined form the library files use: a 12-byte nonce, the ciphertext (as long
+// as the plaintext) and a 16-byte tag, one after the other.
+class AesGcm
+{
+public:
+    static constexpr qsizetype nonceSize = 12;
+    static constexpr qsizetype tagSize = 16;
+    static constexpr qsizetype overhead = nonceSize + tagSize;
+
+    // Appends the sealed box under a fresh random nonce to out. False on any failure; out then
+    // holds what it held before.
+    [[nodiscard]] static bool seal(
+        const SymmetricKey& key, QByteArrayView plaintext, QByteArrayView aad, QByteArray& out);
+
+    // The plaintext, or none when the box is shorter than nonce and tag or doesn't authenticate.
+    static std::optional<QByteArray> open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad);
+};
+
+} // namespace tobaru

@@ -1,0 +1,88 @@
+#include "LibraryCrypto.h"
+
+#include "AesGcm.h"
+#include "HeaderFraming.h"
+#include "LegacyCrypto.h"
+#include "LibraryCryptoError.h"
+
+namespace tobaru
+{
+
+LibraryCrypto::Format LibraryCrypto::format(QByteArrayView data)
+{
+    if (data.startsWith(magic)) {
+        return Format::password;
+    }
+    if (data.startsWith(LegacyCrypto::magicV1)) {
+        return Format::legacyV1;
+    }
+    if (data.startsWith(LegacyCrypto::magicV2)) {
+        return Format::legacyV2;
+    }
+    return Format::plaintext;
+}
+
+QByteArray LibraryCrypto::encrypt(QByteArrayView plaintext, const PasswordKey& key)
+{
+    const QByteArray header = key.header.toJson();
+    QByteArray out;
+    out.reserve(magic.size() + HeaderFraming::lengthSize + header.size() + AesGcm::overhead + plaintext.size());
+    out += magic;
+    HeaderFraming::appendLength(out, static_cast<std::uint32_t>(header.size()));
+    out += header;
+    // A copy of its own, so sealing appends into the reserved buffer without detaching it.
+    const QByteArray aad(out.constData(), out.size());
+    if (!AesGcm::seal(key.key, plaintext, aad, out)) {
+        throw LibraryCryptoError::encryptionFailed();
+    }
+    return out;
+}
+
+LibraryCrypto::Parsed LibraryCrypto::parse(QByteArrayView data)
+{
+    if (!data.startsWith(magic)) {
+        throw LibraryCryptoError::notEncrypted();
+    }
+    const auto split = HeaderFraming::split(data, magic.size(), maxHeaderLength);
+    if (!split) {
+        throw LibraryCryptoError::damaged();
+    }
+    auto header = PasswordHeader::fromJson(split->header);
+    if (!header || !header->isValid()) {
+        throw LibraryCryptoError::damaged();
+    }
+    return Parsed {std::move(*header), split->authenticated, split->body};
+}
+
+QByteArray LibraryCrypto::decrypt(QByteArrayView data, const PasswordKey& key)
+{
+    return open(parse(data), key);
+}
+
+QByteArray LibraryCrypto::open(const Parsed& parsed, const PasswordKey& key)
+{
+    // A key made for another salt or count is a wrong password; no AES work for it.
+    if (!(parsed.header == key.header)) {
+        throw LibraryCryptoError::wrongPassword();
+    }
+    auto plaintext = AesGcm::open(key.key, parsed.body, parsed.authenticated);
+    if (!plaintext) {
+        throw LibraryCryptoError::wrongPassword();
+    }
+    return std::move(*plaintext);
+}
+
+LibraryCrypto::Decrypted LibraryCrypto::decrypt(QByteArrayView data, const QString& password)
+{
+    const Parsed parsed = parse(data);
+    PasswordKey key = PasswordKey::derive(password, parsed.header);
+    QByteArray plaintext = open(parsed, key);
+    return Decrypted {std::move(plaintext), std::move(key)};
+}
+
+PasswordHeader LibraryCrypto::header(QByteArrayView data)
+{
+    return parse(data).header;
+}
+
+} // namespace tobaru

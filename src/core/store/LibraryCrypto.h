@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PasswordHeader.h"
+#include "PasswordKey.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <cstdint>
+
+namespace tobaru
+{
+
+// The encrypted library envelope:
+//
+//   "TOBARU-ENC-3" | header length N (4 bytes, big-endian) | header JSON (N bytes) |
+//   nonce (12) | ciphertext | tag (16)
+//
+// sealed with AES-256-GCM under the password key, every byte in front of the nonce being the
+// additional authenticated data. Pure functions, safe on any thread; failures throw
+// LibraryCryptoError.
+class LibraryCrypto
+{
+public:
+    static constexpr QByteArrayView magic = "TOBARU-ENC-3";
+    static constexpr std::int64_t defaultIterations = 1'000'000;
+    static constexpr qsizetype maxHeaderLength = 16'384;
+
+    enum class Format { plaintext, password, legacyV1, legacyV2 };
+
+    struct Decrypted {
+        QByteArray plaintext;
+        PasswordKey key;
+    };
+
+    // By the leading magic alone; anything else, however short, is plaintext.
+    static Format format(QByteArrayView data);
+
+    static QByteArray encrypt(QByteArrayView plaintext, const PasswordKey& key);
+    // wrongPassword for a key made for another header, as for a key that doesn't open the box.
+    static QByteArray decrypt(QByteArrayView data, const PasswordKey& key);
+    // One derivation with the file's own header; the key comes back for saving later versions.
+    static Decrypted decrypt(QByteArrayView data, const QString& password);
+    static PasswordHeader header(QByteArrayView data);
+
+private:
+    struct Parsed {
+        PasswordHeader header;
+        QByteArrayView authenticated;
+        QByteArrayView body;
+    };
+    static Parsed parse(QByteArrayView data);
+    static QByteArray open(const Parsed& parsed, const PasswordKey& key);
+};
+
+} // namespace tobaru
