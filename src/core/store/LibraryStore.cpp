@@ -64,6 +64,7 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     , m_locale(dependencies.locale)
     , m_fileWriter(
           dependencies.fileWriter ? std::move(dependencies.fileWriter) : std::make_shared<const OwnerOnlyFileWriter>())
+    , m_saveTimer(this)
     , m_saves(std::make_unique<SaveQueue>())
     , m_keyWork(std::make_unique<QThreadPool>())
 {
