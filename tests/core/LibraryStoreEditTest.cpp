@@ -341,3 +341,18 @@ TEST_F(LibraryStoreEdits, EncryptedSavesStayUnderTheKeyTheFileWasOpenedWith)
     EXPECT_EQ(LibraryCrypto::header(readDataFile()), header);
     EXPECT_EQ(modeOf(dataPath()), 0600);
 }
+
+TEST_F(LibraryStoreEdits, StoreWithoutAFileHoldsTheSampleAndNeverSaves)
+{
+    const auto preview = LibraryStore::preview(*settings, clock);
+    EXPECT_EQ(preview->accessState(), State::open());
+    EXPECT_EQ(preview->filePath(), std::nullopt);
+    EXPECT_FALSE(preview->library().accounts.isEmpty());
+    EXPECT_EQ(preview->library().currencyCode, QStringLiteral("CAD"));
+    EXPECT_EQ(preview->index()->library(), preview->library());
+    preview->mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    preview->saveNow();
+    EXPECT_EQ(preview->findChild<QTimer*>()->isActive(), false);
+    EXPECT_EQ(preview->lastError(), std::nullopt);
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}

@@ -1,5 +1,7 @@
 #include "LibraryStore.h"
 
+#include "InMemoryLegacyKeyStore.h"
+#include "InMemoryPasswordStore.h"
 #include "LegacyCrypto.h"
 #include "LibraryCryptoError.h"
 #include "LibraryFiles.h"
@@ -10,6 +12,7 @@
 #include "model/LibraryDecodingError.h"
 #include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
+#include "ops/SampleLibrary.h"
 
 #include <QPromise>
 #include <QThreadPool>
@@ -89,6 +92,19 @@ LibraryStore::~LibraryStore()
 QString LibraryStore::defaultFilePath(const QString& dataHome)
 {
     return dataHome + QStringLiteral("/Quorvane/Library.quorvane");
+}
+
+std::unique_ptr<LibraryStore> LibraryStore::preview(QSettings& defaults, const Clock& clock)
+{
+    Dependencies dependencies;
+    dependencies.passwordStore = std::make_unique<InMemoryPasswordStore>();
+    dependencies.legacyKeys = std::make_unique<InMemoryLegacyKeyStore>();
+    dependencies.defaults = &defaults;
+    dependencies.clock = &clock;
+    auto store = std::make_unique<LibraryStore>(std::move(dependencies));
+    store->apply(SampleLibrary::make(clock.now(), QStringLiteral("CAD"), clock.calendar()));
+    store->setAccessState(AccessState::open());
+    return store;
 }
 
 LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
@@ -421,7 +437,8 @@ QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::functi
         QMetaObject::invokeMethod(
             this,
             [this, promise, finish, result = std::move(result), error]() mutable {
-                setBusy(false);
+                // Still busy while finishing: the keyring may run a nested event loop, in which
+                // another operation must not start.
                 try {
                     if (error) {
                         std::rethrow_exception(error);
@@ -430,6 +447,7 @@ QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::functi
                 } catch (...) {
                     promise->setException(std::current_exception());
                 }
+                setBusy(false);
                 promise->finish();
             },
             Qt::QueuedConnection);

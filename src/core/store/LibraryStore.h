@@ -118,6 +118,11 @@ public:
     // pending debounced save.
     ~LibraryStore() override;
 
+    // A store without a data file holding the sample library, open: for showing the screens
+    // without a user's library. It never reads or writes a file. `defaults` and `clock` must
+    // outlive it.
+    static std::unique_ptr<LibraryStore> preview(QSettings& defaults, const Clock& clock);
+
     // The data file's default place, given the folder that holds the user's data
     // ($XDG_DATA_HOME): "Quorvane/Library.quorvane" inside it.
     static QString defaultFilePath(const QString& dataHome);
