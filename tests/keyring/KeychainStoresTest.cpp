@@ -114,7 +114,7 @@ TEST_F(KeyringStores, ApplicationNamesAreTheAppIds)
 TEST_F(KeyringStores, PasswordItemThatIsNotTextIsReportedUnreadable)
 {
     KeychainPasswordStore store(testService("binary-password"), KeychainPasswordStore::applicationAccount());
-    KeyringJob::writeBinary(store.service(), store.account(), QByteArray("\xff\xfe\x00\x80 not text", 15));
+    KeyringJob::writeBinary(store.service(), store.account(), QByteArrayLiteral("\xff\xfe\x00\x80 not text"));
     QString message;
     EXPECT_EQ(errorOf([&] { store.load(); }, &message), "keychain 100");
     EXPECT_EQ(message, QStringLiteral("Keyring error 100: The saved item isn’t in the expected form."));

@@ -32,18 +32,23 @@ if [ "${1:-}" = "--inside" ]; then
         fi
     }
     trap stop_daemon EXIT
+    ready=""
     for _ in $(seq 1 100); do
         if dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
             org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; then
+            ready=yes
             break
         fi
         if ! kill -0 "$daemon" 2>/dev/null; then
-            echo "gnome-keyring-daemon ended early:" >&2
-            cat "$TOBARU_KEYRING_TEST_DIR/daemon.log" >&2
-            exit 1
+            break
         fi
         sleep 0.1
     done
+    if [ -z "$ready" ]; then
+        echo "gnome-keyring-daemon did not come up on the private bus:" >&2
+        cat "$TOBARU_KEYRING_TEST_DIR/daemon.log" >&2
+        exit 1
+    fi
 
     TOBARU_KEYRING_TEST_MODE=running "$binary" --gtest_filter='KeyringStores.*' "$@" || status=$?
     stop_daemon
