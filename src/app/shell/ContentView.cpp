@@ -1,7 +1,7 @@
 #include "ContentView.h"
 
 #include "shell/AppState.h"
-#include "shell/BackupController.h"
+#include "shell/BackupHooks.h"
 #include "shell/BusyPanel.h"
 #include "shell/DetailView.h"
 #include "shell/PlaceholderCovers.h"
@@ -132,7 +132,7 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     connect(m_context.appState, &AppState::sheetChanged, this, &ContentView::presentSheet);
     connect(m_context.appState, &AppState::alertMessageChanged, this, &ContentView::updateAlerts);
     connect(m_context.store, &LibraryStore::lastErrorChanged, this, &ContentView::updateAlerts);
-    connect(m_context.backups, &BackupController::lastErrorChanged, this, &ContentView::updateAlerts);
+    connect(m_context.backups, &BackupHooks::lastErrorChanged, this, &ContentView::updateAlerts);
 
     updateCover();
     updateBusyPanel();

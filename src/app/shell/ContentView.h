@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
+#include <QDialog>
 class QGraphicsBlurEffect;
-class QMessageBox;
+#include <QMessageBox>
 class QSplitter;
 
 namespace tobaru {

@@ -8,7 +8,7 @@
 #include <optional>
 
 class QLabel;
-class QMessageBox;
+#include <QMessageBox>
 class QPushButton;
 class QVBoxLayout;
 

@@ -5,18 +5,18 @@
 namespace tobaru {
 
 class AppState;
-class BackupController;
+class BackupHooks;
 class Clock;
 class LibraryStore;
 class Preferences;
 
 // What every screen, sheet and cover of the window is given: the program's one store, the
-// window's navigation state, the backup controller, the settings and the clock. The library's
+// window's navigation state, the backup hooks, the settings and the clock. The library's
 // currency code is read from the store each time, so it follows the library.
 struct ShellContext {
     LibraryStore* store = nullptr;
     AppState* appState = nullptr;
-    BackupController* backups = nullptr;
+    BackupHooks* backups = nullptr;
     Preferences* preferences = nullptr;
     const Clock* clock = nullptr;
 
