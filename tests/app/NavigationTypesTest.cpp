@@ -2,7 +2,6 @@
 #include "shell/AppState.h"
 #include "shell/SidebarItem.h"
 
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -119,10 +118,11 @@ TEST(AppStateTest, SelectedAccountIsTheAccountSelectionEvenWhenTheAccountIsGone)
 TEST(AppStateTest, SettingAnEqualValueTellsNobody)
 {
     AppState state(false);
-    QSignalSpy selection(&state, &AppState::selectionChanged);
-    QSignalSpy sheet(&state, &AppState::sheetChanged);
-    QSignalSpy alert(&state, &AppState::alertMessageChanged);
-    QSignalSpy unlocked(&state, &AppState::isUnlockedChanged);
+    int selection = 0, sheet = 0, alert = 0, unlocked = 0;
+    QObject::connect(&state, &AppState::selectionChanged, [&] { ++selection; });
+    QObject::connect(&state, &AppState::sheetChanged, [&] { ++sheet; });
+    QObject::connect(&state, &AppState::alertMessageChanged, [&] { ++alert; });
+    QObject::connect(&state, &AppState::isUnlockedChanged, [&] { ++unlocked; });
 
     state.setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
     state.setSheet(ActiveSheet::scheduled(std::nullopt));
@@ -130,10 +130,10 @@ TEST(AppStateTest, SettingAnEqualValueTellsNobody)
     state.setAlertMessage(QString());
     state.setAlertMessage(QString());
     state.setUnlocked(true);
-    EXPECT_EQ(selection.count(), 0);
-    EXPECT_EQ(sheet.count(), 1);
-    EXPECT_EQ(alert.count(), 1) << "an empty message is a message";
-    EXPECT_EQ(unlocked.count(), 0);
+    EXPECT_EQ(selection, 0);
+    EXPECT_EQ(sheet, 1);
+    EXPECT_EQ(alert, 1) << "an empty message is a message";
+    EXPECT_EQ(unlocked, 0);
 
     // A review request equal by its id keeps the newer contents without a redraw.
     QuickenImportSession first;
@@ -142,6 +142,6 @@ TEST(AppStateTest, SettingAnEqualValueTellsNobody)
     renamed.fileName = QStringLiteral("b.quicken");
     state.setSheet(ActiveSheet::quickenReview(first));
     state.setSheet(ActiveSheet::quickenReview(renamed));
-    EXPECT_EQ(sheet.count(), 2);
+    EXPECT_EQ(sheet, 2);
     EXPECT_EQ(state.sheet()->quickenSession->fileName, "b.quicken");
 }

@@ -206,16 +206,18 @@ TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
         const char* title;
         std::function<bool()> sourceSet;
     };
+    // The alert already open stays first; the others follow in their fixed order.
     const Expected order[] = {
-        {"Tobaru", [&] { return app.appState()->alertMessage().has_value(); }},
         {"Problem with your data file", [&] { return app.store()->lastError().has_value(); }},
+        {"Tobaru", [&] { return app.appState()->alertMessage().has_value(); }},
         {"Backup problem", [&] { return app.backups()->lastError().has_value(); }},
     };
     for (const Expected& expected : order) {
         SCOPED_TRACE(expected.title);
         QMessageBox* box = clickableAlert(view);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), expected.title);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(expected.title));
+        EXPECT_EQ(box->text(), QString::fromUtf8(expected.title));
         EXPECT_TRUE(expected.sourceSet());
         box->buttons().first()->click();
         EXPECT_FALSE(expected.sourceSet());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/CategoryKind.h"
-#include "model/EnumText.h"
+#include "money/EnumText.h"
 #include "shell/ImportSession.h"
 #include "shell/QuickenImportSession.h"
 

@@ -139,7 +139,7 @@ QAction* MenuCommands::add(QMenu* menu, const QString& name, const QString& titl
 
 QAction* MenuCommands::action(const QString& name) const
 {
-    return findChild<QAction*>(name);
+    return m_window.findChild<QAction*>(name);
 }
 
 bool MenuCommands::hasDueReminders() const
