@@ -525,3 +525,39 @@ TEST_F(ShellTest, SigtermDuringAPendingSaveWritesTheFile)
     EXPECT_NE(written, before);
     EXPECT_TRUE(written.contains("Typed just now"));
 }
+
+namespace {
+
+struct BackupSpy : BackupHooks {
+    int starts = 0;
+    int runs = 0;
+    void start() override { ++starts; }
+    void runIfDue() override { ++runs; }
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheWindowStartsTheBackupLoopOnceAndAsksForABackupWhenTheLibraryOpens)
+{
+    BackupSpy* spy = nullptr;
+    TobaruApp::Environment env = environment();
+    env.backups = [&spy](LibraryStore&, Preferences&) {
+        auto hooks = std::make_unique<BackupSpy>();
+        spy = hooks.get();
+        return hooks;
+    };
+    TobaruApp& app = startApp(std::move(env));
+    ASSERT_NE(spy, nullptr);
+    EXPECT_EQ(spy->starts, 0);
+    app.showMainWindow();
+    app.mainWindow()->hide();
+    app.showMainWindow();
+    EXPECT_EQ(spy->starts, 1);
+    EXPECT_EQ(app.store()->undoManager() != nullptr, true) << "the window hands its undo stack over when shown";
+
+    EXPECT_EQ(content(app)->cover(), ContentView::Cover::accessGate);
+    app.store()->useNoPassword();
+    EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
+    EXPECT_EQ(spy->runs, 1);
+    app.mainWindow()->close();
+}

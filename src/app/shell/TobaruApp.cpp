@@ -84,7 +84,8 @@ bool TobaruApp::start()
     }
     dependencies.newLibraryCurrency = Library::defaultCurrencyCode(QLocale::system());
     m_store = std::make_unique<LibraryStore>(std::move(dependencies));
-    m_backups = std::make_unique<BackupHooks>();
+    m_backups = m_environment.backups ? m_environment.backups(*m_store, *m_preferences)
+                                      : std::make_unique<BackupHooks>();
     m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

@@ -41,6 +41,8 @@ public:
         std::function<std::unique_ptr<LegacyKeyStore>()> legacyKeys;
         std::shared_ptr<const Clock> clock;
         std::optional<std::int64_t> kdfIterations;
+        // What runs the automatic backups; none: the window's hooks back nothing up.
+        std::function<std::unique_ptr<BackupHooks>(LibraryStore&, Preferences&)> backups;
         // Tells the user why the program cannot start (another Tobaru holds the data folder).
         std::function<void(const QString&)> refuse;
         bool quitOnSignals = true;
