@@ -1,4 +1,3 @@
-#include "support/LibraryGenerator.h"
 #include "money/Clock.h"
 #include "shell/AppState.h"
 #include "shell/MainWindow.h"
@@ -6,6 +5,7 @@
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
 #include "store/LibraryStore.h"
+#include "support/LibraryGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,9 +18,11 @@
 
 using namespace tobaru;
 
-namespace {
+namespace
+{
 
-class BenchClock : public Clock {
+class BenchClock : public Clock
+{
 public:
     Instant now() const override { return Instant::fromSeconds(1772323200); }
     Calendar calendar() const override { return Calendar::utc(); }

@@ -5,9 +5,11 @@
 
 using namespace tobaru;
 
-namespace {
+namespace
+{
 
-class CountingScreen : public Screen {
+class CountingScreen : public Screen
+{
 public:
     int refreshes = 0;
 

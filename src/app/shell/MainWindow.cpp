@@ -11,7 +11,8 @@
 #include <QToolBar>
 #include <QUndoStack>
 
-namespace tobaru {
+namespace tobaru
+{
 
 MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings, QWidget* parent)
     : QMainWindow(parent)

@@ -11,13 +11,15 @@ class QMainWindow;
 class QMenu;
 class QUndoStack;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The menu bar: File (new things, import, export, backup and restore, Settings, Close Window,
 // Quit), Edit (Undo and Redo titled with the action name), View, Go and Transactions. Items
 // that cannot apply are switched off, never hidden; their state follows the store, the
 // selection and the "requireAuthentication" setting.
-class MenuCommands : public QObject {
+class MenuCommands : public QObject
+{
     Q_OBJECT
 public:
     struct WindowActions {

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tobaru {
+namespace tobaru
+{
 
 void dismissSheet(QWidget* widget)
 {
