@@ -476,7 +476,7 @@ TEST_F(ShellTest, ASecondInstanceIsRefusedAndLoadsNothing)
     TobaruApp& second = startApp();
     EXPECT_FALSE(started);
     ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals[0].contains("already running"));
+    EXPECT_TRUE(refusals[0].startsWith("Another Tobaru window is using this data folder."));
     EXPECT_EQ(second.store(), nullptr);
     EXPECT_EQ(second.mainWindow(), nullptr);
     EXPECT_NE(first.store(), nullptr);

@@ -43,9 +43,8 @@ InstanceLock::InstanceLock(const QString& dataFilePath)
         return;
     }
     if (m_lock->error() == QLockFile::LockFailedError) {
-        m_failure = QStringLiteral(
-            "Tobaru is already running with this data folder. Switch to the open Tobaru window, or quit it "
-            "before starting Tobaru again.");
+        m_failure = QStringLiteral("Another Tobaru window is using this data folder. Switch to it, or quit it "
+                                   "before starting Tobaru again.");
     } else {
         m_failure = QStringLiteral("Tobaru couldn’t lock its data folder “%1”.").arg(QDir::toNativeSeparators(folder));
     }

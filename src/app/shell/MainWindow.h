@@ -33,6 +33,7 @@ public:
 
 private:
     void showScreenActions(Screen* screen);
+    void updateToolBar();
 
     ShellContext m_context;
     QUndoStack* m_undoStack;
@@ -40,6 +41,8 @@ private:
     QToolBar* m_toolBar;
     ContentView* m_content;
     MenuCommands* m_menus;
+    // The user's choice; the bar also stays away while the shown screen brings no items.
+    bool m_toolBarWanted = true;
 };
 
 } // namespace tobaru

@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QUndoStack>
 
 namespace tobaru
@@ -86,12 +85,14 @@ MenuCommands::MenuCommands(
             show(on);
         }
     });
-    for (QToolBar* toolBar : window.findChildren<QToolBar*>()) {
-        QAction* toggle = toolBar->toggleViewAction();
-        toggle->setText(QStringLiteral("Show Toolbar"));
-        toggle->setObjectName(QStringLiteral("showToolbar"));
-        view->addAction(toggle);
-    }
+    QAction* showToolbar = add(view, QStringLiteral("showToolbar"), QStringLiteral("Show Toolbar"), {}, {});
+    showToolbar->setCheckable(true);
+    showToolbar->setChecked(true);
+    connect(showToolbar, &QAction::toggled, this, [show = windowActions.showToolbar](bool on) {
+        if (show) {
+            show(on);
+        }
+    });
 
     QMenu* go = bar->addMenu(QStringLiteral("&Go"));
     int position = 0;

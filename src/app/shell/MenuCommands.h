@@ -27,6 +27,7 @@ public:
         std::function<void()> closeWindow;
         std::function<void()> quit;
         std::function<void(bool)> showSidebar;
+        std::function<void(bool)> showToolbar;
     };
 
     MenuCommands(ShellContext context, QMainWindow& window, QUndoStack& undoStack, WindowActions windowActions);
