@@ -562,3 +562,17 @@ TEST_F(ShellTest, TheWindowStartsTheBackupLoopOnceAndAsksForABackupWhenTheLibrar
     EXPECT_EQ(spy->runs, 1);
     app.mainWindow()->close();
 }
+
+TEST_F(ShellTest, TheDataFileAndSettingsFollowTheXdgFolders)
+{
+    const TobaruApp::Environment env = TobaruApp::systemEnvironment();
+    EXPECT_EQ(env.dataFilePath, m_home->path() + "/data/Quorvane/Library.quorvane");
+    EXPECT_EQ(env.settingsFilePath, m_home->path() + "/config/Tobaru/Tobaru.conf");
+
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+    app.preferences()->settings().sync();
+    EXPECT_TRUE(QFile::exists(env.settingsFilePath));
+    EXPECT_EQ(QFile::permissions(m_home->path() + "/data/Quorvane") & 0x0077, 0) << "the data folder is owner-only";
+}
