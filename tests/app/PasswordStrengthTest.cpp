@@ -19,6 +19,15 @@ QString repeated(const char16_t* piece, int times)
     return QString::fromUtf16(piece).repeated(times);
 }
 
+template <std::size_t N> void expectRatings(const StrengthCase (&cases)[N])
+{
+    for (const StrengthCase& c : cases) {
+        const PasswordStrength rating = PasswordStrength::rate(QString::fromUtf16(c.password));
+        EXPECT_EQ(rating.score, c.score) << c.why;
+        EXPECT_EQ(rating.label, QString::fromLatin1(c.label)) << c.why;
+    }
+}
+
 } // namespace
 
 TEST(PasswordStrengthTest, LengthAndClasses)
@@ -40,11 +49,7 @@ TEST(PasswordStrengthTest, LengthAndClasses)
         {"fifteen of one class", u"aaaaaaaaaaaaaaa", 3, "Good"},
         {"sixteen of one class", u"aaaaaaaaaaaaaaaa", 4, "Strong"},
     };
-    for (const StrengthCase& c : cases) {
-        const PasswordStrength rating = PasswordStrength::rate(QString::fromUtf16(c.password));
-        EXPECT_EQ(rating.score, c.score) << c.why;
-        EXPECT_EQ(rating.label, QString::fromLatin1(c.label)) << c.why;
-    }
+    expectRatings(cases);
 }
 
 // Eight characters sit where the classes decide between fair and good, and where counting code
@@ -75,11 +80,7 @@ TEST(PasswordStrengthTest, CharactersAreWhatTheUserSees)
         {"titlecase is neither lower nor upper", u"\u01c5\u01c5\u01c5\u01c5\u01c5\u01c5\u01c5a", 2, "Fair"},
         {"a Roman numeral is uppercase and a number", u"\u216b\u216b\u216b\u216b\u216b\u216b\u216b\u216b", 3, "Good"},
     };
-    for (const StrengthCase& c : cases) {
-        const PasswordStrength rating = PasswordStrength::rate(QString::fromUtf16(c.password));
-        EXPECT_EQ(rating.score, c.score) << c.why;
-        EXPECT_EQ(rating.label, QString::fromLatin1(c.label)) << c.why;
-    }
+    expectRatings(cases);
 }
 
 TEST(PasswordStrengthTest, LongPasswordsOfWideCharacters)
