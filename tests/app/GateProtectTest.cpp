@@ -68,6 +68,7 @@ TEST_F(GateProtectTest, AnyMatchingPasswordProtectsTheFile)
         "converted.");
     QPushButton* submit = panel->buttons()->submitButton();
     EXPECT_EQ(submit->text(), "Set Password");
+    EXPECT_TRUE(hasFocus(panel->form()->passwordField()));
 
     fill(panel->form(), QStringLiteral("x"), QStringLiteral("y"));
     EXPECT_FALSE(submit->isEnabled());

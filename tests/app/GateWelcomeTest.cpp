@@ -51,6 +51,7 @@ TEST_F(GateWelcomeTest, TheFirstStepPutsALibraryInTheStoreAndWritesNothing)
     EXPECT_FALSE(view->isChosen());
     EXPECT_EQ(view->welcomeCard()->cardRect().width(), 560);
     EXPECT_TRUE(view->exploreSampleButton()->isDefault());
+    EXPECT_TRUE(hasFocus(view->exploreSampleButton()));
 
     // Return chooses the sample library.
     press(view->currencyPicker(), Qt::Key_Return);
@@ -96,6 +97,7 @@ TEST_F(GateWelcomeTest, GoingBackKeepsTheTypedPasswords)
     press(step2->form()->confirmField(), Qt::Key_Escape);
     EXPECT_FALSE(view->isChosen());
     EXPECT_FALSE(step2->isVisible());
+    EXPECT_TRUE(hasFocus(view->exploreSampleButton()));
     view->exploreSampleButton()->click();
     EXPECT_EQ(step2->form()->password(), "typed once");
     EXPECT_EQ(step2->form()->confirm(), "typed twice");

@@ -28,6 +28,13 @@ GateView::GateView(ShellContext context, std::function<void()> quit, QWidget* pa
     markStale();
 }
 
+GateView::~GateView()
+{
+    if (m_screen) {
+        clearPasswords(m_screen);
+    }
+}
+
 GateView::Kind GateView::kindFor(const LibraryStore::AccessState& state, bool isNewLibrary)
 {
     using Case = LibraryStore::AccessState::Case;
@@ -82,16 +89,22 @@ std::unique_ptr<QWidget> GateView::makeScreen(Kind kind)
 
 void GateView::retire(QWidget* screen)
 {
-    // Whatever was typed goes with the screen. It may still be running the code that led here
-    // (a confirmation's button), so it is deleted once control is back in the event loop.
+    // It may still be running the code that led here (a confirmation's button), so it is
+    // deleted once control is back in the event loop.
+    clearPasswords(screen);
+    screen->hide();
+    layout()->removeWidget(screen);
+    screen->deleteLater();
+}
+
+void GateView::clearPasswords(QWidget* screen)
+{
+    // Whatever was typed goes with the screen.
     for (QLineEdit* field : screen->findChildren<QLineEdit*>()) {
         if (field->echoMode() != QLineEdit::Normal) {
             field->clear();
         }
     }
-    screen->hide();
-    layout()->removeWidget(screen);
-    screen->deleteLater();
 }
 
 void GateView::paintEvent(QPaintEvent*)

@@ -23,6 +23,7 @@ public:
 
     // `quit` ends the program (the protect screen's Cancel); by default the application quits.
     explicit GateView(ShellContext context, std::function<void()> quit = {}, QWidget* parent = nullptr);
+    ~GateView() override;
 
     static Kind kindFor(const LibraryStore::AccessState& state, bool isNewLibrary);
 
@@ -36,6 +37,7 @@ protected:
 private:
     std::unique_ptr<QWidget> makeScreen(Kind kind);
     void retire(QWidget* screen);
+    static void clearPasswords(QWidget* screen);
 
     ShellContext m_context;
     std::function<void()> m_quit;

@@ -68,6 +68,13 @@ void NewPasswordPanel::focusPassword()
     m_form->passwordField()->setFocus(Qt::OtherFocusReason);
 }
 
+void NewPasswordPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The caret starts in the password field, so the keys reach the card.
+    focusPassword();
+}
+
 void NewPasswordPanel::setErrorText(const std::optional<QString>& text)
 {
     m_error->setMessage(text);

@@ -45,6 +45,9 @@ public:
 signals:
     void cancelRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void submit();
     void useNoPassword();

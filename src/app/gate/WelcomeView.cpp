@@ -26,6 +26,10 @@ namespace tobaru
 namespace
 {
 
+constexpr int welcomeWidth = 560;
+constexpr int welcomePadding = 40;
+constexpr int messageWidth = 420;
+
 QPushButton* startButton(const QString& title, const QString& symbol)
 {
     auto* button = new QPushButton(Icons::icon(symbol), title);
@@ -61,7 +65,7 @@ QWidget* WelcomeView::makeWelcomeStep()
     auto* page = new QWidget;
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    m_card = new GateCard(560, 40, 22);
+    m_card = new GateCard(welcomeWidth, welcomePadding, 22);
     pageLayout->addWidget(m_card, 0, Qt::AlignCenter);
     QVBoxLayout* column = m_card->column();
 
@@ -85,9 +89,14 @@ QWidget* WelcomeView::makeWelcomeStep()
     message->setTextFormat(Qt::PlainText);
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
-    message->setMaximumWidth(420);
     Color::setTextColor(*message, QPalette::WindowText, Color::secondary(palette()));
-    heading->addWidget(message, 0, Qt::AlignHCenter);
+    // At most 420 points wide, centred: the card's inner width less even margins, so the text
+    // wraps to its full height.
+    auto* messageRow = new QHBoxLayout;
+    constexpr int inset = (welcomeWidth - 2 * welcomePadding - messageWidth) / 2;
+    messageRow->setContentsMargins(inset, 0, inset, 0);
+    messageRow->addWidget(message);
+    heading->addLayout(messageRow);
     column->addLayout(heading);
 
     auto* pickerRow = new QWidget;
@@ -142,9 +151,21 @@ void WelcomeView::setChosen(bool chosen)
 {
     m_chosen = chosen;
     m_steps->setCurrentIndex(chosen ? 1 : 0);
-    if (chosen) {
-        m_passwordPanel->focusPassword();
+    placeFocus();
+}
+
+void WelcomeView::placeFocus()
+{
+    // Keys reach a step only from a control inside it; the password step places its own.
+    if (!m_chosen) {
+        m_exploreSample->setFocus(Qt::OtherFocusReason);
     }
+}
+
+void WelcomeView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeFocus();
 }
 
 } // namespace tobaru

@@ -39,8 +39,12 @@ public:
     QPushButton* exploreSampleButton() const { return m_exploreSample; }
     NewPasswordPanel* passwordPanel() const { return m_passwordPanel; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* makeWelcomeStep();
+    void placeFocus();
     void choose(Library library);
     void setChosen(bool chosen);
 
