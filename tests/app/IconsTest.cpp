@@ -1,4 +1,6 @@
 #include "kit/Icons.h"
+#include "model/AccountType.h"
+#include "model/InvestmentAction.h"
 
 #include <QFile>
 #include <QImage>
@@ -140,6 +142,16 @@ TEST(IconsTest, EveryUsedNameHasItsOwnBundledDrawing)
         EXPECT_FALSE(Icons::icon(symbol).isNull()) << name;
     }
     EXPECT_EQ(Icons::knownNames().size(), static_cast<qsizetype>(std::size(usedNames)));
+}
+
+TEST(IconsTest, TheModelsSymbolsAreAllKnown)
+{
+    for (const AccountType type : allCases<AccountType>()) {
+        EXPECT_TRUE(Icons::isKnown(symbolName(type))) << symbolName(type).toStdString();
+    }
+    for (const InvestmentAction action : allCases<InvestmentAction>()) {
+        EXPECT_TRUE(Icons::isKnown(symbolName(action))) << symbolName(action).toStdString();
+    }
 }
 
 TEST(IconsTest, UnknownNamesFromFilesShowThePlaceholderOnly)
