@@ -6,7 +6,8 @@
 
 using namespace tobaru;
 
-namespace {
+namespace
+{
 
 ImportedTransaction line(const QString& payee)
 {

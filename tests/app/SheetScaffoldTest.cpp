@@ -12,7 +12,8 @@
 
 using namespace tobaru;
 
-namespace {
+namespace
+{
 
 // One sheet dialog around a scaffold whose form is a single text field, counting what ran.
 struct SheetFixture {

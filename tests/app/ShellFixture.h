@@ -23,9 +23,11 @@ static void PrintTo(const QString& text, std::ostream* out)
     *out << '"' << text.toStdString() << '"';
 }
 
-namespace tobaru {
+namespace tobaru
+{
 
-class PinnedClock : public Clock {
+class PinnedClock : public Clock
+{
 public:
     explicit PinnedClock(Instant now)
         : m_now(now)
@@ -41,7 +43,8 @@ private:
 // A fresh home for one test: HOME, XDG_DATA_HOME and XDG_CONFIG_HOME in a temporary folder,
 // in-memory secret stores and a clock pinned at 2026-03-15 12:00 UTC. Restores the variables
 // afterwards.
-class ShellFixture : public ::testing::Test {
+class ShellFixture : public ::testing::Test
+{
 protected:
     static constexpr Instant now = Instant::fromSeconds(1773576000);
 
@@ -80,7 +83,8 @@ protected:
     TobaruApp::Environment environment(std::optional<QString> rememberedPassword = std::nullopt)
     {
         TobaruApp::Environment env = TobaruApp::systemEnvironment();
-        env.passwordStore = [rememberedPassword] { return std::make_unique<InMemoryPasswordStore>(rememberedPassword); };
+        env.passwordStore
+            = [rememberedPassword] { return std::make_unique<InMemoryPasswordStore>(rememberedPassword); };
         env.legacyKeys = [] { return std::make_unique<InMemoryLegacyKeyStore>(); };
         env.clock = std::make_shared<PinnedClock>(now);
         env.kdfIterations = 10'000;

@@ -24,7 +24,8 @@
 
 using namespace tobaru;
 
-namespace {
+namespace
+{
 
 Account account(const QString& name, AccountType type = AccountType::chequing, bool closed = false)
 {
@@ -58,7 +59,8 @@ QMessageBox* clickableAlert(ContentView* content)
 
 } // namespace
 
-class ShellTest : public ShellFixture {
+class ShellTest : public ShellFixture
+{
 protected:
     ContentView* content(TobaruApp& app) { return app.mainWindow()->contentView(); }
     MenuCommands* menus(TobaruApp& app) { return app.mainWindow()->menuCommands(); }
@@ -103,8 +105,7 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
             ContentView::Cover::accessGate},
         {"plain file kept plain", plain, true, false, std::nullopt, ContentView::Cover::none},
         {"open library, authentication required", plain, true, true, std::nullopt, ContentView::Cover::lockView},
-        {"first run, authentication required", std::nullopt, false, true, std::nullopt,
-            ContentView::Cover::accessGate},
+        {"first run, authentication required", std::nullopt, false, true, std::nullopt, ContentView::Cover::accessGate},
         {"encrypted, nothing remembered", encrypted, false, false, std::nullopt, ContentView::Cover::accessGate},
         {"encrypted, remembered password", encrypted, false, false, QStringLiteral("hunter22"),
             ContentView::Cover::none},
@@ -253,11 +254,10 @@ TEST_F(ShellTest, MenuItemsFollowTheAccessStateTheSelectionAndTheSetting)
     withDue.scheduled.append(
         reminder(open.id, QStringLiteral("Rent"), now.addingSeconds(6 * 3600), Frequency::monthly));
     Library dueTomorrow = withAccounts;
-    dueTomorrow.scheduled.append(
-        reminder(open.id, QStringLiteral("Rent"), now.addingSeconds(day), Frequency::monthly));
+    dueTomorrow.scheduled.append(reminder(open.id, QStringLiteral("Rent"), now.addingSeconds(day), Frequency::monthly));
 
-    const char* fileItems[] = {"newAccount", "newReminder", "importQuicken", "export", "exportCSV", "backUp",
-        "restore", "go1", "go7"};
+    const char* fileItems[]
+        = {"newAccount", "newReminder", "importQuicken", "export", "exportCSV", "backUp", "restore", "go1", "go7"};
     struct Case {
         const char* what;
         std::optional<Library> library; // none: first run, not open
@@ -321,7 +321,8 @@ TEST_F(ShellTest, MenuItemsSteerTheWindow)
         {"backUp", "Ctrl+Shift+B"}, {"go1", "Ctrl+1"}, {"go7", "Ctrl+7"}, {"reconcile", "Ctrl+Shift+R"},
         {"lock", "Ctrl+Shift+L"}, {"settings", "Ctrl+,"}, {"closeWindow", "Ctrl+W"}, {"quit", "Ctrl+Q"}};
     for (const Shortcut& s : shortcuts) {
-        EXPECT_EQ(menus(app)->action(QString::fromLatin1(s.action))->shortcut(), QKeySequence(QString::fromLatin1(s.keys)))
+        EXPECT_EQ(
+            menus(app)->action(QString::fromLatin1(s.action))->shortcut(), QKeySequence(QString::fromLatin1(s.keys)))
             << s.action;
     }
 
@@ -404,11 +405,10 @@ TEST_F(ShellTest, UndoAndRedoTitlesFollowTheLastAction)
     const Account chequing = account(QStringLiteral("Chequing"));
     app.store()->mutate(QStringLiteral("New Account"), [&](Library& l) { l.accounts.append(chequing); });
     EXPECT_EQ(undo->text(), "Undo New Account");
-    app.store()->mutate(QStringLiteral("Edit Account"), [&](Library& l) {
-        l.accounts.modify(0, [](Account& a) { a.name = QStringLiteral("Everyday"); });
-    });
+    app.store()->mutate(QStringLiteral("Edit Account"),
+        [&](Library& l) { l.accounts.modify(0, [](Account& a) { a.name = QStringLiteral("Everyday"); }); });
     // An edit that changes nothing adds no step.
-    app.store()->mutate(QStringLiteral("Close Account"), [](Library&) { });
+    app.store()->mutate(QStringLiteral("Close Account"), [](Library&) {});
     EXPECT_EQ(undo->text(), "Undo Edit Account");
     EXPECT_FALSE(redo->isEnabled());
 
@@ -476,7 +476,7 @@ TEST_F(ShellTest, ASecondInstanceIsRefusedAndLoadsNothing)
     TobaruApp& second = startApp();
     EXPECT_FALSE(started);
     ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals[0].contains("already running"));
+    EXPECT_TRUE(refusals[0].startsWith("Another Tobaru window is using this data folder."));
     EXPECT_EQ(second.store(), nullptr);
     EXPECT_EQ(second.mainWindow(), nullptr);
     EXPECT_NE(first.store(), nullptr);
@@ -524,4 +524,55 @@ TEST_F(ShellTest, SigtermDuringAPendingSaveWritesTheFile)
     const QByteArray written = file.readAll();
     EXPECT_NE(written, before);
     EXPECT_TRUE(written.contains("Typed just now"));
+}
+
+namespace
+{
+
+struct BackupSpy : BackupHooks {
+    int starts = 0;
+    int runs = 0;
+    void start() override { ++starts; }
+    void runIfDue() override { ++runs; }
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheWindowStartsTheBackupLoopOnceAndAsksForABackupWhenTheLibraryOpens)
+{
+    BackupSpy* spy = nullptr;
+    TobaruApp::Environment env = environment();
+    env.backups = [&spy](LibraryStore&, Preferences&) {
+        auto hooks = std::make_unique<BackupSpy>();
+        spy = hooks.get();
+        return hooks;
+    };
+    TobaruApp& app = startApp(std::move(env));
+    ASSERT_NE(spy, nullptr);
+    EXPECT_EQ(spy->starts, 0);
+    app.showMainWindow();
+    app.mainWindow()->hide();
+    app.showMainWindow();
+    EXPECT_EQ(spy->starts, 1);
+    EXPECT_EQ(app.store()->undoManager() != nullptr, true) << "the window hands its undo stack over when shown";
+
+    EXPECT_EQ(content(app)->cover(), ContentView::Cover::accessGate);
+    app.store()->useNoPassword();
+    EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
+    EXPECT_EQ(spy->runs, 1);
+    app.mainWindow()->close();
+}
+
+TEST_F(ShellTest, TheDataFileAndSettingsFollowTheXdgFolders)
+{
+    const TobaruApp::Environment env = TobaruApp::systemEnvironment();
+    EXPECT_EQ(env.dataFilePath, m_home->path() + "/data/Quorvane/Library.quorvane");
+    EXPECT_EQ(env.settingsFilePath, m_home->path() + "/config/Tobaru/Tobaru.conf");
+
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+    app.preferences()->settings().sync();
+    EXPECT_TRUE(QFile::exists(env.settingsFilePath));
+    EXPECT_EQ(QFile::permissions(m_home->path() + "/data/Quorvane") & 0x0077, 0) << "the data folder is owner-only";
 }

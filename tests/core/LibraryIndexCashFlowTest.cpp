@@ -19,8 +19,8 @@ std::vector<std::string> listed(const QList<MonthlyCashFlow>& flows)
 {
     std::vector<std::string> result;
     for (const MonthlyCashFlow& f : flows) {
-        result.push_back(f.month.toIso8601().left(7).toStdString() + " " + f.income.toString() + " "
-            + f.expenses.toString());
+        result.push_back(
+            f.month.toIso8601().left(7).toStdString() + " " + f.income.toString() + " " + f.expenses.toString());
     }
     return result;
 }
@@ -100,8 +100,7 @@ TEST(LibraryIndexCashFlowTest, MonthsCountIncomeAndNetSpendingButNoTransfers)
     const QUuid account = zoned.account("Chequing", AccountType::chequing, Decimal(), utc(2024, 1, 1));
     zoned.add(account, utc(2024, 3, 1, 3), "-5");
     const Calendar toronto("America/Toronto");
-    const QList<MonthlyCashFlow> local
-        = zoned.index().cashFlow({utc(2024, 2, 1, 5), utc(2024, 3, 31, 12)}, toronto);
+    const QList<MonthlyCashFlow> local = zoned.index().cashFlow({utc(2024, 2, 1, 5), utc(2024, 3, 31, 12)}, toronto);
     EXPECT_EQ(listed(local), (std::vector<std::string> {"2024-02 0 5", "2024-03 0 0"}));
     EXPECT_EQ(local[0].month, utc(2024, 2, 1, 5));
 }

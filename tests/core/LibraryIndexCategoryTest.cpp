@@ -226,8 +226,8 @@ TEST(LibraryIndexCategoryTest, PayeeTotalsAsWritten)
     spend("Refunder", "25");
     const LibraryIndex index = lib.index();
 
-    EXPECT_EQ(listed(index.spendingByPayee(allDates)), (std::vector<std::string> {"Grocer 12.35", "(No Payee) 7",
-                                                           "Cafe 4", "cafe 3", "Cafe  2", "    1"}));
+    EXPECT_EQ(listed(index.spendingByPayee(allDates)),
+        (std::vector<std::string> {"Grocer 12.35", "(No Payee) 7", "Cafe 4", "cafe 3", "Cafe  2", "    1"}));
 }
 
 TEST(LibraryIndexCategoryTest, CategoryListsAndTopLevelWalk)

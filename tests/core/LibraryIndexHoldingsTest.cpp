@@ -68,8 +68,8 @@ TEST(LibraryIndexHoldingsTest, AverageCostWalks)
     };
     const Case cases[] = {
         {"a buy adds its commission to the cost", entries({{A::buy, "10", "5", "1"}}), Expected {"10", "51.00", "0"}},
-        {"a partial sale takes the average cost out",
-            entries({{A::buy, "10", "5", "1"}, {A::sell, "4", "8", "1"}}), Expected {"6", "30.60", "10.60"}},
+        {"a partial sale takes the average cost out", entries({{A::buy, "10", "5", "1"}, {A::sell, "4", "8", "1"}}),
+            Expected {"6", "30.60", "10.60"}},
         {"an oversale is cut to the shares held and stays listed",
             entries({{A::buy, "10", "5", "1"}, {A::sell, "4", "8", "1"}, {A::sell, "15", "10", "2"}}),
             Expected {"0", "0", "38.00"}},
@@ -103,8 +103,8 @@ TEST(LibraryIndexHoldingsTest, AverageCostWalks)
             continue;
         }
         ASSERT_EQ(holdings.size(), 1) << c.name;
-        EXPECT_EQ(holdings[0], (Holding {acme, dec(c.holding->shares), dec(c.holding->costBasis), dec("10"),
-                                   dec(c.holding->realized)}))
+        EXPECT_EQ(holdings[0],
+            (Holding {acme, dec(c.holding->shares), dec(c.holding->costBasis), dec("10"), dec(c.holding->realized)}))
             << c.name;
     }
 }

@@ -16,8 +16,7 @@ std::vector<std::string> listed(const QList<NetWorthPoint>& points)
 {
     std::vector<std::string> result;
     for (const NetWorthPoint& p : points) {
-        result.push_back(
-            p.date.toIso8601().toStdString() + " " + p.assets.toString() + " " + p.liabilities.toString());
+        result.push_back(p.date.toIso8601().toStdString() + " " + p.assets.toString() + " " + p.liabilities.toString());
     }
     return result;
 }
@@ -39,8 +38,8 @@ TEST(LibraryIndexNetWorthTest, BalanceAsOfAnInstant)
     lib.invest(chequing, std::nullopt, utc(2024, 3, 16), InvestmentAction::interest, "0", "0", "0", "500");
 
     const QUuid brokerage = lib.account("TFSA", AccountType::brokerage, Decimal(), utc(2024, 1, 10));
-    const QUuid fund = lib.security("FUND", dec("7"),
-        {PricePoint {utc(2024, 2, 1), dec("5")}, PricePoint {utc(2024, 3, 1), dec("6")}});
+    const QUuid fund = lib.security(
+        "FUND", dec("7"), {PricePoint {utc(2024, 2, 1), dec("5")}, PricePoint {utc(2024, 3, 1), dec("6")}});
     lib.invest(brokerage, fund, utc(2024, 2, 1), InvestmentAction::buy, "10", "5", "1");
     lib.invest(brokerage, fund, utc(2024, 2, 10), InvestmentAction::dividend, "0", "0", "0", "12.5");
     const LibraryIndex index = lib.index();
@@ -55,13 +54,11 @@ TEST(LibraryIndexNetWorthTest, BalanceAsOfAnInstant)
     };
     const Case cases[] = {
         {"before opening: nothing, not even the opening balance", cheq, utc(2024, 3, 15, 8, 59, 59), "0"},
-        {"at the opening instant: opening balance and what is dated then (earlier entries too)", cheq, opened,
-            "87"},
+        {"at the opening instant: opening balance and what is dated then (earlier entries too)", cheq, opened, "87"},
         {"an entry exactly at the instant counts", cheq, utc(2024, 3, 20), "112"},
         {"one a second later does not", cheq, utc(2024, 3, 20, 0, 0, 0).addingMicroseconds(999999), "112"},
         {"after everything", cheq, utc(2024, 12, 31), "1112"},
-        {"investment cash and shares at the price of the end of February", tfsa, utc(2024, 2, 29, 23, 59, 59),
-            "11.5"},
+        {"investment cash and shares at the price of the end of February", tfsa, utc(2024, 2, 29, 23, 59, 59), "11.5"},
         {"before the dividend", tfsa, utc(2024, 2, 9), "-1"},
         {"at the price of the end of March", tfsa, utc(2024, 3, 31, 23, 59, 59), "21.5"},
     };
@@ -81,9 +78,7 @@ TEST(LibraryIndexNetWorthTest, SeriesLengthsAndDates)
     const Case cases[] = {
         {"no months", {utc(2020, 1, 1)}, 0, {}},
         {"everything opened this month", {utc(2024, 12, 3), utc(2024, 12, 1)}, 12, {"2024-12-15T12:00:00Z"}},
-        {"the first account opened in September",
-            {utc(2024, 11, 1), utc(2024, 9, 20)},
-            12,
+        {"the first account opened in September", {utc(2024, 11, 1), utc(2024, 9, 20)}, 12,
             {"2024-09-30T23:59:59Z", "2024-10-31T23:59:59Z", "2024-11-30T23:59:59Z", "2024-12-15T12:00:00Z"}},
         {"accounts opened years ago", {utc(2015, 1, 1)}, 3,
             {"2024-10-31T23:59:59Z", "2024-11-30T23:59:59Z", "2024-12-15T12:00:00Z"}},
@@ -120,8 +115,7 @@ TEST(LibraryIndexNetWorthTest, PointsSplitBalancesBySignAndRound)
     lib.now = utc(2024, 12, 15, 12);
     const QUuid chequing = lib.account("Chequing", AccountType::chequing, dec("0.004"), utc(2024, 10, 1));
     lib.account("Savings", AccountType::savings, dec("100.001"), utc(2024, 10, 1));
-    const QUuid card
-        = lib.account("Old card", AccountType::creditCard, dec("-200"), utc(2024, 10, 1), /*closed*/ true);
+    const QUuid card = lib.account("Old card", AccountType::creditCard, dec("-200"), utc(2024, 10, 1), /*closed*/ true);
     lib.account("Empty", AccountType::cash, Decimal(), utc(2024, 10, 1));
     lib.add(card, utc(2024, 11, 20), "200");
     lib.add(chequing, utc(2024, 12, 2), "-0.129");
@@ -129,7 +123,7 @@ TEST(LibraryIndexNetWorthTest, PointsSplitBalancesBySignAndRound)
     const LibraryIndex index = lib.index();
 
     EXPECT_EQ(listed(index.netWorthSeries(12, Calendar::utc())),
-        (std::vector<std::string> {"2024-10-31T23:59:59Z 100.01 -200", "2024-11-30T23:59:59Z 100.01 0",
-            "2024-12-15T12:00:00Z 100 -0.13"}));
+        (std::vector<std::string> {
+            "2024-10-31T23:59:59Z 100.01 -200", "2024-11-30T23:59:59Z 100.01 0", "2024-12-15T12:00:00Z 100 -0.13"}));
     EXPECT_EQ((NetWorthPoint {Instant(), dec("1500.00"), dec("-642.18")}).netWorth(), dec("857.82"));
 }

@@ -32,8 +32,9 @@ TEST(LibraryIndexRegisterTest, RowsCarryEntryFieldsAndRunningBalances)
 
     const QList<RegisterRow> rows = index.registerRows(chequing);
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0], (RegisterRow {deposit.id, noon, "101", "Employer", "Uncategorized", "March", dec("50"),
-                           dec("150"), ClearedState::reconciled, false, false, {"b", "a"}}));
+    EXPECT_EQ(rows[0],
+        (RegisterRow {deposit.id, noon, "101", "Employer", "Uncategorized", "March", dec("50"), dec("150"),
+            ClearedState::reconciled, false, false, {"b", "a"}}));
     EXPECT_EQ(rows[1].payee, "Grocer");
     EXPECT_EQ(rows[1].categoryName, "Food: Groceries");
     EXPECT_EQ(rows[1].balance, dec("120"));

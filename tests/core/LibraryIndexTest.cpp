@@ -114,8 +114,9 @@ TEST(LibraryIndexTest, RegisterOrderAtOneInstant)
     const LibraryIndex index = lib.index();
 
     const auto entries = index.transactionsByAccount(chequing);
-    EXPECT_EQ(payeesOf(entries), (std::vector<std::string> {"earlier -1", "Deposit 100", "Acme -5", "Acme -5", "Acme -5",
-                                     "acme -5", "Zed -20", "sub-second later -1"}));
+    EXPECT_EQ(payeesOf(entries),
+        (std::vector<std::string> {"earlier -1", "Deposit 100", "Acme -5", "Acme -5", "Acme -5", "acme -5", "Zed -20",
+            "sub-second later -1"}));
     EXPECT_EQ(entries[3]->memo, "first of two equal");
     EXPECT_EQ(entries[4]->memo, "second of two equal");
     EXPECT_EQ(index.runningBalance(entries[1]->id), dec("199"));
@@ -225,13 +226,15 @@ TEST(LibraryIndexTest, OpenAccountsDecideTheWorthBySignOfBalance)
     EXPECT_EQ(index.totalLiabilities(), dec("-652.18"));
     EXPECT_EQ(index.netWorth(), dec("362.82"));
     EXPECT_EQ(names(index.openAccounts()),
-        (std::vector<std::string> {"Chequing", "Visa", "Overdrawn", "Card in credit", "apples", "Bananas", "Chequing"}));
+        (std::vector<std::string> {
+            "Chequing", "Visa", "Overdrawn", "Card in credit", "apples", "Bananas", "Chequing"}));
     EXPECT_EQ(names(index.accounts(AccountGroup::banking, false)),
         (std::vector<std::string> {"apples", "Bananas", "Chequing", "Chequing", "Overdrawn"}));
     EXPECT_EQ(names(index.accounts(AccountGroup::banking, true)),
         (std::vector<std::string> {"apples", "Bananas", "Chequing", "Chequing", "Old", "Overdrawn"}));
     EXPECT_EQ(index.accounts(AccountGroup::banking, true)[2].type, AccountType::chequing);
-    EXPECT_EQ(names(index.accounts(AccountGroup::credit, false)), (std::vector<std::string> {"Card in credit", "Visa"}));
+    EXPECT_EQ(
+        names(index.accounts(AccountGroup::credit, false)), (std::vector<std::string> {"Card in credit", "Visa"}));
     EXPECT_TRUE(index.accounts(AccountGroup::investing, true).isEmpty());
 }
 

@@ -2,7 +2,8 @@
 
 #include <QHashFunctions>
 
-namespace tobaru {
+namespace tobaru
+{
 
 ActiveSheet ActiveSheet::newTransaction(std::optional<QUuid> accountID)
 {
@@ -44,7 +45,8 @@ ActiveSheet ActiveSheet::category(std::optional<QUuid> categoryID, CategoryKind 
     return sheet;
 }
 
-namespace {
+namespace
+{
 
 size_t combineOptional(size_t seed, const std::optional<QUuid>& id)
 {

@@ -9,7 +9,8 @@
 
 #include <optional>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The editor sheet open over the main window, with the arguments its editor needs. Made only
 // through the named constructors, so fields a case does not use keep their defaults and two
@@ -46,7 +47,10 @@ struct ActiveSheet {
     static ActiveSheet newAccount() { return ActiveSheet {}; }
     static ActiveSheet editAccount(const QUuid& accountID) { return with(Kind::editAccount, accountID); }
     static ActiveSheet newTransaction(std::optional<QUuid> accountID);
-    static ActiveSheet editTransaction(const QUuid& transactionID) { return with(Kind::editTransaction, transactionID); }
+    static ActiveSheet editTransaction(const QUuid& transactionID)
+    {
+        return with(Kind::editTransaction, transactionID);
+    }
     static ActiveSheet reconcile(const QUuid& accountID) { return with(Kind::reconcile, accountID); }
     static ActiveSheet importReview(ImportSession session);
     static ActiveSheet quickenReview(QuickenImportSession session);
@@ -72,9 +76,9 @@ private:
 size_t qHash(const ActiveSheet& sheet, size_t seed = 0);
 
 template <> struct EnumInfo<ActiveSheet::Kind> {
-    static constexpr std::array<std::string_view, 13> rawValues = {"newAccount", "editAccount", "newTransaction",
-        "editTransaction", "reconcile", "importReview", "quickenReview", "scheduled", "investment", "security",
-        "updatePrices", "goal", "category"};
+    static constexpr std::array<std::string_view, 13> rawValues
+        = {"newAccount", "editAccount", "newTransaction", "editTransaction", "reconcile", "importReview",
+            "quickenReview", "scheduled", "investment", "security", "updatePrices", "goal", "category"};
     static constexpr std::array<std::string_view, 13> titles = {"New Account", "Edit Account", "New Transaction",
         "Edit Transaction", "Reconcile", "Import Transactions", "Import Quicken Data", "Reminder",
         "Investment Transaction", "Security", "Update Prices", "Savings Goal", "Category"};

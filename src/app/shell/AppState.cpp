@@ -1,8 +1,10 @@
 #include "AppState.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // Stores `value` and reports whether it differed. An equal value is stored too: a review
 // request equal by its id may still carry newer contents.

@@ -9,13 +9,15 @@
 
 #include <optional>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The main window's navigation: what the detail area shows, which sheet is open, whether the
 // window has passed its lock, and the messages over it. Screens, menus and file actions steer
 // the window by writing these fields; no ledger data lives here. Setting a field to the value
 // it holds tells nobody.
-class AppState : public QObject {
+class AppState : public QObject
+{
     Q_OBJECT
 public:
     // The window starts unlocked unless the "requireAuthentication" setting is on.

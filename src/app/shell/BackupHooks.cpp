@@ -1,6 +1,7 @@
 #include "BackupHooks.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
 void BackupHooks::setLastError(std::optional<QString> message)
 {

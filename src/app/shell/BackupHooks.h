@@ -5,13 +5,15 @@
 
 #include <optional>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // What the main window asks of the automatic backups: start the hourly loop once, run a due
 // backup whenever the library opens, and show the last backup problem under "Backup problem".
 // The backup controller stands behind it; on its own it keeps only the problem text and backs
 // nothing up.
-class BackupHooks : public QObject {
+class BackupHooks : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;

@@ -7,12 +7,15 @@
 #include <QPainterPath>
 #include <QTimer>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // A small indeterminate spinner: twelve spokes, the bright one going round.
-class Spinner : public QWidget {
+class Spinner : public QWidget
+{
 public:
     explicit Spinner(QWidget* parent = nullptr)
         : QWidget(parent)

@@ -4,11 +4,13 @@
 
 class QLabel;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The capsule in the middle of the window while a long operation runs: a spinner and the
 // busy message.
-class BusyPanel : public QWidget {
+class BusyPanel : public QWidget
+{
     Q_OBJECT
 public:
     explicit BusyPanel(QWidget* parent = nullptr);

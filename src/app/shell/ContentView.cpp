@@ -22,9 +22,11 @@
 
 #include <array>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // The window's three alerts, in the order they are shown when several wait.
 struct AlertSource {

@@ -14,7 +14,8 @@ class QGraphicsBlurEffect;
 #include <QMessageBox>
 class QSplitter;
 
-namespace tobaru {
+namespace tobaru
+{
 
 class BusyPanel;
 class DetailView;
@@ -25,7 +26,8 @@ class Screen;
 // library is not open, or the lock view while the window is locked (the split then blurred
 // and disabled); the busy panel above everything; the sheet asked for by AppState; and the
 // window's three alerts, each clearing its source when dismissed.
-class ContentView : public QWidget {
+class ContentView : public QWidget
+{
     Q_OBJECT
 public:
     enum class Cover { none, accessGate, lockView };

@@ -1,14 +1,17 @@
 #include "DetailView.h"
 
+#include "index/LibraryIndex.h"
 #include "shell/AppState.h"
 #include "shell/PlaceholderScreen.h"
 #include "store/LibraryStore.h"
 
 #include <QStackedLayout>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 std::unique_ptr<Screen> notYetBuilt(const QString& title, const QString& symbolName)
 {
@@ -60,7 +63,7 @@ DetailView::DetailView(ShellContext context, QWidget* parent)
     m_stack->setContentsMargins(0, 0, 0, 0);
     connect(m_context.appState, &AppState::selectionChanged, this, &DetailView::route);
     // An account may be deleted or change kind under its screen.
-    connect(m_context.store, &LibraryStore::libraryChanged, this, [this] {
+    connect(m_context.store, &LibraryStore::indexChanged, this, [this] {
         if (m_context.appState->selectedAccountID()) {
             route();
         }
@@ -84,14 +87,17 @@ Screen* DetailView::show(std::unique_ptr<Screen> made, Screen* existing)
 
 void DetailView::route()
 {
-    const SidebarItem item = m_context.appState->selection().value_or(SidebarItem::overview(SidebarItem::Kind::dashboard));
+    const SidebarItem item
+        = m_context.appState->selection().value_or(SidebarItem::overview(SidebarItem::Kind::dashboard));
     if (!item.isAccount()) {
         const int key = static_cast<int>(item.kind);
         Screen* existing = m_overviews.value(key);
         m_overviews.insert(key, show(existing ? nullptr : makeOverviewScreen(item.kind, m_context), existing));
         return;
     }
-    const Account* account = m_context.store->library().accounts.findById(item.accountID);
+    const QHash<QUuid, Account>& accounts = m_context.store->index()->accounts();
+    const auto found = accounts.constFind(item.accountID);
+    const Account* account = found == accounts.cend() ? nullptr : &*found;
     if (!account) {
         m_missingAccount = show(m_missingAccount ? nullptr : makeMissingAccountScreen(), m_missingAccount);
         return;

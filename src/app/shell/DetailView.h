@@ -11,7 +11,8 @@
 
 class QStackedLayout;
 
-namespace tobaru {
+namespace tobaru
+{
 
 struct Account;
 class Screen;
@@ -20,7 +21,8 @@ class Screen;
 // none). An overview screen is made on first use and kept, refreshing when shown again; an
 // account's screen is made afresh for each account, so its view state starts over, and kept
 // while the same account stays selected.
-class DetailView : public QWidget {
+class DetailView : public QWidget
+{
     Q_OBJECT
 public:
     explicit DetailView(ShellContext context, QWidget* parent = nullptr);

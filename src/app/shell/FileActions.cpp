@@ -2,9 +2,11 @@
 
 #include "shell/AppState.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // Until the file panels arrive, a command says so instead of doing nothing.
 void notAvailable(const ShellContext& context, const QString& command)

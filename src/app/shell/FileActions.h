@@ -2,12 +2,14 @@
 
 #include "shell/ShellContext.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The panel-driven file commands of the File menu: statement import, exports, backup and
 // restore, and the other program's import. Each runs its own panels and reports its own
 // problems through the window's alert.
-class FileActions {
+class FileActions
+{
 public:
     FileActions() = delete;
 

@@ -2,7 +2,8 @@
 
 #include "model/ModelHash.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
 size_t qHash(const ImportSession& session, size_t seed)
 {

@@ -6,7 +6,8 @@
 #include <QString>
 #include <QUuid>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // One parsed statement file on its way to the import review.
 struct ImportSession {

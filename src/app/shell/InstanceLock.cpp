@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // Creates `path` and its missing parents owner-only; existing folders stay as they are.
 bool makeOwnerOnlyFolder(const QString& path)
@@ -29,7 +31,8 @@ InstanceLock::InstanceLock(const QString& dataFilePath)
 {
     const QString folder = QFileInfo(dataFilePath).absolutePath();
     if (!makeOwnerOnlyFolder(folder)) {
-        m_failure = QStringLiteral("Tobaru couldn’t create its data folder “%1”.").arg(QDir::toNativeSeparators(folder));
+        m_failure
+            = QStringLiteral("Tobaru couldn’t create its data folder “%1”.").arg(QDir::toNativeSeparators(folder));
         return;
     }
     m_lock = std::make_unique<QLockFile>(dataFilePath + QStringLiteral(".lock"));
@@ -40,9 +43,8 @@ InstanceLock::InstanceLock(const QString& dataFilePath)
         return;
     }
     if (m_lock->error() == QLockFile::LockFailedError) {
-        m_failure = QStringLiteral(
-            "Tobaru is already running with this data folder. Switch to the open Tobaru window, or quit it "
-            "before starting Tobaru again.");
+        m_failure = QStringLiteral("Another Tobaru window is using this data folder. Switch to it, or quit it "
+                                   "before starting Tobaru again.");
     } else {
         m_failure = QStringLiteral("Tobaru couldn’t lock its data folder “%1”.").arg(QDir::toNativeSeparators(folder));
     }

@@ -5,12 +5,14 @@
 
 #include <memory>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // Keeps a second Tobaru from loading and saving the same data file beside the first: a lock
 // file beside the data file, held while the program runs. A lock left by a process that has
 // died is taken over.
-class InstanceLock {
+class InstanceLock
+{
 public:
     // Locks "<data file>.lock"; creates the data folder (owner-only) when missing.
     explicit InstanceLock(const QString& dataFilePath);

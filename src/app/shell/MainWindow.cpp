@@ -11,7 +11,8 @@
 #include <QToolBar>
 #include <QUndoStack>
 
-namespace tobaru {
+namespace tobaru
+{
 
 MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings, QWidget* parent)
     : QMainWindow(parent)
@@ -27,6 +28,7 @@ MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings,
 
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     m_toolBar->setMovable(false);
+    m_toolBar->toggleViewAction()->setVisible(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 
@@ -38,6 +40,10 @@ MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings,
     actions.closeWindow = [this] { close(); };
     actions.quit = [] { QApplication::quit(); };
     actions.showSidebar = [this](bool show) { m_content->sidebar()->setVisible(show); };
+    actions.showToolbar = [this](bool show) {
+        m_toolBarWanted = show;
+        updateToolBar();
+    };
     m_menus = new MenuCommands(m_context, *this, *m_undoStack, std::move(actions));
 
     connect(m_content->detailView(), &DetailView::currentScreenChanged, this, &MainWindow::showScreenActions);
@@ -52,6 +58,12 @@ void MainWindow::showScreenActions(Screen* screen)
     if (screen) {
         m_toolBar->addActions(screen->toolbarActions());
     }
+    updateToolBar();
+}
+
+void MainWindow::updateToolBar()
+{
+    m_toolBar->setVisible(m_toolBarWanted && !m_toolBar->actions().isEmpty());
 }
 
 } // namespace tobaru

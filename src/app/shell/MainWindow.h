@@ -9,7 +9,8 @@
 class QToolBar;
 class QUndoStack;
 
-namespace tobaru {
+namespace tobaru
+{
 
 class ContentView;
 class MenuCommands;
@@ -18,7 +19,8 @@ class UndoStackAdapter;
 
 // The one main window, "Tobaru": the content view with its covers and sheets, the menu bar,
 // the toolbar with the shown screen's own items, and the undo stack the store's edits go on.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow
+{
     Q_OBJECT
 public:
     MainWindow(ShellContext context, std::function<void()> showSettings, QWidget* parent = nullptr);
@@ -31,6 +33,7 @@ public:
 
 private:
     void showScreenActions(Screen* screen);
+    void updateToolBar();
 
     ShellContext m_context;
     QUndoStack* m_undoStack;
@@ -38,6 +41,8 @@ private:
     QToolBar* m_toolBar;
     ContentView* m_content;
     MenuCommands* m_menus;
+    // The user's choice; the bar also stays away while the shown screen brings no items.
+    bool m_toolBarWanted = true;
 };
 
 } // namespace tobaru

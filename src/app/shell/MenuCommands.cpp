@@ -1,7 +1,8 @@
 #include "MenuCommands.h"
 
-#include "ops/LibraryOperations.h"
+#include "index/LibraryIndex.h"
 #include "money/Clock.h"
+#include "ops/LibraryOperations.h"
 #include "shell/AppState.h"
 #include "shell/FileActions.h"
 #include "shell/Preferences.h"
@@ -10,10 +11,10 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QToolBar>
 #include <QUndoStack>
 
-namespace tobaru {
+namespace tobaru
+{
 
 MenuCommands::MenuCommands(
     ShellContext context, QMainWindow& window, QUndoStack& undoStack, WindowActions windowActions)
@@ -51,8 +52,8 @@ MenuCommands::MenuCommands(
     file->addSeparator();
     m_needsOpen << add(file, QStringLiteral("backUp"), QStringLiteral("Back Up…"),
         QKeySequence(QStringLiteral("Ctrl+Shift+B")), [c] { FileActions::backUp(c); });
-    m_needsOpen << add(file, QStringLiteral("restore"), QStringLiteral("Restore from Backup…"), {},
-        [c] { FileActions::restore(c); });
+    m_needsOpen << add(
+        file, QStringLiteral("restore"), QStringLiteral("Restore from Backup…"), {}, [c] { FileActions::restore(c); });
     file->addSeparator();
     QAction* settings = add(file, QStringLiteral("settings"), QStringLiteral("Settings…"),
         QKeySequence(QStringLiteral("Ctrl+,")), windowActions.showSettings);
@@ -60,8 +61,8 @@ MenuCommands::MenuCommands(
     file->addSeparator();
     add(file, QStringLiteral("closeWindow"), QStringLiteral("Close Window"), QKeySequence(QStringLiteral("Ctrl+W")),
         windowActions.closeWindow);
-    QAction* quit
-        = add(file, QStringLiteral("quit"), QStringLiteral("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")), windowActions.quit);
+    QAction* quit = add(file, QStringLiteral("quit"), QStringLiteral("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")),
+        windowActions.quit);
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
@@ -75,8 +76,8 @@ MenuCommands::MenuCommands(
     edit->addAction(redo);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
-    m_showSidebar = add(view, QStringLiteral("showSidebar"), QStringLiteral("Show Sidebar"),
-        QKeySequence(QStringLiteral("F9")), {});
+    m_showSidebar = add(
+        view, QStringLiteral("showSidebar"), QStringLiteral("Show Sidebar"), QKeySequence(QStringLiteral("F9")), {});
     m_showSidebar->setCheckable(true);
     m_showSidebar->setChecked(true);
     connect(m_showSidebar, &QAction::toggled, this, [show = windowActions.showSidebar](bool on) {
@@ -84,12 +85,14 @@ MenuCommands::MenuCommands(
             show(on);
         }
     });
-    for (QToolBar* toolBar : window.findChildren<QToolBar*>()) {
-        QAction* toggle = toolBar->toggleViewAction();
-        toggle->setText(QStringLiteral("Show Toolbar"));
-        toggle->setObjectName(QStringLiteral("showToolbar"));
-        view->addAction(toggle);
-    }
+    QAction* showToolbar = add(view, QStringLiteral("showToolbar"), QStringLiteral("Show Toolbar"), {}, {});
+    showToolbar->setCheckable(true);
+    showToolbar->setChecked(true);
+    connect(showToolbar, &QAction::toggled, this, [show = windowActions.showToolbar](bool on) {
+        if (show) {
+            show(on);
+        }
+    });
 
     QMenu* go = bar->addMenu(QStringLiteral("&Go"));
     int position = 0;
@@ -115,14 +118,14 @@ MenuCommands::MenuCommands(
     connect(transactions, &QMenu::aboutToShow, this, &MenuCommands::updateEnabled);
 
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &MenuCommands::updateEnabled);
-    connect(m_context.store, &LibraryStore::libraryChanged, this, &MenuCommands::updateEnabled);
+    connect(m_context.store, &LibraryStore::indexChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.appState, &AppState::selectionChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.preferences, &Preferences::changed, this, &MenuCommands::updateEnabled);
     updateEnabled();
 }
 
-QAction* MenuCommands::add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut,
-    std::function<void()> run)
+QAction* MenuCommands::add(
+    QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut, std::function<void()> run)
 {
     auto* action = new QAction(title, this);
     action->setObjectName(name);
@@ -159,13 +162,7 @@ void MenuCommands::updateEnabled()
     for (QAction* action : std::as_const(m_needsOpen)) {
         action->setEnabled(open);
     }
-    bool hasOpenAccount = false;
-    for (const Account& account : m_context.store->library().accounts) {
-        if (!account.isClosed) {
-            hasOpenAccount = true;
-            break;
-        }
-    }
+    const bool hasOpenAccount = !m_context.store->index()->openAccounts().isEmpty();
     const bool accountSelected = m_context.appState->selectedAccountID().has_value();
     m_newTransaction->setEnabled(open && hasOpenAccount);
     m_importTransactions->setEnabled(open && hasOpenAccount);

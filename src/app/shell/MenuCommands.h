@@ -11,13 +11,15 @@ class QMainWindow;
 class QMenu;
 class QUndoStack;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The menu bar: File (new things, import, export, backup and restore, Settings, Close Window,
 // Quit), Edit (Undo and Redo titled with the action name), View, Go and Transactions. Items
 // that cannot apply are switched off, never hidden; their state follows the store, the
 // selection and the "requireAuthentication" setting.
-class MenuCommands : public QObject {
+class MenuCommands : public QObject
+{
     Q_OBJECT
 public:
     struct WindowActions {
@@ -25,6 +27,7 @@ public:
         std::function<void()> closeWindow;
         std::function<void()> quit;
         std::function<void(bool)> showSidebar;
+        std::function<void(bool)> showToolbar;
     };
 
     MenuCommands(ShellContext context, QMainWindow& window, QUndoStack& undoStack, WindowActions windowActions);

@@ -1,6 +1,7 @@
 #include "PlaceholderCovers.h"
 
 #include "shell/AppState.h"
+#include "shell/PlaceholderScreen.h"
 #include "store/LibraryStore.h"
 
 #include <QLabel>
@@ -8,22 +9,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace tobaru {
-
-namespace {
-
-QLabel* plainLabel(const QString& text, qreal scale, bool bold)
+namespace tobaru
 {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
-    font.setWeight(bold ? QFont::DemiBold : QFont::Normal);
-    label->setFont(font);
-    return label;
-}
+
+namespace
+{
 
 // A cover lets the blurred window show through.
 void paintVeil(QWidget* widget)
@@ -43,14 +33,13 @@ PlaceholderGate::PlaceholderGate(ShellContext context, QWidget* parent)
     setObjectName(QStringLiteral("accessGate"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    m_title = plainLabel(QString(), 2.0, true);
+    m_title = PlaceholderScreen::label(QString(), 2.0, true);
     m_title->setObjectName(QStringLiteral("gateTitle"));
     layout->addWidget(m_title);
-    m_detail = plainLabel(QString(), 1.0, false);
+    m_detail = PlaceholderScreen::label(QString(), 1.0, false);
     layout->addWidget(m_detail);
-    layout->addWidget(
-        plainLabel(QStringLiteral("The screens that open the library are not available in this version yet."), 1.0,
-            false));
+    layout->addWidget(PlaceholderScreen::label(
+        QStringLiteral("The screens that open the library are not available in this version yet."), 1.0, false));
     layout->addStretch(1);
     refreshOn(m_context.store, &LibraryStore::accessStateChanged);
     refreshOn(m_context.store, &LibraryStore::isNewLibraryChanged);
@@ -99,8 +88,8 @@ PlaceholderLock::PlaceholderLock(QWidget* parent)
     setObjectName(QStringLiteral("lockView"));
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
-    layout->addWidget(plainLabel(QStringLiteral("Tobaru Is Locked"), 2.0, true));
-    layout->addWidget(plainLabel(
+    layout->addWidget(PlaceholderScreen::label(QStringLiteral("Tobaru Is Locked"), 2.0, true));
+    layout->addWidget(PlaceholderScreen::label(
         QStringLiteral("Unlocking with the system password is not available in this version yet."), 1.0, false));
     layout->addStretch(1);
 }

@@ -6,11 +6,13 @@
 class QLabel;
 class QListWidget;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // Stand-ins for the access gate, the lock view and the sidebar until their own screens
 // arrive. Each says plainly what it stands for.
-class PlaceholderGate : public Screen {
+class PlaceholderGate : public Screen
+{
     Q_OBJECT
 public:
     explicit PlaceholderGate(ShellContext context, QWidget* parent = nullptr);
@@ -26,7 +28,8 @@ private:
     QLabel* m_detail;
 };
 
-class PlaceholderLock : public Screen {
+class PlaceholderLock : public Screen
+{
     Q_OBJECT
 public:
     explicit PlaceholderLock(QWidget* parent = nullptr);
@@ -35,7 +38,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class PlaceholderSidebar : public Screen {
+class PlaceholderSidebar : public Screen
+{
     Q_OBJECT
 public:
     explicit PlaceholderSidebar(ShellContext context, QWidget* parent = nullptr);

@@ -1,10 +1,25 @@
 #include "PlaceholderScreen.h"
 
-#include <QIcon>
+#include "kit/Icons.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace tobaru {
+namespace tobaru
+{
+
+QLabel* PlaceholderScreen::label(const QString& text, qreal scale, bool semibold)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setWeight(semibold ? QFont::DemiBold : QFont::Normal);
+    label->setFont(font);
+    return label;
+}
 
 PlaceholderScreen::PlaceholderScreen(
     const QString& title, const QString& symbolName, const QString& description, QWidget* parent)
@@ -16,29 +31,17 @@ PlaceholderScreen::PlaceholderScreen(
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
 
-    auto* symbol = new QLabel;
-    symbol->setAlignment(Qt::AlignCenter);
-    symbol->setObjectName(QStringLiteral("placeholderSymbol"));
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("folder"));
-    if (!icon.isNull()) {
-        symbol->setPixmap(icon.pixmap(48, 48));
+    if (!symbolName.isEmpty()) {
+        auto* symbol = new QLabel;
+        symbol->setObjectName(QStringLiteral("placeholderSymbol"));
+        symbol->setAlignment(Qt::AlignCenter);
+        symbol->setPixmap(Icons::icon(symbolName).pixmap(48, 48));
+        layout->addWidget(symbol);
     }
-    layout->addWidget(symbol);
-
-    auto* heading = new QLabel(title);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setAlignment(Qt::AlignCenter);
+    auto* heading = label(title, 1.5, true);
     heading->setObjectName(QStringLiteral("placeholderTitle"));
-    QFont font = heading->font();
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-    font.setWeight(QFont::DemiBold);
-    heading->setFont(font);
     layout->addWidget(heading);
-
-    auto* text = new QLabel(description);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
+    auto* text = label(description);
     text->setForegroundRole(QPalette::PlaceholderText);
     text->setObjectName(QStringLiteral("placeholderDescription"));
     layout->addWidget(text);

@@ -2,7 +2,8 @@
 
 #include <QStandardPaths>
 
-namespace tobaru {
+namespace tobaru
+{
 
 Preferences::Preferences(std::unique_ptr<QSettings> settings, QObject* parent)
     : QObject(parent)

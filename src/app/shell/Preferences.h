@@ -7,11 +7,13 @@
 
 #include <memory>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The user's settings (one INI file under XDG_CONFIG_HOME), observable: a window that shows
 // a setting hears when any part of the program changes it.
-class Preferences : public QObject {
+class Preferences : public QObject
+{
     Q_OBJECT
 public:
     // Settings kept in `settings`, which the preferences own.

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // What reading the other program's data file produced; defined by the import code.
 struct QuickenImport;

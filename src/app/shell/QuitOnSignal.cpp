@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 int wakeFds[2] = {-1, -1};
 struct sigaction previousTerm;
@@ -64,8 +66,7 @@ QuitOnSignal::~QuitOnSignal()
 void QuitOnSignal::drain()
 {
     char buffer[64];
-    while (::read(wakeFds[1], buffer, sizeof buffer) > 0) {
-    }
+    while (::read(wakeFds[1], buffer, sizeof buffer) > 0) { }
     if (m_quit) {
         m_quit();
     }

@@ -2,7 +2,8 @@
 
 #include <QMetaObject>
 
-namespace tobaru {
+namespace tobaru
+{
 
 Screen::Screen(QWidget* parent)
     : QWidget(parent)

@@ -5,12 +5,14 @@
 
 class QAction;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // A screen of the detail area or a cover of the window. It redraws from what it reads, never
 // in paint: a change only marks it stale, a burst of changes in one turn of the event loop
 // refreshes it once, and a hidden screen waits until it is shown again.
-class Screen : public QWidget {
+class Screen : public QWidget
+{
     Q_OBJECT
 public:
     explicit Screen(QWidget* parent = nullptr);

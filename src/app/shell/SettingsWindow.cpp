@@ -5,7 +5,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace tobaru {
+namespace tobaru
+{
 
 std::unique_ptr<QWidget> SettingsWindow::makeSettingsView(const ShellContext& context)
 {

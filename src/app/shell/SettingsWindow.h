@@ -6,10 +6,12 @@
 
 #include <memory>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The Settings window (Ctrl+,): one window beside the main one, showing the settings view.
-class SettingsWindow : public QWidget {
+class SettingsWindow : public QWidget
+{
     Q_OBJECT
 public:
     explicit SettingsWindow(ShellContext context, QWidget* parent = nullptr);

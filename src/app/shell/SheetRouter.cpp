@@ -3,15 +3,17 @@
 #include "shell/PlaceholderScreen.h"
 #include "shell/SheetScaffold.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // A sheet whose editor is not built yet: its title, a note, and only Cancel to leave it.
 std::unique_ptr<QWidget> placeholder(const ActiveSheet& sheet)
 {
-    auto* note = new PlaceholderScreen(SheetRouter::title(sheet), QString(),
-        QStringLiteral("This editor is not available in this version yet."));
+    auto* note = new PlaceholderScreen(
+        SheetRouter::title(sheet), QString(), QStringLiteral("This editor is not available in this version yet."));
     note->setMinimumHeight(160);
     SheetScaffold::Options options;
     options.title = SheetRouter::title(sheet);

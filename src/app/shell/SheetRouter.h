@@ -7,11 +7,13 @@
 
 #include <memory>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // Turns an open-sheet request into the editor the window shows in its sheet dialog. Each case
 // is one route; an editor reads the store itself and closes its sheet with dismissSheet().
-class SheetRouter {
+class SheetRouter
+{
 public:
     SheetRouter() = delete;
 

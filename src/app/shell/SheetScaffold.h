@@ -12,14 +12,16 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The common frame of the editor sheets: a header with title and subtitle, the editor's own
 // form, and a footer with an optional destructive action, Cancel and the primary action.
 // Placed in a sheet dialog: Escape cancels and only closes the sheet; Return runs the primary
 // action and closes the sheet, and does nothing while the editor cannot save. A destructive
 // action asks first.
-class SheetScaffold : public QWidget {
+class SheetScaffold : public QWidget
+{
     Q_OBJECT
 public:
     struct Options {

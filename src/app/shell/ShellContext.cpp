@@ -2,7 +2,8 @@
 
 #include "store/LibraryStore.h"
 
-namespace tobaru {
+namespace tobaru
+{
 
 QString ShellContext::currencyCode() const
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace tobaru {
+namespace tobaru
+{
 
 class AppState;
 class BackupHooks;

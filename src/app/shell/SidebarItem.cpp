@@ -2,18 +2,20 @@
 
 #include <QHashFunctions>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
-constexpr std::array<const char*, 8> symbols = {"square.grid.2x2", "calendar.badge.clock",
-    "chart.bar.doc.horizontal", "chart.pie", "chart.line.uptrend.xyaxis", "target", "tag", "building.columns"};
+namespace
+{
+constexpr std::array<const char*, 8> symbols = {"square.grid.2x2", "calendar.badge.clock", "chart.bar.doc.horizontal",
+    "chart.pie", "chart.line.uptrend.xyaxis", "target", "tag", "building.columns"};
 }
 
 const std::array<SidebarItem, 7>& SidebarItem::overviewItems()
 {
-    static const std::array<SidebarItem, 7> items = {overview(Kind::dashboard), overview(Kind::bills),
-        overview(Kind::budget), overview(Kind::reports), overview(Kind::investing), overview(Kind::goals),
-        overview(Kind::categories)};
+    static const std::array<SidebarItem, 7> items
+        = {overview(Kind::dashboard), overview(Kind::bills), overview(Kind::budget), overview(Kind::reports),
+            overview(Kind::investing), overview(Kind::goals), overview(Kind::categories)};
     return items;
 }
 

@@ -7,7 +7,8 @@
 
 #include <array>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // A destination of the detail area: one of the seven overview screens, or an account.
 struct SidebarItem {
@@ -36,8 +37,8 @@ size_t qHash(const SidebarItem& item, size_t seed = 0);
 template <> struct EnumInfo<SidebarItem::Kind> {
     static constexpr std::array<std::string_view, 8> rawValues
         = {"dashboard", "bills", "budget", "reports", "investing", "goals", "categories", "account"};
-    static constexpr std::array<std::string_view, 8> titles = {"Dashboard", "Bills & Income", "Budget", "Reports",
-        "Investing", "Savings Goals", "Categories", "Account"};
+    static constexpr std::array<std::string_view, 8> titles
+        = {"Dashboard", "Bills & Income", "Budget", "Reports", "Investing", "Savings Goals", "Categories", "Account"};
 };
 
 } // namespace tobaru

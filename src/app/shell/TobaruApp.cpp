@@ -18,7 +18,8 @@
 #include <QSessionManager>
 #include <QStandardPaths>
 
-namespace tobaru {
+namespace tobaru
+{
 
 TobaruApp::Environment TobaruApp::systemEnvironment()
 {
@@ -55,8 +56,8 @@ TobaruApp::~TobaruApp()
 
 ShellContext TobaruApp::context() const
 {
-    return ShellContext {m_store.get(), m_appState.get(), m_backups.get(), m_preferences.get(),
-        m_environment.clock.get()};
+    return ShellContext {
+        m_store.get(), m_appState.get(), m_backups.get(), m_preferences.get(), m_environment.clock.get()};
 }
 
 bool TobaruApp::start()
@@ -84,7 +85,8 @@ bool TobaruApp::start()
     }
     dependencies.newLibraryCurrency = Library::defaultCurrencyCode(QLocale::system());
     m_store = std::make_unique<LibraryStore>(std::move(dependencies));
-    m_backups = std::make_unique<BackupHooks>();
+    m_backups
+        = m_environment.backups ? m_environment.backups(*m_store, *m_preferences) : std::make_unique<BackupHooks>();
     m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {

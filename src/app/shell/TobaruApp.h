@@ -10,7 +10,8 @@
 #include <memory>
 #include <optional>
 
-namespace tobaru {
+namespace tobaru
+{
 
 class AppState;
 class BackupHooks;
@@ -28,7 +29,8 @@ class SettingsWindow;
 // once), the backup controller and the app state in that order, then the main window and the
 // Settings window, and saves once more whenever the program is about to end: on quit, at the
 // end of the desktop session, and on SIGTERM or SIGINT.
-class TobaruApp : public QObject {
+class TobaruApp : public QObject
+{
     Q_OBJECT
 public:
     // Where the program finds its data, settings, secrets and time. The system environment
@@ -41,6 +43,8 @@ public:
         std::function<std::unique_ptr<LegacyKeyStore>()> legacyKeys;
         std::shared_ptr<const Clock> clock;
         std::optional<std::int64_t> kdfIterations;
+        // What runs the automatic backups; none: the window's hooks back nothing up.
+        std::function<std::unique_ptr<BackupHooks>(LibraryStore&, Preferences&)> backups;
         // Tells the user why the program cannot start (another Tobaru holds the data folder).
         std::function<void(const QString&)> refuse;
         bool quitOnSignals = true;

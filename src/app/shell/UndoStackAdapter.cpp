@@ -3,12 +3,15 @@
 #include <QUndoCommand>
 #include <QUndoStack>
 
-namespace tobaru {
+namespace tobaru
+{
 
-namespace {
+namespace
+{
 
 // Undo and redo are the same call on a store step: each puts the other library back.
-class StepCommand : public QUndoCommand {
+class StepCommand : public QUndoCommand
+{
 public:
     explicit StepCommand(LibraryUndoStep step)
         : QUndoCommand(step.actionName())

@@ -6,11 +6,13 @@
 
 class QUndoStack;
 
-namespace tobaru {
+namespace tobaru
+{
 
 // The store's undo steps on the window's QUndoStack, so Edit ▸ Undo and Redo carry the
 // action names ("Undo Enter Reminders").
-class UndoStackAdapter : public LibraryUndoManager {
+class UndoStackAdapter : public LibraryUndoManager
+{
     Q_OBJECT
 public:
     explicit UndoStackAdapter(QUndoStack* stack, QObject* parent = nullptr);

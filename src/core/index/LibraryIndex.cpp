@@ -1,6 +1,6 @@
 #include "index/LibraryIndex.h"
 
-#include "index/UuidTable.h"
+#include "index/SlotTable.h"
 #include "model/AccountType.h"
 #include "money/Text.h"
 
@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace tobaru
 namespace
 {
 
-constexpr std::uint32_t none = UuidTable::none;
+constexpr std::uint32_t none = SlotTable::none;
 // A category path holds the category and at most this many ancestors; the same bound stops
 // the climb to a top-level category, so a cycle of parents ends.
 constexpr int maxAncestors = 8;
@@ -34,42 +36,87 @@ bool idTextLess(const QUuid& a, const QUuid& b)
     return a.toRfc4122() < b.toRfc4122();
 }
 
-// Sorts positions 0..n-1 by an unsigned 64-bit key, stably (equal keys keep their position
-// order). Least significant digit first, 16 bits at a time; a digit that is the same for every
-// key costs one counting pass and no move.
-std::vector<std::uint32_t> sortedByKey(const std::vector<std::uint64_t>& keys)
+// Positions 0..n-1 ordered by key, stably (equal keys keep position order): least significant
+// digit radix sort, 11 bits a pass over only the bits the keys use. Keys travel with their
+// positions so that every pass reads and writes in order.
+std::vector<std::uint32_t> radixOrder(const std::vector<std::uint64_t>& keys)
 {
+    struct Item {
+        std::uint64_t key;
+        std::uint32_t position;
+    };
     const std::size_t n = keys.size();
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    if (std::is_sorted(keys.begin(), keys.end())) {
-        return order;
+    std::vector<Item> items(n);
+    std::uint64_t used = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        items[i] = {keys[i], static_cast<std::uint32_t>(i)};
+        used |= keys[i];
     }
-    std::vector<std::uint32_t> scratch(n);
-    std::vector<std::uint32_t> counts(1u << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
+    constexpr int digitBits = 11;
+    constexpr std::uint64_t digitMask = (1u << digitBits) - 1;
+    std::vector<Item> scratch(n);
+    std::vector<std::uint32_t> counts(std::size_t {1} << digitBits);
+    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += digitBits) {
         std::fill(counts.begin(), counts.end(), 0u);
-        for (std::size_t i = 0; i < n; ++i) {
-            ++counts[(keys[i] >> shift) & 0xFFFF];
-        }
-        if (std::find(counts.begin(), counts.end(), n) != counts.end()) {
-            continue;
+        for (const Item& item : items) {
+            ++counts[(item.key >> shift) & digitMask];
         }
         std::uint32_t start = 0;
         for (std::uint32_t& count : counts) {
             start += std::exchange(count, start);
         }
-        for (const std::uint32_t position : order) {
-            scratch[counts[(keys[position] >> shift) & 0xFFFF]++] = position;
+        for (const Item& item : items) {
+            scratch[counts[(item.key >> shift) & digitMask]++] = item;
         }
-        order.swap(scratch);
+        items.swap(scratch);
+    }
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        order[i] = items[i].position;
     }
     return order;
 }
 
-std::uint64_t instantKey(Instant t)
+// Sorts each run of consecutive positions that `same` groups together by `less`. Runs are
+// short (entries of one instant), so an insertion sort suits, and it is stable.
+template <typename Same, typename Less> void sortRuns(std::vector<std::uint32_t>& order, Same same, Less less)
 {
-    return static_cast<std::uint64_t>(t.microseconds()) ^ (std::uint64_t {1} << 63);
+    for (auto run = order.begin(); run != order.end();) {
+        auto runEnd = run + 1;
+        while (runEnd != order.end() && same(*run, *runEnd)) {
+            ++runEnd;
+        }
+        for (auto i = run + 1; i < runEnd; ++i) {
+            const std::uint32_t moving = *i;
+            auto j = i;
+            for (; j != run && less(moving, *(j - 1)); --j) {
+                *j = *(j - 1);
+            }
+            *j = moving;
+        }
+        run = runEnd;
+    }
+}
+
+// Positions 0..n-1 by date, stably (equal instants keep library order): by whole seconds
+// first, then runs of one second by their microseconds.
+std::vector<std::uint32_t> sortedByDate(const std::vector<Instant>& dates)
+{
+    if (std::is_sorted(dates.begin(), dates.end())) {
+        std::vector<std::uint32_t> order(dates.size());
+        std::iota(order.begin(), order.end(), 0u);
+        return order;
+    }
+    const std::int64_t first = std::min_element(dates.begin(), dates.end())->microseconds();
+    std::vector<std::uint64_t> seconds(dates.size());
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        seconds[i] = static_cast<std::uint64_t>(dates[i].microseconds() - first) / 1'000'000u;
+    }
+    std::vector<std::uint32_t> order = radixOrder(seconds);
+    sortRuns(
+        order, [&](std::uint32_t a, std::uint32_t b) { return seconds[a] == seconds[b]; },
+        [&](std::uint32_t a, std::uint32_t b) { return dates[a] < dates[b]; });
+    return order;
 }
 
 // The payee memory's key: trimmed of spaces and tabs, lower-cased without regard to locale.
@@ -183,21 +230,22 @@ struct LibraryIndex::Data {
     QHash<QUuid, Security> securities;
     QHash<QUuid, QString> categoryPaths;
 
-    // ---- Entries, in library order
+    // ---- Entries in library order, with their hot fields in flat arrays: the build reads
+    // each entry once and works on these.
     std::vector<const Transaction*> entries;
-    // Entry position by id; the last of a repeated id wins.
-    UuidTable entryByID;
-    // Set when ids repeat; then the running balances by id follow the walk (the last written
-    // wins) and live here.
-    bool repeatedEntryIDs = false;
-    QHash<QUuid, Decimal> runningBalanceByRepeatedID;
+    std::vector<Instant> entryDates;
+    std::vector<Decimal> entryAmounts;
+    std::vector<ClearedState> entryCleared;
+    std::vector<std::uint32_t> entryAccount;
+    std::vector<QUuid> entryIDs;
 
     // ---- Accounts: one slot per distinct id of the library's accounts (first occurrence
     // order), then one per unknown id that entries name.
-    UuidTable accountSlotByID;
+    SlotTable accountSlotByID;
+    std::vector<QUuid> accountSlotIDs;
     std::size_t knownAccountSlots = 0;
-    // The entries of slot s are registerEntries[registerStart[s] .. registerStart[s + 1]),
-    // in register order for known slots and library order for unknown ones.
+    // The entries of slot s are registerEntries[registerStart[s] .. registerStart[s + 1]), in
+    // register order for known slots and library order for unknown ones.
     std::vector<std::uint32_t> registerStart;
     std::vector<const Transaction*> registerEntries;
     std::vector<Instant> registerDates;
@@ -220,20 +268,12 @@ struct LibraryIndex::Data {
     QHash<QUuid, std::vector<const InvestmentTransaction*>> investmentEntries;
     QHash<QUuid, QList<Holding>> holdings;
 
-    // ---- Payees and tags
-    // Payee texts as written, one slot per distinct text, and each entry's slot.
-    std::vector<QString> payeeTexts;
-    std::vector<std::uint32_t> entryPayee;
-    // The slot whose text names a payee's spending total (the empty payee's is "(No Payee)").
-    std::vector<std::uint32_t> payeeTotalSlot;
-    // The remembered entry's position per payee key.
-    QHash<QString, std::uint32_t> payeeMemory;
-    QStringList payees;
+    // Every tag used, in plain order.
     QStringList tags;
 
     // ---- Categories: slot 0 is "no category", then one slot per distinct id of the library's
     // categories, then the ids that lines or parents name without a category.
-    UuidTable categorySlotByID;
+    SlotTable categorySlotByID;
     std::vector<QUuid> categorySlotIDs;
     // topLevelID of each slot's id, as a slot.
     std::vector<std::uint32_t> topSlot;
@@ -243,14 +283,16 @@ struct LibraryIndex::Data {
     std::vector<std::uint32_t> topMembersStart;
     std::vector<std::uint32_t> topMembers;
 
-    // ---- Category lines, in library order (entry by entry, split lines in order).
+    // ---- Category lines in library order (entry by entry, split lines in order).
     std::vector<Instant> lineDate;
     std::vector<Decimal> lineAmount;
     std::vector<std::uint32_t> lineEntry;
     std::vector<std::uint32_t> lineCategory;
     std::vector<bool> lineIsIncome;
-    // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]), with
-    // their dates alongside for searching.
+    // The first line of each entry (one more than there are entries).
+    std::vector<std::uint32_t> firstLine;
+    // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]), with their
+    // dates alongside for searching.
     std::vector<std::uint32_t> slotLineStart;
     std::vector<std::uint32_t> slotLines;
     std::vector<Instant> slotLineDates;
@@ -260,12 +302,92 @@ struct LibraryIndex::Data {
     std::optional<Instant> lastDataDate;
     int uncategorizedCount = 0;
 
+    // ---- Built on first use, once: lookups of entries by id and everything about payees
+    // serve the editor, statement imports and one report, not the screens redrawn after every
+    // edit, so no edit waits for them. std::call_once keeps concurrent first readers safe.
+    struct EntryLookup {
+        // Entry position by id; the last of a repeated id wins.
+        SlotTable byID;
+        // When ids repeat, the running balances by id, as a walk of each account in library
+        // order leaves them (the last written wins).
+        bool repeatedIDs = false;
+        QHash<QUuid, Decimal> runningBalanceByRepeatedID;
+    };
+    mutable std::once_flag entryLookupBuilt;
+    mutable EntryLookup entryLookupData;
+    const EntryLookup& entryLookup() const;
+
+    struct PayeeIndex {
+        // Payee texts as written, one slot per distinct text, and each entry's slot.
+        SlotTable slotByText;
+        std::vector<QString> texts;
+        std::vector<std::uint32_t> ofEntry;
+        // The slot whose text names a payee's spending total (the empty payee's is "(No Payee)").
+        std::vector<std::uint32_t> totalSlot;
+        // The remembered entry's position per payee key.
+        QHash<QString, std::uint32_t> memory;
+        // The remembered entries' payees, sorted by name.
+        QStringList names;
+
+        std::uint32_t add(const QString& text);
+    };
+    mutable std::once_flag payeeIndexBuilt;
+    mutable PayeeIndex payeeIndexData;
+    const PayeeIndex& payeeIndex() const;
+
     Data(Library library, Instant now, const Calendar& calendar, const QLocale& locale);
 
-    std::uint32_t categorySlot(const QUuid& id)
+    void buildLookups();
+    void buildCategories();
+    void buildEntries();
+    // Returns the entry positions by date (equal dates in library order).
+    std::vector<std::uint32_t> buildRegisters();
+    void buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate);
+    void buildInvestments();
+
+    void noteDataDate(Instant date)
+    {
+        if (!firstDataDate) {
+            firstDataDate = lastDataDate = date;
+        } else if (date < *firstDataDate) {
+            firstDataDate = date;
+        } else if (date > *lastDataDate) {
+            lastDataDate = date;
+        }
+    }
+
+    std::uint32_t entryPosition(const QUuid& id) const
+    {
+        return entryLookup().byID.find(SlotTable::hash(id), [&](std::uint32_t p) { return entryIDs[p] == id; });
+    }
+
+    std::uint32_t accountSlot(const QUuid& id) const
+    {
+        return accountSlotByID.find(
+            SlotTable::hash(id), [&](std::uint32_t slot) { return accountSlotIDs[slot] == id; });
+    }
+    // The slot of an id, made when it has none.
+    std::uint32_t addAccountSlot(const QUuid& id)
+    {
+        const auto slot = static_cast<std::uint32_t>(accountSlotIDs.size());
+        const std::uint32_t found = accountSlotByID.emplace(
+            SlotTable::hash(id), slot, [&](std::uint32_t s) { return accountSlotIDs[s] == id; });
+        if (found == slot) {
+            accountSlotIDs.push_back(id);
+        }
+        return found;
+    }
+
+    std::uint32_t categorySlot(const QUuid& id) const
+    {
+        return categorySlotByID.find(
+            SlotTable::hash(id), [&](std::uint32_t slot) { return categorySlotIDs[slot] == id; });
+    }
+    std::uint32_t addCategorySlot(const QUuid& id)
     {
         const auto slot = static_cast<std::uint32_t>(categorySlotIDs.size());
-        const std::uint32_t found = categorySlotByID.emplace(id, slot);
+        const std::uint32_t found = categorySlotByID.emplace(
+            SlotTable::hash(id), slot, [&](std::uint32_t s) { return categorySlotIDs[s] == id; });
         if (found == slot) {
             categorySlotIDs.push_back(id);
             topSlot.push_back(slot);
@@ -274,26 +396,25 @@ struct LibraryIndex::Data {
         }
         return found;
     }
-    std::uint32_t categorySlot(const std::optional<QUuid>& id) { return id ? categorySlot(*id) : noCategorySlot; }
+    std::uint32_t addCategorySlot(const std::optional<QUuid>& id) { return id ? addCategorySlot(*id) : noCategorySlot; }
 
-    void buildLookups();
-    void buildCategoryPaths();
-    void buildEntries();
-    // Returns the entry positions by date (equal dates in library order).
-    std::vector<std::uint32_t> buildRegisters();
-    void buildCategoryLines(const std::vector<std::uint32_t>& entriesByDate);
-    void buildInvestments();
-    void buildPayees();
-    void noteDataDate(Instant date)
+    static bool sameText(const QString& a, const QString& b)
     {
-        firstDataDate = firstDataDate ? std::min(*firstDataDate, date) : date;
-        lastDataDate = lastDataDate ? std::max(*lastDataDate, date) : date;
+        return a.size() == b.size()
+            && (a.constData() == b.constData()
+                || std::memcmp(a.constData(), b.constData(), static_cast<std::size_t>(a.size()) * sizeof(QChar)) == 0);
     }
 
-    bool isIncome(std::uint32_t slot, const Decimal& amount) const
+    void addLine(std::uint32_t position, const std::optional<QUuid>& category, const Decimal& amount)
     {
-        return slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1;
+        const std::uint32_t slot = addCategorySlot(category);
+        lineDate.push_back(entryDates[position]);
+        lineAmount.push_back(amount);
+        lineEntry.push_back(position);
+        lineCategory.push_back(slot);
+        lineIsIncome.push_back(slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1);
     }
+
     std::span<const std::uint32_t> linesOf(std::uint32_t slot, DateInterval interval) const
     {
         const auto first = slotLineDates.begin() + slotLineStart[slot];
@@ -303,7 +424,6 @@ struct LibraryIndex::Data {
         return std::span(slotLines).subspan(
             static_cast<std::size_t>(from - slotLineDates.begin()), static_cast<std::size_t>(to - from));
     }
-    std::uint32_t accountSlot(const QUuid& id) const { return accountSlotByID.find(id); }
 };
 
 LibraryIndex::Data::Data(Library library_, Instant now_, const Calendar& calendar, const QLocale& locale_)
@@ -313,34 +433,41 @@ LibraryIndex::Data::Data(Library library_, Instant now_, const Calendar& calenda
     , locale(locale_)
 {
     buildLookups();
-    buildCategoryPaths();
+    buildCategories();
     buildEntries();
-    buildCategoryLines(buildRegisters());
+    buildCategoryIndex(buildRegisters());
     buildInvestments();
-    buildPayees();
 }
 
 void LibraryIndex::Data::buildLookups()
 {
+    // QHash::insert and emplace replace; the first of a repeated id wins here.
+    const auto keepFirst = [](auto& map, const auto& entity) {
+        if (!map.contains(entity.id)) {
+            map.insert(entity.id, entity);
+        }
+    };
     for (const Account& account : library.accounts) {
-        accounts.emplace(account.id, account);
+        keepFirst(accounts, account);
+        addAccountSlot(account.id);
         noteDataDate(account.openingDate);
     }
+    knownAccountSlots = accountSlotIDs.size();
     for (const Category& category : library.categories) {
-        categories.emplace(category.id, category);
+        keepFirst(categories, category);
     }
     for (const Security& security : library.securities) {
-        securities.emplace(security.id, security);
+        keepFirst(securities, security);
     }
 }
 
-void LibraryIndex::Data::buildCategoryPaths()
+void LibraryIndex::Data::buildCategories()
 {
     categorySlotIDs.push_back(QUuid());
     topSlot.push_back(noCategorySlot);
     slotKind.push_back(-1);
     for (const Category& category : library.categories) {
-        categorySlot(category.id);
+        addCategorySlot(category.id);
     }
     const std::size_t knownSlots = categorySlotIDs.size();
 
@@ -368,7 +495,7 @@ void LibraryIndex::Data::buildCategoryPaths()
             }
             current = *category->parentID;
         }
-        topSlot[slot] = categorySlot(current);
+        topSlot[slot] = addCategorySlot(current);
     }
     std::vector<std::uint32_t> known(knownSlots - 1);
     std::iota(known.begin(), known.end(), 1u);
@@ -380,53 +507,47 @@ void LibraryIndex::Data::buildEntries()
 {
     const std::size_t n = library.transactions.size();
     entries.reserve(n);
-    entryPayee.reserve(n);
-    entryByID = UuidTable(n);
-
-    for (const Account& account : library.accounts) {
-        accountSlotByID.emplace(account.id, static_cast<std::uint32_t>(accountSlotByID.size()));
-    }
-    knownAccountSlots = accountSlotByID.size();
-
-    QHash<QString, std::uint32_t> payeeSlotByText;
+    entryIDs.reserve(n);
+    entryDates.reserve(n);
+    entryAmounts.reserve(n);
+    entryCleared.reserve(n);
+    entryAccount.reserve(n);
+    firstLine.reserve(n + 1);
+    lineDate.reserve(n);
+    lineAmount.reserve(n);
+    lineEntry.reserve(n);
+    lineCategory.reserve(n);
+    lineIsIncome.reserve(n);
     QSet<QString> tagSet;
     for (const Transaction& entry : library.transactions) {
         const auto position = static_cast<std::uint32_t>(entries.size());
         entries.push_back(&entry);
-        if (entryByID.assign(entry.id, position) != none) {
-            repeatedEntryIDs = true;
-        }
-        accountSlotByID.emplace(entry.accountID, static_cast<std::uint32_t>(accountSlotByID.size()));
+        entryIDs.push_back(entry.id);
+        entryDates.push_back(entry.date);
+        entryAmounts.push_back(entry.amount);
+        entryCleared.push_back(entry.cleared);
+        entryAccount.push_back(addAccountSlot(entry.accountID));
         noteDataDate(entry.date);
-
-        auto payee = payeeSlotByText.constFind(entry.payee);
-        if (payee == payeeSlotByText.cend()) {
-            payee = payeeSlotByText.insert(entry.payee, static_cast<std::uint32_t>(payeeTexts.size()));
-            payeeTexts.push_back(entry.payee);
-        }
-        entryPayee.push_back(*payee);
-
         for (const QString& tag : entry.tags) {
             tagSet.insert(tag);
         }
-        if (!entry.isTransfer() && !entry.isSplit() && !entry.categoryID) {
-            ++uncategorizedCount;
-        }
-    }
 
-    // The empty payee's spending is totalled as "(No Payee)", together with a payee written so.
-    const QString noPayee = QStringLiteral("(No Payee)");
-    payeeTotalSlot.resize(payeeTexts.size());
-    std::iota(payeeTotalSlot.begin(), payeeTotalSlot.end(), 0u);
-    if (const auto empty = payeeSlotByText.constFind(QString()); empty != payeeSlotByText.cend()) {
-        auto named = payeeSlotByText.constFind(noPayee);
-        if (named == payeeSlotByText.cend()) {
-            named = payeeSlotByText.insert(noPayee, static_cast<std::uint32_t>(payeeTexts.size()));
-            payeeTexts.push_back(noPayee);
-            payeeTotalSlot.push_back(*named);
+        firstLine.push_back(static_cast<std::uint32_t>(lineDate.size()));
+        if (entry.isTransfer()) {
+            continue;
         }
-        payeeTotalSlot[*empty] = *named;
+        if (entry.isSplit()) {
+            for (const Split& split : entry.splits) {
+                addLine(position, split.categoryID, split.amount);
+            }
+        } else {
+            addLine(position, entry.categoryID, entry.amount);
+            if (!entry.categoryID) {
+                ++uncategorizedCount;
+            }
+        }
     }
+    firstLine.push_back(static_cast<std::uint32_t>(lineDate.size()));
 
     tags = QStringList(tagSet.cbegin(), tagSet.cend());
     std::sort(tags.begin(), tags.end());
@@ -436,133 +557,86 @@ void LibraryIndex::Data::buildEntries()
 std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
 {
     const std::size_t n = entries.size();
-    std::vector<std::uint64_t> keys(n);
-    std::vector<std::uint32_t> slotOf(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        keys[i] = instantKey(entries[i]->date);
-        slotOf[i] = accountSlot(entries[i]->accountID);
-    }
-    const std::vector<std::uint32_t> byDate = sortedByKey(keys);
+    // Register order over all accounts at once; restricted to one account it is that account's
+    // register. By date, then at one instant the larger amount first, then payee in plain
+    // order, then library order.
+    std::vector<std::uint32_t> walk = sortedByDate(entryDates);
+    sortRuns(
+        walk, [this](std::uint32_t a, std::uint32_t b) { return entryDates[a] == entryDates[b]; },
+        [this](std::uint32_t a, std::uint32_t b) {
+            if (entryAmounts[a] != entryAmounts[b]) {
+                return entryAmounts[a] > entryAmounts[b];
+            }
+            const int payeeOrder = Text::comparePlain(entries[a]->payee, entries[b]->payee);
+            return payeeOrder != 0 ? payeeOrder < 0 : a < b;
+        });
 
-    // Known accounts take their entries by date, unknown ids keep library order.
-    std::vector<std::uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::vector<std::uint32_t> dated;
-    dated.reserve(n);
-    for (const std::uint32_t i : byDate) {
-        if (slotOf[i] < knownAccountSlots) {
-            dated.push_back(i);
-        }
+    registerStart.assign(accountSlotIDs.size() + 1, 0);
+    for (const std::uint32_t slot : entryAccount) {
+        ++registerStart[slot + 1];
     }
-    for (const std::uint32_t i : order) {
-        if (slotOf[i] >= knownAccountSlots) {
-            dated.push_back(i);
-        }
-    }
-    std::vector<std::uint32_t> grouped;
-    registerStart = groupByBucket(
-        dated, accountSlotByID.size(), [&slotOf](std::uint32_t i) { return slotOf[i]; }, grouped);
-
-    // Entries at one instant: the larger amount first, then payee in plain order, then
-    // library order.
-    const auto registerLess = [this](std::uint32_t a, std::uint32_t b) {
-        const Transaction& x = *entries[a];
-        const Transaction& y = *entries[b];
-        if (x.amount != y.amount) {
-            return x.amount > y.amount;
-        }
-        const int payeeOrder = Text::comparePlain(x.payee, y.payee);
-        return payeeOrder != 0 ? payeeOrder < 0 : a < b;
-    };
-    const auto knownEnd = grouped.begin() + registerStart[knownAccountSlots];
-    for (auto run = grouped.begin(); run != knownEnd;) {
-        const Instant date = entries[*run]->date;
-        auto runEnd = run + 1;
-        while (runEnd != knownEnd && entries[*runEnd]->date == date && slotOf[*runEnd] == slotOf[*run]) {
-            ++runEnd;
-        }
-        if (runEnd - run > 1) {
-            std::sort(run, runEnd, registerLess);
-        }
-        run = runEnd;
-    }
-
+    std::partial_sum(registerStart.begin(), registerStart.end(), registerStart.begin());
+    std::vector<std::uint32_t> cursor(registerStart.begin(), registerStart.end() - 1);
     registerEntries.resize(n);
     registerDates.resize(n);
     registerPositionOfEntry.resize(n);
-    for (std::size_t p = 0; p < n; ++p) {
-        registerEntries[p] = entries[grouped[p]];
-        registerDates[p] = registerEntries[p]->date;
-        registerPositionOfEntry[grouped[p]] = static_cast<std::uint32_t>(p);
-    }
-
-    // The walk, once per account of the library (a repeated account id walks again and its
-    // figures replace the earlier ones).
     registerBalances.resize(registerStart[knownAccountSlots]);
+    const auto place = [&](std::uint32_t i) {
+        const std::uint32_t p = cursor[entryAccount[i]]++;
+        registerEntries[p] = entries[i];
+        registerDates[p] = entryDates[i];
+        registerPositionOfEntry[i] = p;
+        return p;
+    };
+
+    // The walk starts from the opening balance of the last account in the library with the
+    // slot's id (a repeated account walks again, and the last walk stands).
     figures.resize(knownAccountSlots);
     for (const Account& account : library.accounts) {
-        const std::uint32_t slot = accountSlot(account.id);
-        CashFigures f {account.openingBalance, account.openingBalance, account.openingBalance, account.openingBalance,
-            account.openingBalance};
-        Decimal running = account.openingBalance;
-        for (std::uint32_t p = registerStart[slot]; p < registerStart[slot + 1]; ++p) {
-            const Transaction& entry = *registerEntries[p];
-            running += entry.amount;
-            registerBalances[p] = running;
-            if (repeatedEntryIDs) {
-                runningBalanceByRepeatedID.insert(entry.id, running);
-            }
-            if (entry.cleared != ClearedState::uncleared) {
-                f.cleared += entry.amount;
-                if (entry.cleared == ClearedState::reconciled) {
-                    f.reconciled += entry.amount;
-                }
-            }
-            if (entry.date <= endOfToday) {
-                f.current += entry.amount;
-            }
-        }
-        f.ending = running;
-        figures[slot] = f;
+        const Decimal& opening = account.openingBalance;
+        figures[accountSlot(account.id)] = CashFigures {opening, opening, opening, opening, opening};
     }
-    return byDate;
-}
-
-void LibraryIndex::Data::buildCategoryLines(const std::vector<std::uint32_t>& entriesByDate)
-{
-    const std::size_t n = entries.size();
-    lineDate.reserve(n);
-    lineAmount.reserve(n);
-    lineEntry.reserve(n);
-    lineCategory.reserve(n);
-    lineIsIncome.reserve(n);
-    // The first line of each entry; an entry's lines are contiguous.
-    std::vector<std::uint32_t> firstLine(n + 1);
-    const auto addLine
-        = [this](std::uint32_t position, Instant date, const std::optional<QUuid>& category, const Decimal& amount) {
-              const std::uint32_t slot = categorySlot(category);
-              lineDate.push_back(date);
-              lineAmount.push_back(amount);
-              lineEntry.push_back(position);
-              lineCategory.push_back(slot);
-              lineIsIncome.push_back(isIncome(slot, amount));
-          };
-    for (std::uint32_t position = 0; position < n; ++position) {
-        firstLine[position] = static_cast<std::uint32_t>(lineDate.size());
-        const Transaction& entry = *entries[position];
-        if (entry.isTransfer()) {
+    std::vector<Decimal> running(knownAccountSlots);
+    for (std::size_t slot = 0; slot < knownAccountSlots; ++slot) {
+        running[slot] = figures[slot].opening;
+    }
+    // All registers in one pass in date order: it reads the flat arrays front to back and
+    // writes each account's register front to back.
+    for (const std::uint32_t i : walk) {
+        const std::uint32_t slot = entryAccount[i];
+        if (slot >= knownAccountSlots) {
             continue;
         }
-        if (entry.isSplit()) {
-            for (const Split& split : entry.splits) {
-                addLine(position, entry.date, split.categoryID, split.amount);
+        const std::uint32_t p = place(i);
+        const Decimal& amount = entryAmounts[i];
+        registerBalances[p] = running[slot] += amount;
+        CashFigures& f = figures[slot];
+        if (entryCleared[i] != ClearedState::uncleared) {
+            f.cleared += amount;
+            if (entryCleared[i] == ClearedState::reconciled) {
+                f.reconciled += amount;
             }
-        } else {
-            addLine(position, entry.date, entry.categoryID, entry.amount);
+        }
+        if (entryDates[i] <= endOfToday) {
+            f.current += amount;
         }
     }
-    firstLine[n] = static_cast<std::uint32_t>(lineDate.size());
+    for (std::size_t slot = 0; slot < knownAccountSlots; ++slot) {
+        figures[slot].ending = running[slot];
+    }
 
+    // Entries of ids that name no account keep library order.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        if (entryAccount[i] >= knownAccountSlots) {
+            place(i);
+        }
+    }
+
+    return walk;
+}
+
+void LibraryIndex::Data::buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate)
+{
     // Each category's lines by date: visit the entries by date and bucket their lines.
     std::vector<std::uint32_t> byDate;
     byDate.reserve(lineDate.size());
@@ -588,7 +662,7 @@ void LibraryIndex::Data::buildInvestments()
         std::vector<const InvestmentTransaction*>& list = it.value();
         // Cash first, in library order, as every figure counts it.
         const std::uint32_t slot = accountSlot(it.key());
-        if (slot != none && slot < knownAccountSlots) {
+        if (slot < knownAccountSlots) {
             CashFigures& f = figures[slot];
             for (const InvestmentTransaction* entry : list) {
                 const Decimal cash = entry->cashEffect();
@@ -605,49 +679,106 @@ void LibraryIndex::Data::buildInvestments()
     }
 }
 
-void LibraryIndex::Data::buildPayees()
+const LibraryIndex::Data::EntryLookup& LibraryIndex::Data::entryLookup() const
 {
-    // Each distinct text's key, worked out once.
-    std::vector<std::uint32_t> keySlotOfPayee(payeeTexts.size(), none);
-    QHash<QString, std::uint32_t> keySlotByKey;
-    QStringList keys;
-    for (std::size_t slot = 0; slot < payeeTexts.size(); ++slot) {
-        const QString key = payeeKey(payeeTexts[slot]);
-        if (key.isEmpty()) {
-            continue;
+    std::call_once(entryLookupBuilt, [this] {
+        EntryLookup& lookup = entryLookupData;
+        lookup.byID = SlotTable(entryIDs.size());
+        for (std::uint32_t position = 0; position < entryIDs.size(); ++position) {
+            const QUuid& id = entryIDs[position];
+            if (lookup.byID.assign(SlotTable::hash(id), position, [&](std::uint32_t p) { return entryIDs[p] == id; })
+                != none) {
+                lookup.repeatedIDs = true;
+            }
         }
-        const auto found = keySlotByKey.constFind(key);
-        if (found != keySlotByKey.cend()) {
-            keySlotOfPayee[slot] = *found;
-        } else {
-            keySlotOfPayee[slot] = static_cast<std::uint32_t>(keys.size());
-            keySlotByKey.insert(key, keySlotOfPayee[slot]);
-            keys.append(key);
+        if (lookup.repeatedIDs) {
+            for (const Account& account : library.accounts) {
+                const std::uint32_t slot = accountSlot(account.id);
+                for (std::uint32_t p = registerStart[slot]; p < registerStart[slot + 1]; ++p) {
+                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, registerBalances[p]);
+                }
+            }
         }
+    });
+    return entryLookupData;
+}
+
+std::uint32_t LibraryIndex::Data::PayeeIndex::add(const QString& text)
+{
+    const auto slot = static_cast<std::uint32_t>(texts.size());
+    const std::uint32_t found
+        = slotByText.emplace(SlotTable::hash(text), slot, [&](std::uint32_t s) { return sameText(texts[s], text); });
+    if (found == slot) {
+        texts.push_back(text);
     }
-    // The latest-dated entry per key; at equal dates the later in the library.
-    std::vector<std::uint32_t> remembered(static_cast<std::size_t>(keys.size()), none);
-    for (std::uint32_t position = 0; position < entries.size(); ++position) {
-        const std::uint32_t key = keySlotOfPayee[entryPayee[position]];
-        if (key == none) {
-            continue;
+    return found;
+}
+
+const LibraryIndex::Data::PayeeIndex& LibraryIndex::Data::payeeIndex() const
+{
+    std::call_once(payeeIndexBuilt, [this] {
+        PayeeIndex& index = payeeIndexData;
+        index.ofEntry.reserve(entries.size());
+        for (const Transaction* entry : entries) {
+            index.ofEntry.push_back(index.add(entry->payee));
         }
-        std::uint32_t& best = remembered[key];
-        if (best == none || entries[best]->date <= entries[position]->date) {
-            best = position;
+
+        // The empty payee's spending is totalled as "(No Payee)", together with a payee
+        // written so.
+        index.totalSlot.resize(index.texts.size());
+        std::iota(index.totalSlot.begin(), index.totalSlot.end(), 0u);
+        const QString empty;
+        const std::uint32_t emptySlot
+            = index.slotByText.find(SlotTable::hash(empty), [&](std::uint32_t s) { return index.texts[s].isEmpty(); });
+        if (emptySlot != none) {
+            const std::uint32_t named = index.add(QStringLiteral("(No Payee)"));
+            index.totalSlot.resize(index.texts.size(), named);
+            index.totalSlot[emptySlot] = named;
         }
-    }
-    QSet<QString> names;
-    for (qsizetype key = 0; key < keys.size(); ++key) {
-        const std::uint32_t position = remembered[static_cast<std::size_t>(key)];
-        if (position != none) {
-            payeeMemory.insert(keys[key], position);
-            names.insert(entries[position]->payee);
+
+        // Each distinct text's key, worked out once.
+        std::vector<std::uint32_t> keySlotOfText(index.texts.size(), none);
+        QHash<QString, std::uint32_t> keySlotByKey;
+        QStringList keys;
+        for (std::size_t slot = 0; slot < index.texts.size(); ++slot) {
+            const QString key = payeeKey(index.texts[slot]);
+            if (key.isEmpty()) {
+                continue;
+            }
+            const auto found = keySlotByKey.constFind(key);
+            if (found != keySlotByKey.cend()) {
+                keySlotOfText[slot] = *found;
+            } else {
+                keySlotOfText[slot] = static_cast<std::uint32_t>(keys.size());
+                keySlotByKey.insert(key, keySlotOfText[slot]);
+                keys.append(key);
+            }
         }
-    }
-    payees = QStringList(names.cbegin(), names.cend());
-    std::sort(payees.begin(), payees.end());
-    Text::sortNames(payees, Text::nameCollator(locale));
+        // The latest-dated entry per key; at equal dates the later in the library.
+        std::vector<std::uint32_t> remembered(static_cast<std::size_t>(keys.size()), none);
+        for (std::uint32_t position = 0; position < entries.size(); ++position) {
+            const std::uint32_t key = keySlotOfText[index.ofEntry[position]];
+            if (key == none) {
+                continue;
+            }
+            std::uint32_t& best = remembered[key];
+            if (best == none || entryDates[best] <= entryDates[position]) {
+                best = position;
+            }
+        }
+        QSet<QString> names;
+        for (qsizetype key = 0; key < keys.size(); ++key) {
+            const std::uint32_t position = remembered[static_cast<std::size_t>(key)];
+            if (position != none) {
+                index.memory.insert(keys[key], position);
+                names.insert(index.texts[index.ofEntry[position]]);
+            }
+        }
+        index.names = QStringList(names.cbegin(), names.cend());
+        std::sort(index.names.begin(), index.names.end());
+        Text::sortNames(index.names, Text::nameCollator(locale));
+    });
+    return payeeIndexData;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -704,17 +835,18 @@ std::span<const Transaction* const> LibraryIndex::transactionsByAccount(const QU
 
 const Transaction* LibraryIndex::transactionByID(const QUuid& id) const
 {
-    const std::uint32_t position = d->entryByID.find(id);
+    const std::uint32_t position = d->entryPosition(id);
     return position == none ? nullptr : d->entries[position];
 }
 
 std::optional<Decimal> LibraryIndex::runningBalance(const QUuid& transactionID) const
 {
-    if (d->repeatedEntryIDs) {
-        const auto found = d->runningBalanceByRepeatedID.constFind(transactionID);
-        return found == d->runningBalanceByRepeatedID.cend() ? std::nullopt : std::optional(*found);
+    const Data::EntryLookup& lookup = d->entryLookup();
+    if (lookup.repeatedIDs) {
+        const auto found = lookup.runningBalanceByRepeatedID.constFind(transactionID);
+        return found == lookup.runningBalanceByRepeatedID.cend() ? std::nullopt : std::optional(*found);
     }
-    const std::uint32_t position = d->entryByID.find(transactionID);
+    const std::uint32_t position = d->entryPosition(transactionID);
     if (position == none) {
         return std::nullopt;
     }
@@ -766,8 +898,9 @@ QList<Holding> LibraryIndex::holdings(const QUuid& accountID) const
 
 std::optional<Transaction> LibraryIndex::memorized(QStringView payee) const
 {
-    const auto found = d->payeeMemory.constFind(payeeKey(payee));
-    if (found == d->payeeMemory.cend()) {
+    const QHash<QString, std::uint32_t>& memory = d->payeeIndex().memory;
+    const auto found = memory.constFind(payeeKey(payee));
+    if (found == memory.cend()) {
         return std::nullopt;
     }
     return *d->entries[*found];
@@ -775,7 +908,7 @@ std::optional<Transaction> LibraryIndex::memorized(QStringView payee) const
 
 const QStringList& LibraryIndex::payees() const
 {
-    return d->payees;
+    return d->payeeIndex().names;
 }
 
 const QStringList& LibraryIndex::tags() const
@@ -973,7 +1106,7 @@ QList<Category> LibraryIndex::topLevelCategories(CategoryKind kind) const
 
 QUuid LibraryIndex::topLevelID(const QUuid& categoryID) const
 {
-    const std::uint32_t slot = d->categorySlotByID.find(categoryID);
+    const std::uint32_t slot = d->categorySlot(categoryID);
     return slot == none ? categoryID : d->categorySlotIDs[d->topSlot[slot]];
 }
 
@@ -1056,19 +1189,20 @@ QList<CategoryTotal> LibraryIndex::incomeByCategory(DateInterval interval, bool 
 
 QList<PayeeTotal> LibraryIndex::spendingByPayee(DateInterval interval) const
 {
-    std::vector<Decimal> sums(d->payeeTexts.size());
+    const Data::PayeeIndex& payees = d->payeeIndex();
+    std::vector<Decimal> sums(payees.texts.size());
     const std::size_t count = d->lineDate.size();
     for (std::size_t line = 0; line < count; ++line) {
         if (d->lineIsIncome[line] || !interval.contains(d->lineDate[line])) {
             continue;
         }
-        sums[d->payeeTotalSlot[d->entryPayee[d->lineEntry[line]]]] -= d->lineAmount[line];
+        sums[payees.totalSlot[payees.ofEntry[d->lineEntry[line]]]] -= d->lineAmount[line];
     }
     QList<PayeeTotal> totals;
     for (std::size_t slot = 0; slot < sums.size(); ++slot) {
         const Decimal total = sums[slot].rounded(2, RoundingMode::plain);
         if (total > Decimal()) {
-            totals.append(PayeeTotal {d->payeeTexts[slot], total});
+            totals.append(PayeeTotal {payees.texts[slot], total});
         }
     }
     std::sort(totals.begin(), totals.end(), [](const PayeeTotal& a, const PayeeTotal& b) {
@@ -1156,7 +1290,7 @@ QList<MonthlyCashFlow> LibraryIndex::cashFlow(DateInterval interval, const Calen
 
 Decimal LibraryIndex::actual(const QUuid& categoryID, DateInterval interval, bool includeChildren) const
 {
-    const std::uint32_t slot = d->categorySlotByID.find(categoryID);
+    const std::uint32_t slot = d->categorySlot(categoryID);
     Decimal total;
     if (slot != none) {
         const auto add = [&](std::uint32_t counted) {
