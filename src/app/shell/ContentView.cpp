@@ -1,5 +1,6 @@
 #include "ContentView.h"
 
+#include "gate/GateView.h"
 #include "shell/AppState.h"
 #include "shell/BackupHooks.h"
 #include "shell/BusyPanel.h"
@@ -85,7 +86,7 @@ std::unique_ptr<Screen> ContentView::makeSidebar(const ShellContext& context)
 
 std::unique_ptr<Screen> ContentView::makeAccessGate(const ShellContext& context)
 {
-    return std::make_unique<PlaceholderGate>(context);
+    return std::make_unique<GateView>(context);
 }
 
 std::unique_ptr<Screen> ContentView::makeLockView(const ShellContext& context)

@@ -1,0 +1,123 @@
+#include "GateView.h"
+
+#include "gate/ProtectExistingDataView.h"
+#include "gate/UnlockView.h"
+#include "gate/WelcomeView.h"
+#include "shell/PlaceholderCovers.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+GateView::GateView(ShellContext context, std::function<void()> quit, QWidget* parent)
+    : Screen(parent)
+    , m_context(context)
+    , m_quit(quit ? std::move(quit) : [] { QApplication::quit(); })
+{
+    setObjectName(QStringLiteral("accessGate"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 24);
+    // Several changes of one store operation (state, then the new-library flag) lead to one
+    // choice of screen, made once they are all in.
+    refreshOn(m_context.store, &LibraryStore::accessStateChanged);
+    refreshOn(m_context.store, &LibraryStore::isNewLibraryChanged);
+    markStale();
+}
+
+GateView::~GateView()
+{
+    if (m_screen) {
+        clearPasswords(m_screen);
+    }
+}
+
+GateView::Kind GateView::kindFor(const LibraryStore::AccessState& state, bool isNewLibrary)
+{
+    using Case = LibraryStore::AccessState::Case;
+    switch (state.state) {
+    case Case::open:
+        return Kind::none;
+    case Case::locked:
+        return Kind::unlock;
+    case Case::needsPassword:
+        return isNewLibrary ? Kind::welcome : Kind::protectExistingData;
+    case Case::legacyUnavailable:
+        return Kind::legacyUnavailable;
+    }
+    return Kind::none;
+}
+
+void GateView::refresh()
+{
+    const Kind wanted = kindFor(m_context.store->accessState(), m_context.store->isNewLibrary());
+    if (wanted == m_kind && (m_screen || wanted == Kind::none)) {
+        return;
+    }
+    if (m_screen) {
+        retire(m_screen);
+    }
+    m_kind = wanted;
+    std::unique_ptr<QWidget> screen = makeScreen(wanted);
+    m_screen = screen.get();
+    if (screen) {
+        layout()->addWidget(screen.release());
+    }
+    update();
+}
+
+std::unique_ptr<QWidget> GateView::makeScreen(Kind kind)
+{
+    switch (kind) {
+    case Kind::none:
+        return nullptr;
+    case Kind::unlock:
+        return std::make_unique<UnlockView>(m_context.store);
+    case Kind::welcome:
+        return std::make_unique<WelcomeView>(m_context.store, m_context.clock, QLocale());
+    case Kind::protectExistingData:
+        return std::make_unique<ProtectExistingDataView>(m_context.store, m_quit);
+    case Kind::legacyUnavailable:
+        // Recovering an older file has no screen of its own yet.
+        return std::make_unique<PlaceholderGate>(m_context);
+    }
+    return nullptr;
+}
+
+void GateView::retire(QWidget* screen)
+{
+    // It may still be running the code that led here (a confirmation's button), so it is
+    // deleted once control is back in the event loop.
+    clearPasswords(screen);
+    screen->hide();
+    layout()->removeWidget(screen);
+    screen->deleteLater();
+}
+
+void GateView::clearPasswords(QWidget* screen)
+{
+    // Whatever was typed goes with the screen.
+    for (QLineEdit* field : screen->findChildren<QLineEdit*>()) {
+        if (field->echoMode() != QLineEdit::Normal) {
+            field->clear();
+        }
+    }
+}
+
+void GateView::paintEvent(QPaintEvent*)
+{
+    // The stand-in for the older file's screen draws its own veil.
+    if (m_kind == Kind::legacyUnavailable) {
+        return;
+    }
+    // The blurred window shows through a veil of its background.
+    QPainter painter(this);
+    QColor veil = palette().color(QPalette::Window);
+    veil.setAlphaF(0.6f);
+    painter.fillRect(rect(), veil);
+}
+
+} // namespace tobaru
