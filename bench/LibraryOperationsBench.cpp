@@ -105,10 +105,10 @@ BENCHMARK(BM_DeleteTransferPair)->Unit(benchmark::kMillisecond);
 static void BM_SetClearedOnOne(benchmark::State& state)
 {
     const Transaction& entry = middleEntry(false);
-    const ClearedState state_
+    const ClearedState other
         = entry.cleared == ClearedState::cleared ? ClearedState::reconciled : ClearedState::cleared;
     const QSet<QUuid> ids {entry.id};
-    measureEdit(state, [&](Library& library) { Ops::setCleared(library, state_, ids); });
+    measureEdit(state, [&](Library& library) { Ops::setCleared(library, other, ids); });
 }
 BENCHMARK(BM_SetClearedOnOne)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,4 @@
-#include "shell/MainWindow.h"
+#include "shell/TobaruApp.h"
 
 #include <QApplication>
 
@@ -8,7 +8,13 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tobaru"));
     QApplication::setOrganizationDomain(QStringLiteral("tobaru.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.tobaru.Tobaru"));
-    tobaru::MainWindow window;
-    window.show();
+    // Closing the last window (the main window or Settings) quits.
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    tobaru::TobaruApp tobaru(tobaru::TobaruApp::systemEnvironment());
+    if (!tobaru.start()) {
+        return 1;
+    }
+    tobaru.showMainWindow();
     return QApplication::exec();
 }

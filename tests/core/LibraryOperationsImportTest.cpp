@@ -1,7 +1,9 @@
 #include "OperationsFixture.h"
 
+#include "index/LibraryIndex.h"
 #include "ops/LibraryOperations.h"
 #include "ops/StatementDuplicates.h"
+#include "support/LibraryGenerator.h"
 
 #include <random>
 
@@ -207,6 +209,44 @@ TEST_F(ImportTest, MergeGuessesTheCategory)
         ASSERT_EQ(Ops::importTransactions(edited, std::vector {l}, a, at(2026, 3, 2), calendar), 1);
         EXPECT_EQ(edited.transactions.back().categoryID, test.expected);
     }
+}
+
+// The merge reads the payee memory without building a whole index; its guesses must be the
+// index's, for every payee written as the library has it, in capitals and padded.
+TEST(ImportMemoryTest, GuessesAgreeWithTheIndexPayeeMemory)
+{
+    LibraryGeneratorOptions options;
+    options.transactions = 4000;
+    options.accounts = 6;
+    const Library library = LibraryGenerator::generate(options);
+    const Calendar calendar = Calendar::utc();
+    const LibraryIndex index(library, options.end, calendar);
+
+    std::vector<ImportedTransaction> lines;
+    for (const QString& payee : index.payees()) {
+        for (const QString& written : {payee, payee.toUpper(), QStringLiteral(" \t") + payee + QStringLiteral("\t ")}) {
+            ImportedTransaction line;
+            line.date = options.end;
+            line.payee = written;
+            // An amount no entry has, so that no line is a duplicate.
+            line.amount = Decimal::fromParts(static_cast<__int128>(lines.size()) + 1, -5);
+            lines.push_back(line);
+        }
+    }
+    Library merged = library;
+    const QUuid accountID = library.accounts[0].id;
+    ASSERT_EQ(LibraryOperations::importTransactions(merged, lines, accountID, options.end, calendar),
+        static_cast<int>(lines.size()));
+    int categorised = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Transaction& added = merged.transactions[library.transactions.size() + i];
+        const std::optional<Transaction> remembered = index.memorized(lines[i].payee);
+        const std::optional<QUuid> expected
+            = remembered && !remembered->isTransfer() ? remembered->categoryID : std::nullopt;
+        EXPECT_EQ(added.categoryID, expected) << lines[i].payee.toStdString();
+        categorised += added.categoryID ? 1 : 0;
+    }
+    EXPECT_GT(categorised, static_cast<int>(lines.size()) / 3);
 }
 
 } // namespace

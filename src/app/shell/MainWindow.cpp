@@ -1,13 +1,69 @@
 #include "MainWindow.h"
 
-namespace tobaru {
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MenuCommands.h"
+#include "shell/Screen.h"
+#include "shell/UndoStackAdapter.h"
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent)
+#include <QApplication>
+#include <QSplitter>
+#include <QToolBar>
+#include <QUndoStack>
+
+namespace tobaru
 {
+
+MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings, QWidget* parent)
+    : QMainWindow(parent)
+    , m_context(context)
+    , m_undoStack(new QUndoStack(this))
+    , m_undoAdapter(new UndoStackAdapter(m_undoStack, this))
+    , m_toolBar(new QToolBar(QStringLiteral("Toolbar"), this))
+{
+    setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tobaru"));
     setMinimumSize(980, 620);
     resize(1280, 820);
+
+    m_toolBar->setObjectName(QStringLiteral("toolbar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->toggleViewAction()->setVisible(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    m_content = new ContentView(m_context, m_undoAdapter);
+    setCentralWidget(m_content);
+
+    MenuCommands::WindowActions actions;
+    actions.showSettings = std::move(showSettings);
+    actions.closeWindow = [this] { close(); };
+    actions.quit = [] { QApplication::quit(); };
+    actions.showSidebar = [this](bool show) { m_content->sidebar()->setVisible(show); };
+    actions.showToolbar = [this](bool show) {
+        m_toolBarWanted = show;
+        updateToolBar();
+    };
+    m_menus = new MenuCommands(m_context, *this, *m_undoStack, std::move(actions));
+
+    connect(m_content->detailView(), &DetailView::currentScreenChanged, this, &MainWindow::showScreenActions);
+    showScreenActions(m_content->detailView()->currentScreen());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showScreenActions(Screen* screen)
+{
+    m_toolBar->clear();
+    if (screen) {
+        m_toolBar->addActions(screen->toolbarActions());
+    }
+    updateToolBar();
+}
+
+void MainWindow::updateToolBar()
+{
+    m_toolBar->setVisible(m_toolBarWanted && !m_toolBar->actions().isEmpty());
 }
 
 } // namespace tobaru

@@ -49,7 +49,8 @@ public:
     // The account with its register, investment entries and reminders (also those that only
     // transfer to it). The other legs of its transfers stay as plain, uncategorised entries.
     static void deleteAccount(Library& library, const QUuid& accountID);
-    // Also removes the other leg of every transfer among them.
+    // Also removes the other leg of every transfer among them (unless that leg names a
+    // different partner: it then belongs to another pair).
     static void deleteTransactions(Library& library, const QSet<QUuid>& transactionIDs);
     // The other leg of a transfer keeps its own state.
     static void setCleared(Library& library, ClearedState state, const QSet<QUuid>& transactionIDs);
@@ -97,7 +98,8 @@ public:
         const ImportedTransaction& line, std::span<const Transaction> transactions, const Calendar& calendar);
     // Adds every line that is not a duplicate of the account's entries (as they were before the
     // call) as a cleared entry, categorised by the line's category path or else by the
-    // payee's latest entry. Returns how many were added.
+    // payee's latest entry. Returns how many were added. The payee memory needs no cut-off, so
+    // `now` does not change the result.
     static int importTransactions(Library& library, std::span<const ImportedTransaction> lines, const QUuid& accountID,
         Instant now, const Calendar& calendar);
 };

@@ -1,6 +1,6 @@
 #include "ops/SampleLibrary.h"
 
-#include "model/DefaultCategories.h"
+#include "model/SampleData.h"
 #include "ops/LibraryOperations.h"
 #include "ops/SplitMix64.h"
 
@@ -99,10 +99,7 @@ public:
         , m_calendar(calendar)
         , m_random(SampleLibrary::seed)
     {
-        m_library.version = Library::currentVersion;
-        m_library.currencyCode = currencyCode;
-        const QList<Category> categories = DefaultCategories::make();
-        m_library.categories = SharedList<Category>(categories.begin(), categories.end());
+        m_library = SampleData::emptyLibrary(currencyCode);
         m_today = calendar.startOfDay(now);
         m_firstMonth = calendar.addingMonths(calendar.startOfMonth(now), -6).value_or(m_today);
     }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "shell/ActiveSheet.h"
+#include "shell/SidebarItem.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace tobaru
+{
+
+// The main window's navigation: what the detail area shows, which sheet is open, whether the
+// window has passed its lock, and the messages over it. Screens, menus and file actions steer
+// the window by writing these fields; no ledger data lives here. Setting a field to the value
+// it holds tells nobody.
+class AppState : public QObject
+{
+    Q_OBJECT
+public:
+    // The window starts unlocked unless the "requireAuthentication" setting is on.
+    explicit AppState(bool requireAuthentication, QObject* parent = nullptr);
+
+    // Absent: the dashboard is shown.
+    const std::optional<SidebarItem>& selection() const { return m_selection; }
+    void setSelection(std::optional<SidebarItem> selection);
+
+    const std::optional<ActiveSheet>& sheet() const { return m_sheet; }
+    void setSheet(std::optional<ActiveSheet> sheet);
+
+    bool isUnlocked() const { return m_isUnlocked; }
+    void setUnlocked(bool unlocked);
+
+    // The window's general alert, titled "Tobaru".
+    const std::optional<QString>& alertMessage() const { return m_alertMessage; }
+    void setAlertMessage(std::optional<QString> message);
+
+    // The busy panel over the window.
+    const std::optional<QString>& busyMessage() const { return m_busyMessage; }
+    void setBusyMessage(std::optional<QString> message);
+
+    // The account when the selection is one, even one that no longer exists.
+    std::optional<QUuid> selectedAccountID() const;
+
+signals:
+    void selectionChanged();
+    void sheetChanged();
+    void isUnlockedChanged();
+    void alertMessageChanged();
+    void busyMessageChanged();
+
+private:
+    std::optional<SidebarItem> m_selection = SidebarItem::overview(SidebarItem::Kind::dashboard);
+    std::optional<ActiveSheet> m_sheet;
+    bool m_isUnlocked;
+    std::optional<QString> m_alertMessage;
+    std::optional<QString> m_busyMessage;
+};
+
+} // namespace tobaru

@@ -1,0 +1,345 @@
+#include "ContentView.h"
+
+#include "shell/AppState.h"
+#include "shell/BackupHooks.h"
+#include "shell/BusyPanel.h"
+#include "shell/DetailView.h"
+#include "shell/PlaceholderCovers.h"
+#include "shell/Preferences.h"
+#include "shell/SheetRouter.h"
+#include "store/LibraryStore.h"
+
+#include <QDialog>
+#include <QGraphicsBlurEffect>
+#include <QGraphicsOpacityEffect>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// The window's three alerts, in the order they are shown when several wait.
+struct AlertSource {
+    const char* title;
+    std::function<std::optional<QString>(const ShellContext&)> text;
+    std::function<void(const ShellContext&)> clear;
+};
+
+const std::array<AlertSource, 3>& alertSources()
+{
+    static const std::array<AlertSource, 3> sources = {
+        AlertSource {"Tobaru", [](const ShellContext& c) { return c.appState->alertMessage(); },
+            [](const ShellContext& c) { c.appState->setAlertMessage(std::nullopt); }},
+        AlertSource {"Problem with your data file", [](const ShellContext& c) { return c.store->lastError(); },
+            [](const ShellContext& c) { c.store->clearError(); }},
+        AlertSource {"Backup problem", [](const ShellContext& c) { return c.backups->lastError(); },
+            [](const ShellContext& c) { c.backups->clearError(); }},
+    };
+    return sources;
+}
+
+// The message is shown as plain text whatever it holds: it may quote names from the library.
+void showAlertMessage(QMessageBox* box, const QString& message)
+{
+    box->setProperty("message", message);
+    box->setInformativeText(Qt::convertFromPlainText(message, Qt::WhiteSpaceNormal));
+}
+
+void fade(QWidget* widget, qreal from, qreal to, std::function<void()> done = {})
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QPropertyAnimation(effect, "opacity", widget);
+    animation->setDuration(ContentView::fadeMilliseconds);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    QObject::connect(animation, &QPropertyAnimation::finished, widget, [widget, to, done] {
+        // A finished fade-in leaves no effect behind: the cover paints directly again.
+        if (to >= 1.0) {
+            widget->setGraphicsEffect(nullptr);
+        }
+        if (done) {
+            done();
+        }
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+std::unique_ptr<Screen> ContentView::makeSidebar(const ShellContext& context)
+{
+    return std::make_unique<PlaceholderSidebar>(context);
+}
+
+std::unique_ptr<Screen> ContentView::makeAccessGate(const ShellContext& context)
+{
+    return std::make_unique<PlaceholderGate>(context);
+}
+
+std::unique_ptr<Screen> ContentView::makeLockView(const ShellContext& context)
+{
+    Q_UNUSED(context);
+    return std::make_unique<PlaceholderLock>();
+}
+
+ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_undoManager(undoManager)
+    , m_split(new QSplitter(Qt::Horizontal))
+    , m_sidebar(makeSidebar(context).release())
+    , m_detail(new DetailView(context))
+    , m_blur(new QGraphicsBlurEffect(this))
+    , m_busy(new BusyPanel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_split);
+    m_sidebar->setMinimumWidth(220);
+    m_sidebar->setMaximumWidth(340);
+    m_split->addWidget(m_sidebar);
+    m_split->addWidget(m_detail);
+    m_split->setCollapsible(0, false);
+    m_split->setCollapsible(1, false);
+    m_split->setStretchFactor(1, 1);
+    m_split->setSizes({250, 1030});
+
+    m_blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+    m_blur->setBlurRadius(0);
+    m_blur->setEnabled(false);
+    m_split->setGraphicsEffect(m_blur);
+
+    m_busy->hide();
+
+    connect(m_context.store, &LibraryStore::accessStateChanged, this, &ContentView::accessStateChanged);
+    connect(m_context.appState, &AppState::isUnlockedChanged, this, &ContentView::updateCover);
+    connect(m_context.preferences, &Preferences::changed, this, [this](const QString& key) {
+        if (key == QLatin1StringView(Preferences::requireAuthenticationKey)) {
+            updateCover();
+        }
+    });
+    connect(m_context.appState, &AppState::busyMessageChanged, this, &ContentView::updateBusyPanel);
+    connect(m_context.appState, &AppState::sheetChanged, this, &ContentView::presentSheet);
+    connect(m_context.appState, &AppState::alertMessageChanged, this, &ContentView::updateAlerts);
+    connect(m_context.store, &LibraryStore::lastErrorChanged, this, &ContentView::updateAlerts);
+    connect(m_context.backups, &BackupHooks::lastErrorChanged, this, &ContentView::updateAlerts);
+
+    updateCover();
+    updateBusyPanel();
+    presentSheet();
+    updateAlerts();
+}
+
+ContentView::~ContentView()
+{
+    if (m_sheetDialog) {
+        m_sheetDialog->disconnect(this);
+    }
+    if (m_alert) {
+        m_alert->disconnect(this);
+    }
+}
+
+bool ContentView::isLibraryOpen() const
+{
+    return m_context.store->accessState().is(LibraryStore::AccessState::Case::open);
+}
+
+bool ContentView::isWindowLocked() const
+{
+    return m_context.preferences->requireAuthentication() && !m_context.appState->isUnlocked();
+}
+
+void ContentView::accessStateChanged()
+{
+    updateCover();
+    if (isLibraryOpen()) {
+        m_context.backups->runIfDue();
+    }
+}
+
+void ContentView::updateCover()
+{
+    const Cover wanted = !isLibraryOpen() ? Cover::accessGate : isWindowLocked() ? Cover::lockView : Cover::none;
+    if (wanted == m_coverKind && (m_cover || wanted == Cover::none)) {
+        return;
+    }
+    if (m_cover) {
+        Screen* leaving = m_cover;
+        leaving->setEnabled(false);
+        leaving->setAttribute(Qt::WA_TransparentForMouseEvents);
+        fade(leaving, 1.0, 0.0, [leaving] { leaving->deleteLater(); });
+    }
+    m_coverKind = wanted;
+    m_cover = nullptr;
+    if (wanted != Cover::none) {
+        m_cover = (wanted == Cover::accessGate ? makeAccessGate(m_context) : makeLockView(m_context)).release();
+        m_cover->setParent(this);
+        m_cover->setGeometry(rect());
+        m_cover->show();
+        fade(m_cover, 0.0, 1.0);
+    }
+    m_split->setEnabled(wanted == Cover::none);
+    animateBlur(wanted == Cover::none ? 0 : blurRadius);
+    m_busy->raise();
+}
+
+void ContentView::animateBlur(qreal target)
+{
+    if (target == m_targetBlur) {
+        return;
+    }
+    m_targetBlur = target;
+    m_blur->setEnabled(true);
+    auto* animation = new QPropertyAnimation(m_blur, "blurRadius", this);
+    animation->setDuration(fadeMilliseconds);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(m_blur->blurRadius());
+    animation->setEndValue(target);
+    connect(animation, &QPropertyAnimation::finished, this, [this] {
+        // An unblurred split view draws without the offscreen pass.
+        if (m_targetBlur == 0) {
+            m_blur->setEnabled(false);
+        }
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ContentView::updateBusyPanel()
+{
+    const std::optional<QString>& message = m_context.appState->busyMessage();
+    m_busy->setVisible(message.has_value());
+    if (message) {
+        m_busy->setMessage(*message);
+        placeOverlays();
+        m_busy->raise();
+    }
+}
+
+void ContentView::placeOverlays()
+{
+    for (QObject* child : children()) {
+        if (auto* screen = qobject_cast<Screen*>(child)) {
+            screen->setGeometry(rect());
+        }
+    }
+    const QSize busySize = m_busy->sizeHint();
+    m_busy->setGeometry(QRect(QPoint((width() - busySize.width()) / 2, (height() - busySize.height()) / 2), busySize));
+}
+
+void ContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeOverlays();
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    placeOverlays();
+    if (m_appeared) {
+        return;
+    }
+    m_appeared = true;
+    m_context.store->setUndoManager(m_undoManager);
+    m_context.backups->start();
+}
+
+void ContentView::presentSheet()
+{
+    const std::optional<ActiveSheet>& sheet = m_context.appState->sheet();
+    if (m_sheetDialog && sheet == m_shownSheet) {
+        return;
+    }
+    if (m_sheetDialog) {
+        // Replaced or withdrawn by the program: close without touching AppState.
+        QDialog* old = m_sheetDialog;
+        m_sheetDialog = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    m_shownSheet = sheet;
+    if (!sheet) {
+        return;
+    }
+    auto* dialog = new QDialog(window());
+    dialog->setObjectName(QStringLiteral("sheet"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(SheetRouter::title(*sheet));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(SheetRouter::makeEditor(*sheet, m_context).release());
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_sheetDialog != dialog) {
+            return;
+        }
+        m_sheetDialog = nullptr;
+        m_shownSheet.reset();
+        dialog->deleteLater();
+        m_context.appState->setSheet(std::nullopt);
+    });
+    m_sheetDialog = dialog;
+    dialog->open();
+}
+
+void ContentView::updateAlerts()
+{
+    const auto& sources = alertSources();
+    if (m_alert) {
+        const std::optional<QString> text = sources[m_alertSource].text(m_context);
+        if (text) {
+            showAlertMessage(m_alert, *text);
+            return;
+        }
+        // Cleared elsewhere: the alert goes without clearing anything.
+        QMessageBox* old = m_alert;
+        m_alert = nullptr;
+        old->disconnect(this);
+        old->close();
+        old->deleteLater();
+    }
+    for (int i = 0; i < static_cast<int>(sources.size()); ++i) {
+        const std::optional<QString> text = sources[i].text(m_context);
+        if (!text) {
+            continue;
+        }
+        QWidget* parent = m_sheetDialog ? static_cast<QWidget*>(m_sheetDialog) : window();
+        auto* box = new QMessageBox(parent);
+        box->setObjectName(QStringLiteral("alert"));
+        box->setWindowModality(Qt::WindowModal);
+        box->setIcon(i == 0 ? QMessageBox::Information : QMessageBox::Warning);
+        box->setWindowTitle(QString::fromUtf8(sources[i].title));
+        box->setTextFormat(Qt::PlainText);
+        box->setText(QString::fromUtf8(sources[i].title));
+        showAlertMessage(box, *text);
+        box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
+        connect(box, &QMessageBox::finished, this, [this, box, i] {
+            if (m_alert != box) {
+                return;
+            }
+            m_alert = nullptr;
+            box->deleteLater();
+            alertSources()[i].clear(m_context);
+            updateAlerts();
+        });
+        m_alert = box;
+        m_alertSource = i;
+        box->open();
+        return;
+    }
+}
+
+} // namespace tobaru

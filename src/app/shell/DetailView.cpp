@@ -1,0 +1,130 @@
+#include "DetailView.h"
+
+#include "index/LibraryIndex.h"
+#include "shell/AppState.h"
+#include "shell/PlaceholderScreen.h"
+#include "store/LibraryStore.h"
+
+#include <QStackedLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+std::unique_ptr<Screen> notYetBuilt(const QString& title, const QString& symbolName)
+{
+    return std::make_unique<PlaceholderScreen>(
+        title, symbolName, QStringLiteral("This screen is not available in this version yet."));
+}
+
+} // namespace
+
+std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, const ShellContext& context)
+{
+    Q_UNUSED(context);
+    const SidebarItem item = SidebarItem::overview(kind);
+    using Kind = SidebarItem::Kind;
+    switch (kind) {
+    case Kind::dashboard: // DashboardView
+    case Kind::bills: // BillsView
+    case Kind::budget: // BudgetView
+    case Kind::reports: // ReportsView
+    case Kind::investing: // InvestingView
+    case Kind::goals: // GoalsView
+    case Kind::categories: // CategoriesView
+    case Kind::account:
+        break;
+    }
+    return notYetBuilt(item.title(), item.symbolName());
+}
+
+std::unique_ptr<Screen> DetailView::makeAccountScreen(const Account& account, const ShellContext& context)
+{
+    Q_UNUSED(context);
+    // InvestmentAccountView(account) for brokerage and retirement, RegisterView(account) otherwise.
+    return std::make_unique<PlaceholderScreen>(account.name, symbolName(account.type),
+        isInvestment(account.type) ? QStringLiteral("The investment account view is not available in this version yet.")
+                                   : QStringLiteral("The register is not available in this version yet."));
+}
+
+std::unique_ptr<Screen> DetailView::makeMissingAccountScreen()
+{
+    return std::make_unique<PlaceholderScreen>(QStringLiteral("No Account Selected"),
+        QStringLiteral("building.columns"), QStringLiteral("Choose an account in the sidebar."));
+}
+
+DetailView::DetailView(ShellContext context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_stack(new QStackedLayout(this))
+{
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    connect(m_context.appState, &AppState::selectionChanged, this, &DetailView::route);
+    // An account may be deleted or change kind under its screen.
+    connect(m_context.store, &LibraryStore::indexChanged, this, [this] {
+        if (m_context.appState->selectedAccountID()) {
+            route();
+        }
+    });
+    route();
+}
+
+DetailView::~DetailView() = default;
+
+Screen* DetailView::show(std::unique_ptr<Screen> made, Screen* existing)
+{
+    if (existing) {
+        setCurrent(existing);
+        return existing;
+    }
+    Screen* screen = made.release();
+    m_stack->addWidget(screen);
+    setCurrent(screen);
+    return screen;
+}
+
+void DetailView::route()
+{
+    const SidebarItem item
+        = m_context.appState->selection().value_or(SidebarItem::overview(SidebarItem::Kind::dashboard));
+    if (!item.isAccount()) {
+        const int key = static_cast<int>(item.kind);
+        Screen* existing = m_overviews.value(key);
+        m_overviews.insert(key, show(existing ? nullptr : makeOverviewScreen(item.kind, m_context), existing));
+        return;
+    }
+    const QHash<QUuid, Account>& accounts = m_context.store->index()->accounts();
+    const auto found = accounts.constFind(item.accountID);
+    const Account* account = found == accounts.cend() ? nullptr : &*found;
+    if (!account) {
+        m_missingAccount = show(m_missingAccount ? nullptr : makeMissingAccountScreen(), m_missingAccount);
+        return;
+    }
+    const bool investment = isInvestment(account->type);
+    if (m_accountScreen && (m_accountScreenID != account->id || m_accountScreenIsInvestment != investment)) {
+        // Another account: its screen starts over.
+        if (m_current == m_accountScreen) {
+            m_current = nullptr;
+        }
+        m_stack->removeWidget(m_accountScreen);
+        m_accountScreen->deleteLater();
+        m_accountScreen = nullptr;
+    }
+    m_accountScreenID = account->id;
+    m_accountScreenIsInvestment = investment;
+    m_accountScreen = show(m_accountScreen ? nullptr : makeAccountScreen(*account, m_context), m_accountScreen);
+}
+
+void DetailView::setCurrent(Screen* screen)
+{
+    m_stack->setCurrentWidget(screen);
+    if (m_current == screen) {
+        return;
+    }
+    m_current = screen;
+    emit currentScreenChanged(screen);
+}
+
+} // namespace tobaru

@@ -1,0 +1,49 @@
+#include "FileActions.h"
+
+#include "shell/AppState.h"
+
+namespace tobaru
+{
+
+namespace
+{
+
+// Until the file panels arrive, a command says so instead of doing nothing.
+void notAvailable(const ShellContext& context, const QString& command)
+{
+    context.appState->setAlertMessage(QStringLiteral("“%1” is not available in this version yet.").arg(command));
+}
+
+} // namespace
+
+void FileActions::importTransactions(const ShellContext& context)
+{
+    notAvailable(context, QStringLiteral("Import Transactions…"));
+}
+
+void FileActions::importQuickenData(const ShellContext& context)
+{
+    notAvailable(context, QStringLiteral("Import Quicken Data File…"));
+}
+
+void FileActions::exportTransactionsCSV(const ShellContext& context)
+{
+    notAvailable(context, QStringLiteral("All Transactions as CSV…"));
+}
+
+void FileActions::exportQIF(const ShellContext& context)
+{
+    notAvailable(context, QStringLiteral("Current Account as QIF…"));
+}
+
+void FileActions::backUp(const ShellContext& context)
+{
+    notAvailable(context, QStringLiteral("Back Up…"));
+}
+
+void FileActions::restore(const ShellContext& context)
+{
+    notAvailable(context, QStringLiteral("Restore from Backup…"));
+}
+
+} // namespace tobaru

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/ImportedTransaction.h"
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+namespace tobaru
+{
+
+// One parsed statement file on its way to the import review.
+struct ImportSession {
+    QUuid id = QUuid::createUuid();
+    // The last path component of the chosen file.
+    QString fileName;
+    QList<ImportedTransaction> items;
+    // The account the lines are to be imported into.
+    QUuid accountID;
+
+    friend bool operator==(const ImportSession&, const ImportSession&) = default;
+};
+
+size_t qHash(const ImportSession& session, size_t seed = 0);
+
+} // namespace tobaru

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "shell/ShellContext.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QUndoStack;
+
+namespace tobaru
+{
+
+// The menu bar: File (new things, import, export, backup and restore, Settings, Close Window,
+// Quit), Edit (Undo and Redo titled with the action name), View, Go and Transactions. Items
+// that cannot apply are switched off, never hidden; their state follows the store, the
+// selection and the "requireAuthentication" setting.
+class MenuCommands : public QObject
+{
+    Q_OBJECT
+public:
+    struct WindowActions {
+        std::function<void()> showSettings;
+        std::function<void()> closeWindow;
+        std::function<void()> quit;
+        std::function<void(bool)> showSidebar;
+        std::function<void(bool)> showToolbar;
+    };
+
+    MenuCommands(ShellContext context, QMainWindow& window, QUndoStack& undoStack, WindowActions windowActions);
+
+    // An item by its object name ("newTransaction", "go1", "enterDueReminders", ...).
+    QAction* action(const QString& name) const;
+
+    // Recomputes which items are enabled.
+    void updateEnabled();
+
+    // Enters every reminder due by the end of today once, as one undoable edit.
+    void enterDueReminders();
+    bool hasDueReminders() const;
+
+private:
+    QAction* add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut,
+        std::function<void()> run);
+
+    ShellContext m_context;
+    QMainWindow& m_window;
+    QList<QAction*> m_needsOpen;
+    QAction* m_newTransaction = nullptr;
+    QAction* m_importTransactions = nullptr;
+    QAction* m_exportQIF = nullptr;
+    QAction* m_reconcile = nullptr;
+    QAction* m_enterDue = nullptr;
+    QAction* m_lock = nullptr;
+    QAction* m_showSidebar = nullptr;
+};
+
+} // namespace tobaru

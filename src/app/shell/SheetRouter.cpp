@@ -1,0 +1,56 @@
+#include "SheetRouter.h"
+
+#include "shell/PlaceholderScreen.h"
+#include "shell/SheetScaffold.h"
+
+namespace tobaru
+{
+
+namespace
+{
+
+// A sheet whose editor is not built yet: its title, a note, and only Cancel to leave it.
+std::unique_ptr<QWidget> placeholder(const ActiveSheet& sheet)
+{
+    auto* note = new PlaceholderScreen(
+        SheetRouter::title(sheet), QString(), QStringLiteral("This editor is not available in this version yet."));
+    note->setMinimumHeight(160);
+    SheetScaffold::Options options;
+    options.title = SheetRouter::title(sheet);
+    options.primaryTitle = QStringLiteral("Save");
+    options.canSave = false;
+    options.width = 480;
+    return std::make_unique<SheetScaffold>(std::move(options), note);
+}
+
+} // namespace
+
+QString SheetRouter::title(const ActiveSheet& sheet)
+{
+    return tobaru::title(sheet.kind);
+}
+
+std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const ShellContext& context)
+{
+    Q_UNUSED(context);
+    using Kind = ActiveSheet::Kind;
+    switch (sheet.kind) {
+    case Kind::newAccount: // AccountEditor(accountID: none)
+    case Kind::editAccount: // AccountEditor(accountID: sheet.id)
+    case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
+    case Kind::editTransaction: // TransactionEditor(transactionID: sheet.id, accountID: none)
+    case Kind::reconcile: // ReconcileView(accountID: sheet.id)
+    case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
+    case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
+    case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
+    case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
+    case Kind::security: // SecurityEditor(securityID: sheet.id)
+    case Kind::updatePrices: // UpdatePricesView()
+    case Kind::goal: // GoalEditor(goalID: sheet.id)
+    case Kind::category: // CategoryEditor(categoryID: sheet.id, kind: sheet.categoryKind)
+        return placeholder(sheet);
+    }
+    return placeholder(sheet);
+}
+
+} // namespace tobaru

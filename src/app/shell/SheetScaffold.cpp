@@ -1,0 +1,147 @@
+#include "SheetScaffold.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+void dismissSheet(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->accept();
+    } else {
+        window->close();
+    }
+}
+
+QString SheetScaffold::undoHint()
+{
+    return QStringLiteral("You can undo this with Edit \u25B8 Undo.");
+}
+
+SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_content(content)
+{
+    setFixedWidth(m_options.width);
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(20, 20, 20, 4);
+    header->setSpacing(2);
+    auto* title = new QLabel(m_options.title);
+    title->setTextFormat(Qt::PlainText);
+    title->setObjectName(QStringLiteral("sheetTitle"));
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    header->addWidget(title);
+    m_subtitle = new QLabel;
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(m_subtitle);
+    setSubtitle(m_options.subtitle);
+    stack->addLayout(header);
+
+    if (m_content) {
+        stack->addWidget(m_content, 1);
+    }
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    stack->addWidget(divider);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    if (m_options.destructiveTitle) {
+        m_destructive = new QPushButton(*m_options.destructiveTitle);
+        m_destructive->setObjectName(QStringLiteral("destructiveButton"));
+        m_destructive->setAutoDefault(false);
+        connect(m_destructive, &QPushButton::clicked, this, &SheetScaffold::confirmDestructive);
+        footer->addWidget(m_destructive);
+    }
+    footer->addStretch(1);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
+    footer->addWidget(m_cancel);
+    // The default button takes Return from anywhere in the dialog; a disabled one ignores it.
+    m_primary = new QPushButton(m_options.primaryTitle);
+    m_primary->setDefault(true);
+    connect(m_primary, &QPushButton::clicked, this, &SheetScaffold::save);
+    footer->addWidget(m_primary);
+    stack->addLayout(footer);
+
+    setCanSave(m_options.canSave);
+}
+
+void SheetScaffold::setCanSave(bool canSave)
+{
+    m_options.canSave = canSave;
+    m_primary->setEnabled(canSave);
+}
+
+void SheetScaffold::setSubtitle(std::optional<QString> subtitle)
+{
+    m_options.subtitle = std::move(subtitle);
+    m_subtitle->setText(m_options.subtitle.value_or(QString()));
+    m_subtitle->setVisible(m_options.subtitle.has_value());
+}
+
+void SheetScaffold::save()
+{
+    if (!m_options.canSave) {
+        return;
+    }
+    if (m_options.onSave) {
+        m_options.onSave();
+    }
+    dismissSheet(this);
+}
+
+void SheetScaffold::confirmDestructive()
+{
+    if (m_confirmation) {
+        return;
+    }
+    const QString action = *m_options.destructiveTitle;
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(action + QLatin1Char('?'));
+    box->setText(action + QLatin1Char('?'));
+    box->setInformativeText(undoHint());
+    QPushButton* confirm = box->addButton(action, QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirmDestructive"));
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+        if (button != confirm) {
+            return;
+        }
+        if (m_options.onDestructive) {
+            m_options.onDestructive();
+        }
+        dismissSheet(this);
+    });
+    m_confirmation = box;
+    box->open();
+}
+
+} // namespace tobaru

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+#include <QMessageBox>
+class QPushButton;
+class QVBoxLayout;
+
+namespace tobaru
+{
+
+// The common frame of the editor sheets: a header with title and subtitle, the editor's own
+// form, and a footer with an optional destructive action, Cancel and the primary action.
+// Placed in a sheet dialog: Escape cancels and only closes the sheet; Return runs the primary
+// action and closes the sheet, and does nothing while the editor cannot save. A destructive
+// action asks first.
+class SheetScaffold : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        std::optional<QString> subtitle;
+        QString primaryTitle;
+        bool canSave = true;
+        int width = 480;
+        std::optional<QString> destructiveTitle;
+        std::function<void()> onDestructive;
+        std::function<void()> onSave;
+    };
+
+    // Takes ownership of `content`.
+    SheetScaffold(Options options, QWidget* content, QWidget* parent = nullptr);
+
+    void setCanSave(bool canSave);
+    bool canSave() const { return m_options.canSave; }
+    void setSubtitle(std::optional<QString> subtitle);
+
+    QWidget* content() const { return m_content; }
+    QPushButton* primaryButton() const { return m_primary; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // Absent without a destructive title.
+    QPushButton* destructiveButton() const { return m_destructive; }
+    // The open confirmation of the destructive action, if any.
+    QMessageBox* destructiveConfirmation() const { return m_confirmation; }
+
+    // The message under every destructive confirmation.
+    static QString undoHint();
+
+private:
+    void save();
+    void confirmDestructive();
+
+    Options m_options;
+    QLabel* m_subtitle = nullptr;
+    QWidget* m_content = nullptr;
+    QPushButton* m_primary = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_destructive = nullptr;
+    QPointer<QMessageBox> m_confirmation;
+};
+
+// Closes the sheet that holds `widget` (its window), by the same path as Cancel.
+void dismissSheet(QWidget* widget);
+
+} // namespace tobaru

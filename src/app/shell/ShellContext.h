@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace tobaru
+{
+
+class AppState;
+class BackupHooks;
+class Clock;
+class LibraryStore;
+class Preferences;
+
+// What every screen, sheet and cover of the window is given: the program's one store, the
+// window's navigation state, the backup hooks, the settings and the clock. The library's
+// currency code is read from the store each time, so it follows the library.
+struct ShellContext {
+    LibraryStore* store = nullptr;
+    AppState* appState = nullptr;
+    BackupHooks* backups = nullptr;
+    Preferences* preferences = nullptr;
+    const Clock* clock = nullptr;
+
+    QString currencyCode() const;
+};
+
+} // namespace tobaru

@@ -1,0 +1,123 @@
+#include "TobaruApp.h"
+
+#include "KeychainLegacyKeyStore.h"
+#include "KeychainPasswordStore.h"
+#include "SystemClock.h"
+#include "model/Library.h"
+#include "shell/AppState.h"
+#include "shell/BackupHooks.h"
+#include "shell/InstanceLock.h"
+#include "shell/MainWindow.h"
+#include "shell/Preferences.h"
+#include "shell/QuitOnSignal.h"
+#include "shell/SettingsWindow.h"
+#include "store/LibraryStore.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QStandardPaths>
+
+namespace tobaru
+{
+
+TobaruApp::Environment TobaruApp::systemEnvironment()
+{
+    Environment environment;
+    environment.dataFilePath
+        = LibraryStore::defaultFilePath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    environment.settingsFilePath = Preferences::defaultFilePath();
+    environment.passwordStore = [] {
+        return std::make_unique<KeychainPasswordStore>(
+            KeychainPasswordStore::applicationService(), KeychainPasswordStore::applicationAccount());
+    };
+    environment.legacyKeys = [] { return std::make_unique<KeychainLegacyKeyStore>(); };
+    environment.clock = std::make_shared<SystemClock>();
+    environment.refuse = [](const QString& message) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tobaru"), QStringLiteral("Tobaru is already running"));
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(message);
+        box.exec();
+    };
+    return environment;
+}
+
+TobaruApp::TobaruApp(Environment environment, QObject* parent)
+    : QObject(parent)
+    , m_environment(std::move(environment))
+{
+}
+
+TobaruApp::~TobaruApp()
+{
+    m_mainWindow.reset();
+    m_settingsWindow.reset();
+}
+
+ShellContext TobaruApp::context() const
+{
+    return ShellContext {
+        m_store.get(), m_appState.get(), m_backups.get(), m_preferences.get(), m_environment.clock.get()};
+}
+
+bool TobaruApp::start()
+{
+    // Before anything is read: a second Tobaru must never load and save the same file.
+    m_lock = std::make_unique<InstanceLock>(m_environment.dataFilePath);
+    if (!m_lock->isLocked()) {
+        if (m_environment.refuse) {
+            m_environment.refuse(m_lock->failureMessage());
+        }
+        return false;
+    }
+
+    m_preferences = std::make_unique<Preferences>(
+        std::make_unique<QSettings>(m_environment.settingsFilePath, QSettings::IniFormat));
+
+    LibraryStore::Dependencies dependencies;
+    dependencies.filePath = m_environment.dataFilePath;
+    dependencies.passwordStore = m_environment.passwordStore();
+    dependencies.legacyKeys = m_environment.legacyKeys();
+    dependencies.defaults = &m_preferences->settings();
+    dependencies.clock = m_environment.clock.get();
+    if (m_environment.kdfIterations) {
+        dependencies.kdfIterations = *m_environment.kdfIterations;
+    }
+    dependencies.newLibraryCurrency = Library::defaultCurrencyCode(QLocale::system());
+    m_store = std::make_unique<LibraryStore>(std::move(dependencies));
+    m_backups
+        = m_environment.backups ? m_environment.backups(*m_store, *m_preferences) : std::make_unique<BackupHooks>();
+    m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
+
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QCoreApplication::aboutToQuit, this, &TobaruApp::saveNow);
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { saveNow(); });
+    }
+    if (m_environment.quitOnSignals) {
+        // exit() rather than quit(): a signal ends the program even if a window would refuse.
+        m_quitOnSignal = std::make_unique<QuitOnSignal>([] { QCoreApplication::exit(0); });
+    }
+
+    m_settingsWindow = std::make_unique<SettingsWindow>(context());
+    m_mainWindow = std::make_unique<MainWindow>(context(), [this] { showSettings(); });
+    return true;
+}
+
+void TobaruApp::showMainWindow()
+{
+    m_mainWindow->show();
+}
+
+void TobaruApp::showSettings()
+{
+    m_settingsWindow->present();
+}
+
+void TobaruApp::saveNow()
+{
+    if (m_store) {
+        m_store->saveNow();
+    }
+}
+
+} // namespace tobaru

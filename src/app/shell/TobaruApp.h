@@ -1,0 +1,86 @@
+#pragma once
+
+#include "shell/ShellContext.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tobaru
+{
+
+class AppState;
+class BackupHooks;
+class Clock;
+class InstanceLock;
+class LegacyKeyStore;
+class LibraryStore;
+class MainWindow;
+class PasswordStore;
+class Preferences;
+class QuitOnSignal;
+class SettingsWindow;
+
+// The program: it holds the data folder's lock, makes the store (which loads the library at
+// once), the backup controller and the app state in that order, then the main window and the
+// Settings window, and saves once more whenever the program is about to end: on quit, at the
+// end of the desktop session, and on SIGTERM or SIGINT.
+class TobaruApp : public QObject
+{
+    Q_OBJECT
+public:
+    // Where the program finds its data, settings, secrets and time. The system environment
+    // follows XDG_DATA_HOME and XDG_CONFIG_HOME; tests point them at temporary folders and use
+    // in-memory secret stores and a pinned clock.
+    struct Environment {
+        QString dataFilePath;
+        QString settingsFilePath;
+        std::function<std::unique_ptr<PasswordStore>()> passwordStore;
+        std::function<std::unique_ptr<LegacyKeyStore>()> legacyKeys;
+        std::shared_ptr<const Clock> clock;
+        std::optional<std::int64_t> kdfIterations;
+        // What runs the automatic backups; none: the window's hooks back nothing up.
+        std::function<std::unique_ptr<BackupHooks>(LibraryStore&, Preferences&)> backups;
+        // Tells the user why the program cannot start (another Tobaru holds the data folder).
+        std::function<void(const QString&)> refuse;
+        bool quitOnSignals = true;
+    };
+
+    static Environment systemEnvironment();
+
+    explicit TobaruApp(Environment environment, QObject* parent = nullptr);
+    ~TobaruApp() override;
+
+    // Takes the data folder and loads the library, then makes the windows. False, after the
+    // message, when another Tobaru runs with the same data folder: nothing was loaded.
+    bool start();
+    void showMainWindow();
+    void showSettings();
+
+    LibraryStore* store() const { return m_store.get(); }
+    AppState* appState() const { return m_appState.get(); }
+    BackupHooks* backups() const { return m_backups.get(); }
+    Preferences* preferences() const { return m_preferences.get(); }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
+    ShellContext context() const;
+
+private:
+    void saveNow();
+
+    Environment m_environment;
+    std::unique_ptr<InstanceLock> m_lock;
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<LibraryStore> m_store;
+    std::unique_ptr<BackupHooks> m_backups;
+    std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<SettingsWindow> m_settingsWindow;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<QuitOnSignal> m_quitOnSignal;
+};
+
+} // namespace tobaru

@@ -1,0 +1,578 @@
+#include "ShellFixture.h"
+
+#include "shell/AppState.h"
+#include "shell/BackupHooks.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
+#include "shell/PlaceholderScreen.h"
+#include "shell/Preferences.h"
+#include "shell/SheetScaffold.h"
+#include "store/LibraryCrypto.h"
+#include "store/PasswordKey.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <csignal>
+
+using namespace tobaru;
+
+namespace
+{
+
+Account account(const QString& name, AccountType type = AccountType::chequing, bool closed = false)
+{
+    Account a;
+    a.id = QUuid::createUuid();
+    a.name = name;
+    a.type = type;
+    a.isClosed = closed;
+    return a;
+}
+
+ScheduledTransaction reminder(const QUuid& accountID, const QString& payee, Instant next, Frequency frequency)
+{
+    ScheduledTransaction r;
+    r.id = QUuid::createUuid();
+    r.payee = payee;
+    r.accountID = accountID;
+    r.amount = Decimal::parse(QStringLiteral("-40")).value();
+    r.frequency = frequency;
+    r.nextDate = next;
+    return r;
+}
+
+constexpr std::int64_t day = 86'400;
+
+QMessageBox* clickableAlert(ContentView* content)
+{
+    QMessageBox* box = content->alert();
+    return box && box->isVisible() ? box : nullptr;
+}
+
+} // namespace
+
+class ShellTest : public ShellFixture
+{
+protected:
+    ContentView* content(TobaruApp& app) { return app.mainWindow()->contentView(); }
+    MenuCommands* menus(TobaruApp& app) { return app.mainWindow()->menuCommands(); }
+    bool enabled(TobaruApp& app, const char* name)
+    {
+        QAction* action = menus(app)->action(QString::fromLatin1(name));
+        EXPECT_NE(action, nullptr) << name;
+        return action && action->isEnabled();
+    }
+};
+
+TEST_F(ShellTest, TheWindowOpensAtItsDefaultSizeAndKeepsItsMinimum)
+{
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(app.mainWindow()->windowTitle(), "Tobaru");
+    EXPECT_EQ(app.mainWindow()->size(), QSize(1280, 820));
+    EXPECT_EQ(app.mainWindow()->minimumSize(), QSize(980, 620));
+}
+
+TEST_F(ShellTest, StartUpStatesPickTheRightCover)
+{
+    Library library(QStringLiteral("CAD"));
+    library.accounts.append(account(QStringLiteral("Chequing")));
+    const QByteArray plain = LibraryStore::encode(library);
+    PasswordHeader header;
+    header.iterations = 10'000;
+    header.salt = QByteArray(16, '\x2a');
+    const QByteArray encrypted = LibraryCrypto::encrypt(plain, PasswordKey::derive(QStringLiteral("hunter22"), header));
+
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file;
+        bool keepPlain;
+        bool requireAuthentication;
+        std::optional<QString> remembered;
+        ContentView::Cover cover;
+    };
+    const Case cases[] = {
+        {"first run", std::nullopt, false, false, std::nullopt, ContentView::Cover::accessGate},
+        {"plain file without the no-password choice", plain, false, false, std::nullopt,
+            ContentView::Cover::accessGate},
+        {"plain file kept plain", plain, true, false, std::nullopt, ContentView::Cover::none},
+        {"open library, authentication required", plain, true, true, std::nullopt, ContentView::Cover::lockView},
+        {"first run, authentication required", std::nullopt, false, true, std::nullopt, ContentView::Cover::accessGate},
+        {"encrypted, nothing remembered", encrypted, false, false, std::nullopt, ContentView::Cover::accessGate},
+        {"encrypted, remembered password", encrypted, false, false, QStringLiteral("hunter22"),
+            ContentView::Cover::none},
+        {"damaged file", QByteArray(), false, false, std::nullopt, ContentView::Cover::accessGate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        if (c.file) {
+            writeDataFile(*c.file);
+        }
+        setSetting(LibraryStore::unencryptedKey, c.keepPlain);
+        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), c.requireAuthentication);
+        TobaruApp& app = startApp(environment(c.remembered));
+        ASSERT_TRUE(started);
+        ContentView* view = content(app);
+        EXPECT_EQ(view->cover(), c.cover);
+        const bool covered = c.cover != ContentView::Cover::none;
+        EXPECT_EQ(view->splitView()->isEnabled(), !covered);
+        EXPECT_EQ(view->targetBlurRadius(), covered ? 24 : 0);
+        EXPECT_EQ(view->coverScreen() != nullptr, covered);
+    }
+}
+
+TEST_F(ShellTest, TheLockCoversAnOpenLibraryUntilTheWindowIsUnlocked)
+{
+    writeOpenLibrary(Library(QStringLiteral("CAD")));
+    TobaruApp& app = startApp();
+    ContentView* view = content(app);
+    EXPECT_EQ(view->cover(), ContentView::Cover::none);
+    EXPECT_FALSE(enabled(app, "lock")) << "nothing to lock without the setting";
+
+    // Turning the setting on does not lock an unlocked window by itself.
+    app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+    EXPECT_EQ(view->cover(), ContentView::Cover::none);
+    ASSERT_TRUE(enabled(app, "lock"));
+    menus(app)->action(QStringLiteral("lock"))->trigger();
+    EXPECT_EQ(view->cover(), ContentView::Cover::lockView);
+    EXPECT_FALSE(view->splitView()->isEnabled());
+
+    app.appState()->setUnlocked(true);
+    EXPECT_EQ(view->cover(), ContentView::Cover::none);
+    app.appState()->setUnlocked(false);
+    EXPECT_EQ(view->cover(), ContentView::Cover::lockView);
+    app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), false);
+    EXPECT_EQ(view->cover(), ContentView::Cover::none);
+}
+
+TEST_F(ShellTest, SettingTheSheetOpensTheRoutedDialogAndClosingItResetsTheSheet)
+{
+    writeOpenLibrary(Library(QStringLiteral("CAD")));
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    ContentView* view = content(app);
+    EXPECT_EQ(view->sheetDialog(), nullptr);
+
+    app.appState()->setSheet(ActiveSheet::newAccount());
+    QDialog* dialog = view->sheetDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->windowTitle(), "New Account");
+    auto* scaffold = dialog->findChild<SheetScaffold*>();
+    ASSERT_NE(scaffold, nullptr);
+    scaffold->cancelButton()->click();
+    EXPECT_FALSE(app.appState()->sheet());
+    EXPECT_EQ(view->sheetDialog(), nullptr);
+
+    // Closing by the window's own means resets it too.
+    app.appState()->setSheet(ActiveSheet::category(std::nullopt, CategoryKind::income));
+    ASSERT_NE(view->sheetDialog(), nullptr);
+    EXPECT_EQ(view->sheetDialog()->windowTitle(), "Category");
+    view->sheetDialog()->reject();
+    EXPECT_FALSE(app.appState()->sheet());
+
+    // The program can withdraw a sheet.
+    app.appState()->setSheet(ActiveSheet::updatePrices());
+    QPointer<QDialog> withdrawn = view->sheetDialog();
+    app.appState()->setSheet(std::nullopt);
+    EXPECT_EQ(view->sheetDialog(), nullptr);
+    ASSERT_TRUE(withdrawn);
+    EXPECT_FALSE(withdrawn->isVisible());
+    app.mainWindow()->close();
+}
+
+TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
+{
+    // A damaged file gives the store's message at start-up.
+    writeDataFile(QByteArray());
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    ContentView* view = content(app);
+    ASSERT_TRUE(app.store()->lastError());
+
+    app.appState()->setAlertMessage(QStringLiteral("<b>Rent</b> couldn’t be read."));
+    app.backups()->setLastError(QStringLiteral("The disk is full."));
+
+    struct Expected {
+        const char* title;
+        std::function<bool()> sourceSet;
+    };
+    // The alert already open stays first; the others follow in their fixed order.
+    const Expected order[] = {
+        {"Problem with your data file", [&] { return app.store()->lastError().has_value(); }},
+        {"Tobaru", [&] { return app.appState()->alertMessage().has_value(); }},
+        {"Backup problem", [&] { return app.backups()->lastError().has_value(); }},
+    };
+    for (const Expected& expected : order) {
+        SCOPED_TRACE(expected.title);
+        QMessageBox* box = clickableAlert(view);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(expected.title));
+        EXPECT_EQ(box->text(), QString::fromUtf8(expected.title));
+        EXPECT_TRUE(expected.sourceSet());
+        box->buttons().first()->click();
+        EXPECT_FALSE(expected.sourceSet());
+    }
+    EXPECT_EQ(clickableAlert(view), nullptr);
+}
+
+TEST_F(ShellTest, AlertTextsAreShownAsPlainText)
+{
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    app.appState()->setAlertMessage(QStringLiteral("<img src=x>Payee & <b>Co</b>"));
+    QMessageBox* box = clickableAlert(content(app));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->property("message").toString(), "<img src=x>Payee & <b>Co</b>");
+    EXPECT_TRUE(box->informativeText().contains("&lt;img src=x&gt;Payee &amp; &lt;b&gt;Co&lt;/b&gt;"));
+    // An alert cleared elsewhere goes away without clearing anything else.
+    app.appState()->setAlertMessage(std::nullopt);
+    EXPECT_EQ(clickableAlert(content(app)), nullptr);
+}
+
+TEST_F(ShellTest, MenuItemsFollowTheAccessStateTheSelectionAndTheSetting)
+{
+    const Account open = account(QStringLiteral("Chequing"));
+    const Account closed = account(QStringLiteral("Old Card"), AccountType::creditCard, true);
+    const Account overdueFor = account(QStringLiteral("Savings"), AccountType::savings);
+
+    Library withAccounts(QStringLiteral("CAD"));
+    withAccounts.accounts.append(open);
+    Library onlyClosed(QStringLiteral("CAD"));
+    onlyClosed.accounts.append(closed);
+    Library withDue = withAccounts;
+    withDue.scheduled.append(
+        reminder(open.id, QStringLiteral("Rent"), now.addingSeconds(6 * 3600), Frequency::monthly));
+    Library dueTomorrow = withAccounts;
+    dueTomorrow.scheduled.append(reminder(open.id, QStringLiteral("Rent"), now.addingSeconds(day), Frequency::monthly));
+
+    const char* fileItems[]
+        = {"newAccount", "newReminder", "importQuicken", "export", "exportCSV", "backUp", "restore", "go1", "go7"};
+    struct Case {
+        const char* what;
+        std::optional<Library> library; // none: first run, not open
+        bool selectAccount;
+        bool requireAuthentication;
+        bool newTransaction, importTransactions, exportQIF, reconcile, enterDue, lock, fileItems;
+    };
+    const Case cases[] = {
+        {"not open", std::nullopt, false, false, false, false, false, false, false, false, false},
+        {"not open, account selected, lock on", std::nullopt, true, true, false, false, false, false, false, true,
+            false},
+        {"open, overview selected", withAccounts, false, false, true, true, false, false, false, false, true},
+        {"open, account selected", withAccounts, true, false, true, true, true, true, false, false, true},
+        {"open, only closed accounts", onlyClosed, false, false, false, false, false, false, false, false, true},
+        {"open, no accounts", Library(QStringLiteral("CAD")), false, false, false, false, false, false, false, false,
+            true},
+        {"reminder due later today", withDue, false, true, true, true, false, false, true, true, true},
+        {"reminder due tomorrow", dueTomorrow, false, false, true, true, false, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        if (c.library) {
+            writeOpenLibrary(*c.library);
+        }
+        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), c.requireAuthentication);
+        TobaruApp& app = startApp();
+        ASSERT_TRUE(started);
+        if (c.selectAccount) {
+            app.appState()->setSelection(SidebarItem::account(c.library ? c.library->accounts[0].id : open.id));
+        }
+        EXPECT_EQ(enabled(app, "newTransaction"), c.newTransaction);
+        EXPECT_EQ(enabled(app, "importTransactions"), c.importTransactions);
+        EXPECT_EQ(enabled(app, "exportQIF"), c.exportQIF);
+        EXPECT_EQ(enabled(app, "reconcile"), c.reconcile);
+        EXPECT_EQ(enabled(app, "enterDueReminders"), c.enterDue);
+        EXPECT_EQ(enabled(app, "lock"), c.lock);
+        for (const char* item : fileItems) {
+            EXPECT_EQ(enabled(app, item), c.fileItems) << item;
+        }
+        EXPECT_TRUE(enabled(app, "settings"));
+        EXPECT_TRUE(enabled(app, "quit"));
+    }
+}
+
+TEST_F(ShellTest, MenuItemsSteerTheWindow)
+{
+    Library library(QStringLiteral("CAD"));
+    const Account chequing = account(QStringLiteral("Chequing"));
+    library.accounts.append(chequing);
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    AppState* state = app.appState();
+
+    struct Shortcut {
+        const char* action;
+        const char* keys;
+    };
+    const Shortcut shortcuts[] = {{"newTransaction", "Ctrl+N"}, {"newAccount", "Ctrl+Shift+N"},
+        {"newReminder", "Ctrl+Alt+N"}, {"importTransactions", "Ctrl+Shift+I"}, {"importQuicken", "Ctrl+Shift+Alt+I"},
+        {"backUp", "Ctrl+Shift+B"}, {"go1", "Ctrl+1"}, {"go7", "Ctrl+7"}, {"reconcile", "Ctrl+Shift+R"},
+        {"lock", "Ctrl+Shift+L"}, {"settings", "Ctrl+,"}, {"closeWindow", "Ctrl+W"}, {"quit", "Ctrl+Q"}};
+    for (const Shortcut& s : shortcuts) {
+        EXPECT_EQ(
+            menus(app)->action(QString::fromLatin1(s.action))->shortcut(), QKeySequence(QString::fromLatin1(s.keys)))
+            << s.action;
+    }
+
+    QStringList goTitles;
+    for (int i = 1; i <= 7; ++i) {
+        menus(app)->action(QStringLiteral("go%1").arg(i))->trigger();
+        goTitles << state->selection()->title();
+    }
+    EXPECT_EQ(goTitles,
+        QStringList({"Dashboard", "Bills & Income", "Budget", "Reports", "Investing", "Savings Goals", "Categories"}));
+
+    // From an overview screen a new transaction has no preset account.
+    menus(app)->action(QStringLiteral("newTransaction"))->trigger();
+    EXPECT_EQ(state->sheet(), ActiveSheet::newTransaction(std::nullopt));
+    state->setSheet(std::nullopt);
+    state->setSelection(SidebarItem::account(chequing.id));
+    menus(app)->action(QStringLiteral("newTransaction"))->trigger();
+    EXPECT_EQ(state->sheet(), ActiveSheet::newTransaction(chequing.id));
+    state->setSheet(std::nullopt);
+    menus(app)->action(QStringLiteral("reconcile"))->trigger();
+    EXPECT_EQ(state->sheet(), ActiveSheet::reconcile(chequing.id));
+    state->setSheet(std::nullopt);
+    menus(app)->action(QStringLiteral("newReminder"))->trigger();
+    EXPECT_EQ(state->sheet(), ActiveSheet::scheduled(std::nullopt));
+}
+
+TEST_F(ShellTest, EnteringDueRemindersIsOneUndoStep)
+{
+    Library library(QStringLiteral("CAD"));
+    const Account chequing = account(QStringLiteral("Chequing"));
+    library.accounts.append(chequing);
+    const ScheduledTransaction weekly
+        = reminder(chequing.id, QStringLiteral("Cleaner"), now.addingSeconds(-21 * day), Frequency::weekly);
+    const ScheduledTransaction rent
+        = reminder(chequing.id, QStringLiteral("Rent"), now.addingSeconds(-2 * day), Frequency::monthly);
+    const ScheduledTransaction later
+        = reminder(chequing.id, QStringLiteral("Insurance"), now.addingSeconds(3 * day), Frequency::monthly);
+    library.scheduled.append(weekly);
+    library.scheduled.append(rent);
+    library.scheduled.append(later);
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    const Library before = app.store()->library();
+    QUndoStack* undo = app.mainWindow()->undoStack();
+
+    ASSERT_TRUE(enabled(app, "enterDueReminders"));
+    menus(app)->action(QStringLiteral("enterDueReminders"))->trigger();
+
+    const Library& after = app.store()->library();
+    ASSERT_EQ(after.transactions.size(), 2u);
+    EXPECT_EQ(after.transactions[0].payee, "Cleaner");
+    EXPECT_EQ(after.transactions[0].date, weekly.nextDate);
+    EXPECT_EQ(after.transactions[1].payee, "Rent");
+    EXPECT_EQ(after.scheduled.findById(weekly.id)->nextDate, weekly.nextDate.addingSeconds(7 * day));
+    EXPECT_EQ(after.scheduled.findById(later.id)->nextDate, later.nextDate);
+    EXPECT_EQ(undo->count(), 1);
+    EXPECT_EQ(menus(app)->action(QStringLiteral("undo"))->text(), "Undo Enter Reminders");
+    // Two weeks still overdue: the item stays on.
+    EXPECT_TRUE(enabled(app, "enterDueReminders"));
+
+    undo->undo();
+    EXPECT_EQ(app.store()->library(), before);
+    EXPECT_EQ(menus(app)->action(QStringLiteral("redo"))->text(), "Redo Enter Reminders");
+    undo->redo();
+    EXPECT_EQ(app.store()->library().transactions.size(), 2u);
+    app.mainWindow()->close();
+}
+
+TEST_F(ShellTest, UndoAndRedoTitlesFollowTheLastAction)
+{
+    writeOpenLibrary(Library(QStringLiteral("CAD")));
+    TobaruApp& app = startApp();
+    QAction* undo = menus(app)->action(QStringLiteral("undo"));
+    QAction* redo = menus(app)->action(QStringLiteral("redo"));
+    // Undo steps reach the window's stack once the window has been shown.
+    app.showMainWindow();
+    EXPECT_FALSE(undo->isEnabled());
+
+    const Account chequing = account(QStringLiteral("Chequing"));
+    app.store()->mutate(QStringLiteral("New Account"), [&](Library& l) { l.accounts.append(chequing); });
+    EXPECT_EQ(undo->text(), "Undo New Account");
+    app.store()->mutate(QStringLiteral("Edit Account"),
+        [&](Library& l) { l.accounts.modify(0, [](Account& a) { a.name = QStringLiteral("Everyday"); }); });
+    // An edit that changes nothing adds no step.
+    app.store()->mutate(QStringLiteral("Close Account"), [](Library&) {});
+    EXPECT_EQ(undo->text(), "Undo Edit Account");
+    EXPECT_FALSE(redo->isEnabled());
+
+    undo->trigger();
+    EXPECT_EQ(app.store()->library().accounts[0].name, "Chequing");
+    EXPECT_EQ(undo->text(), "Undo New Account");
+    EXPECT_EQ(redo->text(), "Redo Edit Account");
+    redo->trigger();
+    EXPECT_EQ(app.store()->library().accounts[0].name, "Everyday");
+    app.mainWindow()->close();
+}
+
+TEST_F(ShellTest, DetailAreaRoutesTheSelection)
+{
+    Library library(QStringLiteral("CAD"));
+    const Account chequing = account(QStringLiteral("Chequing"));
+    const Account savings = account(QStringLiteral("Savings"), AccountType::savings);
+    const Account brokerage = account(QStringLiteral("Brokerage"), AccountType::brokerage);
+    library.accounts.append(chequing);
+    library.accounts.append(savings);
+    library.accounts.append(brokerage);
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    DetailView* detail = content(app)->detailView();
+    AppState* state = app.appState();
+    auto shown = [&] { return qobject_cast<PlaceholderScreen*>(detail->currentScreen()); };
+
+    state->setSelection(std::nullopt);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->title(), "Dashboard");
+    Screen* dashboard = detail->currentScreen();
+    state->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
+    EXPECT_EQ(shown()->title(), "Budget");
+    state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+    EXPECT_EQ(detail->currentScreen(), dashboard) << "overview screens are kept";
+
+    state->setSelection(SidebarItem::account(chequing.id));
+    EXPECT_EQ(shown()->title(), "Chequing");
+    EXPECT_TRUE(shown()->description().contains("register"));
+    Screen* chequingScreen = detail->currentScreen();
+    app.store()->mutate(QStringLiteral("New Transaction"), [&](Library& l) {
+        Transaction t;
+        t.id = QUuid::createUuid();
+        t.accountID = chequing.id;
+        t.payee = QStringLiteral("Grocer");
+        l.transactions.append(t);
+    });
+    EXPECT_EQ(detail->currentScreen(), chequingScreen) << "a change to the same account keeps its screen";
+    state->setSelection(SidebarItem::account(savings.id));
+    EXPECT_EQ(shown()->title(), "Savings");
+    EXPECT_NE(detail->currentScreen(), chequingScreen);
+
+    state->setSelection(SidebarItem::account(brokerage.id));
+    EXPECT_TRUE(shown()->description().contains("investment"));
+
+    app.store()->mutate(QStringLiteral("Delete Account"), [&](Library& l) { l.accounts.erase(2); });
+    EXPECT_EQ(shown()->title(), "No Account Selected");
+    EXPECT_EQ(shown()->description(), "Choose an account in the sidebar.");
+}
+
+TEST_F(ShellTest, ASecondInstanceIsRefusedAndLoadsNothing)
+{
+    TobaruApp& first = startApp();
+    ASSERT_TRUE(started);
+    TobaruApp& second = startApp();
+    EXPECT_FALSE(started);
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_TRUE(refusals[0].startsWith("Another Tobaru window is using this data folder."));
+    EXPECT_EQ(second.store(), nullptr);
+    EXPECT_EQ(second.mainWindow(), nullptr);
+    EXPECT_NE(first.store(), nullptr);
+}
+
+TEST_F(ShellTest, TheLockIsFreedWhenTheProgramEnds)
+{
+    {
+        TobaruApp app(environment());
+        ASSERT_TRUE(app.start());
+    }
+    startApp();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(refusals.isEmpty());
+}
+
+TEST_F(ShellTest, SigtermDuringAPendingSaveWritesTheFile)
+{
+    writeOpenLibrary(Library(QStringLiteral("CAD")));
+    TobaruApp::Environment env = environment();
+    env.quitOnSignals = true;
+    TobaruApp& app = startApp(std::move(env));
+    ASSERT_TRUE(started);
+    const QByteArray before = [&] {
+        QFile file(dataFile());
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+
+    QTimer::singleShot(0, &app, [&] {
+        app.store()->mutate(QStringLiteral("New Account"),
+            [](Library& l) { l.accounts.append(account(QStringLiteral("Typed just now"))); });
+        std::raise(SIGTERM);
+    });
+    bool timedOut = false;
+    QTimer::singleShot(10'000, &app, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QApplication::exec();
+    ASSERT_FALSE(timedOut);
+
+    QFile file(dataFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_NE(written, before);
+    EXPECT_TRUE(written.contains("Typed just now"));
+}
+
+namespace
+{
+
+struct BackupSpy : BackupHooks {
+    int starts = 0;
+    int runs = 0;
+    void start() override { ++starts; }
+    void runIfDue() override { ++runs; }
+};
+
+} // namespace
+
+TEST_F(ShellTest, TheWindowStartsTheBackupLoopOnceAndAsksForABackupWhenTheLibraryOpens)
+{
+    BackupSpy* spy = nullptr;
+    TobaruApp::Environment env = environment();
+    env.backups = [&spy](LibraryStore&, Preferences&) {
+        auto hooks = std::make_unique<BackupSpy>();
+        spy = hooks.get();
+        return hooks;
+    };
+    TobaruApp& app = startApp(std::move(env));
+    ASSERT_NE(spy, nullptr);
+    EXPECT_EQ(spy->starts, 0);
+    app.showMainWindow();
+    app.mainWindow()->hide();
+    app.showMainWindow();
+    EXPECT_EQ(spy->starts, 1);
+    EXPECT_EQ(app.store()->undoManager() != nullptr, true) << "the window hands its undo stack over when shown";
+
+    EXPECT_EQ(content(app)->cover(), ContentView::Cover::accessGate);
+    app.store()->useNoPassword();
+    EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
+    EXPECT_EQ(spy->runs, 1);
+    app.mainWindow()->close();
+}
+
+TEST_F(ShellTest, TheDataFileAndSettingsFollowTheXdgFolders)
+{
+    const TobaruApp::Environment env = TobaruApp::systemEnvironment();
+    EXPECT_EQ(env.dataFilePath, m_home->path() + "/data/Quorvane/Library.quorvane");
+    EXPECT_EQ(env.settingsFilePath, m_home->path() + "/config/Tobaru/Tobaru.conf");
+
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+    app.preferences()->settings().sync();
+    EXPECT_TRUE(QFile::exists(env.settingsFilePath));
+    EXPECT_EQ(QFile::permissions(m_home->path() + "/data/Quorvane") & 0x0077, 0) << "the data folder is owner-only";
+}
