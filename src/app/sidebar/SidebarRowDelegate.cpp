@@ -117,7 +117,11 @@ void SidebarRowDelegate::paintHeading(
 {
     painter->save();
     const QRect area = option.rect.adjusted(horizontalMargin, 8, -horizontalMargin, 0);
-    const QColor color = Color::secondary(option.palette);
+    // A heading is not selectable, so its option carries the disabled colours; it is drawn
+    // in the secondary style of enabled text.
+    QPalette palette = option.palette;
+    palette.setCurrentColorGroup(QPalette::Active);
+    const QColor color = Color::secondary(palette);
     painter->setPen(color);
     const QString total = index.data(trailingTextRole).toString();
     const QFont totalFont = Typography::withMonospacedDigits(Typography::caption());
