@@ -29,7 +29,6 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -118,7 +117,9 @@ void editOne(LibraryStore& store, std::size_t position, int round)
 
 } // namespace
 
-// One edit of one transaction, as the transaction editor makes it.
+// One edit of one transaction, as the transaction editor makes it. Most of it is the index
+// rebuild, which is also timed alone on the same library after each edit (outside the timing),
+// so the store's own share shows.
 static void BM_StoreMutateOneTransaction(benchmark::State& state)
 {
     ensureApplication();
@@ -128,33 +129,34 @@ static void BM_StoreMutateOneTransaction(benchmark::State& state)
     store->setUndoManager(&undo);
     const std::size_t count = store->library().transactions.size();
     int round = 0;
+    double mutateTotal = 0;
+    double indexTotal = 0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
         editOne(*store, (std::size_t(round) * 7919) % count, round);
+        const auto t1 = std::chrono::steady_clock::now();
         ++round;
+        state.PauseTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        const LibraryIndex rebuilt(store->library(), pinnedClock().now(), pinnedClock().calendar());
+        benchmark::DoNotOptimize(&rebuilt);
+        const auto t3 = std::chrono::steady_clock::now();
+        mutateTotal += milliseconds(t1 - t0);
+        indexTotal += milliseconds(t3 - t2);
+        state.ResumeTiming();
     }
     if (undo.undoCount() != std::size_t(round)) {
         state.SkipWithError("an edit registered no undo step");
     }
-    // Of which the index rebuild, timed alone on the same library.
-    const auto t0 = std::chrono::steady_clock::now();
-    const LibraryIndex rebuilt(store->library(), pinnedClock().now(), pinnedClock().calendar());
-    benchmark::DoNotOptimize(&rebuilt);
-    state.counters["index_build_ms"] = milliseconds(std::chrono::steady_clock::now() - t0);
+    state.counters["mutate_ms"] = mutateTotal / round;
+    state.counters["index_build_ms"] = indexTotal / round;
     state.counters["transactions"] = double(count);
 }
 BENCHMARK(BM_StoreMutateOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-double threadCpuMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // Runs the event loop until `done` holds (or 30 s pass) with a 1 ms ticker standing for the
-// window's events, and answers the longest the ticker was kept waiting. `busiest` gets the most
-// CPU time this thread spent in one turn of the loop.
-std::chrono::steady_clock::duration longestGap(const std::function<bool()>& done, double& busiest)
+// window's events, and answers the longest the ticker was kept waiting.
+std::chrono::steady_clock::duration longestGap(const std::function<bool()>& done)
 {
     auto last = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration longest {};
@@ -169,9 +171,7 @@ std::chrono::steady_clock::duration longestGap(const std::function<bool()>& done
     QElapsedTimer limit;
     limit.start();
     while (!done() && limit.elapsed() < 30'000) {
-        const double before = threadCpuMilliseconds();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        busiest = std::max(busiest, threadCpuMilliseconds() - before);
     }
     return std::max(longest, std::chrono::steady_clock::now() - last);
 }
@@ -216,21 +216,19 @@ static void BM_StoreAutosaveBlocking(benchmark::State& state)
     int round = 0;
     double worst = 0;
     double idleWorst = 0;
-    double busiest = 0;
     for (auto _ : state) {
         editOne(*store, 1000, ++round);
         const int target = writer->writes() + 1;
         QElapsedTimer took;
         took.start();
-        const auto longest = longestGap([&] { return writer->writes() >= target; }, busiest);
+        const auto longest = longestGap([&] { return writer->writes() >= target; });
         if (writer->writes() < target) {
             state.SkipWithError("the autosave did not happen");
             break;
         }
         const qint64 saveMilliseconds = took.elapsed();
         took.restart();
-        double idleBusiest = 0;
-        const auto idle = longestGap([&] { return took.elapsed() >= saveMilliseconds; }, idleBusiest);
+        const auto idle = longestGap([&] { return took.elapsed() >= saveMilliseconds; });
         worst = std::max(worst, milliseconds(longest));
         idleWorst = std::max(idleWorst, milliseconds(idle));
         state.SetIterationTime(std::chrono::duration<double>(handoff.longest).count());
@@ -238,7 +236,6 @@ static void BM_StoreAutosaveBlocking(benchmark::State& state)
     state.counters["handoff_worst_ms"] = milliseconds(handoff.longest);
     state.counters["worst_blocked_ms"] = worst;
     state.counters["idle_worst_ms"] = idleWorst;
-    state.counters["busiest_turn_cpu_ms"] = busiest;
     state.counters["file_MB"] = double(QFile(home.dataPath()).size()) / 1e6;
 }
 BENCHMARK(BM_StoreAutosaveBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

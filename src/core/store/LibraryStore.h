@@ -202,7 +202,8 @@ public:
     // Turning on needs the key and the right password; turning off works in every state.
     // Keyring failures are the future's, not lastError's.
     QFuture<void> setRemembersPassword(bool remember, const std::optional<QString>& password);
-    // Every state: loads the data file again as at start-up (no reminders entered).
+    // Every state: loads the data file again as at start-up (no reminders entered). A save still
+    // waiting for its pause is written first, so no edit is lost to the file read back.
     void retryLoading();
     // legacyUnavailable and recoverable: opens an older file with its recovery passphrase into
     // needsPassword.
