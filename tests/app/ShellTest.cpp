@@ -2,6 +2,7 @@
 
 #include "shell/AppState.h"
 #include "shell/BackupHooks.h"
+#include "shell/BusyPanel.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -575,4 +576,26 @@ TEST_F(ShellTest, TheDataFileAndSettingsFollowTheXdgFolders)
     app.preferences()->settings().sync();
     EXPECT_TRUE(QFile::exists(env.settingsFilePath));
     EXPECT_EQ(QFile::permissions(m_home->path() + "/data/Quorvane") & 0x0077, 0) << "the data folder is owner-only";
+}
+
+TEST_F(ShellTest, TheBusyPanelShowsItsMessageAboveTheGate)
+{
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    ContentView* view = content(app);
+    ASSERT_EQ(view->cover(), ContentView::Cover::accessGate);
+    EXPECT_FALSE(view->busyPanel()->isVisible());
+
+    app.appState()->setBusyMessage(QStringLiteral("Reading <Old> Data.quicken…"));
+    EXPECT_TRUE(view->busyPanel()->isVisible());
+    EXPECT_EQ(view->busyPanel()->message(), "Reading <Old> Data.quicken…");
+    const QObjectList layers = view->children();
+    EXPECT_GT(layers.indexOf(view->busyPanel()), layers.indexOf(view->coverScreen())) << "drawn above the gate";
+    const QRect panel = view->busyPanel()->geometry();
+    EXPECT_LE(std::abs(panel.center().x() - view->rect().center().x()), 1);
+    EXPECT_LE(std::abs(panel.center().y() - view->rect().center().y()), 1);
+
+    app.appState()->setBusyMessage(std::nullopt);
+    EXPECT_FALSE(view->busyPanel()->isVisible());
+    app.mainWindow()->close();
 }

@@ -1,5 +1,7 @@
 #include "PlaceholderScreen.h"
 
+#include "kit/Icons.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,6 +31,13 @@ PlaceholderScreen::PlaceholderScreen(
     auto* layout = new QVBoxLayout(this);
     layout->addStretch(1);
 
+    if (!symbolName.isEmpty()) {
+        auto* symbol = new QLabel;
+        symbol->setObjectName(QStringLiteral("placeholderSymbol"));
+        symbol->setAlignment(Qt::AlignCenter);
+        symbol->setPixmap(Icons::icon(symbolName).pixmap(48, 48));
+        layout->addWidget(symbol);
+    }
     auto* heading = label(title, 1.5, true);
     heading->setObjectName(QStringLiteral("placeholderTitle"));
     layout->addWidget(heading);

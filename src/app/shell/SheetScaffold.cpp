@@ -1,5 +1,7 @@
 #include "SheetScaffold.h"
 
+#include "kit/Typography.h"
+
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,14 +45,14 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     auto* title = new QLabel(m_options.title);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("sheetTitle"));
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    QFont titleFont = Typography::title3();
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     header->addWidget(title);
     m_subtitle = new QLabel;
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
+    m_subtitle->setFont(Typography::callout());
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     header->addWidget(m_subtitle);
     setSubtitle(m_options.subtitle);

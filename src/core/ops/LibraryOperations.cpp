@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <ranges>
 #include <string_view>
 #include <unordered_map>
@@ -594,9 +595,13 @@ int LibraryOperations::importTransactions(Library& library, std::span<const Impo
     const QUuid& accountID, Instant /*now*/, const Calendar& calendar)
 {
     // The account's entries as they stand: lines of one call are never tested against each other.
-    const StatementDuplicates duplicates(
-        library.transactions | std::views::filter([&](const Transaction& t) { return t.accountID == accountID; }),
-        calendar);
+    std::vector<std::reference_wrapper<const Transaction>> accountEntries;
+    for (const Transaction& t : library.transactions) {
+        if (t.accountID == accountID) {
+            accountEntries.emplace_back(t);
+        }
+    }
+    const StatementDuplicates duplicates(accountEntries, calendar);
     const PayeeMemory memory(library, lines);
     QHash<QString, std::optional<QUuid>> categoryByPath;
     std::vector<Transaction> added;
