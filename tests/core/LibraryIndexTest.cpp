@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace tobaru;
@@ -303,4 +304,35 @@ TEST(LibraryIndexTest, DanglingReferencesAreToleratedAndRepeatedIdsResolved)
     EXPECT_EQ(rows[0].balance, dec("2"));
     EXPECT_EQ(rows[1].balance, dec("3"));
     EXPECT_EQ(index.runningBalance(first.id), dec("3"));
+}
+
+TEST(LibraryIndexTest, FirstReadsFromManyThreadsAgree)
+{
+    IndexTestLibrary lib;
+    const QUuid chequing = lib.account("Chequing");
+    std::vector<QUuid> ids;
+    for (int i = 0; i < 500; ++i) {
+        Transaction t = lib.entry(
+            chequing, utc(2024, 1, 1).addingSeconds(i * 3600), "-1", QStringLiteral("Payee %1").arg(i % 37));
+        t.tags = {QStringLiteral("t%1").arg(i % 11)};
+        ids.push_back(lib.add(t));
+    }
+    const LibraryIndex index = lib.index();
+    const LibraryIndex copy = index;
+
+    std::vector<std::thread> readers;
+    std::vector<int> found(8, 0);
+    for (int r = 0; r < 8; ++r) {
+        readers.emplace_back([&, r] {
+            const LibraryIndex& mine = r % 2 ? copy : index;
+            found[static_cast<std::size_t>(r)] = static_cast<int>(mine.payees().size() + mine.tags().size())
+                + (mine.memorized(u"payee 3") ? 1 : 0)
+                + (mine.transactionByID(ids[static_cast<std::size_t>(r)]) ? 1 : 0)
+                + (mine.runningBalance(ids.back()) == dec("-500") ? 1 : 0);
+        });
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(found, std::vector<int>(8, 37 + 11 + 3));
 }

@@ -8,6 +8,7 @@
 #include "shell/PlaceholderCovers.h"
 #include "shell/Preferences.h"
 #include "shell/SheetRouter.h"
+#include "sidebar/SidebarView.h"
 #include "store/LibraryStore.h"
 
 #include <QDialog>
@@ -81,7 +82,7 @@ void fade(QWidget* widget, qreal from, qreal to, std::function<void()> done = {}
 
 std::unique_ptr<Screen> ContentView::makeSidebar(const ShellContext& context)
 {
-    return std::make_unique<PlaceholderSidebar>(context);
+    return std::make_unique<SidebarView>(context);
 }
 
 std::unique_ptr<Screen> ContentView::makeAccessGate(const ShellContext& context)

@@ -38,25 +38,25 @@ bool idTextLess(const QUuid& a, const QUuid& b)
 
 // Positions 0..n-1 ordered by key, stably (equal keys keep position order): least significant
 // digit radix sort, 11 bits a pass over only the bits the keys use. Keys travel with their
-// positions so that every pass reads and writes in order.
-std::vector<std::uint32_t> radixOrder(const std::vector<std::uint64_t>& keys)
+// positions so that every pass reads and writes front to back.
+std::vector<std::uint32_t> radixOrder(const std::vector<std::uint32_t>& keys)
 {
     struct Item {
-        std::uint64_t key;
+        std::uint32_t key;
         std::uint32_t position;
     };
     const std::size_t n = keys.size();
     std::vector<Item> items(n);
-    std::uint64_t used = 0;
+    std::uint32_t used = 0;
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = {keys[i], static_cast<std::uint32_t>(i)};
         used |= keys[i];
     }
     constexpr int digitBits = 11;
-    constexpr std::uint64_t digitMask = (1u << digitBits) - 1;
+    constexpr std::uint32_t digitMask = (1u << digitBits) - 1;
     std::vector<Item> scratch(n);
     std::vector<std::uint32_t> counts(std::size_t {1} << digitBits);
-    for (int shift = 0; shift < 64 && (used >> shift) != 0; shift += digitBits) {
+    for (int shift = 0; shift < 32 && (used >> shift) != 0; shift += digitBits) {
         std::fill(counts.begin(), counts.end(), 0u);
         for (const Item& item : items) {
             ++counts[(item.key >> shift) & digitMask];
@@ -77,13 +77,35 @@ std::vector<std::uint32_t> radixOrder(const std::vector<std::uint64_t>& keys)
     return order;
 }
 
-// Sorts each run of consecutive positions that `same` groups together by `less`. Runs are
-// short (entries of one instant), so an insertion sort suits, and it is stable.
-template <typename Same, typename Less> void sortRuns(std::vector<std::uint32_t>& order, Same same, Less less)
+// Positions 0..n-1 ordered by `less`, a strict total order that agrees with date order: radix
+// sorted by whole seconds, then each run of one second, short in any ledger, by insertion.
+// Dates a century apart or more take a comparison sort.
+template <typename Less> std::vector<std::uint32_t> sortedByDateThen(const std::vector<Instant>& dates, Less less)
 {
+    const std::size_t n = dates.size();
+    std::vector<std::uint32_t> order(n);
+    std::iota(order.begin(), order.end(), 0u);
+    if (n == 0) {
+        return order;
+    }
+    const auto [lowest, highest] = std::minmax_element(dates.begin(), dates.end());
+    const std::int64_t first = lowest->microseconds();
+    constexpr std::int64_t century = 100LL * 366 * 86400 * 1'000'000;
+    if (highest->microseconds() - first >= century) {
+        std::sort(order.begin(), order.end(), less);
+        return order;
+    }
+    std::vector<std::uint32_t> seconds(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        seconds[i]
+            = static_cast<std::uint32_t>(static_cast<std::uint64_t>(dates[i].microseconds() - first) / 1'000'000u);
+    }
+    if (!std::is_sorted(seconds.begin(), seconds.end())) {
+        order = radixOrder(seconds);
+    }
     for (auto run = order.begin(); run != order.end();) {
         auto runEnd = run + 1;
-        while (runEnd != order.end() && same(*run, *runEnd)) {
+        while (runEnd != order.end() && seconds[*runEnd] == seconds[*run]) {
             ++runEnd;
         }
         for (auto i = run + 1; i < runEnd; ++i) {
@@ -96,27 +118,32 @@ template <typename Same, typename Less> void sortRuns(std::vector<std::uint32_t>
         }
         run = runEnd;
     }
+    return order;
 }
 
-// Positions 0..n-1 by date, stably (equal instants keep library order): by whole seconds
-// first, then runs of one second by their microseconds.
-std::vector<std::uint32_t> sortedByDate(const std::vector<Instant>& dates)
+// How many items ahead a memory-bound loop asks for what it will read.
+constexpr std::size_t lookAhead = 8;
+
+void prefetch(const void* address)
 {
-    if (std::is_sorted(dates.begin(), dates.end())) {
-        std::vector<std::uint32_t> order(dates.size());
-        std::iota(order.begin(), order.end(), 0u);
-        return order;
+    __builtin_prefetch(address);
+}
+
+// Every cache line of an object.
+template <typename T> void prefetchObject(const T* object)
+{
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
+        __builtin_prefetch(bytes + offset);
     }
-    const std::int64_t first = std::min_element(dates.begin(), dates.end())->microseconds();
-    std::vector<std::uint64_t> seconds(dates.size());
-    for (std::size_t i = 0; i < dates.size(); ++i) {
-        seconds[i] = static_cast<std::uint64_t>(dates[i].microseconds() - first) / 1'000'000u;
-    }
-    std::vector<std::uint32_t> order = radixOrder(seconds);
-    sortRuns(
-        order, [&](std::uint32_t a, std::uint32_t b) { return seconds[a] == seconds[b]; },
-        [&](std::uint32_t a, std::uint32_t b) { return dates[a] < dates[b]; });
-    return order;
+}
+
+// A shared text's header (its reference count) sits just before its characters. Only an
+// address is formed: a prefetch never reads memory it may not.
+void prefetchText(const QString& text)
+{
+    const auto characters = reinterpret_cast<std::uintptr_t>(text.constData());
+    __builtin_prefetch(reinterpret_cast<const void*>(characters - sizeof(QArrayData)));
 }
 
 // The payee memory's key: trimmed of spaces and tabs, lower-cased without regard to locale.
@@ -159,6 +186,25 @@ void sortByMarketValue(QList<Holding>& holdings)
     });
 }
 
+// How an entry changes the shares held of its security: purchases and transfers in add their
+// quantity, sales and transfers out take at most what is held.
+Decimal shareChange(const InvestmentTransaction& entry, const Decimal& held)
+{
+    switch (entry.action) {
+    case InvestmentAction::buy:
+    case InvestmentAction::reinvest:
+    case InvestmentAction::sharesIn:
+        return entry.shares;
+    case InvestmentAction::sell:
+    case InvestmentAction::sharesOut:
+        return -std::min(entry.shares, held);
+    case InvestmentAction::dividend:
+    case InvestmentAction::interest:
+        break;
+    }
+    return Decimal();
+}
+
 // The holdings that entries already in date order (equal dates in library order) leave.
 QList<Holding> walkHoldings(std::span<const InvestmentTransaction* const> entries,
     const QHash<QUuid, Security>& securities, std::optional<Instant> asOf)
@@ -169,32 +215,30 @@ QList<Holding> walkHoldings(std::span<const InvestmentTransaction* const> entrie
             continue;
         }
         Position& p = positions[*entry->securityID];
-        const Decimal& quantity = entry->shares;
+        const Decimal change = shareChange(*entry, p.shares);
         switch (entry->action) {
         case InvestmentAction::buy:
-            p.shares += quantity;
-            p.basis += quantity * entry->price + entry->commission;
+            p.basis += change * entry->price + entry->commission;
             break;
         case InvestmentAction::reinvest:
         case InvestmentAction::sharesIn:
-            p.shares += quantity;
-            p.basis += quantity * entry->price;
+            p.basis += change * entry->price;
             break;
         case InvestmentAction::dividend:
         case InvestmentAction::interest:
             break;
         case InvestmentAction::sell:
         case InvestmentAction::sharesOut: {
-            const Decimal sold = std::min(quantity, p.shares);
+            const Decimal sold = -change;
             const Decimal cost = p.shares > Decimal() ? p.basis * sold / p.shares : Decimal();
             if (entry->action == InvestmentAction::sell) {
                 p.realized += sold * entry->price - entry->commission - cost;
             }
-            p.shares -= sold;
             p.basis -= cost;
             break;
         }
         }
+        p.shares += change;
     }
     QList<Holding> holdings;
     for (auto it = positions.cbegin(); it != positions.cend(); ++it) {
@@ -215,6 +259,48 @@ Decimal marketValueOf(const QList<Holding>& holdings)
 {
     return sum(holdings, [](const Holding& h) { return h.marketValue(); });
 }
+
+// The shares an account's entries leave per security, walked forward through cut-offs that
+// only grow: the market value of the positions at each, without their costs.
+class ShareWalk
+{
+public:
+    explicit ShareWalk(std::span<const InvestmentTransaction* const> entries)
+        : m_entries(entries)
+    {
+    }
+
+    // Applies the entries dated no later than `until`.
+    void advance(Instant until)
+    {
+        for (; m_next < m_entries.size() && m_entries[m_next]->date <= until; ++m_next) {
+            const InvestmentTransaction& entry = *m_entries[m_next];
+            if (entry.securityID) {
+                Decimal& held = m_shares[*entry.securityID];
+                held += shareChange(entry, held);
+            }
+        }
+    }
+    std::size_t applied() const { return m_next; }
+
+    // Shares times the price at `at`, over the securities that exist.
+    Decimal marketValue(const QHash<QUuid, Security>& securities, Instant at) const
+    {
+        Decimal total;
+        for (auto it = m_shares.cbegin(); it != m_shares.cend(); ++it) {
+            const auto security = securities.constFind(it.key());
+            if (security != securities.cend() && !it->isZero()) {
+                total += *it * security->priceOn(at);
+            }
+        }
+        return total;
+    }
+
+private:
+    std::span<const InvestmentTransaction* const> m_entries;
+    std::size_t m_next = 0;
+    QHash<QUuid, Decimal> m_shares;
+};
 
 } // namespace
 
@@ -237,7 +323,6 @@ struct LibraryIndex::Data {
     std::vector<Decimal> entryAmounts;
     std::vector<ClearedState> entryCleared;
     std::vector<std::uint32_t> entryAccount;
-    std::vector<QUuid> entryIDs;
 
     // ---- Accounts: one slot per distinct id of the library's accounts (first occurrence
     // order), then one per unknown id that entries name.
@@ -248,9 +333,11 @@ struct LibraryIndex::Data {
     // register order for known slots and library order for unknown ones.
     std::vector<std::uint32_t> registerStart;
     std::vector<const Transaction*> registerEntries;
-    std::vector<Instant> registerDates;
-    // The running balance at each register position of a known slot.
-    std::vector<Decimal> registerBalances;
+    // The running balances in the order of the walk that makes them (written front to back),
+    // and where each register position of a known slot finds its own.
+    std::vector<Decimal> walkBalances;
+    std::vector<std::uint32_t> registerWalkIndex;
+    const Decimal& registerBalance(std::size_t p) const { return walkBalances[registerWalkIndex[p]]; }
     // The register position of each entry.
     std::vector<std::uint32_t> registerPositionOfEntry;
     struct CashFigures {
@@ -264,12 +351,14 @@ struct LibraryIndex::Data {
     // Per known slot.
     std::vector<CashFigures> figures;
 
-    // ---- Investments: each account id's entries by date (equal dates in library order).
-    QHash<QUuid, std::vector<const InvestmentTransaction*>> investmentEntries;
+    // ---- Investments: each account id's entries by date (equal dates in library order), and
+    // the cash of the first k of them at [k].
+    struct InvestmentLedger {
+        std::vector<const InvestmentTransaction*> entries;
+        std::vector<Decimal> cashBefore;
+    };
+    QHash<QUuid, InvestmentLedger> investmentLedgers;
     QHash<QUuid, QList<Holding>> holdings;
-
-    // Every tag used, in plain order.
-    QStringList tags;
 
     // ---- Categories: slot 0 is "no category", then one slot per distinct id of the library's
     // categories, then the ids that lines or parents name without a category.
@@ -302,9 +391,10 @@ struct LibraryIndex::Data {
     std::optional<Instant> lastDataDate;
     int uncategorizedCount = 0;
 
-    // ---- Built on first use, once: lookups of entries by id and everything about payees
-    // serve the editor, statement imports and one report, not the screens redrawn after every
-    // edit, so no edit waits for them. std::call_once keeps concurrent first readers safe.
+    // ---- Built on first use, once: lookups of entries by id, everything about payees and the
+    // tag list serve the editor, statement imports, filters and one report, not the figures
+    // redrawn after every edit, so no edit waits for them. std::call_once keeps concurrent
+    // first readers safe; the index stays a value that never changes as seen from outside.
     struct EntryLookup {
         // Entry position by id; the last of a repeated id wins.
         SlotTable byID;
@@ -335,15 +425,23 @@ struct LibraryIndex::Data {
     mutable PayeeIndex payeeIndexData;
     const PayeeIndex& payeeIndex() const;
 
+    // Every tag used, once, in plain order.
+    mutable std::once_flag tagsBuilt;
+    mutable QStringList tagList;
+    const QStringList& tags() const;
+
     Data(Library library, Instant now, const Calendar& calendar, const QLocale& locale);
 
     void buildLookups();
     void buildCategories();
     void buildEntries();
-    // Returns the entry positions by date (equal dates in library order).
+    // Returns the entry positions in register order across all accounts (so by date).
     std::vector<std::uint32_t> buildRegisters();
     void buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate);
     void buildInvestments();
+
+    // An account's balance at each of the instants, which ascend.
+    std::vector<Decimal> balancesAt(const Account& account, std::span<const Instant> instants) const;
 
     void noteDataDate(Instant date)
     {
@@ -358,7 +456,7 @@ struct LibraryIndex::Data {
 
     std::uint32_t entryPosition(const QUuid& id) const
     {
-        return entryLookup().byID.find(SlotTable::hash(id), [&](std::uint32_t p) { return entryIDs[p] == id; });
+        return entryLookup().byID.find(SlotTable::hash(id), [&](std::uint32_t p) { return entries[p]->id == id; });
     }
 
     std::uint32_t accountSlot(const QUuid& id) const
@@ -403,16 +501,6 @@ struct LibraryIndex::Data {
         return a.size() == b.size()
             && (a.constData() == b.constData()
                 || std::memcmp(a.constData(), b.constData(), static_cast<std::size_t>(a.size()) * sizeof(QChar)) == 0);
-    }
-
-    void addLine(std::uint32_t position, const std::optional<QUuid>& category, const Decimal& amount)
-    {
-        const std::uint32_t slot = addCategorySlot(category);
-        lineDate.push_back(entryDates[position]);
-        lineAmount.push_back(amount);
-        lineEntry.push_back(position);
-        lineCategory.push_back(slot);
-        lineIsIncome.push_back(slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1);
     }
 
     std::span<const std::uint32_t> linesOf(std::uint32_t slot, DateInterval interval) const
@@ -507,51 +595,77 @@ void LibraryIndex::Data::buildEntries()
 {
     const std::size_t n = library.transactions.size();
     entries.reserve(n);
-    entryIDs.reserve(n);
-    entryDates.reserve(n);
-    entryAmounts.reserve(n);
-    entryCleared.reserve(n);
-    entryAccount.reserve(n);
-    firstLine.reserve(n + 1);
-    lineDate.reserve(n);
-    lineAmount.reserve(n);
-    lineEntry.reserve(n);
-    lineCategory.reserve(n);
-    lineIsIncome.reserve(n);
-    QSet<QString> tagSet;
     for (const Transaction& entry : library.transactions) {
-        const auto position = static_cast<std::uint32_t>(entries.size());
         entries.push_back(&entry);
-        entryIDs.push_back(entry.id);
-        entryDates.push_back(entry.date);
-        entryAmounts.push_back(entry.amount);
-        entryCleared.push_back(entry.cleared);
-        entryAccount.push_back(addAccountSlot(entry.accountID));
-        noteDataDate(entry.date);
-        for (const QString& tag : entry.tags) {
-            tagSet.insert(tag);
+    }
+    entryDates.resize(n);
+    entryAmounts.resize(n);
+    entryCleared.resize(n);
+    entryAccount.resize(n);
+    firstLine.resize(n + 1);
+    // One line per entry, more for a split one: the line arrays grow by hand when splits
+    // need more room.
+    std::size_t lines = 0;
+    const auto makeRoom = [&](std::size_t count) {
+        if (lines + count > lineDate.size()) {
+            const std::size_t size = std::max(lines + count, lineDate.size() + lineDate.size() / 4 + 16);
+            lineDate.resize(size);
+            lineAmount.resize(size);
+            lineEntry.resize(size);
+            lineCategory.resize(size);
+            lineIsIncome.resize(size);
         }
+    };
+    makeRoom(n);
+    const auto addLine = [&](std::uint32_t position, const std::optional<QUuid>& category, const Decimal& amount) {
+        const std::uint32_t slot = addCategorySlot(category);
+        lineDate[lines] = entryDates[position];
+        lineAmount[lines] = amount;
+        lineEntry[lines] = position;
+        lineCategory[lines] = slot;
+        lineIsIncome[lines] = slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1;
+        ++lines;
+    };
 
-        firstLine.push_back(static_cast<std::uint32_t>(lineDate.size()));
+    for (std::uint32_t position = 0; position < n; ++position) {
+        // Entries further on are asked for ahead of time, and the split lines of nearer ones
+        // (their entry has arrived by then).
+        if (position + 2 * lookAhead < n) {
+            prefetchObject(entries[position + 2 * lookAhead]);
+        }
+        if (position + lookAhead < n && entries[position + lookAhead]->isSplit()) {
+            prefetch(entries[position + lookAhead]->splits.constData());
+        }
+        const Transaction& entry = *entries[position];
+        entryDates[position] = entry.date;
+        entryAmounts[position] = entry.amount;
+        entryCleared[position] = entry.cleared;
+        entryAccount[position] = addAccountSlot(entry.accountID);
+        noteDataDate(entry.date);
+
+        firstLine[position] = static_cast<std::uint32_t>(lines);
         if (entry.isTransfer()) {
             continue;
         }
         if (entry.isSplit()) {
+            makeRoom(static_cast<std::size_t>(entry.splits.size()));
             for (const Split& split : entry.splits) {
                 addLine(position, split.categoryID, split.amount);
             }
         } else {
+            makeRoom(1);
             addLine(position, entry.categoryID, entry.amount);
             if (!entry.categoryID) {
                 ++uncategorizedCount;
             }
         }
     }
-    firstLine.push_back(static_cast<std::uint32_t>(lineDate.size()));
-
-    tags = QStringList(tagSet.cbegin(), tagSet.cend());
-    std::sort(tags.begin(), tags.end());
-    std::stable_sort(tags.begin(), tags.end(), Text::plainLess);
+    firstLine[n] = static_cast<std::uint32_t>(lines);
+    lineDate.resize(lines);
+    lineAmount.resize(lines);
+    lineEntry.resize(lines);
+    lineCategory.resize(lines);
+    lineIsIncome.resize(lines);
 }
 
 std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
@@ -560,16 +674,16 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
     // Register order over all accounts at once; restricted to one account it is that account's
     // register. By date, then at one instant the larger amount first, then payee in plain
     // order, then library order.
-    std::vector<std::uint32_t> walk = sortedByDate(entryDates);
-    sortRuns(
-        walk, [this](std::uint32_t a, std::uint32_t b) { return entryDates[a] == entryDates[b]; },
-        [this](std::uint32_t a, std::uint32_t b) {
-            if (entryAmounts[a] != entryAmounts[b]) {
-                return entryAmounts[a] > entryAmounts[b];
-            }
-            const int payeeOrder = Text::comparePlain(entries[a]->payee, entries[b]->payee);
-            return payeeOrder != 0 ? payeeOrder < 0 : a < b;
-        });
+    std::vector<std::uint32_t> walk = sortedByDateThen(entryDates, [this](std::uint32_t a, std::uint32_t b) {
+        if (entryDates[a] != entryDates[b]) {
+            return entryDates[a] < entryDates[b];
+        }
+        if (entryAmounts[a] != entryAmounts[b]) {
+            return entryAmounts[a] > entryAmounts[b];
+        }
+        const int payeeOrder = Text::comparePlain(entries[a]->payee, entries[b]->payee);
+        return payeeOrder != 0 ? payeeOrder < 0 : a < b;
+    });
 
     registerStart.assign(accountSlotIDs.size() + 1, 0);
     for (const std::uint32_t slot : entryAccount) {
@@ -578,13 +692,12 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
     std::partial_sum(registerStart.begin(), registerStart.end(), registerStart.begin());
     std::vector<std::uint32_t> cursor(registerStart.begin(), registerStart.end() - 1);
     registerEntries.resize(n);
-    registerDates.resize(n);
     registerPositionOfEntry.resize(n);
-    registerBalances.resize(registerStart[knownAccountSlots]);
+    registerWalkIndex.resize(registerStart[knownAccountSlots]);
+    walkBalances.reserve(registerStart[knownAccountSlots]);
     const auto place = [&](std::uint32_t i) {
         const std::uint32_t p = cursor[entryAccount[i]]++;
         registerEntries[p] = entries[i];
-        registerDates[p] = entryDates[i];
         registerPositionOfEntry[i] = p;
         return p;
     };
@@ -609,7 +722,8 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
         }
         const std::uint32_t p = place(i);
         const Decimal& amount = entryAmounts[i];
-        registerBalances[p] = running[slot] += amount;
+        registerWalkIndex[p] = static_cast<std::uint32_t>(walkBalances.size());
+        walkBalances.push_back(running[slot] += amount);
         CashFigures& f = figures[slot];
         if (entryCleared[i] != ClearedState::uncleared) {
             f.cleared += amount;
@@ -656,10 +770,10 @@ void LibraryIndex::Data::buildCategoryIndex(const std::vector<std::uint32_t>& en
 void LibraryIndex::Data::buildInvestments()
 {
     for (const InvestmentTransaction& entry : library.investmentTransactions) {
-        investmentEntries[entry.accountID].push_back(&entry);
+        investmentLedgers[entry.accountID].entries.push_back(&entry);
     }
-    for (auto it = investmentEntries.begin(); it != investmentEntries.end(); ++it) {
-        std::vector<const InvestmentTransaction*>& list = it.value();
+    for (auto it = investmentLedgers.begin(); it != investmentLedgers.end(); ++it) {
+        std::vector<const InvestmentTransaction*>& list = it->entries;
         // Cash first, in library order, as every figure counts it.
         const std::uint32_t slot = accountSlot(it.key());
         if (slot < knownAccountSlots) {
@@ -675,18 +789,93 @@ void LibraryIndex::Data::buildInvestments()
         }
         std::stable_sort(list.begin(), list.end(),
             [](const InvestmentTransaction* a, const InvestmentTransaction* b) { return a->date < b->date; });
+        it->cashBefore.reserve(list.size() + 1);
+        it->cashBefore.push_back(Decimal());
+        for (const InvestmentTransaction* entry : list) {
+            it->cashBefore.push_back(it->cashBefore.back() + entry->cashEffect());
+        }
         holdings.insert(it.key(), walkHoldings(list, securities, std::nullopt));
     }
+}
+
+std::vector<Decimal> LibraryIndex::Data::balancesAt(const Account& account, std::span<const Instant> instants) const
+{
+    std::vector<Decimal> balances(instants.size());
+    const std::uint32_t slot = accountSlot(account.id);
+    const InvestmentLedger* ledger = nullptr;
+    if (isInvestment(account.type)) {
+        const auto found = investmentLedgers.constFind(account.id);
+        ledger = found == investmentLedgers.cend() ? nullptr : &*found;
+    }
+    std::optional<ShareWalk> shares;
+    if (ledger) {
+        shares.emplace(ledger->entries);
+    }
+    for (std::size_t k = 0; k < instants.size(); ++k) {
+        const Instant at = instants[k];
+        if (account.openingDate > at) {
+            continue;
+        }
+        Decimal total = account.openingBalance;
+        if (slot != none) {
+            const auto first = registerEntries.begin() + registerStart[slot];
+            const auto last = registerEntries.begin() + registerStart[slot + 1];
+            if (slot < knownAccountSlots) {
+                // The register is in date order: the balance after its last entry not after
+                // `at`, less the opening balance its walk started from, is the sum of those entries.
+                const auto end = std::upper_bound(
+                    first, last, at, [](Instant t, const Transaction* entry) { return t < entry->date; });
+                if (end != first) {
+                    total += registerBalance(static_cast<std::size_t>(end - registerEntries.begin()) - 1)
+                        - figures[slot].opening;
+                }
+            } else {
+                for (auto entry = first; entry != last; ++entry) {
+                    if ((*entry)->date <= at) {
+                        total += (*entry)->amount;
+                    }
+                }
+            }
+        }
+        if (ledger) {
+            shares->advance(at);
+            total += ledger->cashBefore[shares->applied()] + shares->marketValue(securities, at);
+        }
+        balances[k] = total;
+    }
+    return balances;
+}
+
+const QStringList& LibraryIndex::Data::tags() const
+{
+    std::call_once(tagsBuilt, [this] {
+        QSet<QString> found;
+        for (std::size_t position = 0; position < entries.size(); ++position) {
+            if (position + lookAhead < entries.size()) {
+                prefetchObject(entries[position + lookAhead]);
+            }
+            for (const QString& tag : entries[position]->tags) {
+                found.insert(tag);
+            }
+        }
+        tagList = QStringList(found.cbegin(), found.cend());
+        std::sort(tagList.begin(), tagList.end());
+        std::stable_sort(tagList.begin(), tagList.end(), Text::plainLess);
+    });
+    return tagList;
 }
 
 const LibraryIndex::Data::EntryLookup& LibraryIndex::Data::entryLookup() const
 {
     std::call_once(entryLookupBuilt, [this] {
         EntryLookup& lookup = entryLookupData;
-        lookup.byID = SlotTable(entryIDs.size());
-        for (std::uint32_t position = 0; position < entryIDs.size(); ++position) {
-            const QUuid& id = entryIDs[position];
-            if (lookup.byID.assign(SlotTable::hash(id), position, [&](std::uint32_t p) { return entryIDs[p] == id; })
+        lookup.byID = SlotTable(entries.size());
+        for (std::uint32_t position = 0; position < entries.size(); ++position) {
+            if (position + lookAhead < entries.size()) {
+                prefetch(entries[position + lookAhead]);
+            }
+            const QUuid& id = entries[position]->id;
+            if (lookup.byID.assign(SlotTable::hash(id), position, [&](std::uint32_t p) { return entries[p]->id == id; })
                 != none) {
                 lookup.repeatedIDs = true;
             }
@@ -695,7 +884,7 @@ const LibraryIndex::Data::EntryLookup& LibraryIndex::Data::entryLookup() const
             for (const Account& account : library.accounts) {
                 const std::uint32_t slot = accountSlot(account.id);
                 for (std::uint32_t p = registerStart[slot]; p < registerStart[slot + 1]; ++p) {
-                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, registerBalances[p]);
+                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, registerBalance(p));
                 }
             }
         }
@@ -719,8 +908,11 @@ const LibraryIndex::Data::PayeeIndex& LibraryIndex::Data::payeeIndex() const
     std::call_once(payeeIndexBuilt, [this] {
         PayeeIndex& index = payeeIndexData;
         index.ofEntry.reserve(entries.size());
-        for (const Transaction* entry : entries) {
-            index.ofEntry.push_back(index.add(entry->payee));
+        for (std::size_t position = 0; position < entries.size(); ++position) {
+            if (position + lookAhead < entries.size()) {
+                prefetchText(entries[position + lookAhead]->payee);
+            }
+            index.ofEntry.push_back(index.add(entries[position]->payee));
         }
 
         // The empty payee's spending is totalled as "(No Payee)", together with a payee
@@ -851,7 +1043,7 @@ std::optional<Decimal> LibraryIndex::runningBalance(const QUuid& transactionID) 
         return std::nullopt;
     }
     const std::uint32_t p = d->registerPositionOfEntry[position];
-    return p < d->registerBalances.size() ? std::optional(d->registerBalances[p]) : std::nullopt;
+    return p < d->registerWalkIndex.size() ? std::optional(d->registerBalance(p)) : std::nullopt;
 }
 
 namespace
@@ -913,7 +1105,7 @@ const QStringList& LibraryIndex::payees() const
 
 const QStringList& LibraryIndex::tags() const
 {
-    return d->tags;
+    return d->tags();
 }
 
 QList<Account> LibraryIndex::openAccounts() const
@@ -1039,7 +1231,7 @@ QList<RegisterRow> LibraryIndex::registerRows(const QUuid& accountID) const
     for (std::uint32_t p = d->registerStart[slot]; p < d->registerStart[slot + 1]; ++p) {
         const Transaction& entry = *d->registerEntries[p];
         rows.append(RegisterRow {entry.id, entry.date, entry.checkNumber, entry.payee, categoryDescription(entry),
-            entry.memo, entry.amount, known ? d->registerBalances[p] : Decimal(), entry.cleared, entry.isTransfer(),
+            entry.memo, entry.amount, known ? d->registerBalance(p) : Decimal(), entry.cleared, entry.isTransfer(),
             entry.isSplit(), entry.tags});
     }
     return rows;
@@ -1112,16 +1304,31 @@ QUuid LibraryIndex::topLevelID(const QUuid& categoryID) const
 
 QList<CategoryLine> LibraryIndex::categoryLines(DateInterval interval) const
 {
-    QList<CategoryLine> lines;
-    const std::size_t count = d->lineDate.size();
+    const Data& data = *d;
+    const std::size_t count = data.lineDate.size();
+    qsizetype inside = 0;
     for (std::size_t line = 0; line < count; ++line) {
-        if (!interval.contains(d->lineDate[line])) {
+        inside += interval.contains(data.lineDate[line]) ? 1 : 0;
+    }
+    QList<CategoryLine> lines;
+    lines.reserve(inside);
+    for (std::size_t line = 0; line < count; ++line) {
+        if (!interval.contains(data.lineDate[line])) {
             continue;
         }
-        const Transaction& entry = *d->entries[d->lineEntry[line]];
-        const std::uint32_t slot = d->lineCategory[line];
-        lines.append(CategoryLine {entry.id, entry.accountID, entry.date, entry.payee,
-            slot == noCategorySlot ? std::nullopt : std::optional(d->categorySlotIDs[slot]), d->lineAmount[line]});
+        // Copying a payee touches its text's shared header; asking for the entries and texts
+        // of lines further on ahead of time overlaps those memory waits.
+        if (line + 2 * lookAhead < count) {
+            prefetch(data.entries[data.lineEntry[line + 2 * lookAhead]]);
+        }
+        if (line + lookAhead < count) {
+            prefetchText(data.entries[data.lineEntry[line + lookAhead]]->payee);
+        }
+        const std::uint32_t position = data.lineEntry[line];
+        const std::uint32_t slot = data.lineCategory[line];
+        lines.append(CategoryLine {data.entries[position]->id, data.accountSlotIDs[data.entryAccount[position]],
+            data.lineDate[line], data.entries[position]->payee,
+            slot == noCategorySlot ? std::nullopt : std::optional(data.categorySlotIDs[slot]), data.lineAmount[line]});
     }
     return lines;
 }
@@ -1315,44 +1522,7 @@ Decimal LibraryIndex::actual(const QUuid& categoryID, DateInterval interval, boo
 
 Decimal LibraryIndex::balance(const Account& account, Instant asOf) const
 {
-    if (account.openingDate > asOf) {
-        return Decimal();
-    }
-    Decimal total = account.openingBalance;
-    const std::uint32_t slot = d->accountSlot(account.id);
-    if (slot != none) {
-        const std::uint32_t first = d->registerStart[slot];
-        const std::uint32_t last = d->registerStart[slot + 1];
-        if (slot < d->knownAccountSlots) {
-            // The register is in date order: the balance after the last entry not after asOf,
-            // less the opening balance its walk started from, is the sum of those entries.
-            const auto end = std::upper_bound(d->registerDates.begin() + first, d->registerDates.begin() + last, asOf);
-            if (end != d->registerDates.begin() + first) {
-                const auto p = static_cast<std::size_t>(end - d->registerDates.begin()) - 1;
-                total += d->registerBalances[p] - d->figures[slot].opening;
-            }
-        } else {
-            for (std::uint32_t p = first; p < last; ++p) {
-                if (d->registerDates[p] <= asOf) {
-                    total += d->registerEntries[p]->amount;
-                }
-            }
-        }
-    }
-    if (isInvestment(account.type)) {
-        const auto found = d->investmentEntries.constFind(account.id);
-        if (found != d->investmentEntries.cend()) {
-            const std::vector<const InvestmentTransaction*>& entries = *found;
-            const auto end = std::upper_bound(entries.begin(), entries.end(), asOf,
-                [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; });
-            const std::span<const InvestmentTransaction* const> counted(entries.begin(), end);
-            for (const InvestmentTransaction* entry : counted) {
-                total += entry->cashEffect();
-            }
-            total += marketValueOf(walkHoldings(counted, d->securities, asOf));
-        }
-    }
-    return total;
+    return d->balancesAt(account, std::span(&asOf, 1)).front();
 }
 
 QList<NetWorthPoint> LibraryIndex::netWorthSeries(int months, const Calendar& calendar) const
@@ -1371,21 +1541,25 @@ QList<NetWorthPoint> LibraryIndex::netWorthSeries(int months, const Calendar& ca
         firstMonth = calendar.startOfMonth(earliest);
     }
     // Months before the first opening make no point, so a long request stops there.
+    std::vector<Instant> instants;
     const int span = firstMonth < thisMonth ? calendar.monthsBetween(firstMonth, thisMonth) + 2 : 1;
     for (int k = std::min(months, span); k >= 1; --k) {
         const std::optional<Instant> start = calendar.addingMonths(thisMonth, 1 - k);
-        if (!start || *start < firstMonth) {
-            continue;
+        if (start && *start >= firstMonth) {
+            instants.push_back(k == 1 ? d->now : calendar.endOfMonth(*start));
         }
-        const Instant at = k == 1 ? d->now : calendar.endOfMonth(*start);
-        Decimal assets;
-        Decimal liabilities;
-        for (const Account& account : d->library.accounts) {
-            const Decimal b = balance(account, at);
-            (b.isNegative() ? liabilities : assets) += b;
+    }
+    std::vector<Decimal> assets(instants.size());
+    std::vector<Decimal> liabilities(instants.size());
+    for (const Account& account : d->library.accounts) {
+        const std::vector<Decimal> balances = d->balancesAt(account, instants);
+        for (std::size_t k = 0; k < instants.size(); ++k) {
+            (balances[k].isNegative() ? liabilities : assets)[k] += balances[k];
         }
-        points.append(
-            NetWorthPoint {at, assets.rounded(2, RoundingMode::plain), liabilities.rounded(2, RoundingMode::plain)});
+    }
+    for (std::size_t k = 0; k < instants.size(); ++k) {
+        points.append(NetWorthPoint {
+            instants[k], assets[k].rounded(2, RoundingMode::plain), liabilities[k].rounded(2, RoundingMode::plain)});
     }
     return points;
 }

@@ -82,7 +82,9 @@ public:
         }
         std::uint64_t a = 0;
         std::uint64_t b = 0;
-        std::memcpy(&a, bytes, n < 8 ? n : 8);
+        if (n > 0) {
+            std::memcpy(&a, bytes, n < 8 ? n : 8);
+        }
         if (n > 8) {
             std::memcpy(&b, bytes + 8, n - 8);
         }

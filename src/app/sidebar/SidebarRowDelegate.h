@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace tobaru
+{
+
+// Draws the sidebar's three kinds of line: an overview row (symbol, title, count badge), a
+// group heading (title and total, not selectable), and an account row (symbol, name with the
+// credit-use line below it, balance at the trailing edge, all faded for a closed account).
+class SidebarRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    enum class RowKind { overview, heading, account };
+
+    // What each line carries besides its title (Qt::DisplayRole) and symbol (DecorationRole).
+    enum Role {
+        rowKindRole = Qt::UserRole + 100,
+        // The overview row's badge count (0: none).
+        badgeRole,
+        // The group total or the account's balance, as shown.
+        trailingTextRole,
+        // The balance is drawn in red.
+        trailingRedRole,
+        // The account's credit-use line; empty: none.
+        detailTextRole,
+        // A closed account: drawn in the secondary style.
+        dimmedRole,
+    };
+
+    static constexpr int horizontalMargin = 10;
+    static constexpr int iconSize = 16;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintHeading(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintBadge(QPainter* painter, QRect& area, int count, const QStyleOptionViewItem& option) const;
+};
+
+} // namespace tobaru
