@@ -1,0 +1,186 @@
+#pragma once
+
+#include "index/CategoryLine.h"
+#include "index/CategoryTotal.h"
+#include "index/Holding.h"
+#include "index/MonthlyCashFlow.h"
+#include "index/NetWorthPoint.h"
+#include "index/PayeeTotal.h"
+#include "index/RegisterRow.h"
+#include "model/AccountGroup.h"
+#include "model/Library.h"
+#include "money/Calendar.h"
+#include "money/Decimal.h"
+#include "money/Instant.h"
+
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace tobaru
+{
+
+// The read model of one library as of one instant: lookups, every account's entries in
+// register order with running balances, the per-account cash figures, holdings, the payee
+// memory, and the queries every screen asks (register rows, category totals, cash flow,
+// budget actuals, net worth). Screens read figures here and never compute them.
+//
+// An index is immutable and never patched: a changed library needs a new index. Copies share
+// one built state, so copying is cheap and copies may be read from any thread.
+//
+// References that name nothing are tolerated everywhere: an unknown account, category or
+// security is treated as missing, never as an error, and no query fails.
+//
+// Register order: date ascending (exact instants); at the same instant the larger amount
+// first; then payee in plain string order; then library order.
+class LibraryIndex
+{
+public:
+    // The index of an empty library at the Unix epoch, in UTC.
+    LibraryIndex();
+    // `now` and `calendar` fix where today ends. `locale` orders names (accounts, categories,
+    // payees) as the user reads them, case ignored.
+    LibraryIndex(Library library, Instant now, const Calendar& calendar, const QLocale& locale = QLocale());
+
+    const Library& library() const;
+    // The instant the index was built for.
+    Instant now() const;
+
+    // ---- Lookups (the first of a repeated id wins)
+
+    const QHash<QUuid, Account>& accounts() const;
+    const QHash<QUuid, Category>& categories() const;
+    const QHash<QUuid, Security>& securities() const;
+    // Every category's path, ancestors first, joined by ": " ("Food & Dining: Groceries"); at
+    // most nine names, so a cycle of parents stops.
+    const QHash<QUuid, QString>& categoryPaths() const;
+
+    // ---- Per-account figures
+
+    // An account's entries in register order. Entries filed under an id no account has come
+    // in library order. The pointers live as long as this index or a copy of it.
+    std::span<const Transaction* const> transactionsByAccount(const QUuid& accountID) const;
+    // The last entry of the library with that id, or null.
+    const Transaction* transactionByID(const QUuid& id) const;
+    // The account's cash right after the entry, walking the register from the opening
+    // balance; none for entries of unknown accounts.
+    std::optional<Decimal> runningBalance(const QUuid& transactionID) const;
+    // Opening balance plus every entry and the cash of every investment entry, whatever
+    // their dates. None for an id that names no account.
+    std::optional<Decimal> endingCash(const QUuid& accountID) const;
+    // As ending cash, counting only what is dated no later than the end of today.
+    std::optional<Decimal> currentCash(const QUuid& accountID) const;
+    // Opening balance plus cleared and reconciled entries plus every investment entry's cash.
+    std::optional<Decimal> clearedBalance(const QUuid& accountID) const;
+    // Opening balance plus reconciled entries.
+    std::optional<Decimal> reconciledBalance(const QUuid& accountID) const;
+
+    // Holdings per account id, for every id named by an investment entry, largest market
+    // value first; a security sold out stays listed with its realised gain.
+    const QHash<QUuid, QList<Holding>>& holdings() const;
+    QList<Holding> holdings(const QUuid& accountID) const;
+
+    // The latest-dated entry of a payee (trimmed and lower-cased to match), or none.
+    std::optional<Transaction> memorized(QStringView payee) const;
+    // The known payee names, sorted by name.
+    const QStringList& payees() const;
+    // Every tag used, once, in plain string order.
+    const QStringList& tags() const;
+
+    // Open accounts in library order.
+    QList<Account> openAccounts() const;
+    // The accounts of a sidebar group, sorted by name.
+    QList<Account> accounts(AccountGroup group, bool includeClosed) const;
+    // Shares times price over the account's holdings.
+    Decimal marketValue(const QUuid& accountID) const;
+    // Current cash plus market value.
+    Decimal balance(const QUuid& accountID) const;
+    // Ending cash plus market value.
+    Decimal endingBalance(const QUuid& accountID) const;
+    // Over the open accounts; assets and liabilities split by the sign of each balance.
+    Decimal netWorth() const;
+    Decimal totalAssets() const;
+    Decimal totalLiabilities() const;
+
+    // Every account's holdings merged per security; securities held nowhere are left out.
+    QList<Holding> allHoldings() const;
+    // The positions a list of investment entries leaves, on the average-cost method, dated no
+    // later than `asOf` when given (and then valued at the price of that date). Largest market
+    // value first.
+    static QList<Holding> computeHoldings(std::span<const InvestmentTransaction> entries,
+        const QHash<QUuid, Security>& securities, std::optional<Instant> asOf);
+
+    // ---- Register
+
+    // One row per entry of the account, in register order.
+    QList<RegisterRow> registerRows(const QUuid& accountID) const;
+
+    // ---- Categories
+
+    // The text naming an entry's category: "[Account]" for a transfer, "— Split (n) —" for a
+    // split entry, else the category's path or "Uncategorized".
+    QString categoryDescription(const Transaction& transaction) const;
+    // The category's path, or "Uncategorized".
+    QString categoryName(const std::optional<QUuid>& categoryID) const;
+    // The categories of a kind, sorted by path.
+    QList<Category> sortedCategories(CategoryKind kind) const;
+    // The categories whose parent is `parentID`, sorted by name.
+    QList<Category> children(const QUuid& parentID) const;
+    // The categories of a kind without a parent, sorted by name.
+    QList<Category> topLevelCategories(CategoryKind kind) const;
+    // The highest ancestor reached climbing at most 8 parents; an unknown id is returned as is.
+    QUuid topLevelID(const QUuid& categoryID) const;
+
+    // The entries dated inside the interval (both ends count) as category lines, in library
+    // order: one per split line of a split entry, none for a transfer.
+    QList<CategoryLine> categoryLines(DateInterval interval) const;
+    // An income-category line, or a line without a known category above zero.
+    bool isIncomeLine(const CategoryLine& line) const;
+    // Net spending (positive) or income per category, largest first; totals that come to
+    // exactly zero are left out. With `rollUp`, subcategories count under their top level.
+    QList<CategoryTotal> spendingByCategory(DateInterval interval, bool rollUp) const;
+    QList<CategoryTotal> incomeByCategory(DateInterval interval, bool rollUp) const;
+    // Net spending per payee as written ("(No Payee)" for none), largest first; only totals
+    // above zero.
+    QList<PayeeTotal> spendingByPayee(DateInterval interval) const;
+    // Entries that still need a category: no transfer, no splits, no category.
+    int uncategorizedCount() const;
+    // The categories budgeted above zero, in id order.
+    QList<QUuid> budgetedCategoryIDs() const;
+
+    // ---- Periods
+
+    // The interval narrowed to the library's data: from its first data date (entries and
+    // opening dates) to the later of its last data date and `now`. Never runs backwards.
+    DateInterval clamp(DateInterval interval) const;
+    // Income and net spending per month of the clamped interval, oldest first; at most 240
+    // months, the latest ones.
+    QList<MonthlyCashFlow> cashFlow(DateInterval interval, const Calendar& calendar) const;
+    // What a category took in or spent over the interval (not clamped), signed so that
+    // spending in an expense category and income in an income category are positive. With
+    // `includeChildren`, every category whose top level is this one counts too.
+    Decimal actual(const QUuid& categoryID, DateInterval interval, bool includeChildren) const;
+
+    // ---- Net worth over time
+
+    // The account's balance at an instant: 0 before it opened; for an investment account its
+    // investment cash and the market value of its positions at that date count too.
+    Decimal balance(const Account& account, Instant asOf) const;
+    // Assets and liabilities of every account, closed ones included, at the end of each of
+    // the last `months` months (the current one at `now`), oldest first, none before the
+    // first account opened.
+    QList<NetWorthPoint> netWorthSeries(int months, const Calendar& calendar) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> d;
+};
+
+} // namespace tobaru

@@ -1,0 +1,6 @@
+#include "model/LibraryJson.h"
+
+namespace tobaru
+{
+
+} // namespace tobaru

@@ -1,0 +1,43 @@
+#include "model/SavingsGoal.h"
+
+#include "model/ModelHash.h"
+
+#include <cmath>
+
+namespace tobaru
+{
+
+double SavingsGoal::progress() const
+{
+    if (target.signum() <= 0) {
+        return 0;
+    }
+    const double fraction = (saved / target).doubleValue();
+    if (std::isnan(fraction) || fraction < 0) {
+        return 0;
+    }
+    return fraction > 1 ? 1 : fraction;
+}
+
+std::optional<Decimal> SavingsGoal::monthlyContributionNeeded(Instant from, const Calendar& calendar) const
+{
+    if (!targetDate || saved >= target) {
+        return std::nullopt;
+    }
+    const int months = std::max(1, calendar.monthsBetween(from, *targetDate));
+    return ((target - saved) / Decimal(months)).rounded(2, RoundingMode::plain);
+}
+
+size_t qHash(const SavingsGoal& g, size_t seed)
+{
+    return ModelHash(seed)
+        .add(g.id)
+        .add(g.name)
+        .add(g.symbolName)
+        .add(g.target)
+        .add(g.saved)
+        .add(g.targetDate)
+        .result();
+}
+
+} // namespace tobaru

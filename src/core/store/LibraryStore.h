@@ -1,0 +1,310 @@
+#pragma once
+
+#include "FileWriter.h"
+#include "LegacyKeyStore.h"
+#include "LibraryCrypto.h"
+#include "LibraryUndoManager.h"
+#include "PasswordKey.h"
+#include "PasswordStore.h"
+#include "SymmetricKey.h"
+#include "model/Library.h"
+#include "money/Clock.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QThreadPool;
+
+namespace tobaru
+{
+
+class LibraryIndex;
+class SaveQueue;
+
+// The one owner of the library while the program runs. It finds and reads the data file when it
+// is made and decides the access state; every edit goes through it (with undo) and reaches the
+// file 0.4 seconds after the last change, encrypted under the password key or, when the user
+// chose no password, as plain JSON; and it carries every operation that changes how the file is
+// protected.
+//
+// Lives on one thread (the window's). Saves are encoded and written on a worker from a snapshot,
+// one after another; key derivation for the password operations runs on another worker, and only
+// one password operation runs at a time. Every property has a change signal that fires only when
+// the value really changes; `indexChanged` fires on every rebuild.
+class LibraryStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Whether the library can be used, and if not, why.
+    struct AccessState {
+        enum class Case {
+            // Readable and editable; saves write the data file.
+            open,
+            // The data file is encrypted and no remembered password opened it. The library in
+            // memory is a new empty one until unlock() replaces it.
+            locked,
+            // The library in memory has no password key and the user hasn't chosen to keep it
+            // plain: a new library, a plain data file, or an older encrypted file opened with
+            // its keyring key.
+            needsPassword,
+            // The data file can't be read, or it is in an older encrypted layout whose key is
+            // missing or doesn't open it. `recoverable`: a recovery passphrase may still open it.
+            legacyUnavailable,
+        };
+
+        Case state = Case::needsPassword;
+        QString reason;
+        bool recoverable = false;
+
+        static AccessState open() { return {Case::open, {}, false}; }
+        static AccessState locked() { return {Case::locked, {}, false}; }
+        static AccessState needsPassword() { return {Case::needsPassword, {}, false}; }
+        static AccessState legacyUnavailable(QString reason, bool recoverable)
+        {
+            return {Case::legacyUnavailable, std::move(reason), recoverable};
+        }
+
+        bool is(Case c) const { return state == c; }
+        friend bool operator==(const AccessState&, const AccessState&) = default;
+    };
+
+    // What the store is made over. The application passes the default data file, the keyring
+    // stores, its QSettings and the system clock; tests pass temporary folders, in-memory stores
+    // and a pinned clock.
+    struct Dependencies {
+        // The data file; none for a store kept only in memory, which never reads or writes.
+        std::optional<QString> filePath;
+        std::unique_ptr<PasswordStore> passwordStore;
+        std::unique_ptr<LegacyKeyStore> legacyKeys;
+        // Holds "dataFileUnencrypted"; must outlive the store.
+        QSettings* defaults = nullptr;
+        // Must outlive the store.
+        const Clock* clock = nullptr;
+        // PBKDF2 iterations of every new password key. Files carry their own count.
+        std::int64_t kdfIterations = LibraryCrypto::defaultIterations;
+        // The currency of a new library: the system locale's, else "CAD"
+        // (Library::defaultCurrencyCode).
+        QString newLibraryCurrency = QStringLiteral("CAD");
+        // Orders names in the index (the system locale in the application).
+        QLocale locale;
+        // Null: files are written with OwnerOnlyFileWriter.
+        std::shared_ptr<const FileWriter> fileWriter;
+    };
+
+    // The settings key that is true when the user chose to keep the data file unencrypted.
+    static inline const QString unencryptedKey = QStringLiteral("dataFileUnencrypted");
+    // The pause after the last change before the library is saved.
+    static constexpr int saveDelayMilliseconds = 400;
+
+    // Loads at once (a remembered password's key derivation included), enters due automatic
+    // reminders into whatever library it then holds, and builds the index. Never fails: every
+    // problem becomes an access state and, where the user must hear of it, `lastError`. Saves
+    // nothing.
+    explicit LibraryStore(Dependencies dependencies, QObject* parent = nullptr);
+    // Waits for a save being written and for key work in progress; neither saves nor runs a
+    // pending debounced save.
+    ~LibraryStore() override;
+
+    // The data file's default place, given the folder that holds the user's data
+    // ($XDG_DATA_HOME): "Quorvane/Library.quorvane" inside it.
+    static QString defaultFilePath(const QString& dataHome);
+
+    // --- State -----------------------------------------------------------------------------
+
+    // The library held now, also while it isn't open (the loaded one or a new empty one).
+    const Library& library() const { return m_library; }
+    // The index of library(), rebuilt whole after every change. Shared and immutable, so a view
+    // may keep it while it draws.
+    std::shared_ptr<const LibraryIndex> index() const { return m_index; }
+    // The last load or save problem, for the "Problem with your data file" alert.
+    const std::optional<QString>& lastError() const { return m_lastError; }
+    const AccessState& accessState() const { return m_accessState; }
+    // The library in memory was made fresh: no data file, a damaged one set aside, or a start
+    // over. The gate shows the welcome screen rather than the offer to protect existing data.
+    bool isNewLibrary() const { return m_isNewLibrary; }
+    // A remembered password is stored.
+    bool isPasswordSaved() const { return m_isPasswordSaved; }
+    // The library is protected by a password key.
+    bool usesPassword() const { return m_cipher.has_value(); }
+    // A password operation is waiting for its key work; another one is refused meanwhile.
+    bool isBusy() const { return m_busy; }
+
+    const std::optional<QString>& filePath() const { return m_filePath; }
+    PasswordStore& passwordStore() const { return *m_passwordStore; }
+    LegacyKeyStore& legacyKeys() const { return *m_legacyKeys; }
+    std::int64_t kdfIterations() const { return m_kdfIterations; }
+    void setKdfIterations(std::int64_t iterations) { m_kdfIterations = iterations; }
+
+    // The window hands over its undo stack; the store holds it weakly. None: edits are applied
+    // and saved, and nothing can be undone.
+    LibraryUndoManager* undoManager() const { return m_undoManager; }
+    void setUndoManager(LibraryUndoManager* undoManager) { m_undoManager = undoManager; }
+
+    // --- Edits -----------------------------------------------------------------------------
+
+    // Runs `body` on a copy of the library. When the copy differs, it becomes the library (index
+    // rebuilt, save scheduled) and one undo step titled `actionName` ("Edit Transaction") is
+    // registered that restores the whole previous library. When it doesn't, nothing happens.
+    // Accepted in every access state; only an open library reaches the file.
+    void mutate(const QString& actionName, const std::function<void(Library&)>& body);
+    // Applies `library` whole, without comparing (index rebuilt, save scheduled), and registers an
+    // undo step only when given an action name.
+    void replaceLibrary(Library library, const std::optional<QString>& actionName = std::nullopt);
+    void clearError();
+    // Writes at once and returns when the file is written (or the write failed into lastError):
+    // for quitting. Writes only while open, encrypted under the key, or plain when the user
+    // chose no password; otherwise it writes nothing and says nothing.
+    void saveNow();
+
+    // --- Password operations -----------------------------------------------------------------
+    //
+    // Each acts only in the access states listed; elsewhere it returns at once (an already
+    // finished future) and changes nothing. Asynchronous ones run their key work off this thread
+    // and finish their future back on it, after the store has changed; a failure is the future's
+    // exception (LibraryCryptoError, LibraryDecodingError or StoreError, see errorMessage()) and
+    // leaves the store as it was. While one waits for its key work, every other password
+    // operation is refused: the asynchronous and throwing ones with StoreError busy, retryLoading
+    // and startOver by doing nothing.
+
+    // locked: decrypts with the password and opens the library (due reminders entered, undo
+    // history cleared, nothing written), then remembers the password or forgets a remembered one.
+    // A file that decrypts but doesn't decode is set aside and the store starts as with a damaged
+    // file; the future then fails with the decoding error.
+    QFuture<void> unlock(const QString& password, bool remember);
+    // needsPassword, or open without a key: protects the library with a new password, writes it
+    // encrypted, and opens it.
+    QFuture<void> setPassword(const QString& password, bool remember);
+    // needsPassword: keeps the library plain by choice, writes it, and opens it. Throws.
+    void useNoPassword();
+    // open with a key: after checking `current`, writes the library plain and drops the key.
+    QFuture<void> removePassword(const QString& current);
+    // open with a key: after checking `current`, re-encrypts the file under a new key (new
+    // salt). Elsewhere, and for an empty new password, fails with passwordRequired.
+    QFuture<void> changePassword(const QString& current, const QString& newPassword);
+    // Turning on needs the key and the right password; turning off works in every state.
+    // Keyring failures are the future's, not lastError's.
+    QFuture<void> setRemembersPassword(bool remember, const std::optional<QString>& password);
+    // Every state: loads the data file again as at start-up (no reminders entered).
+    void retryLoading();
+    // legacyUnavailable and recoverable: opens an older file with its recovery passphrase into
+    // needsPassword.
+    QFuture<void> openLegacy(const QString& recoveryPassphrase);
+    // Every state: sets the data file aside and starts a new empty library in needsPassword. When
+    // the file can't be set aside, the store stays as it is and lastError says why.
+    void startOver();
+
+    // --- Coding ----------------------------------------------------------------------------
+
+    // The library document as the data file holds it. Throws only when the library's own coding
+    // fails.
+    static QByteArray encode(const Library& library);
+    // Throws LibraryDecodingError, also for a library of a newer version.
+    static Library decode(const QByteArray& data);
+    // The user-facing text of a failure of any store operation.
+    static QString errorMessage(const std::exception_ptr& error);
+
+signals:
+    void libraryChanged();
+    void indexChanged();
+    void lastErrorChanged();
+    void accessStateChanged();
+    void isNewLibraryChanged();
+    void isPasswordSavedChanged();
+    void usesPasswordChanged();
+    void busyChanged();
+
+private:
+    friend class LibraryUndoStep;
+
+    struct LoadOutcome {
+        std::optional<Library> library;
+        AccessState state = AccessState::needsPassword();
+        bool isNew = false;
+        std::optional<PasswordKey> cipher;
+        std::optional<SymmetricKey> legacyKey;
+        std::optional<QString> error;
+    };
+
+    static LoadOutcome load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
+        LegacyKeyStore& legacyKeys, bool unencryptedByChoice, Instant now);
+    // A file whose content doesn't decode: set aside, then a fresh start, or, when it can't be
+    // moved, kept out of every state that would write over it.
+    static LoadOutcome damagedOutcome(const QString& filePath, const QString& decodingMessage, Instant now);
+
+    bool unencryptedByChoice() const;
+    void setUnencryptedByChoice(bool value);
+    Library newLibrary() const;
+    // Sets the library and rebuilds the index, without scheduling a save.
+    void install(Library library);
+    void apply(Library library);
+    // Applies `snapshot` for an undo step and answers the library it replaced.
+    Library exchange(Library snapshot);
+    void registerUndo(Library snapshot, const QString& actionName);
+    void removeAllUndoSteps();
+    void scheduleSave();
+    // Hands the current library to the save worker, or writes nothing when the rules say so.
+    void saveInBackground();
+    void backgroundSaveFailed(const QString& message);
+    // Lets every write already handed to the worker land, and drops one still waiting, so that
+    // what follows reads or writes the file alone.
+    void settleSaves();
+    // The bytes a save writes now, or none when nothing is to be written.
+    std::optional<QByteArray> fileContents() const;
+    void writeFile(QByteArrayView data);
+    void rememberPassword(const std::optional<QString>& password);
+    void adoptOutcome(LoadOutcome outcome, bool enterReminders);
+
+    void setLastError(std::optional<QString> error);
+    void setAccessState(AccessState state);
+    void setNewLibrary(bool value);
+    void setPasswordSaved(bool value);
+    void setCipher(std::optional<PasswordKey> cipher);
+    void setBusy(bool value);
+
+    // Runs `work` on the key worker, then `finish` with its result back on this thread; the
+    // future fails with whatever either throws.
+    template <typename Result>
+    QFuture<void> runKeyWork(std::function<Result()> work, std::function<void(Result)> finish);
+
+    std::optional<QString> m_filePath;
+    std::unique_ptr<PasswordStore> m_passwordStore;
+    std::unique_ptr<LegacyKeyStore> m_legacyKeys;
+    QSettings* m_defaults;
+    const Clock* m_clock;
+    std::int64_t m_kdfIterations;
+    QString m_newLibraryCurrency;
+    QLocale m_locale;
+    std::shared_ptr<const FileWriter> m_fileWriter;
+
+    Library m_library;
+    std::shared_ptr<const LibraryIndex> m_index;
+    std::optional<QString> m_lastError;
+    AccessState m_accessState;
+    bool m_isNewLibrary = false;
+    bool m_isPasswordSaved = false;
+    bool m_busy = false;
+    std::optional<PasswordKey> m_cipher;
+    // The key an older-layout file was opened with at load; converts old backups when a
+    // password is set.
+    std::optional<SymmetricKey> m_legacyKey;
+    QPointer<LibraryUndoManager> m_undoManager;
+    QTimer m_saveTimer;
+
+    std::unique_ptr<SaveQueue> m_saves;
+    std::unique_ptr<QThreadPool> m_keyWork;
+};
+
+} // namespace tobaru

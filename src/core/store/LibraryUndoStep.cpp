@@ -1,0 +1,22 @@
+#include "LibraryUndoStep.h"
+
+#include "LibraryStore.h"
+
+namespace tobaru
+{
+
+LibraryUndoStep::LibraryUndoStep(LibraryStore* store, Library snapshot, QString actionName)
+    : m_store(store)
+    , m_snapshot(std::move(snapshot))
+    , m_actionName(std::move(actionName))
+{
+}
+
+void LibraryUndoStep::perform()
+{
+    if (m_store) {
+        m_snapshot = m_store->exchange(std::move(m_snapshot));
+    }
+}
+
+} // namespace tobaru

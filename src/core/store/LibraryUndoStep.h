@@ -1,0 +1,34 @@
+#pragma once
+
+#include "model/Library.h"
+
+#include <QPointer>
+#include <QString>
+
+namespace tobaru
+{
+
+class LibraryStore;
+
+// One undoable change of the library: the whole library to go back to, under the change's
+// action name ("Edit Transaction"). perform() puts that library back and keeps the one it
+// replaced, so the next perform() goes forward again: undo and redo are the same call.
+class LibraryUndoStep
+{
+public:
+    const QString& actionName() const { return m_actionName; }
+
+    // Applies the held library through the store (index rebuilt, save scheduled). Does nothing
+    // once the store is gone.
+    void perform();
+
+private:
+    friend class LibraryStore;
+    LibraryUndoStep(LibraryStore* store, Library snapshot, QString actionName);
+
+    QPointer<LibraryStore> m_store;
+    Library m_snapshot;
+    QString m_actionName;
+};
+
+} // namespace tobaru
