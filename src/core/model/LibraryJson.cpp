@@ -1,6 +1,1311 @@
 #include "model/LibraryJson.h"
 
+#include "model/JsonWriter.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace tobaru
 {
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------
+// Writing. Every object's keys in ascending order; absent optionals left out.
+
+template <typename T, typename WriteValue>
+void writeOptional(JsonWriter& w, std::string_view key, const std::optional<T>& value, WriteValue&& write)
+{
+    if (value) {
+        w.key(key);
+        write(*value);
+    }
+}
+
+void writeOptionalUuid(JsonWriter& w, std::string_view key, const std::optional<QUuid>& id)
+{
+    writeOptional(w, key, id, [&](const QUuid& v) { w.uuid(v); });
+}
+
+void writeOptionalDecimal(JsonWriter& w, std::string_view key, const std::optional<Decimal>& value)
+{
+    writeOptional(w, key, value, [&](const Decimal& v) { w.number(v); });
+}
+
+template <RawEnum E> void writeEnum(JsonWriter& w, E value)
+{
+    w.string(rawName(value));
+}
+
+template <typename List, typename WriteElement>
+void writeArray(JsonWriter& w, std::string_view key, const List& list, WriteElement&& write)
+{
+    w.key(key);
+    w.beginArray();
+    for (const auto& element : list) {
+        write(w, element);
+    }
+    w.endArray();
+}
+
+void writeAccount(JsonWriter& w, const Account& a)
+{
+    w.beginObject();
+    writeOptionalDecimal(w, "creditLimit", a.creditLimit);
+    w.key("id");
+    w.uuid(a.id);
+    w.key("institution");
+    w.string(a.institution);
+    writeOptionalDecimal(w, "interestRate", a.interestRate);
+    w.key("isClosed");
+    w.boolean(a.isClosed);
+    writeOptionalDecimal(w, "lowBalanceAlert", a.lowBalanceAlert);
+    w.key("name");
+    w.string(a.name);
+    w.key("notes");
+    w.string(a.notes);
+    w.key("openingBalance");
+    w.number(a.openingBalance);
+    w.key("openingDate");
+    w.date(a.openingDate);
+    w.key("type");
+    writeEnum(w, a.type);
+    w.endObject();
+}
+
+void writeCategory(JsonWriter& w, const Category& c)
+{
+    w.beginObject();
+    w.key("id");
+    w.uuid(c.id);
+    w.key("isTaxRelated");
+    w.boolean(c.isTaxRelated);
+    w.key("kind");
+    writeEnum(w, c.kind);
+    w.key("name");
+    w.string(c.name);
+    writeOptionalUuid(w, "parentID", c.parentID);
+    w.endObject();
+}
+
+void writeSplit(JsonWriter& w, const Split& s)
+{
+    w.beginObject();
+    w.key("amount");
+    w.number(s.amount);
+    writeOptionalUuid(w, "categoryID", s.categoryID);
+    w.key("id");
+    w.uuid(s.id);
+    w.key("memo");
+    w.string(s.memo);
+    w.endObject();
+}
+
+void writeTransaction(JsonWriter& w, const Transaction& t)
+{
+    w.beginObject();
+    w.key("accountID");
+    w.uuid(t.accountID);
+    w.key("amount");
+    w.number(t.amount);
+    writeOptionalUuid(w, "categoryID", t.categoryID);
+    w.key("checkNumber");
+    w.string(t.checkNumber);
+    w.key("cleared");
+    writeEnum(w, t.cleared);
+    w.key("date");
+    w.date(t.date);
+    w.key("id");
+    w.uuid(t.id);
+    writeOptional(w, "importID", t.importID, [&](const QString& v) { w.string(v); });
+    w.key("memo");
+    w.string(t.memo);
+    w.key("payee");
+    w.string(t.payee);
+    writeArray(w, "splits", t.splits, writeSplit);
+    writeArray(w, "tags", t.tags, [](JsonWriter& w, const QString& tag) { w.string(tag); });
+    writeOptionalUuid(w, "transferAccountID", t.transferAccountID);
+    writeOptionalUuid(w, "transferID", t.transferID);
+    w.endObject();
+}
+
+void writePricePoint(JsonWriter& w, const PricePoint& p)
+{
+    w.beginObject();
+    w.key("date");
+    w.date(p.date);
+    w.key("price");
+    w.number(p.price);
+    w.endObject();
+}
+
+void writeSecurity(JsonWriter& w, const Security& s)
+{
+    w.beginObject();
+    w.key("id");
+    w.uuid(s.id);
+    w.key("kind");
+    writeEnum(w, s.kind);
+    w.key("name");
+    w.string(s.name);
+    w.key("price");
+    w.number(s.price);
+    writeArray(w, "priceHistory", s.priceHistory, writePricePoint);
+    w.key("symbol");
+    w.string(s.symbol);
+    w.endObject();
+}
+
+void writeInvestmentTransaction(JsonWriter& w, const InvestmentTransaction& t)
+{
+    w.beginObject();
+    w.key("accountID");
+    w.uuid(t.accountID);
+    w.key("action");
+    writeEnum(w, t.action);
+    w.key("amount");
+    w.number(t.amount);
+    w.key("commission");
+    w.number(t.commission);
+    w.key("date");
+    w.date(t.date);
+    w.key("id");
+    w.uuid(t.id);
+    w.key("memo");
+    w.string(t.memo);
+    w.key("price");
+    w.number(t.price);
+    writeOptionalUuid(w, "securityID", t.securityID);
+    w.key("shares");
+    w.number(t.shares);
+    w.endObject();
+}
+
+void writeScheduled(JsonWriter& w, const ScheduledTransaction& s)
+{
+    w.beginObject();
+    w.key("accountID");
+    w.uuid(s.accountID);
+    w.key("amount");
+    w.number(s.amount);
+    w.key("autoEnter");
+    w.boolean(s.autoEnter);
+    writeOptionalUuid(w, "categoryID", s.categoryID);
+    writeOptional(w, "endDate", s.endDate, [&](Instant v) { w.date(v); });
+    w.key("frequency");
+    writeEnum(w, s.frequency);
+    w.key("id");
+    w.uuid(s.id);
+    w.key("memo");
+    w.string(s.memo);
+    w.key("nextDate");
+    w.date(s.nextDate);
+    w.key("payee");
+    w.string(s.payee);
+    writeOptionalUuid(w, "transferAccountID", s.transferAccountID);
+    w.endObject();
+}
+
+void writeGoal(JsonWriter& w, const SavingsGoal& g)
+{
+    w.beginObject();
+    w.key("id");
+    w.uuid(g.id);
+    w.key("name");
+    w.string(g.name);
+    w.key("saved");
+    w.number(g.saved);
+    w.key("symbolName");
+    w.string(g.symbolName);
+    w.key("target");
+    w.number(g.target);
+    writeOptional(w, "targetDate", g.targetDate, [&](Instant v) { w.date(v); });
+    w.endObject();
+}
+
+// The order of the UUIDs' upper-case text.
+bool uuidTextLess(const QUuid& a, const QUuid& b)
+{
+    if (a.data1 != b.data1) {
+        return a.data1 < b.data1;
+    }
+    if (a.data2 != b.data2) {
+        return a.data2 < b.data2;
+    }
+    if (a.data3 != b.data3) {
+        return a.data3 < b.data3;
+    }
+    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
+}
+
+void writeBudget(JsonWriter& w, const QHash<QUuid, Decimal>& budget)
+{
+    std::vector<QUuid> ids;
+    ids.reserve(static_cast<std::size_t>(budget.size()));
+    for (auto it = budget.cbegin(); it != budget.cend(); ++it) {
+        ids.push_back(it.key());
+    }
+    std::sort(ids.begin(), ids.end(), uuidTextLess);
+    w.key("budget");
+    w.beginArray();
+    for (const QUuid& id : ids) {
+        w.uuid(id);
+        w.number(budget.value(id));
+    }
+    w.endArray();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+namespace od = simdjson::ondemand;
+
+struct Key {
+    std::string_view name;
+    bool optional = false;
+};
+
+template <std::size_t N> constexpr std::uint32_t requiredMask(const std::array<Key, N>& keys)
+{
+    static_assert(N <= 32);
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        if (!keys[i].optional) {
+            mask |= 1u << i;
+        }
+    }
+    return mask;
+}
+
+constexpr std::array<Key, 10> libraryKeys = {{{"accounts"}, {"budget"}, {"categories"}, {"currencyCode"}, {"goals"},
+    {"investmentTransactions"}, {"scheduled"}, {"securities"}, {"transactions"}, {"version"}}};
+constexpr std::array<Key, 11> accountKeys = {{{"creditLimit", true}, {"id"}, {"institution"}, {"interestRate", true},
+    {"isClosed"}, {"lowBalanceAlert", true}, {"name"}, {"notes"}, {"openingBalance"}, {"openingDate"}, {"type"}}};
+constexpr std::array<Key, 5> categoryKeys = {{{"id"}, {"isTaxRelated"}, {"kind"}, {"name"}, {"parentID", true}}};
+constexpr std::array<Key, 14> transactionKeys = {{{"accountID"}, {"amount"}, {"categoryID", true}, {"checkNumber"},
+    {"cleared"}, {"date"}, {"id"}, {"importID", true}, {"memo"}, {"payee"}, {"splits"}, {"tags"},
+    {"transferAccountID", true}, {"transferID", true}}};
+constexpr std::array<Key, 4> splitKeys = {{{"amount"}, {"categoryID", true}, {"id"}, {"memo"}}};
+constexpr std::array<Key, 6> securityKeys = {{{"id"}, {"kind"}, {"name"}, {"price"}, {"priceHistory"}, {"symbol"}}};
+constexpr std::array<Key, 2> pricePointKeys = {{{"date"}, {"price"}}};
+constexpr std::array<Key, 10> investmentKeys = {{{"accountID"}, {"action"}, {"amount"}, {"commission"}, {"date"},
+    {"id"}, {"memo"}, {"price"}, {"securityID", true}, {"shares"}}};
+constexpr std::array<Key, 11> scheduledKeys = {{{"accountID"}, {"amount"}, {"autoEnter"}, {"categoryID", true},
+    {"endDate", true}, {"frequency"}, {"id"}, {"memo"}, {"nextDate"}, {"payee"}, {"transferAccountID", true}}};
+constexpr std::array<Key, 6> goalKeys
+    = {{{"id"}, {"name"}, {"saved"}, {"symbolName"}, {"target"}, {"targetDate", true}}};
+
+// Short texts (payees, memos, tags, names) repeat across a library: equal texts share one
+// QString, which keeps a large decoded library well below the size of its document.
+class Interner
+{
+public:
+    QString operator()(std::string_view utf8)
+    {
+        if (utf8.empty()) {
+            return {};
+        }
+        if (utf8.size() > maxLength) {
+            return fromUtf8(utf8);
+        }
+        if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
+            return it->second;
+        }
+        QString text = fromUtf8(utf8);
+        if (m_texts.size() < maxEntries) {
+            m_texts.emplace(std::string(utf8), text);
+        }
+        return text;
+    }
+
+private:
+    static constexpr std::size_t maxLength = 64;
+    static constexpr std::size_t maxEntries = 1 << 16;
+
+    static QString fromUtf8(std::string_view utf8)
+    {
+        return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
+
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// The 36-character 8-4-4-4-12 form, either letter case, nothing else (no braces).
+std::optional<QUuid> parseUuid(std::string_view text)
+{
+    if (text.size() != 36) {
+        return std::nullopt;
+    }
+    std::uint8_t bytes[16];
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-') {
+                return std::nullopt;
+            }
+            ++i;
+            continue;
+        }
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        bytes[n++] = static_cast<std::uint8_t>(high << 4 | low);
+        i += 2;
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+}
+
+bool allDigits(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int digitsValue(std::string_view text)
+{
+    int value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date (Howard Hinnant's days_from_civil).
+std::int64_t daysFromCivil(std::int64_t year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yoe = year - era * 400;
+    const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+// Exactly "YYYY-MM-DDTHH:MM:SSZ": UTC, whole seconds, no fraction, no other offset.
+std::optional<Instant> parseDate(std::string_view text)
+{
+    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':'
+        || text[19] != 'Z') {
+        return std::nullopt;
+    }
+    const std::string_view parts[] = {text.substr(0, 4), text.substr(5, 2), text.substr(8, 2), text.substr(11, 2),
+        text.substr(14, 2), text.substr(17, 2)};
+    for (const std::string_view part : parts) {
+        if (!allDigits(part)) {
+            return std::nullopt;
+        }
+    }
+    const int year = digitsValue(parts[0]);
+    const int month = digitsValue(parts[1]);
+    const int day = digitsValue(parts[2]);
+    const int hour = digitsValue(parts[3]);
+    const int minute = digitsValue(parts[4]);
+    const int second = digitsValue(parts[5]);
+    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) {
+        return std::nullopt;
+    }
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int daysInMonth = monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    if (day < 1 || day > daysInMonth) {
+        return std::nullopt;
+    }
+    return Instant::fromSeconds(daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second);
+}
+
+// The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
+struct NumberShape {
+    bool valid = false;
+    bool integer = false; // no fraction and no exponent
+    int significantDigits = 0; // from the first non-zero digit to the last, in the mantissa
+};
+
+NumberShape numberShape(std::string_view s)
+{
+    NumberShape shape;
+    std::size_t i = 0;
+    const auto digitAt = [&](std::size_t at) { return at < s.size() && s[at] >= '0' && s[at] <= '9'; };
+    int firstNonZero = -1;
+    int lastNonZero = -1;
+    int position = 0;
+    const auto mantissaDigit = [&](char c) {
+        if (c != '0') {
+            if (firstNonZero < 0) {
+                firstNonZero = position;
+            }
+            lastNonZero = position;
+        }
+        ++position;
+    };
+    if (i < s.size() && s[i] == '-') {
+        ++i;
+    }
+    if (!digitAt(i)) {
+        return shape;
+    }
+    if (s[i] == '0') {
+        mantissaDigit(s[i++]);
+    } else {
+        while (digitAt(i)) {
+            mantissaDigit(s[i++]);
+        }
+    }
+    shape.integer = true;
+    if (i < s.size() && s[i] == '.') {
+        shape.integer = false;
+        ++i;
+        if (!digitAt(i)) {
+            return shape;
+        }
+        while (digitAt(i)) {
+            mantissaDigit(s[i++]);
+        }
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        shape.integer = false;
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+            ++i;
+        }
+        if (!digitAt(i)) {
+            return shape;
+        }
+        while (digitAt(i)) {
+            ++i;
+        }
+    }
+    shape.valid = i == s.size();
+    shape.significantDigits = firstNonZero < 0 ? 0 : lastNonZero - firstNonZero + 1;
+    return shape;
+}
+
+std::string_view trimTrailingSpace(std::string_view token)
+{
+    while (!token.empty()
+        && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r')) {
+        token.remove_suffix(1);
+    }
+    return token;
+}
+
+// A piece of outside text for an error message: at most 40 characters, control characters
+// shown as "?".
+QString quoted(std::string_view text)
+{
+    QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min<std::size_t>(text.size(), 160)));
+    if (shown.size() > 40) {
+        shown = shown.left(40) + QStringLiteral("…");
+    }
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control) {
+            c = u'?';
+        }
+    }
+    return QStringLiteral("“") + shown + QStringLiteral("”");
+}
+
+QString describe(simdjson::error_code error)
+{
+    switch (error) {
+    case simdjson::EMPTY:
+        return QStringLiteral("the file holds no JSON document");
+    case simdjson::UTF8_ERROR:
+        return QStringLiteral("the text is not valid UTF-8");
+    case simdjson::UNESCAPED_CHARS:
+        return QStringLiteral("a text holds an unescaped control character");
+    case simdjson::UNCLOSED_STRING:
+        return QStringLiteral("a text is not closed");
+    case simdjson::STRING_ERROR:
+        return QStringLiteral("a text holds an invalid escape");
+    case simdjson::T_ATOM_ERROR:
+    case simdjson::F_ATOM_ERROR:
+    case simdjson::N_ATOM_ERROR:
+        return QStringLiteral("a value is not valid JSON");
+    case simdjson::CAPACITY:
+    case simdjson::MEMALLOC:
+        return QStringLiteral("the file is too large to read");
+    case simdjson::DEPTH_ERROR:
+        return QStringLiteral("the document is nested too deeply");
+    default:
+        return QStringLiteral("the JSON is malformed");
+    }
+}
+
+class Reader
+{
+public:
+    Reader(const char* begin, od::document& document)
+        : m_begin(begin)
+        , m_document(document)
+    {
+        m_path.reserve(LibraryJson::maxDepth + 8);
+    }
+
+    Library readLibrary()
+    {
+        od::json_type type = check(m_document.type());
+        if (type != od::json_type::object) {
+            fail(QStringLiteral("the document is not a JSON object"));
+        }
+        Library library;
+        readFields(check(m_document.get_object()), libraryKeys, [&](std::size_t index, od::value& v) {
+            switch (index) {
+            case 0:
+                library.accounts = readList<Account>(v, &Reader::readAccount);
+                break;
+            case 1:
+                library.budget = readBudget(v);
+                break;
+            case 2:
+                library.categories = readList<Category>(v, &Reader::readCategory);
+                break;
+            case 3:
+                library.currencyCode = readString(v);
+                break;
+            case 4:
+                library.goals = readList<SavingsGoal>(v, &Reader::readGoal);
+                break;
+            case 5:
+                library.investmentTransactions = readList<InvestmentTransaction>(v, &Reader::readInvestment);
+                break;
+            case 6:
+                library.scheduled = readList<ScheduledTransaction>(v, &Reader::readScheduled);
+                break;
+            case 7:
+                library.securities = readList<Security>(v, &Reader::readSecurity);
+                break;
+            case 8:
+                library.transactions = readList<Transaction>(v, &Reader::readTransaction);
+                break;
+            case 9:
+                library.version = readVersion(v);
+                break;
+            }
+        });
+        // Past the document's end the location is out of bounds; any other answer is more text.
+        const char* rest = nullptr;
+        if (m_document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+            fail(QStringLiteral("there is more text after the document"));
+        }
+        return library;
+    }
+
+private:
+    struct Step {
+        std::string_view key;
+        std::size_t index = 0;
+    };
+
+    // Names one step of the path to the value being read, for as long as it is read.
+    class PathGuard
+    {
+    public:
+        PathGuard(Reader& reader, Step step)
+            : m_reader(reader)
+        {
+            m_reader.m_path.push_back(step);
+        }
+        ~PathGuard() { m_reader.m_path.pop_back(); }
+        PathGuard(const PathGuard&) = delete;
+        PathGuard& operator=(const PathGuard&) = delete;
+
+    private:
+        Reader& m_reader;
+    };
+
+    [[noreturn]] void fail(const QString& fault)
+    {
+        QString where;
+        for (const Step& step : m_path) {
+            if (step.key.empty()) {
+                where += QStringLiteral("[%1]").arg(step.index);
+            } else {
+                if (!where.isEmpty()) {
+                    where += u'.';
+                }
+                where += quotedKey(step.key);
+            }
+        }
+        QString location;
+        const char* at = nullptr;
+        if (m_document.current_location().get(at) == simdjson::SUCCESS && at >= m_begin) {
+            location = QStringLiteral("byte %1").arg(at - m_begin);
+        }
+        QString place = where.isEmpty() ? QString() : QStringLiteral("at ") + where;
+        if (!location.isEmpty()) {
+            place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + location;
+        }
+        throw LibraryDecodingError(LibraryDecodingError::Reason::damaged,
+            QStringLiteral("The library data isn’t in the correct format: ") + fault
+                + (place.isEmpty() ? QString() : QStringLiteral(" (") + place + u')') + u'.');
+    }
+
+    static QString quotedKey(std::string_view key)
+    {
+        const bool plain = std::all_of(key.begin(), key.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        return plain && key.size() <= 40 ? QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()))
+                                         : quoted(key);
+    }
+
+    template <typename T> T check(simdjson::simdjson_result<T>&& result)
+    {
+        T value;
+        if (const auto error = std::move(result).get(value); error != simdjson::SUCCESS) {
+            fail(describe(error));
+        }
+        return value;
+    }
+
+    od::json_type typeOf(od::value& v) { return check(v.type()); }
+
+    static QString typeName(od::json_type type)
+    {
+        switch (type) {
+        case od::json_type::array:
+            return QStringLiteral("an array");
+        case od::json_type::object:
+            return QStringLiteral("an object");
+        case od::json_type::number:
+            return QStringLiteral("a number");
+        case od::json_type::string:
+            return QStringLiteral("a text");
+        case od::json_type::boolean:
+            return QStringLiteral("true or false");
+        case od::json_type::null:
+            return QStringLiteral("null");
+        }
+        return {};
+    }
+
+    void expect(od::value& v, od::json_type expected)
+    {
+        const od::json_type type = typeOf(v);
+        if (type == expected) {
+            return;
+        }
+        if (type == od::json_type::null) {
+            consumeNull(v);
+            fail(QStringLiteral("a value is required, not null"));
+        }
+        fail(QStringLiteral("expected %1, found %2").arg(typeName(expected), typeName(type)));
+    }
+
+    void consumeNull(od::value& v)
+    {
+        if (!check(v.is_null())) {
+            fail(describe(simdjson::N_ATOM_ERROR));
+        }
+    }
+
+    // True (and the null consumed) when an optional value is given as null.
+    bool isNull(od::value& v)
+    {
+        if (typeOf(v) != od::json_type::null) {
+            return false;
+        }
+        consumeNull(v);
+        return true;
+    }
+
+    template <std::size_t N, typename OnField>
+    void readFields(od::object object, const std::array<Key, N>& keys, OnField&& onField)
+    {
+        constexpr std::size_t none = N;
+        std::uint32_t seen = 0;
+        for (auto fieldResult : object) {
+            od::field field = check(std::move(fieldResult));
+            const std::string_view key = check(field.unescaped_key());
+            std::size_t index = none;
+            for (std::size_t i = 0; i < N; ++i) {
+                if (keys[i].name == key) {
+                    index = i;
+                    break;
+                }
+            }
+            if (index == none) {
+                PathGuard guard(*this, {key});
+                skipUnknown(field.value());
+                continue;
+            }
+            PathGuard guard(*this, {keys[index].name});
+            onField(index, field.value());
+            seen |= 1u << index;
+        }
+        if (const std::uint32_t missing = requiredMask(keys) & ~seen) {
+            const std::string_view name = keys[static_cast<std::size_t>(std::countr_zero(missing))].name;
+            fail(QStringLiteral("the required key “%1” is missing")
+                     .arg(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))));
+        }
+    }
+
+    template <std::size_t N, typename OnField>
+    void readObject(od::value& v, const std::array<Key, N>& keys, OnField&& onField)
+    {
+        expect(v, od::json_type::object);
+        readFields(check(v.get_object()), keys, std::forward<OnField>(onField));
+    }
+
+    template <typename OnElement> void readArray(od::value& v, OnElement&& onElement)
+    {
+        expect(v, od::json_type::array);
+        od::array array = check(v.get_array());
+        std::size_t index = 0;
+        for (auto elementResult : array) {
+            od::value element = check(std::move(elementResult));
+            PathGuard guard(*this, {{}, index});
+            onElement(element);
+            ++index;
+        }
+    }
+
+    template <typename T> SharedList<T> readList(od::value& v, T (Reader::*readElement)(od::value&))
+    {
+        SharedList<T> list;
+        readArray(v, [&](od::value& element) { list.push_back((this->*readElement)(element)); });
+        return list;
+    }
+
+    // Walks a value the reader does not know, so that it is checked as strictly as the rest.
+    void skipUnknown(od::value& v)
+    {
+        if (m_path.size() > static_cast<std::size_t>(LibraryJson::maxDepth)) {
+            fail(describe(simdjson::DEPTH_ERROR));
+        }
+        switch (typeOf(v)) {
+        case od::json_type::object:
+            for (auto fieldResult : check(v.get_object())) {
+                od::field field = check(std::move(fieldResult));
+                const std::string_view key = check(field.unescaped_key());
+                PathGuard guard(*this, {key});
+                skipUnknown(field.value());
+            }
+            break;
+        case od::json_type::array: {
+            std::size_t index = 0;
+            for (auto elementResult : check(v.get_array())) {
+                od::value element = check(std::move(elementResult));
+                PathGuard guard(*this, {{}, index++});
+                skipUnknown(element);
+            }
+            break;
+        }
+        case od::json_type::number:
+            numberToken(v);
+            break;
+        case od::json_type::string:
+            check(v.get_string());
+            break;
+        case od::json_type::boolean:
+            check(v.get_bool());
+            break;
+        case od::json_type::null:
+            consumeNull(v);
+            break;
+        }
+    }
+
+    std::string_view rawString(od::value& v)
+    {
+        expect(v, od::json_type::string);
+        return check(v.get_string());
+    }
+
+    QString readString(od::value& v) { return m_texts(rawString(v)); }
+
+    bool readBool(od::value& v)
+    {
+        expect(v, od::json_type::boolean);
+        return check(v.get_bool());
+    }
+
+    QUuid readUuid(od::value& v)
+    {
+        const std::string_view text = rawString(v);
+        const auto id = parseUuid(text);
+        if (!id) {
+            fail(quoted(text) + QStringLiteral(" is not a UUID"));
+        }
+        return *id;
+    }
+
+    Instant readDate(od::value& v)
+    {
+        const std::string_view text = rawString(v);
+        const auto date = parseDate(text);
+        if (!date) {
+            fail(quoted(text) + QStringLiteral(" is not a date of the form 2026-03-01T05:00:00Z"));
+        }
+        return *date;
+    }
+
+    // The number's own text, checked against the JSON grammar.
+    std::pair<std::string_view, NumberShape> numberToken(od::value& v)
+    {
+        const std::string_view token = trimTrailingSpace(v.raw_json_token());
+        const NumberShape shape = numberShape(token);
+        if (!shape.valid) {
+            fail(quoted(token) + QStringLiteral(" is not a valid number"));
+        }
+        return {token, shape};
+    }
+
+    Decimal readDecimal(od::value& v)
+    {
+        expect(v, od::json_type::number);
+        const auto [token, shape] = numberToken(v);
+        // More digits than a Decimal holds would be rounded: refuse rather than change the amount.
+        if (shape.significantDigits > Decimal::maxDigits) {
+            fail(QStringLiteral("a number has more than %1 significant digits").arg(Decimal::maxDigits));
+        }
+        std::optional<Decimal> value;
+        try {
+            value = Decimal::parse(token);
+        } catch (const DecimalError&) {
+        }
+        if (!value) {
+            fail(quoted(token) + QStringLiteral(" is out of range"));
+        }
+        return *value;
+    }
+
+    std::int64_t readVersion(od::value& v)
+    {
+        expect(v, od::json_type::number);
+        const auto [token, shape] = numberToken(v);
+        std::int64_t version = 0;
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), version);
+        if (!shape.integer || error != std::errc() || end != token.data() + token.size()) {
+            fail(quoted(token) + QStringLiteral(" is not a whole number"));
+        }
+        return version;
+    }
+
+    template <RawEnum E> E readEnum(od::value& v)
+    {
+        const std::string_view text = rawString(v);
+        const auto value = fromRaw<E>(text);
+        if (!value) {
+            fail(quoted(text) + QStringLiteral(" is not one of the allowed values"));
+        }
+        return *value;
+    }
+
+    template <typename T, typename Read> std::optional<T> optional(od::value& v, Read read)
+    {
+        if (isNull(v)) {
+            return std::nullopt;
+        }
+        return (this->*read)(v);
+    }
+    std::optional<QUuid> optionalUuid(od::value& v) { return optional<QUuid>(v, &Reader::readUuid); }
+    std::optional<Decimal> optionalDecimal(od::value& v) { return optional<Decimal>(v, &Reader::readDecimal); }
+    std::optional<Instant> optionalDate(od::value& v) { return optional<Instant>(v, &Reader::readDate); }
+
+    QHash<QUuid, Decimal> readBudget(od::value& v)
+    {
+        QHash<QUuid, Decimal> budget;
+        std::optional<QUuid> pendingID;
+        readArray(v, [&](od::value& element) {
+            if (!pendingID) {
+                pendingID = readUuid(element);
+            } else {
+                budget.insert(*pendingID, readDecimal(element));
+                pendingID.reset();
+            }
+        });
+        if (pendingID) {
+            fail(QStringLiteral("the budget has an odd number of elements"));
+        }
+        return budget;
+    }
+
+    Account readAccount(od::value& v)
+    {
+        Account a;
+        readObject(v, accountKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                a.creditLimit = optionalDecimal(f);
+                break;
+            case 1:
+                a.id = readUuid(f);
+                break;
+            case 2:
+                a.institution = readString(f);
+                break;
+            case 3:
+                a.interestRate = optionalDecimal(f);
+                break;
+            case 4:
+                a.isClosed = readBool(f);
+                break;
+            case 5:
+                a.lowBalanceAlert = optionalDecimal(f);
+                break;
+            case 6:
+                a.name = readString(f);
+                break;
+            case 7:
+                a.notes = readString(f);
+                break;
+            case 8:
+                a.openingBalance = readDecimal(f);
+                break;
+            case 9:
+                a.openingDate = readDate(f);
+                break;
+            case 10:
+                a.type = readEnum<AccountType>(f);
+                break;
+            }
+        });
+        return a;
+    }
+
+    Category readCategory(od::value& v)
+    {
+        Category c;
+        readObject(v, categoryKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                c.id = readUuid(f);
+                break;
+            case 1:
+                c.isTaxRelated = readBool(f);
+                break;
+            case 2:
+                c.kind = readEnum<CategoryKind>(f);
+                break;
+            case 3:
+                c.name = readString(f);
+                break;
+            case 4:
+                c.parentID = optionalUuid(f);
+                break;
+            }
+        });
+        return c;
+    }
+
+    Split readSplit(od::value& v)
+    {
+        Split s;
+        readObject(v, splitKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                s.amount = readDecimal(f);
+                break;
+            case 1:
+                s.categoryID = optionalUuid(f);
+                break;
+            case 2:
+                s.id = readUuid(f);
+                break;
+            case 3:
+                s.memo = readString(f);
+                break;
+            }
+        });
+        return s;
+    }
+
+    Transaction readTransaction(od::value& v)
+    {
+        Transaction t;
+        readObject(v, transactionKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                t.accountID = readUuid(f);
+                break;
+            case 1:
+                t.amount = readDecimal(f);
+                break;
+            case 2:
+                t.categoryID = optionalUuid(f);
+                break;
+            case 3:
+                t.checkNumber = readString(f);
+                break;
+            case 4:
+                t.cleared = readEnum<ClearedState>(f);
+                break;
+            case 5:
+                t.date = readDate(f);
+                break;
+            case 6:
+                t.id = readUuid(f);
+                break;
+            case 7:
+                t.importID = optional<QString>(f, &Reader::readString);
+                break;
+            case 8:
+                t.memo = readString(f);
+                break;
+            case 9:
+                t.payee = readString(f);
+                break;
+            case 10:
+                t.splits.clear();
+                readArray(f, [&](od::value& element) { t.splits.append(readSplit(element)); });
+                break;
+            case 11:
+                t.tags.clear();
+                readArray(f, [&](od::value& element) { t.tags.append(readString(element)); });
+                break;
+            case 12:
+                t.transferAccountID = optionalUuid(f);
+                break;
+            case 13:
+                t.transferID = optionalUuid(f);
+                break;
+            }
+        });
+        return t;
+    }
+
+    PricePoint readPricePoint(od::value& v)
+    {
+        PricePoint p;
+        readObject(v, pricePointKeys, [&](std::size_t index, od::value& f) {
+            if (index == 0) {
+                p.date = readDate(f);
+            } else {
+                p.price = readDecimal(f);
+            }
+        });
+        return p;
+    }
+
+    Security readSecurity(od::value& v)
+    {
+        Security s;
+        readObject(v, securityKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                s.id = readUuid(f);
+                break;
+            case 1:
+                s.kind = readEnum<SecurityKind>(f);
+                break;
+            case 2:
+                s.name = readString(f);
+                break;
+            case 3:
+                s.price = readDecimal(f);
+                break;
+            case 4:
+                s.priceHistory.clear();
+                readArray(f, [&](od::value& element) { s.priceHistory.append(readPricePoint(element)); });
+                break;
+            case 5:
+                s.symbol = readString(f);
+                break;
+            }
+        });
+        return s;
+    }
+
+    InvestmentTransaction readInvestment(od::value& v)
+    {
+        InvestmentTransaction t;
+        readObject(v, investmentKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                t.accountID = readUuid(f);
+                break;
+            case 1:
+                t.action = readEnum<InvestmentAction>(f);
+                break;
+            case 2:
+                t.amount = readDecimal(f);
+                break;
+            case 3:
+                t.commission = readDecimal(f);
+                break;
+            case 4:
+                t.date = readDate(f);
+                break;
+            case 5:
+                t.id = readUuid(f);
+                break;
+            case 6:
+                t.memo = readString(f);
+                break;
+            case 7:
+                t.price = readDecimal(f);
+                break;
+            case 8:
+                t.securityID = optionalUuid(f);
+                break;
+            case 9:
+                t.shares = readDecimal(f);
+                break;
+            }
+        });
+        return t;
+    }
+
+    ScheduledTransaction readScheduled(od::value& v)
+    {
+        ScheduledTransaction s;
+        readObject(v, scheduledKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                s.accountID = readUuid(f);
+                break;
+            case 1:
+                s.amount = readDecimal(f);
+                break;
+            case 2:
+                s.autoEnter = readBool(f);
+                break;
+            case 3:
+                s.categoryID = optionalUuid(f);
+                break;
+            case 4:
+                s.endDate = optionalDate(f);
+                break;
+            case 5:
+                s.frequency = readEnum<Frequency>(f);
+                break;
+            case 6:
+                s.id = readUuid(f);
+                break;
+            case 7:
+                s.memo = readString(f);
+                break;
+            case 8:
+                s.nextDate = readDate(f);
+                break;
+            case 9:
+                s.payee = readString(f);
+                break;
+            case 10:
+                s.transferAccountID = optionalUuid(f);
+                break;
+            }
+        });
+        return s;
+    }
+
+    SavingsGoal readGoal(od::value& v)
+    {
+        SavingsGoal g;
+        readObject(v, goalKeys, [&](std::size_t index, od::value& f) {
+            switch (index) {
+            case 0:
+                g.id = readUuid(f);
+                break;
+            case 1:
+                g.name = readString(f);
+                break;
+            case 2:
+                g.saved = readDecimal(f);
+                break;
+            case 3:
+                g.symbolName = readString(f);
+                break;
+            case 4:
+                g.target = readDecimal(f);
+                break;
+            case 5:
+                g.targetDate = optionalDate(f);
+                break;
+            }
+        });
+        return g;
+    }
+
+    const char* m_begin;
+    od::document& m_document;
+    std::vector<Step> m_path;
+    Interner m_texts;
+};
+
+Library decodePadded(simdjson::padded_string_view input)
+{
+    od::parser parser;
+    od::document document;
+    if (const auto error = parser.iterate(input).get(document); error != simdjson::SUCCESS) {
+        throw LibraryDecodingError(LibraryDecodingError::Reason::damaged,
+            QStringLiteral("The library data isn’t in the correct format: ") + describe(error) + u'.');
+    }
+    Library library = Reader(input.data(), document).readLibrary();
+    if (library.version > Library::currentVersion) {
+        throw LibraryDecodingError::newerVersion();
+    }
+    return library;
+}
+
+} // namespace
+
+QByteArray LibraryJson::encode(const Library& library)
+{
+    // Roughly the size of a typical document, so the buffer rarely grows.
+    const auto expected = static_cast<qsizetype>(4096 + library.transactions.size() * 400
+        + library.accounts.size() * 300 + library.categories.size() * 150 + library.investmentTransactions.size() * 350
+        + library.scheduled.size() * 350);
+    JsonWriter w(expected);
+    w.beginObject();
+    writeArray(w, "accounts", library.accounts, writeAccount);
+    writeBudget(w, library.budget);
+    writeArray(w, "categories", library.categories, writeCategory);
+    w.key("currencyCode");
+    w.string(library.currencyCode);
+    writeArray(w, "goals", library.goals, writeGoal);
+    writeArray(w, "investmentTransactions", library.investmentTransactions, writeInvestmentTransaction);
+    writeArray(w, "scheduled", library.scheduled, writeScheduled);
+    writeArray(w, "securities", library.securities, writeSecurity);
+    writeArray(w, "transactions", library.transactions, writeTransaction);
+    w.key("version");
+    w.integer(library.version);
+    w.endObject();
+    return w.take();
+}
+
+Library LibraryJson::decode(QByteArrayView document)
+{
+    const simdjson::padded_string padded(document.data(), static_cast<std::size_t>(document.size()));
+    return decodePadded(padded);
+}
+
+Library LibraryJson::decode(const QByteArray& document)
+{
+    // A buffer with room to spare after its bytes is read in place; any other is copied.
+    if (document.capacity() - document.size() >= static_cast<qsizetype>(simdjson::SIMDJSON_PADDING)) {
+        return decodePadded(simdjson::padded_string_view(document.constData(),
+            static_cast<std::size_t>(document.size()), static_cast<std::size_t>(document.capacity())));
+    }
+    return decode(QByteArrayView(document));
+}
 
 } // namespace tobaru

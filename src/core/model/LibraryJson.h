@@ -27,6 +27,8 @@ public:
     // a repeated key's last value wins. A version above Library::currentVersion is refused.
     // Throws LibraryDecodingError.
     static Library decode(QByteArrayView document);
+    // The same; a buffer with at least 64 bytes of spare capacity is read without a copy.
+    static Library decode(const QByteArray& document);
 };
 
 } // namespace tobaru

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "money/Decimal.h"
+#include "money/Instant.h"
+
+#include <QByteArray>
+#include <QStringView>
+#include <QUuid>
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tobaru
+{
+
+// A streaming writer of compact JSON (no spaces, no line breaks) into one growing buffer.
+// The caller writes keys in the order it wants them; the writer places the commas and colons.
+//
+// Text is written as UTF-8 with the escapes JSON requires (quote, backslash, control
+// characters) plus the solidus as "\/"; an unpaired UTF-16 surrogate, which has no UTF-8
+// form, is written as U+FFFD so the output is always readable. UUIDs are written in upper
+// case, instants as whole-second UTC ("2026-03-01T05:00:00Z", any fraction floored, years
+// clamped to 0000...9999), decimals in plain notation.
+class JsonWriter
+{
+public:
+    explicit JsonWriter(qsizetype expectedSize = 4096);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+    // An object key: ASCII, written as it stands.
+    void key(std::string_view name);
+
+    void string(QStringView text);
+    void string(std::string_view ascii);
+    void number(const Decimal& value);
+    void integer(std::int64_t value);
+    void boolean(bool value);
+    void uuid(const QUuid& id);
+    void date(Instant instant);
+
+    // The text written so far; the writer is empty afterwards.
+    QByteArray take();
+
+private:
+    void separate();
+    char* reserve(qsizetype bytes);
+    void commit(char* end) { m_size = end - m_out.data(); }
+    void raw(std::string_view bytes);
+
+    QByteArray m_out;
+    qsizetype m_size = 0;
+    // Per open container: whether it already holds an element (so the next one needs a comma).
+    std::vector<bool> m_hasElement;
+    bool m_afterKey = false;
+};
+
+} // namespace tobaru

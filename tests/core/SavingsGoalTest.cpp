@@ -1,0 +1,79 @@
+#include "model/SavingsGoal.h"
+
+#include <gtest/gtest.h>
+
+using namespace tobaru;
+
+namespace
+{
+
+const Calendar toronto(QByteArrayLiteral("America/Toronto"));
+
+Decimal d(const char* text)
+{
+    return *Decimal::parse(text);
+}
+
+Instant at(int year, int month, int day)
+{
+    return *toronto.date(year, month, day, 12);
+}
+
+} // namespace
+
+TEST(SavingsGoalTest, ProgressIsTheSavedShareClampedToOneAndZero)
+{
+    struct Case {
+        const char* target;
+        const char* saved;
+        double progress;
+    };
+    const Case cases[] = {
+        {"1000", "250", 0.25},
+        {"1000", "1500", 1},
+        {"1000", "-5", 0},
+        {"0", "50", 0},
+        {"-10", "-50", 0},
+        {"1000", "1000", 1},
+        {"3", "1", 1.0 / 3},
+    };
+    for (const Case& c : cases) {
+        const SavingsGoal goal {.target = d(c.target), .saved = d(c.saved)};
+        EXPECT_DOUBLE_EQ(goal.progress(), c.progress) << c.saved << " of " << c.target;
+    }
+}
+
+TEST(SavingsGoalTest, MonthlyContributionOverTheWholeMonthsLeft)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+        const char* saved;
+        std::optional<Instant> targetDate;
+        Instant from;
+        std::optional<const char*> monthly;
+    };
+    const Instant jan15 = at(2027, 1, 15);
+    const Case cases[] = {
+        {"twelve months", "1200", "200", at(2028, 1, 15), jan15, "83.33"},
+        {"a day short of twelve months counts eleven", "1200", "200", at(2028, 1, 14), jan15, "90.91"},
+        {"a partial month does not count", "100", "0", at(2027, 3, 14), jan15, "100"},
+        {"two whole months", "100", "0", at(2027, 3, 15), jan15, "50"},
+        {"three months", "100", "0", at(2027, 4, 15), jan15, "33.33"},
+        {"halves round away from zero", "200", "0", at(2027, 4, 15), jan15, "66.67"},
+        {"ten days ahead asks for everything", "1000", "0", at(2027, 1, 25), jan15, "1000"},
+        {"a passed target date asks for everything", "1000", "0", at(2026, 6, 1), jan15, "1000"},
+        {"no target date", "1000", "0", std::nullopt, jan15, std::nullopt},
+        {"reached", "1000", "1000", at(2028, 1, 1), jan15, std::nullopt},
+        {"passed", "1000", "1200", at(2028, 1, 1), jan15, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavingsGoal goal {.target = d(c.target), .saved = d(c.saved), .targetDate = c.targetDate};
+        const auto monthly = goal.monthlyContributionNeeded(c.from, toronto);
+        ASSERT_EQ(monthly.has_value(), c.monthly.has_value());
+        if (monthly) {
+            EXPECT_EQ(*monthly, d(*c.monthly)) << monthly->toString();
+        }
+    }
+}
