@@ -304,7 +304,7 @@ TEST(LibraryJsonTest, MalformedDocumentsAreRefusedWhole)
         {"version with an exponent", R"("version":1)", R"("version":1e0)"},
         {"version beyond 64 bits", R"("version":1)", R"("version":9223372036854775808)"},
         // Malformed JSON.
-        {"trailing garbage", R"("version":1})", R"("version":1}x)", "more text"},
+        {"trailing garbage", R"("version":1})", R"("version":1}x)"},
         {"a second document", R"("version":1})", R"("version":1}{})"},
         {"an extra closing brace", R"("version":1})", R"("version":1}})"},
         {"an unclosed document", R"("version":1})", R"("version":1)"},

@@ -74,11 +74,24 @@ const std::array<const char*, 64> payees = {"Fresh Market", "Corner Grocer", "Ma
     "Charity Foundation", "Community Food Bank", "Yoga Studio 🧘", "Gym Membership", "Campus Bookstore",
     "Tuition Office", "Vet Clinic", "Hair Studio", "Barber Shop", "Laundromat", "Hardware Haven", "Book Nook"};
 
-const std::array<const char*, 24> memos = {"Weekly groceries", "Monthly bill", "Lunch with team",
-    "Birthday gift for Sam", "Reimbursable", "Refund", "Split with roommate", "Gas for road trip",
-    "Annual subscription", "Deposit", "Prescription refill", "Kids' activities", "Home repair supplies",
-    "Office supplies", "Coffee ☕", "Dinner out", "Paid in cash", "Quarterly payment", "Late fee waived",
-    "Back-to-school", "Holiday shopping", "Parking downtown", "Rent", "Insurance premium"};
+const std::array<const char*, 6> incomePayees = {"Employer Payroll", "Acme Corp Payroll", "Interest Credit",
+    "Revenue Agency Refund", "Freelance Client", "Dividend Deposit"};
+
+const std::array<const char*, 8> cities = {
+    "Toronto ON", "Ottawa ON", "Montréal QC", "Calgary AB", "Halifax NS", "Vancouver BC", "Winnipeg MB", "Regina SK"};
+
+const std::array<const char*, 24> memos
+    = {"Weekly groceries for the family", "Monthly bill, paid online", "Lunch with the team after the offsite",
+        "Birthday gift for Sam", "Reimbursable: submit the expense report", "Refund of the returned order",
+        "Split with roommate (half each)", "Gas for the road trip to Québec", "Annual subscription renewal",
+        "Deposit at the branch", "Prescription refill", "Kids' swimming lessons", "Home repair supplies for the deck",
+        "Office supplies for the home office", "Coffee ☕ with Alex", "Dinner out for our anniversary", "Paid in cash",
+        "Quarterly instalment", "Late fee waived by the bank", "Back-to-school shopping", "Holiday shopping / gifts",
+        "Parking downtown (meeting)", "Rent for the month", "Insurance premium, auto and home"};
+
+// How statements label a card or account payment.
+const std::array<const char*, 5> statementPrefixes
+    = {"POS PURCHASE", "INTERAC PURCHASE", "VISA PURCHASE", "PREAUTHORIZED DEBIT", "BILL PAYMENT"};
 
 const std::array<const char*, 10> tagPool
     = {"business", "tax", "vacation", "reimbursable", "kids", "home", "medical", "gift", "car", "shared"};
@@ -164,9 +177,11 @@ void fillLeg(Random& random, Transaction& t, Instant end, std::size_t serial)
             t.tags.append(text(random.pick(tagPool)));
         }
     }
-    if (random.percent(40)) {
-        t.importID
-            = QStringLiteral("FIT%1").arg(t.date.seconds() / day * 1000 + static_cast<std::int64_t>(serial % 1000));
+    if (random.percent(60)) {
+        // Banks' own line identifiers: a day number and a serial number.
+        t.importID = QStringLiteral("%1%2")
+                         .arg(t.date.seconds() / day + 719468)
+                         .arg(static_cast<qulonglong>(random.below(1'000'000'000'000ULL)), 12, 10, QLatin1Char('0'));
     }
 }
 
@@ -231,10 +246,18 @@ Library LibraryGenerator::generate(const LibraryGeneratorOptions& options)
             + span * static_cast<std::int64_t>(position) / static_cast<std::int64_t>(count) / day * day
             + random.between(10, 22) * 3600);
         const QUuid accountID = random.pick(cashAccounts);
-        const QString payee = random.percent(70)
-            ? text(random.pick(payees))
-            : QStringLiteral("%1 #%2").arg(text(random.pick(payees))).arg(random.between(100, 9999));
-        const QString memo = random.percent(35) ? text(random.pick(memos)) : QString();
+        // Most payees as a statement gives them: how it was paid, one of the payee's few stores and its city.
+        const std::size_t payeeIndex = random.below(payees.size());
+        QString payee = text(payees[payeeIndex]);
+        if (random.percent(60)) {
+            const std::size_t store = payeeIndex * 7 + random.below(3);
+            payee = QStringLiteral("%1 - %2 #%3 %4")
+                        .arg(text(statementPrefixes[payeeIndex % statementPrefixes.size()]))
+                        .arg(payee)
+                        .arg(1000 + store * 37)
+                        .arg(text(cities[store % cities.size()]));
+        }
+        const QString memo = random.percent(55) ? text(random.pick(memos)) : QString();
         ++serial;
 
         const bool transfer = cashAccounts.size() > 1 && position + 1 < count
@@ -244,8 +267,12 @@ Library LibraryGenerator::generate(const LibraryGeneratorOptions& options)
             while (otherID == accountID) {
                 otherID = random.pick(cashAccounts);
             }
-            Transaction out {
-                .accountID = accountID, .date = date, .payee = payee, .amount = -randomAmount(random), .memo = memo};
+            const QString transferPayee = QStringLiteral("Transfer to ") + library.accounts.findById(otherID)->name;
+            Transaction out {.accountID = accountID,
+                .date = date,
+                .payee = transferPayee,
+                .amount = -randomAmount(random),
+                .memo = memo};
             Transaction in = out;
             in.accountID = otherID;
             in.amount = -out.amount;
@@ -273,6 +300,7 @@ Library LibraryGenerator::generate(const LibraryGeneratorOptions& options)
                 t.splits.append(split);
             }
         } else if (random.percent(12)) {
+            t.payee = text(random.pick(incomePayees));
             t.amount = Decimal::fromCents(random.between(50000, 600000));
             t.categoryID = categoryOrNone(incomeCategories);
         } else {

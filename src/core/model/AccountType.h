@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AccountGroup.h"
-#include "model/EnumText.h"
+#include "money/EnumText.h"
 
 namespace tobaru
 {

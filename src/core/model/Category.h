@@ -13,11 +13,11 @@ namespace tobaru
 // An income or expense category. The tree has one level of subcategories; a subcategory
 // has its parent's kind. A category's path is its name, or "Parent: Name" for a subcategory.
 struct Category {
-    QUuid id;
+    QUuid id {};
     // The category's own name; never contains a colon (the path separator).
-    QString name;
+    QString name {};
     CategoryKind kind = CategoryKind::expense;
-    std::optional<QUuid> parentID;
+    std::optional<QUuid> parentID {};
     // Collected by the tax report.
     bool isTaxRelated = false;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/EnumText.h"
+#include "money/EnumText.h"
 #include "money/Calendar.h"
 #include "money/Instant.h"
 

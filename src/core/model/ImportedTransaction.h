@@ -15,17 +15,17 @@ namespace tobaru
 // in the library.
 struct ImportedTransaction {
     // Fixed when the line is parsed; identifies the line in the import review only.
-    QUuid id;
-    Instant date;
-    QString payee;
+    QUuid id {};
+    Instant date {};
+    QString payee {};
     // Signed as in the library: above zero is money into the account.
-    Decimal amount;
-    QString memo;
-    QString checkNumber;
+    Decimal amount {};
+    QString memo {};
+    QString checkNumber {};
     // A category name, or "Parent:Child" as the statement gives it.
-    std::optional<QString> categoryName;
+    std::optional<QString> categoryName {};
     // The statement's own identifier of the line, where the format has one.
-    std::optional<QString> importID;
+    std::optional<QString> importID {};
 
     friend bool operator==(const ImportedTransaction&, const ImportedTransaction&) = default;
 };

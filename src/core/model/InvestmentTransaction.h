@@ -16,18 +16,18 @@ namespace tobaru
 // more); the action alone signs the share and cash effects. The derived values are exact
 // (never rounded).
 struct InvestmentTransaction {
-    QUuid id;
-    QUuid accountID;
-    std::optional<QUuid> securityID;
-    Instant date;
+    QUuid id {};
+    QUuid accountID {};
+    std::optional<QUuid> securityID {};
+    Instant date {};
     InvestmentAction action = InvestmentAction::buy;
-    Decimal shares;
-    Decimal price;
+    Decimal shares {};
+    Decimal price {};
     // Enters the cash effect of buy and sell only.
-    Decimal commission;
+    Decimal commission {};
     // The cash of a dividend or interest entry; ignored by the other actions.
-    Decimal amount;
-    QString memo;
+    Decimal amount {};
+    QString memo {};
 
     // Before commission: the amount for dividend and interest, shares times price otherwise.
     Decimal grossValue() const;

@@ -1,5 +1,7 @@
 #include "model/JsonWriter.h"
 
+#include "money/CivilDate.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -266,27 +268,18 @@ void JsonWriter::date(Instant instant)
     constexpr std::int64_t last = 253402300799LL;
     const std::int64_t secs = std::clamp(instant.seconds(), first, last);
 
-    // Days since 1970-01-01 to a proleptic Gregorian date (Howard Hinnant's civil_from_days).
-    std::int64_t days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-    const auto secOfDay = static_cast<int>(secs - days * 86400);
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t doe = days - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const auto day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const auto month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const auto year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    const std::int64_t days = CivilDate::floorDiv(secs, CivilDate::secondsPerDay);
+    const auto secOfDay = static_cast<int>(secs - days * CivilDate::secondsPerDay);
+    const CivilDate civil = CivilDate::fromDays(days);
 
     separate();
     char* p = reserve(22);
     *p++ = '"';
-    p = putDigits(p, year, 4);
+    p = putDigits(p, static_cast<int>(civil.year), 4);
     *p++ = '-';
-    p = putDigits(p, month, 2);
+    p = putDigits(p, civil.month, 2);
     *p++ = '-';
-    p = putDigits(p, day, 2);
+    p = putDigits(p, civil.day, 2);
     *p++ = 'T';
     p = putDigits(p, secOfDay / 3600, 2);
     *p++ = ':';

@@ -1,13 +1,16 @@
 #include "model/LibraryJson.h"
 
 #include "model/JsonWriter.h"
+#include "money/CivilDate.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -304,10 +307,16 @@ constexpr std::array<Key, 6> goalKeys
     = {{{"id"}, {"name"}, {"saved"}, {"symbolName"}, {"target"}, {"targetDate", true}}};
 
 // Short texts (payees, memos, tags, names) repeat across a library: equal texts share one
-// QString, which keeps a large decoded library well below the size of its document.
+// QString, which keeps a large decoded library well below the size of its document. The keys
+// are views of the document (or of the parser's buffer), which outlive the reading.
 class Interner
 {
 public:
+    Interner()
+        : m_slots(16)
+    {
+    }
+
     QString operator()(std::string_view utf8)
     {
         if (utf8.empty()) {
@@ -316,45 +325,77 @@ public:
         if (utf8.size() > maxLength) {
             return fromUtf8(utf8);
         }
-        if (const auto it = m_texts.find(utf8); it != m_texts.end()) {
-            return it->second;
+        const std::size_t hash = std::hash<std::string_view>()(utf8);
+        Slot& slot = find(m_slots, hash, utf8);
+        if (slot.key.data() != nullptr) {
+            return slot.text;
         }
         QString text = fromUtf8(utf8);
-        if (m_texts.size() < maxEntries) {
-            m_texts.emplace(std::string(utf8), text);
+        // A full table keeps what it has; the rest are read unshared.
+        if (m_count < maxEntries) {
+            slot = {hash, utf8, text};
+            if (++m_count * 2 > m_slots.size()) {
+                grow();
+            }
         }
         return text;
     }
 
 private:
     static constexpr std::size_t maxLength = 64;
-    static constexpr std::size_t maxEntries = 1 << 16;
+    static constexpr std::size_t maxEntries = 1 << 15;
 
     static QString fromUtf8(std::string_view utf8)
     {
         return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
     }
 
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    struct Slot {
+        std::size_t hash = 0;
+        std::string_view key;
+        QString text;
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+
+    // The slot holding `key`, or the empty one where it belongs (the table is never full).
+    static Slot& find(std::vector<Slot>& table, std::size_t hash, std::string_view key)
+    {
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = table[i];
+            if (slot.key.data() == nullptr || (slot.hash == hash && slot.key == key)) {
+                return slot;
+            }
+        }
+    }
+
+    // Doubles the table, so it stays at most half full and probes stay short.
+    void grow()
+    {
+        std::vector<Slot> larger(m_slots.size() * 2);
+        for (Slot& slot : m_slots) {
+            if (slot.key.data() != nullptr) {
+                find(larger, slot.hash, slot.key) = std::move(slot);
+            }
+        }
+        m_slots = std::move(larger);
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_count = 0;
 };
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+constexpr std::array<std::int8_t, 256> hexDigits = [] {
+    std::array<std::int8_t, 256> table {};
+    table.fill(-1);
+    for (int c = 0; c < 10; ++c) {
+        table['0' + c] = static_cast<std::int8_t>(c);
     }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
+    for (int c = 0; c < 6; ++c) {
+        table['A' + c] = static_cast<std::int8_t>(10 + c);
+        table['a' + c] = static_cast<std::int8_t>(10 + c);
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
+    return table;
+}();
 
 // The 36-character 8-4-4-4-12 form, either letter case, nothing else (no braces).
 std::optional<QUuid> parseUuid(std::string_view text)
@@ -362,25 +403,28 @@ std::optional<QUuid> parseUuid(std::string_view text)
     if (text.size() != 36) {
         return std::nullopt;
     }
-    std::uint8_t bytes[16];
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-') {
-                return std::nullopt;
-            }
-            ++i;
-            continue;
-        }
-        const int high = hexValue(text[i]);
-        const int low = hexValue(text[i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        bytes[n++] = static_cast<std::uint8_t>(high << 4 | low);
-        i += 2;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-') {
+        return std::nullopt;
     }
-    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
+    // Where each byte's two digits start.
+    static constexpr std::array<std::uint8_t, 16> starts = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    std::array<std::uint8_t, 16> bytes;
+    int invalid = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int high = hexDigits[static_cast<unsigned char>(text[starts[i]])];
+        const int low = hexDigits[static_cast<unsigned char>(text[starts[i] + 1])];
+        invalid |= high | low; // negative if either is not a digit
+        bytes[i] = static_cast<std::uint8_t>((high << 4) | (low & 0xF));
+    }
+    if (invalid < 0) {
+        return std::nullopt;
+    }
+    QUuid id;
+    id.data1 = std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+    id.data2 = static_cast<ushort>(bytes[4] << 8 | bytes[5]);
+    id.data3 = static_cast<ushort>(bytes[6] << 8 | bytes[7]);
+    std::memcpy(id.data4, bytes.data() + 8, 8);
+    return id;
 }
 
 bool allDigits(std::string_view text)
@@ -395,17 +439,6 @@ int digitsValue(std::string_view text)
         value = value * 10 + (c - '0');
     }
     return value;
-}
-
-// Days from 1970-01-01 to a proleptic Gregorian date (Howard Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t year, int month, int day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yoe = year - era * 400;
-    const std::int64_t doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
 }
 
 // Exactly "YYYY-MM-DDTHH:MM:SSZ": UTC, whole seconds, no fraction, no other offset.
@@ -428,16 +461,12 @@ std::optional<Instant> parseDate(std::string_view text)
     const int hour = digitsValue(parts[3]);
     const int minute = digitsValue(parts[4]);
     const int second = digitsValue(parts[5]);
-    static constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || hour > 23 || minute > 59 || second > 59) {
+    if (month < 1 || month > 12 || day < 1 || day > CivilDate::daysInMonth(year, month) || hour > 23 || minute > 59
+        || second > 59) {
         return std::nullopt;
     }
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    const int daysInMonth = monthDays[month - 1] + (month == 2 && leap ? 1 : 0);
-    if (day < 1 || day > daysInMonth) {
-        return std::nullopt;
-    }
-    return Instant::fromSeconds(daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second);
+    const std::int64_t days = CivilDate {year, month, day}.days();
+    return Instant::fromSeconds(days * CivilDate::secondsPerDay + hour * 3600 + minute * 60 + second);
 }
 
 // The JSON number grammar: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?
@@ -565,7 +594,6 @@ public:
         : m_begin(begin)
         , m_document(document)
     {
-        m_path.reserve(LibraryJson::maxDepth + 8);
     }
 
     Library readLibrary()
@@ -630,9 +658,9 @@ private:
         PathGuard(Reader& reader, Step step)
             : m_reader(reader)
         {
-            m_reader.m_path.push_back(step);
+            m_reader.m_path[m_reader.m_depth++] = step;
         }
-        ~PathGuard() { m_reader.m_path.pop_back(); }
+        ~PathGuard() { --m_reader.m_depth; }
         PathGuard(const PathGuard&) = delete;
         PathGuard& operator=(const PathGuard&) = delete;
 
@@ -643,7 +671,7 @@ private:
     [[noreturn]] void fail(const QString& fault)
     {
         QString where;
-        for (const Step& step : m_path) {
+        for (const Step& step : std::span(m_path.data(), m_depth)) {
             if (step.key.empty()) {
                 where += QStringLiteral("[%1]").arg(step.index);
             } else {
@@ -736,6 +764,20 @@ private:
         return true;
     }
 
+    // A key without escapes is read in place; only one with a backslash is unescaped.
+    std::string_view keyOf(od::field& field)
+    {
+        const char* const start = field.key().raw();
+        for (const char* p = start;; ++p) {
+            if (*p == '"') {
+                return {start, static_cast<std::size_t>(p - start)};
+            }
+            if (*p == '\\') {
+                return check(field.unescaped_key());
+            }
+        }
+    }
+
     template <std::size_t N, typename OnField>
     void readFields(od::object object, const std::array<Key, N>& keys, OnField&& onField)
     {
@@ -743,7 +785,7 @@ private:
         std::uint32_t seen = 0;
         for (auto fieldResult : object) {
             od::field field = check(std::move(fieldResult));
-            const std::string_view key = check(field.unescaped_key());
+            const std::string_view key = keyOf(field);
             std::size_t index = none;
             for (std::size_t i = 0; i < N; ++i) {
                 if (keys[i].name == key) {
@@ -797,14 +839,14 @@ private:
     // Walks a value the reader does not know, so that it is checked as strictly as the rest.
     void skipUnknown(od::value& v)
     {
-        if (m_path.size() > static_cast<std::size_t>(LibraryJson::maxDepth)) {
+        if (m_depth > static_cast<std::size_t>(LibraryJson::maxDepth)) {
             fail(describe(simdjson::DEPTH_ERROR));
         }
         switch (typeOf(v)) {
         case od::json_type::object:
             for (auto fieldResult : check(v.get_object())) {
                 od::field field = check(std::move(fieldResult));
-                const std::string_view key = check(field.unescaped_key());
+                const std::string_view key = keyOf(field);
                 PathGuard guard(*this, {key});
                 skipUnknown(field.value());
             }
@@ -833,13 +875,28 @@ private:
         }
     }
 
+    // The text of a string value. One without escapes (nearly all) is used where it stands in
+    // the document, already checked as UTF-8 without raw control characters; only one with a
+    // backslash is unescaped.
     std::string_view rawString(od::value& v)
     {
         expect(v, od::json_type::string);
+        const std::string_view token = trimTrailingSpace(v.raw_json_token());
+        if (token.size() >= 2 && token.back() == '"') {
+            const std::string_view content = token.substr(1, token.size() - 2);
+            if (content.find('\\') == std::string_view::npos) {
+                return content;
+            }
+        }
         return check(v.get_string());
     }
 
     QString readString(od::value& v) { return m_texts(rawString(v)); }
+    QString readUnsharedString(od::value& v)
+    {
+        const std::string_view text = rawString(v);
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
 
     bool readBool(od::value& v)
     {
@@ -1065,7 +1122,8 @@ private:
                 t.id = readUuid(f);
                 break;
             case 7:
-                t.importID = optional<QString>(f, &Reader::readString);
+                // Statement identifiers are unique: no use sharing them.
+                t.importID = optional<QString>(f, &Reader::readUnsharedString);
                 break;
             case 8:
                 t.memo = readString(f);
@@ -1076,10 +1134,12 @@ private:
             case 10:
                 t.splits.clear();
                 readArray(f, [&](od::value& element) { t.splits.append(readSplit(element)); });
+                t.splits.squeeze();
                 break;
             case 11:
                 t.tags.clear();
                 readArray(f, [&](od::value& element) { t.tags.append(readString(element)); });
+                t.tags.squeeze();
                 break;
             case 12:
                 t.transferAccountID = optionalUuid(f);
@@ -1125,6 +1185,7 @@ private:
             case 4:
                 s.priceHistory.clear();
                 readArray(f, [&](od::value& element) { s.priceHistory.append(readPricePoint(element)); });
+                s.priceHistory.squeeze();
                 break;
             case 5:
                 s.symbol = readString(f);
@@ -1247,7 +1308,9 @@ private:
 
     const char* m_begin;
     od::document& m_document;
-    std::vector<Step> m_path;
+    // The known structure is five levels deep; unknown values stop at maxDepth.
+    std::array<Step, LibraryJson::maxDepth + 8> m_path {};
+    std::size_t m_depth = 0;
     Interner m_texts;
 };
 

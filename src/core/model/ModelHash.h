@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/EnumText.h"
+#include "money/EnumText.h"
 #include "money/Decimal.h"
 #include "money/Instant.h"
 

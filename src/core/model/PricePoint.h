@@ -8,8 +8,8 @@ namespace tobaru
 
 // One recorded price of a security; identified only by its place in the security's history.
 struct PricePoint {
-    Instant date;
-    Decimal price;
+    Instant date {};
+    Decimal price {};
 
     friend bool operator==(const PricePoint&, const PricePoint&) = default;
 };

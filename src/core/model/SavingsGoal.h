@@ -15,13 +15,13 @@ namespace tobaru
 // A named amount to put aside, optionally by a date. Bookkeeping of intent only: it names no
 // account, and the user keeps `saved` up to date.
 struct SavingsGoal {
-    QUuid id;
-    QString name;
+    QUuid id {};
+    QString name {};
     // A system symbol name, mapped to an icon by the view kit.
-    QString symbolName;
-    Decimal target;
-    Decimal saved;
-    std::optional<Instant> targetDate;
+    QString symbolName {};
+    Decimal target {};
+    Decimal saved {};
+    std::optional<Instant> targetDate {};
 
     // saved / target clamped to 0...1, and 0 when the target is not above zero. For a gauge.
     double progress() const;

@@ -16,21 +16,21 @@ namespace tobaru
 
 // A reminder for a bill, an income or a transfer that recurs or happens once.
 struct ScheduledTransaction {
-    QUuid id;
-    QString payee;
+    QUuid id {};
+    QString payee {};
     // Where an occurrence is recorded.
-    QUuid accountID;
+    QUuid accountID {};
     // What an occurrence adds to `accountID`: a bill or the outgoing side of a transfer is
     // below zero, an income above.
-    Decimal amount;
-    std::optional<QUuid> categoryID;
+    Decimal amount {};
+    std::optional<QUuid> categoryID {};
     // Present for a transfer from `accountID` to this account.
-    std::optional<QUuid> transferAccountID;
-    QString memo;
+    std::optional<QUuid> transferAccountID {};
+    QString memo {};
     Frequency frequency = Frequency::monthly;
-    Instant nextDate;
+    Instant nextDate {};
     // The last instant an occurrence may fall at (inclusive); absent: never ends by date.
-    std::optional<Instant> endDate;
+    std::optional<Instant> endDate {};
     // Occurrences are recorded without the user as they fall due.
     bool autoEnter = false;
 

@@ -14,14 +14,14 @@ namespace tobaru
 
 // A stock, fund or other holding with its current price and its dated price history.
 struct Security {
-    QUuid id;
-    QString symbol;
-    QString name;
+    QUuid id {};
+    QString symbol {};
+    QString name {};
     SecurityKind kind = SecurityKind::stock;
     // The current price per unit; `priceOn` uses it only while the history is empty.
-    Decimal price;
+    Decimal price {};
     // Ascending by date (the operations that write it keep that order). Implicitly shared.
-    QList<PricePoint> priceHistory;
+    QList<PricePoint> priceHistory {};
 
     // The price that applies at `date`, comparing exact instants: the most recent point not
     // after it (the later of two points at one instant); before the first point, the first

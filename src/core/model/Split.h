@@ -12,10 +12,10 @@ namespace tobaru
 
 // One line of a split entry; its amount has the same direction as the entry's.
 struct Split {
-    QUuid id;
-    std::optional<QUuid> categoryID;
-    QString memo;
-    Decimal amount;
+    QUuid id {};
+    std::optional<QUuid> categoryID {};
+    QString memo {};
+    Decimal amount {};
 
     friend bool operator==(const Split&, const Split&) = default;
 };

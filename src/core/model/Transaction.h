@@ -24,22 +24,22 @@ namespace tobaru
 // and memo, and no category or splits. The edit operations keep these rules; the data model
 // stores what it is given.
 struct Transaction {
-    QUuid id;
-    QUuid accountID;
-    Instant date;
-    QString payee;
-    Decimal amount;
-    std::optional<QUuid> categoryID;
+    QUuid id {};
+    QUuid accountID {};
+    Instant date {};
+    QString payee {};
+    Decimal amount {};
+    std::optional<QUuid> categoryID {};
     // Nested lists are implicitly shared, so copying an entry never copies its lines.
-    QList<Split> splits;
-    std::optional<QUuid> transferAccountID;
-    std::optional<QUuid> transferID;
-    QString memo;
-    QString checkNumber;
+    QList<Split> splits {};
+    std::optional<QUuid> transferAccountID {};
+    std::optional<QUuid> transferID {};
+    QString memo {};
+    QString checkNumber {};
     ClearedState cleared = ClearedState::uncleared;
-    QStringList tags;
+    QStringList tags {};
     // The statement's own identifier of the line this entry was imported from.
-    std::optional<QString> importID;
+    std::optional<QString> importID {};
 
     bool isSplit() const { return !splits.isEmpty(); }
     // Whatever `transferID` holds.

@@ -1,66 +1,7 @@
 #include "DateRangePreset.h"
 
-#include <array>
-
 namespace tobaru
 {
-
-namespace
-{
-
-struct PresetInfo {
-    DateRangePreset preset;
-    const char16_t* rawValue;
-    const char16_t* title;
-};
-
-constexpr std::array<PresetInfo, 7> presetInfo = {{
-    {DateRangePreset::thisMonth, u"thisMonth", u"This Month"},
-    {DateRangePreset::lastMonth, u"lastMonth", u"Last Month"},
-    {DateRangePreset::last3Months, u"last3Months", u"Last 3 Months"},
-    {DateRangePreset::yearToDate, u"yearToDate", u"Year to Date"},
-    {DateRangePreset::last12Months, u"last12Months", u"Last 12 Months"},
-    {DateRangePreset::lastYear, u"lastYear", u"Last Year"},
-    {DateRangePreset::allTime, u"allTime", u"All Dates"},
-}};
-
-constexpr std::array<DateRangePreset, presetInfo.size()> presets = [] {
-    std::array<DateRangePreset, presetInfo.size()> all {};
-    for (std::size_t i = 0; i < presetInfo.size(); ++i)
-        all[i] = presetInfo[i].preset;
-    return all;
-}();
-
-const PresetInfo& info(DateRangePreset preset)
-{
-    return presetInfo[static_cast<std::size_t>(preset)];
-}
-
-} // namespace
-
-QString rawValue(DateRangePreset preset)
-{
-    return QString::fromUtf16(info(preset).rawValue);
-}
-
-QString title(DateRangePreset preset)
-{
-    return QString::fromUtf16(info(preset).title);
-}
-
-template <> std::optional<DateRangePreset> fromRaw<DateRangePreset>(QStringView text)
-{
-    for (const auto& entry : presetInfo) {
-        if (text == QStringView(entry.rawValue))
-            return entry.preset;
-    }
-    return std::nullopt;
-}
-
-template <> std::span<const DateRangePreset> allCases<DateRangePreset>()
-{
-    return presets;
-}
 
 DateInterval interval(DateRangePreset preset, Instant now, const Calendar& calendar)
 {

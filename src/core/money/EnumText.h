@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace tobaru
@@ -25,14 +26,19 @@ concept RawEnum = requires
 
 template <RawEnum E> constexpr std::size_t caseCount = EnumInfo<E>::rawValues.size();
 
-// Every case in declaration order.
-template <RawEnum E> constexpr std::array<E, caseCount<E>> allCases()
-{
+template <RawEnum E>
+inline constexpr std::array<E, caseCount<E>> enumCases = [] {
     std::array<E, caseCount<E>> cases {};
     for (std::size_t i = 0; i < cases.size(); ++i) {
         cases[i] = static_cast<E>(i);
     }
     return cases;
+}();
+
+// Every case in declaration order.
+template <RawEnum E> constexpr std::span<const E> allCases()
+{
+    return enumCases<E>;
 }
 
 // The case name as ASCII bytes.

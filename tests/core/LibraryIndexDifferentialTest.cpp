@@ -1,0 +1,226 @@
+#include "IndexTestLibrary.h"
+
+#include "money/Text.h"
+#include "support/LibraryGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+using namespace tobaru;
+using namespace tobaru::test;
+
+namespace
+{
+
+const DateInterval allDates {Instant::distantPast(), Instant::distantFuture()};
+
+// A generated library, small enough for a test yet with every kind of entry; its `end` lies
+// a little after now, so some entries are future-dated.
+const Library& generated()
+{
+    static const Library library = [] {
+        LibraryGeneratorOptions options;
+        options.transactions = 20'000;
+        options.securities = 12;
+        options.pricePointsPerSecurity = 200;
+        options.investmentTransactions = 800;
+        return LibraryGenerator::generate(options);
+    }();
+    return library;
+}
+
+const Instant generatedNow = Instant::fromSeconds(1772323200 - 40 * 86400);
+
+LibraryIndex indexOf(const Library& library)
+{
+    return LibraryIndex(library, generatedNow, Calendar::utc(), QLocale(QLocale::English));
+}
+
+// The same library with its entries in a shuffled order.
+Library shuffled(Library library)
+{
+    std::vector<Transaction> entries = library.transactions.toVector();
+    std::mt19937_64 random(7);
+    std::shuffle(entries.begin(), entries.end(), random);
+    library.transactions = SharedList<Transaction>(entries.begin(), entries.end());
+    return library;
+}
+
+// Register order, as a plain comparison of two entries.
+bool registerBefore(const Transaction& a, const Transaction& b)
+{
+    if (a.date != b.date) {
+        return a.date < b.date;
+    }
+    if (a.amount != b.amount) {
+        return a.amount > b.amount;
+    }
+    return Text::comparePlain(a.payee, b.payee) < 0;
+}
+
+} // namespace
+
+TEST(LibraryIndexDifferentialTest, RunningBalancesEndAtOpeningPlusEntries)
+{
+    const Library& library = generated();
+    const LibraryIndex index = indexOf(library);
+    const Instant endOfToday = Calendar::utc().endOfDay(generatedNow);
+    ASSERT_GT(library.transactions.size(), 10'000u);
+    ASSERT_GT(library.investmentTransactions.size(), 0u);
+
+    std::size_t future = 0;
+    for (const Account& account : library.accounts) {
+        Decimal entries;
+        Decimal current = account.openingBalance;
+        Decimal cleared = account.openingBalance;
+        for (const Transaction& t : library.transactions) {
+            if (t.accountID == account.id) {
+                entries += t.amount;
+                if (t.date <= endOfToday) {
+                    current += t.amount;
+                } else {
+                    ++future;
+                }
+                if (t.cleared != ClearedState::uncleared) {
+                    cleared += t.amount;
+                }
+            }
+        }
+        Decimal investmentCash;
+        for (const InvestmentTransaction& i : library.investmentTransactions) {
+            if (i.accountID == account.id) {
+                investmentCash += i.cashEffect();
+                cleared += i.cashEffect();
+                if (i.date <= endOfToday) {
+                    current += i.cashEffect();
+                }
+            }
+        }
+        const QList<RegisterRow> rows = index.registerRows(account.id);
+        const auto entryList = index.transactionsByAccount(account.id);
+        ASSERT_EQ(static_cast<std::size_t>(rows.size()), entryList.size());
+        const Decimal last = rows.isEmpty() ? account.openingBalance : rows.back().balance;
+        EXPECT_EQ(last, account.openingBalance + entries) << account.name.toStdString();
+        EXPECT_EQ(index.endingCash(account.id), last + investmentCash) << account.name.toStdString();
+        EXPECT_EQ(index.currentCash(account.id), current) << account.name.toStdString();
+        EXPECT_EQ(index.clearedBalance(account.id), cleared) << account.name.toStdString();
+        EXPECT_TRUE(std::is_sorted(entryList.begin(), entryList.end(),
+            [](const Transaction* a, const Transaction* b) { return registerBefore(*a, *b); }));
+    }
+    EXPECT_GT(future, 0u);
+    EXPECT_EQ(index.netWorth(), index.totalAssets() + index.totalLiabilities());
+}
+
+TEST(LibraryIndexDifferentialTest, QueriesEqualTheirPlainDefinitions)
+{
+    const LibraryIndex index = indexOf(generated());
+    const Calendar calendar = Calendar::utc();
+    const QList<CategoryLine> lines = index.categoryLines(allDates);
+
+    // Cash flow: each line in its calendar month.
+    std::map<Instant, std::pair<Decimal, Decimal>> months;
+    const DateInterval period = index.clamp(allDates);
+    for (const CategoryLine& line : lines) {
+        if (period.contains(line.date)) {
+            auto& [income, spending] = months[calendar.startOfMonth(line.date)];
+            (index.isIncomeLine(line) ? income : spending) += line.amount;
+        }
+    }
+    const QList<MonthlyCashFlow> flows = index.cashFlow(allDates, calendar);
+    ASSERT_FALSE(flows.isEmpty());
+    ASSERT_LE(flows.size(), Calendar::maxMonths);
+    for (const MonthlyCashFlow& flow : flows) {
+        const auto [income, spending] = months[flow.month];
+        EXPECT_EQ(flow.income, income.rounded(2, RoundingMode::plain));
+        EXPECT_EQ(flow.expenses, (-spending).rounded(2, RoundingMode::plain));
+    }
+    EXPECT_EQ(flows.back().month, calendar.startOfMonth(period.end));
+
+    // Spending per top-level category.
+    QHash<QString, Decimal> spending;
+    for (const CategoryLine& line : lines) {
+        if (!index.isIncomeLine(line)) {
+            const QString key = line.categoryID ? index.topLevelID(*line.categoryID).toString() : QString();
+            spending[key] -= line.amount;
+        }
+    }
+    const QList<CategoryTotal> totals = index.spendingByCategory(allDates, true);
+    ASSERT_FALSE(totals.isEmpty());
+    for (const CategoryTotal& total : totals) {
+        const QString key = total.categoryID ? total.categoryID->toString() : QString();
+        EXPECT_EQ(total.total, spending.value(key).rounded(2, RoundingMode::plain));
+    }
+
+    // Budget actuals of some months.
+    const QList<QUuid> budgeted = index.budgetedCategoryIDs();
+    ASSERT_FALSE(budgeted.isEmpty());
+    for (const Instant at : {generatedNow, calendar.addingMonths(generatedNow, -30).value()}) {
+        const DateInterval month {calendar.startOfMonth(at), calendar.endOfMonth(at)};
+        const QList<CategoryLine> monthLines = index.categoryLines(month);
+        for (const QUuid& id : budgeted) {
+            Decimal plain;
+            for (const CategoryLine& line : monthLines) {
+                if (line.categoryID && (*line.categoryID == id || index.topLevelID(*line.categoryID) == id)) {
+                    plain += line.amount;
+                }
+            }
+            const auto category = index.categories().constFind(id);
+            if (category != index.categories().cend() && category->kind == CategoryKind::expense) {
+                plain = -plain;
+            }
+            EXPECT_EQ(index.actual(id, month, true), plain);
+        }
+    }
+
+    // Balances as of a date.
+    const Instant asOf = calendar.addingMonths(generatedNow, -50).value();
+    for (const Account& account : index.library().accounts) {
+        Decimal plain = account.openingBalance;
+        for (const Transaction& t : index.library().transactions) {
+            if (t.accountID == account.id && t.date <= asOf) {
+                plain += t.amount;
+            }
+        }
+        if (isInvestment(account.type)) {
+            std::vector<InvestmentTransaction> entries;
+            for (const InvestmentTransaction& i : index.library().investmentTransactions) {
+                if (i.accountID == account.id && i.date <= asOf) {
+                    plain += i.cashEffect();
+                    entries.push_back(i);
+                }
+            }
+            for (const Holding& h : LibraryIndex::computeHoldings(entries, index.securities(), asOf)) {
+                plain += h.marketValue();
+            }
+        }
+        EXPECT_EQ(index.balance(account, asOf), account.openingDate > asOf ? Decimal() : plain);
+    }
+}
+
+TEST(LibraryIndexDifferentialTest, LibraryOrderChangesNoFigure)
+{
+    const LibraryIndex ordered = indexOf(generated());
+    const LibraryIndex mixed = indexOf(shuffled(generated()));
+    for (const Account& account : generated().accounts) {
+        EXPECT_EQ(ordered.endingCash(account.id), mixed.endingCash(account.id));
+        EXPECT_EQ(ordered.currentCash(account.id), mixed.currentCash(account.id));
+        const QList<RegisterRow> a = ordered.registerRows(account.id);
+        const QList<RegisterRow> b = mixed.registerRows(account.id);
+        ASSERT_EQ(a.size(), b.size());
+        if (!a.isEmpty()) {
+            EXPECT_EQ(a.back().balance, b.back().balance);
+        }
+        const auto entries = mixed.transactionsByAccount(account.id);
+        EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
+            [](const Transaction* x, const Transaction* y) { return registerBefore(*x, *y); }));
+    }
+    EXPECT_EQ(ordered.cashFlow(allDates, Calendar::utc()), mixed.cashFlow(allDates, Calendar::utc()));
+    EXPECT_EQ(ordered.spendingByCategory(allDates, false), mixed.spendingByCategory(allDates, false));
+    EXPECT_EQ(ordered.spendingByPayee(allDates), mixed.spendingByPayee(allDates));
+    EXPECT_EQ(ordered.payees(), mixed.payees());
+    EXPECT_EQ(ordered.tags(), mixed.tags());
+    EXPECT_EQ(ordered.netWorthSeries(12, Calendar::utc()), mixed.netWorthSeries(12, Calendar::utc()));
+}

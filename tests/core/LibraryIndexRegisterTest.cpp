@@ -1,0 +1,86 @@
+#include "IndexTestLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace tobaru;
+using namespace tobaru::test;
+
+TEST(LibraryIndexRegisterTest, RowsCarryEntryFieldsAndRunningBalances)
+{
+    IndexTestLibrary lib;
+    const QUuid chequing = lib.account("Chequing", AccountType::chequing, dec("100"));
+    const QUuid savings = lib.account("Savings", AccountType::savings);
+    const QUuid food = lib.category("Food");
+    const QUuid groceries = lib.category("Groceries", CategoryKind::expense, food);
+    const Instant noon = utc(2024, 3, 1, 12);
+    lib.add(chequing, noon, "-30", "Grocer", groceries);
+    Transaction deposit = lib.entry(chequing, noon, "50", "Employer");
+    deposit.memo = "March";
+    deposit.checkNumber = "101";
+    deposit.cleared = ClearedState::reconciled;
+    deposit.tags = {"b", "a"};
+    lib.add(deposit);
+    Transaction split = lib.entry(chequing, utc(2024, 3, 2), "-60", "Market");
+    split.categoryID = food;
+    split.splits = {Split {lib.nextID(), groceries, {}, dec("-20")}, Split {lib.nextID(), food, {}, dec("-25")},
+        Split {lib.nextID(), std::nullopt, {}, dec("-15")}};
+    lib.add(split);
+    lib.transfer(chequing, savings, utc(2024, 3, 3), "-10");
+    const LibraryIndex index = lib.index();
+
+    const QList<RegisterRow> rows = index.registerRows(chequing);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], (RegisterRow {deposit.id, noon, "101", "Employer", "Uncategorized", "March", dec("50"),
+                           dec("150"), ClearedState::reconciled, false, false, {"b", "a"}}));
+    EXPECT_EQ(rows[1].payee, "Grocer");
+    EXPECT_EQ(rows[1].categoryName, "Food: Groceries");
+    EXPECT_EQ(rows[1].balance, dec("120"));
+    EXPECT_TRUE(rows[2].isSplit);
+    EXPECT_FALSE(rows[2].isTransfer);
+    EXPECT_EQ(rows[2].categoryName, "— Split (3) —");
+    EXPECT_EQ(rows[2].balance, dec("60"));
+    EXPECT_TRUE(rows[3].isTransfer);
+    EXPECT_EQ(rows[3].categoryName, "[Savings]");
+    EXPECT_EQ(rows[3].balance, dec("50"));
+    EXPECT_EQ(index.registerRows(savings).front().categoryName, "[Chequing]");
+    EXPECT_TRUE(index.registerRows(lib.nextID()).isEmpty());
+
+    // A row from another index is equal only when its running balance is too.
+    IndexTestLibrary richer = lib;
+    richer.library.accounts.modify(0, [](Account& a) { a.openingBalance = dec("200"); });
+    const QList<RegisterRow> richerRows = richer.index().registerRows(chequing);
+    EXPECT_NE(richerRows[0], rows[0]);
+    EXPECT_EQ(lib.index().registerRows(chequing)[0], rows[0]);
+    EXPECT_EQ(qHash(lib.index().registerRows(chequing)[0]), qHash(rows[0]));
+}
+
+TEST(LibraryIndexRegisterTest, PaymentAndDepositColumns)
+{
+    struct Case {
+        const char* amount;
+        const char* payment;
+        const char* deposit;
+    };
+    const Case cases[] = {{"-45.10", "45.10", "0"}, {"1200", "0", "1200"}, {"0", "0", "0"}};
+    for (const Case& c : cases) {
+        RegisterRow row;
+        row.amount = dec(c.amount);
+        EXPECT_EQ(row.payment(), dec(c.payment)) << c.amount;
+        EXPECT_EQ(row.deposit(), dec(c.deposit)) << c.amount;
+    }
+}
+
+TEST(LibraryIndexRegisterTest, ClearedColumnSortsByCaseName)
+{
+    QList<RegisterRow> rows(3);
+    rows[0].cleared = ClearedState::uncleared;
+    rows[1].cleared = ClearedState::reconciled;
+    rows[2].cleared = ClearedState::cleared;
+    std::stable_sort(rows.begin(), rows.end(),
+        [](const RegisterRow& a, const RegisterRow& b) { return a.clearedSort() < b.clearedSort(); });
+    EXPECT_EQ(rows[0].cleared, ClearedState::cleared);
+    EXPECT_EQ(rows[1].cleared, ClearedState::reconciled);
+    EXPECT_EQ(rows[2].cleared, ClearedState::uncleared);
+}
