@@ -42,7 +42,7 @@ class SaveQueue;
 // Lives on one thread (the window's). Saves are encoded and written on a worker from a snapshot,
 // one after another; key derivation for the password operations runs on another worker, and only
 // one password operation runs at a time. Every property has a change signal that fires only when
-// the value really changes; `indexChanged` fires on every rebuild.
+// the value really changes; `libraryChanged` and `indexChanged` fire whenever a library is applied.
 class LibraryStore : public QObject
 {
     Q_OBJECT
@@ -265,6 +265,8 @@ private:
     std::optional<QByteArray> fileContents() const;
     void writeFile(QByteArrayView data);
     void rememberPassword(const std::optional<QString>& password);
+    // Re-encrypts older backups kept beside the library under the key of a newly set password.
+    void convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key);
     void adoptOutcome(LoadOutcome outcome, bool enterReminders);
 
     void setLastError(std::optional<QString> error);
@@ -275,9 +277,12 @@ private:
     void setBusy(bool value);
 
     // Runs `work` on the key worker, then `finish` with its result back on this thread; the
-    // future fails with whatever either throws.
+    // future fails with whatever either throws, or at once while another operation runs.
     template <typename Result>
     QFuture<void> runKeyWork(std::function<Result()> work, std::function<void(Result)> finish);
+    // The same over the data file's bytes, read first on this thread.
+    template <typename Result>
+    QFuture<void> runKeyWorkOnFile(std::function<Result(const QByteArray&)> work, std::function<void(Result)> finish);
 
     std::optional<QString> m_filePath;
     std::unique_ptr<PasswordStore> m_passwordStore;

@@ -1,0 +1,168 @@
+#include "LibraryFiles.h"
+
+#include "StoreError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// Room the JSON reader may read past the end of the document.
+constexpr qsizetype readerPadding = 64;
+// More damaged files in one second than this is not a case to keep trying for.
+constexpr int maxSetAsideAttempts = 1000;
+
+// A rename that fails with EEXIST rather than replace. Falls back to link and unlink on file
+// systems without RENAME_NOREPLACE; link never replaces either.
+int renameWithoutReplacing(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        return -1;
+    }
+    if (::link(from, to) != 0) {
+        return -1;
+    }
+    if (::unlink(from) != 0) {
+        const int error = errno;
+        ::unlink(to);
+        errno = error;
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool LibraryFiles::exists(const QString& path)
+{
+    struct stat info {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QByteArray LibraryFiles::read(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        throw StoreError::readFailed(path, systemMessage(errno));
+    }
+    const auto fail = [fd, &path](int error) {
+        ::close(fd);
+        return StoreError::readFailed(path, systemMessage(error));
+    };
+    const auto readSome = [fd](char* into, std::size_t size) {
+        ssize_t got;
+        do {
+            got = ::read(fd, into, size);
+        } while (got < 0 && errno == EINTR);
+        return got;
+    };
+    struct stat info {
+    };
+    if (::fstat(fd, &info) != 0) {
+        throw fail(errno);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw fail(EISDIR);
+    }
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(info.st_size) + readerPadding);
+    data.resize(static_cast<qsizetype>(info.st_size));
+    qsizetype filled = 0;
+    while (filled < data.size()) {
+        const ssize_t got = readSome(data.data() + filled, static_cast<std::size_t>(data.size() - filled));
+        if (got < 0) {
+            throw fail(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += got;
+    }
+    data.resize(filled);
+    // Whatever the file grew by since it was measured.
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = readSome(buffer, sizeof buffer);
+        if (got < 0) {
+            throw fail(errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        data.reserve(data.size() + got + readerPadding);
+        data.append(buffer, got);
+    }
+    ::close(fd);
+    return data;
+}
+
+QString LibraryFiles::damagedPath(const QString& path, Instant now, int attempt)
+{
+    const QFileInfo info(path);
+    QString stamp = QString::number(now.seconds());
+    if (attempt > 1) {
+        stamp += u'-' + QString::number(attempt);
+    }
+    return info.path() + QStringLiteral("/") + info.completeBaseName() + QStringLiteral(".damaged-") + stamp
+        + QStringLiteral(".quorvane");
+}
+
+std::optional<QString> LibraryFiles::setAside(const QString& path, Instant now)
+{
+    if (!exists(path)) {
+        return std::nullopt;
+    }
+    const QByteArray from = QFile::encodeName(path);
+    for (int attempt = 1; attempt <= maxSetAsideAttempts; ++attempt) {
+        const QString target = damagedPath(path, now, attempt);
+        if (renameWithoutReplacing(from.constData(), QFile::encodeName(target).constData()) == 0) {
+            try {
+                syncFolder(QFileInfo(path).path(), path);
+            } catch (const StoreError&) {
+                // The file is aside already; a folder that can't be flushed changes nothing here.
+            }
+            return target;
+        }
+        if (errno != EEXIST) {
+            throw StoreError::setAsideFailed(path, systemMessage(errno));
+        }
+    }
+    throw StoreError::setAsideFailed(path, systemMessage(EEXIST));
+}
+
+void LibraryFiles::syncFolder(const QString& folder, const QString& forPath)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        throw StoreError::writeFailed(forPath, systemMessage(errno));
+    }
+    // Some file systems can't flush a folder (EINVAL); the rename stands there as it can.
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL) {
+        throw StoreError::writeFailed(forPath, systemMessage(error));
+    }
+}
+
+QString LibraryFiles::systemMessage(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace tobaru

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "money/Instant.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace tobaru
+{
+
+// Reading the data file and setting a damaged one aside. Failures throw StoreError.
+class LibraryFiles
+{
+public:
+    // Whether anything (a file, a folder, anything else) is at the path.
+    static bool exists(const QString& path);
+    // The whole file, with spare capacity behind it for the JSON reader.
+    static QByteArray read(const QString& path);
+
+    // Moves the file beside itself as "<base name>.damaged-<seconds since 1970>.quorvane", adding
+    // "-2", "-3", ... to the seconds when that name is taken: an existing file is never replaced.
+    // Answers the new path, or none when nothing was at `path`. Throws StoreError
+    // (setAsideFailed) when it can't be moved.
+    static std::optional<QString> setAside(const QString& path, Instant now);
+    // The name setAside tries on its `attempt`-th try (1 for the first).
+    static QString damagedPath(const QString& path, Instant now, int attempt);
+
+    // Flushes a folder's entries to disk after a file in it was created or renamed.
+    static void syncFolder(const QString& folder, const QString& forPath);
+    // The system's text for an errno value.
+    static QString systemMessage(int error);
+};
+
+} // namespace tobaru

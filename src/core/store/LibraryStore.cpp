@@ -1,0 +1,737 @@
+#include "LibraryStore.h"
+
+#include "LegacyCrypto.h"
+#include "LibraryCryptoError.h"
+#include "LibraryFiles.h"
+#include "OwnerOnlyFileWriter.h"
+#include "SaveQueue.h"
+#include "StoreError.h"
+#include "index/LibraryIndex.h"
+#include "model/LibraryDecodingError.h"
+#include "model/LibraryJson.h"
+#include "ops/LibraryOperations.h"
+
+#include <QPromise>
+#include <QThreadPool>
+
+namespace tobaru
+{
+
+namespace
+{
+
+QFuture<void> finishedFuture()
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.finish();
+    return promise.future();
+}
+
+QFuture<void> failedFuture(const std::exception_ptr& error)
+{
+    QPromise<void> promise;
+    promise.start();
+    promise.setException(error);
+    promise.finish();
+    return promise.future();
+}
+
+template <typename Error> QFuture<void> failedFuture(const Error& error)
+{
+    return failedFuture(std::make_exception_ptr(error));
+}
+
+QString damagedMessage(const QString& decodingMessage)
+{
+    return QStringLiteral("Couldn’t open your data file: ") + decodingMessage
+        + QStringLiteral(". The damaged file was set aside next to the original.");
+}
+
+} // namespace
+
+// --- Creating and loading ------------------------------------------------------------------
+
+LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
+    : QObject(parent)
+    , m_filePath(std::move(dependencies.filePath))
+    , m_passwordStore(std::move(dependencies.passwordStore))
+    , m_legacyKeys(std::move(dependencies.legacyKeys))
+    , m_defaults(dependencies.defaults)
+    , m_clock(dependencies.clock)
+    , m_kdfIterations(dependencies.kdfIterations)
+    , m_newLibraryCurrency(std::move(dependencies.newLibraryCurrency))
+    , m_locale(dependencies.locale)
+    , m_fileWriter(
+          dependencies.fileWriter ? std::move(dependencies.fileWriter) : std::make_shared<const OwnerOnlyFileWriter>())
+    , m_saves(std::make_unique<SaveQueue>())
+    , m_keyWork(std::make_unique<QThreadPool>())
+{
+    Q_ASSERT(m_passwordStore && m_legacyKeys && m_defaults && m_clock);
+    m_keyWork->setMaxThreadCount(1);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setTimerType(Qt::PreciseTimer);
+    m_saveTimer.setInterval(saveDelayMilliseconds);
+    connect(&m_saveTimer, &QTimer::timeout, this, &LibraryStore::saveInBackground);
+
+    // Nobody listens yet, so the setters below notify no one.
+    adoptOutcome(load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now()), true);
+    setPasswordSaved(m_passwordStore->exists());
+}
+
+LibraryStore::~LibraryStore()
+{
+    m_keyWork->waitForDone();
+    m_saves->waitForIdle();
+}
+
+QString LibraryStore::defaultFilePath(const QString& dataHome)
+{
+    return dataHome + QStringLiteral("/Quorvane/Library.quorvane");
+}
+
+LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
+    LegacyKeyStore& legacyKeys, bool unencryptedByChoice, Instant now)
+{
+    LoadOutcome outcome;
+    if (!filePath || !LibraryFiles::exists(*filePath)) {
+        outcome.state = AccessState::needsPassword();
+        outcome.isNew = true;
+        return outcome;
+    }
+    const QString& path = *filePath;
+    QByteArray data;
+    try {
+        data = LibraryFiles::read(path);
+    } catch (const StoreError& error) {
+        outcome.state = AccessState::legacyUnavailable(
+            QStringLiteral("Your data file couldn’t be read: ") + error.message(), false);
+        return outcome;
+    }
+
+    // Decodes what was opened; a document that doesn't decode is a damaged file. Anything else
+    // going wrong here (memory) says nothing about the file, which is then left alone.
+    const auto decoded = [&path, now](const QByteArray& json, LoadOutcome opened) {
+        try {
+            opened.library = decode(json);
+            return opened;
+        } catch (const LibraryDecodingError& error) {
+            return damagedOutcome(path, error.message(), now);
+        } catch (const std::exception& error) {
+            LoadOutcome unread;
+            unread.state = AccessState::legacyUnavailable(
+                QStringLiteral("Your data file couldn’t be read: ") + QString::fromUtf8(error.what()), false);
+            return unread;
+        }
+    };
+
+    switch (LibraryCrypto::format(data)) {
+    case LibraryCrypto::Format::password: {
+        // Every way of not getting at the plaintext leaves the file locked, silently: the
+        // password screen asks.
+        outcome.state = AccessState::locked();
+        QByteArray plaintext;
+        std::optional<PasswordKey> key;
+        try {
+            const std::optional<QString> password = passwordStore.load();
+            if (!password) {
+                return outcome;
+            }
+            const PasswordHeader header = LibraryCrypto::header(data);
+            if (!header.isValid()) {
+                return outcome;
+            }
+            key = PasswordKey::derive(*password, header);
+            plaintext = LibraryCrypto::decrypt(data, *key);
+        } catch (const std::exception&) {
+            return outcome;
+        }
+        LoadOutcome opened;
+        opened.state = AccessState::open();
+        opened.cipher = std::move(key);
+        return decoded(plaintext, std::move(opened));
+    }
+    case LibraryCrypto::Format::legacyV1:
+    case LibraryCrypto::Format::legacyV2: {
+        QString reason;
+        try {
+            const std::optional<SymmetricKey> key = legacyKeys.loadKey();
+            if (!key) {
+                throw LibraryCryptoError::legacyKeyUnavailable(
+                    QStringLiteral("The keyring key that earlier versions used for this file is missing."));
+            }
+            LoadOutcome opened;
+            opened.state = AccessState::needsPassword();
+            opened.legacyKey = key;
+            return decoded(LegacyCrypto::decrypt(data, *key), std::move(opened));
+        } catch (const LibraryCryptoError& error) {
+            reason = error.message();
+        } catch (const std::exception& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+        outcome.state = AccessState::legacyUnavailable(reason, LegacyCrypto::hasRecoveryPassphrase(data));
+        return outcome;
+    }
+    case LibraryCrypto::Format::plaintext:
+        break;
+    }
+    LoadOutcome opened;
+    opened.state = unencryptedByChoice ? AccessState::open() : AccessState::needsPassword();
+    return decoded(data, std::move(opened));
+}
+
+LibraryStore::LoadOutcome LibraryStore::damagedOutcome(
+    const QString& filePath, const QString& decodingMessage, Instant now)
+{
+    LoadOutcome outcome;
+    try {
+        LibraryFiles::setAside(filePath, now);
+    } catch (const StoreError& error) {
+        // A fresh library here would be saved over the damaged file at the first chance: stay
+        // where nothing is written to it, and say why.
+        outcome.state = AccessState::legacyUnavailable(
+            QStringLiteral("Your data file couldn’t be opened, and it couldn’t be set aside: ") + error.message(),
+            false);
+        outcome.error = QStringLiteral("Couldn’t open your data file: ") + decodingMessage
+            + QStringLiteral(". It couldn’t be set aside either, so nothing will be saved over it: ") + error.message();
+        return outcome;
+    }
+    outcome.state = AccessState::needsPassword();
+    outcome.isNew = true;
+    outcome.error = damagedMessage(decodingMessage);
+    return outcome;
+}
+
+void LibraryStore::adoptOutcome(LoadOutcome outcome, bool enterReminders)
+{
+    Library library = outcome.library ? std::move(*outcome.library) : newLibrary();
+    if (enterReminders) {
+        LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
+    }
+    install(std::move(library));
+    setLastError(std::move(outcome.error));
+    setAccessState(std::move(outcome.state));
+    setNewLibrary(outcome.isNew);
+    setCipher(std::move(outcome.cipher));
+    m_legacyKey = std::move(outcome.legacyKey);
+}
+
+Library LibraryStore::newLibrary() const
+{
+    return Library(m_newLibraryCurrency);
+}
+
+bool LibraryStore::unencryptedByChoice() const
+{
+    return m_defaults->value(unencryptedKey, false).toBool();
+}
+
+void LibraryStore::setUnencryptedByChoice(bool value)
+{
+    m_defaults->setValue(unencryptedKey, value);
+}
+
+// --- Edits, undo and saving -----------------------------------------------------------------
+
+void LibraryStore::install(Library library)
+{
+    m_library = std::move(library);
+    m_index = std::make_shared<const LibraryIndex>(m_library, m_clock->now(), m_clock->calendar(), m_locale);
+    emit libraryChanged();
+    emit indexChanged();
+}
+
+void LibraryStore::apply(Library library)
+{
+    install(std::move(library));
+    scheduleSave();
+}
+
+void LibraryStore::mutate(const QString& actionName, const std::function<void(Library&)>& body)
+{
+    Library edited = m_library;
+    body(edited);
+    if (edited == m_library) {
+        return;
+    }
+    Library old = std::exchange(m_library, Library());
+    apply(std::move(edited));
+    registerUndo(std::move(old), actionName);
+}
+
+void LibraryStore::replaceLibrary(Library library, const std::optional<QString>& actionName)
+{
+    Library old = std::exchange(m_library, Library());
+    apply(std::move(library));
+    if (actionName) {
+        registerUndo(std::move(old), *actionName);
+    }
+}
+
+Library LibraryStore::exchange(Library snapshot)
+{
+    Library current = std::exchange(m_library, Library());
+    apply(std::move(snapshot));
+    return current;
+}
+
+void LibraryStore::registerUndo(Library snapshot, const QString& actionName)
+{
+    if (m_undoManager) {
+        m_undoManager->registerStep(LibraryUndoStep(this, std::move(snapshot), actionName));
+    }
+}
+
+void LibraryStore::removeAllUndoSteps()
+{
+    if (m_undoManager) {
+        m_undoManager->removeAllSteps();
+    }
+}
+
+void LibraryStore::clearError()
+{
+    setLastError(std::nullopt);
+}
+
+void LibraryStore::scheduleSave()
+{
+    if (m_filePath) {
+        m_saveTimer.start();
+    }
+}
+
+std::optional<QByteArray> LibraryStore::fileContents() const
+{
+    if (!m_accessState.is(AccessState::Case::open)) {
+        return std::nullopt;
+    }
+    if (m_cipher) {
+        return LibraryCrypto::encrypt(encode(m_library), *m_cipher);
+    }
+    if (unencryptedByChoice()) {
+        return encode(m_library);
+    }
+    return std::nullopt;
+}
+
+void LibraryStore::saveInBackground()
+{
+    if (!m_filePath || !m_accessState.is(AccessState::Case::open)) {
+        return;
+    }
+    if (!m_cipher && !unencryptedByChoice()) {
+        return;
+    }
+    // The worker gets its own copies: the library shares its storage with the one held here,
+    // which later edits copy before they write, so the worker reads a snapshot that stays put.
+    m_saves->submit([this, library = m_library, cipher = m_cipher, path = *m_filePath, writer = m_fileWriter] {
+        try {
+            const QByteArray json = encode(library);
+            writer->writeOwnerOnly(path, cipher ? QByteArray(LibraryCrypto::encrypt(json, *cipher)) : json);
+        } catch (...) {
+            QMetaObject::invokeMethod(
+                this, [this, message = errorMessage(std::current_exception())] { backgroundSaveFailed(message); },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void LibraryStore::backgroundSaveFailed(const QString& message)
+{
+    setLastError(QStringLiteral("Couldn’t save: ") + message);
+}
+
+void LibraryStore::saveNow()
+{
+    m_saveTimer.stop();
+    if (!m_filePath) {
+        return;
+    }
+    // What waits is older than what is written here.
+    m_saves->cancelWaiting();
+    m_saves->waitForIdle();
+    try {
+        if (const auto contents = fileContents()) {
+            writeFile(*contents);
+        }
+    } catch (...) {
+        setLastError(QStringLiteral("Couldn’t save: ") + errorMessage(std::current_exception()));
+    }
+}
+
+void LibraryStore::settleSaves()
+{
+    m_saves->waitForIdle();
+}
+
+void LibraryStore::writeFile(QByteArrayView data)
+{
+    m_fileWriter->writeOwnerOnly(*m_filePath, data);
+}
+
+QByteArray LibraryStore::encode(const Library& library)
+{
+    return LibraryJson::encode(library);
+}
+
+Library LibraryStore::decode(const QByteArray& data)
+{
+    return LibraryJson::decode(data);
+}
+
+QString LibraryStore::errorMessage(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const LibraryCryptoError& e) {
+        return e.message();
+    } catch (const LibraryDecodingError& e) {
+        return e.message();
+    } catch (const StoreError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("An unknown error occurred.");
+    }
+}
+
+// --- Password operations --------------------------------------------------------------------
+
+template <typename Result>
+QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::function<void(Result)> finish)
+{
+    if (m_busy) {
+        return failedFuture(StoreError::busy());
+    }
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> future = promise->future();
+    setBusy(true);
+    m_keyWork->start([this, promise, work = std::move(work), finish = std::move(finish)] {
+        std::optional<Result> result;
+        std::exception_ptr error;
+        try {
+            result.emplace(work());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, promise, finish, result = std::move(result), error]() mutable {
+                setBusy(false);
+                try {
+                    if (error) {
+                        std::rethrow_exception(error);
+                    }
+                    finish(std::move(*result));
+                } catch (...) {
+                    promise->setException(std::current_exception());
+                }
+                promise->finish();
+            },
+            Qt::QueuedConnection);
+    });
+    return future;
+}
+
+template <typename Result>
+QFuture<void> LibraryStore::runKeyWorkOnFile(
+    std::function<Result(const QByteArray&)> work, std::function<void(Result)> finish)
+{
+    if (m_busy) {
+        return failedFuture(StoreError::busy());
+    }
+    QByteArray data;
+    try {
+        data = LibraryFiles::read(*m_filePath);
+    } catch (...) {
+        return failedFuture(std::current_exception());
+    }
+    return runKeyWork<Result>([data, work = std::move(work)] { return work(data); }, std::move(finish));
+}
+
+void LibraryStore::rememberPassword(const std::optional<QString>& password)
+{
+    try {
+        if (password) {
+            m_passwordStore->save(*password);
+        } else {
+            m_passwordStore->remove();
+        }
+    } catch (...) {
+        const QString message = errorMessage(std::current_exception());
+        setLastError(password ? QStringLiteral("Your password couldn’t be saved in the keyring: ") + message
+                              : QStringLiteral("Your password couldn’t be removed from the keyring: ") + message);
+    }
+    setPasswordSaved(m_passwordStore->exists());
+}
+
+QFuture<void> LibraryStore::unlock(const QString& password, bool remember)
+{
+    if (!m_accessState.is(AccessState::Case::locked) || !m_filePath) {
+        return finishedFuture();
+    }
+    return runKeyWorkOnFile<LibraryCrypto::Decrypted>(
+        [password](const QByteArray& data) { return LibraryCrypto::decrypt(data, password); },
+        [this, password, remember](LibraryCrypto::Decrypted opened) {
+            Library library;
+            try {
+                library = decode(opened.plaintext);
+            } catch (const LibraryDecodingError& error) {
+                // As a damaged file at start-up: set aside, and a fresh start under the message.
+                adoptOutcome(damagedOutcome(*m_filePath, error.message(), m_clock->now()), true);
+                removeAllUndoSteps();
+                throw;
+            }
+            LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
+            setCipher(std::move(opened.key));
+            install(std::move(library));
+            setAccessState(AccessState::open());
+            setLastError(std::nullopt);
+            removeAllUndoSteps();
+            rememberPassword(remember ? std::optional(password) : std::nullopt);
+        });
+}
+
+QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
+{
+    const bool acts = m_accessState.is(AccessState::Case::needsPassword)
+        || (m_accessState.is(AccessState::Case::open) && !m_cipher);
+    if (!acts) {
+        return finishedFuture();
+    }
+    if (password.isEmpty()) {
+        return failedFuture(LibraryCryptoError::passwordRequired());
+    }
+    const std::int64_t iterations = m_kdfIterations;
+    return runKeyWork<PasswordKey>([password, iterations] { return PasswordKey::newKey(password, iterations); },
+        [this, password, remember](PasswordKey key) {
+            if (m_filePath) {
+                // Edits made while the key was derived are in the library written here.
+                settleSaves();
+                writeFile(LibraryCrypto::encrypt(encode(m_library), key));
+                convertOldBackups(m_legacyKey, key);
+            }
+            setCipher(std::move(key));
+            m_legacyKey.reset();
+            setUnencryptedByChoice(false);
+            setAccessState(AccessState::open());
+            setNewLibrary(false);
+            rememberPassword(remember ? std::optional(password) : std::nullopt);
+        });
+}
+
+void LibraryStore::convertOldBackups(const std::optional<SymmetricKey>&, const PasswordKey&)
+{
+    // Backups written by earlier versions beside the library are re-encrypted under the new key
+    // here once backups are kept; until then there is nothing beside the library to convert.
+}
+
+void LibraryStore::useNoPassword()
+{
+    if (!m_accessState.is(AccessState::Case::needsPassword)) {
+        return;
+    }
+    if (m_busy) {
+        throw StoreError::busy();
+    }
+    if (m_filePath) {
+        settleSaves();
+        writeFile(encode(m_library));
+    }
+    setUnencryptedByChoice(true);
+    setAccessState(AccessState::open());
+    setNewLibrary(false);
+    rememberPassword(std::nullopt);
+}
+
+QFuture<void> LibraryStore::removePassword(const QString& current)
+{
+    if (!m_accessState.is(AccessState::Case::open) || !m_cipher) {
+        return finishedFuture();
+    }
+    return runKeyWork<bool>([key = *m_cipher, current] { return key.matches(current); },
+        [this](bool matches) {
+            if (!matches) {
+                throw LibraryCryptoError::wrongPassword();
+            }
+            if (m_filePath) {
+                m_saveTimer.stop();
+                settleSaves();
+                writeFile(encode(m_library));
+            }
+            setCipher(std::nullopt);
+            setUnencryptedByChoice(true);
+            rememberPassword(std::nullopt);
+        });
+}
+
+QFuture<void> LibraryStore::changePassword(const QString& current, const QString& newPassword)
+{
+    if (!m_accessState.is(AccessState::Case::open) || !m_cipher || newPassword.isEmpty()) {
+        return failedFuture(LibraryCryptoError::passwordRequired());
+    }
+    const std::int64_t iterations = m_kdfIterations;
+    return runKeyWork<PasswordKey>(
+        [key = *m_cipher, current, newPassword, iterations] {
+            if (!key.matches(current)) {
+                throw LibraryCryptoError::wrongPassword();
+            }
+            return PasswordKey::newKey(newPassword, iterations);
+        },
+        [this, newPassword](PasswordKey key) {
+            if (m_filePath) {
+                m_saveTimer.stop();
+                settleSaves();
+                writeFile(LibraryCrypto::encrypt(encode(m_library), key));
+            }
+            // From here the file is under the new key: a keyring problem below is the store's
+            // message, not a failed change.
+            setCipher(std::move(key));
+            if (m_isPasswordSaved) {
+                rememberPassword(newPassword);
+            }
+        });
+}
+
+QFuture<void> LibraryStore::setRemembersPassword(bool remember, const std::optional<QString>& password)
+{
+    if (remember) {
+        if (!m_cipher || !password || password->isEmpty()) {
+            return failedFuture(LibraryCryptoError::passwordRequired());
+        }
+        return runKeyWork<bool>([key = *m_cipher, password = *password] { return key.matches(password); },
+            [this, password = *password](bool matches) {
+                if (!matches) {
+                    throw LibraryCryptoError::wrongPassword();
+                }
+                m_passwordStore->save(password);
+                setPasswordSaved(m_passwordStore->exists());
+            });
+    }
+    if (m_busy) {
+        return failedFuture(StoreError::busy());
+    }
+    try {
+        m_passwordStore->remove();
+    } catch (...) {
+        return failedFuture(std::current_exception());
+    }
+    setPasswordSaved(m_passwordStore->exists());
+    return finishedFuture();
+}
+
+void LibraryStore::retryLoading()
+{
+    if (m_busy) {
+        return;
+    }
+    // Edits not yet written would be lost to the library read back.
+    if (m_saveTimer.isActive()) {
+        saveNow();
+    }
+    settleSaves();
+    LoadOutcome outcome = load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now());
+    setLastError(std::move(outcome.error));
+    setAccessState(std::move(outcome.state));
+    setNewLibrary(outcome.isNew);
+    setCipher(std::move(outcome.cipher));
+    m_legacyKey = std::move(outcome.legacyKey);
+    if (outcome.library) {
+        install(std::move(*outcome.library));
+        removeAllUndoSteps();
+    }
+}
+
+QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
+{
+    if (!m_accessState.is(AccessState::Case::legacyUnavailable) || !m_accessState.recoverable || !m_filePath) {
+        return finishedFuture();
+    }
+    return runKeyWorkOnFile<QByteArray>(
+        [recoveryPassphrase](const QByteArray& data) { return LegacyCrypto::decrypt(data, recoveryPassphrase); },
+        [this](QByteArray plaintext) {
+            install(decode(plaintext));
+            setAccessState(AccessState::needsPassword());
+            setLastError(std::nullopt);
+        });
+}
+
+void LibraryStore::startOver()
+{
+    if (m_busy) {
+        return;
+    }
+    if (m_filePath) {
+        m_saveTimer.stop();
+        settleSaves();
+        try {
+            LibraryFiles::setAside(*m_filePath, m_clock->now());
+        } catch (const StoreError& error) {
+            setLastError(QStringLiteral("Couldn’t start over: ") + error.message()
+                + QStringLiteral(" Your data file was left as it is."));
+            return;
+        }
+    }
+    setCipher(std::nullopt);
+    m_legacyKey.reset();
+    install(newLibrary());
+    setAccessState(AccessState::needsPassword());
+    setNewLibrary(true);
+    removeAllUndoSteps();
+}
+
+// --- Observed fields ------------------------------------------------------------------------
+
+void LibraryStore::setLastError(std::optional<QString> error)
+{
+    if (m_lastError != error) {
+        m_lastError = std::move(error);
+        emit lastErrorChanged();
+    }
+}
+
+void LibraryStore::setAccessState(AccessState state)
+{
+    if (m_accessState != state) {
+        m_accessState = std::move(state);
+        emit accessStateChanged();
+    }
+}
+
+void LibraryStore::setNewLibrary(bool value)
+{
+    if (m_isNewLibrary != value) {
+        m_isNewLibrary = value;
+        emit isNewLibraryChanged();
+    }
+}
+
+void LibraryStore::setPasswordSaved(bool value)
+{
+    if (m_isPasswordSaved != value) {
+        m_isPasswordSaved = value;
+        emit isPasswordSavedChanged();
+    }
+}
+
+void LibraryStore::setCipher(std::optional<PasswordKey> cipher)
+{
+    const bool had = m_cipher.has_value();
+    m_cipher = std::move(cipher);
+    if (had != m_cipher.has_value()) {
+        emit usesPasswordChanged();
+    }
+}
+
+void LibraryStore::setBusy(bool value)
+{
+    if (m_busy != value) {
+        m_busy = value;
+        emit busyChanged();
+    }
+}
+
+} // namespace tobaru

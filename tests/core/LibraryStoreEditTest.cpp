@@ -1,0 +1,345 @@
+#include "LibraryStoreFixture.h"
+
+#include "index/LibraryIndex.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+using namespace tobaru;
+using namespace tobaru::storetest;
+
+namespace
+{
+
+using State = LibraryStore::AccessState;
+
+// The real writer with a fault at one step: a disk that fills after a few bytes, a flush or a
+// rename that fails.
+class FaultyWriter : public OwnerOnlyFileWriter
+{
+public:
+    enum class Fault { none, diskFull, syncFails, renameFails };
+
+    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
+    {
+        m_chunks = 0;
+        OwnerOnlyFileWriter::writeOwnerOnly(path, data);
+        ++writes;
+    }
+
+    std::atomic<Fault> fault = Fault::none;
+    mutable std::atomic<int> writes = 0;
+
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        if (fault == Fault::diskFull && ++m_chunks > 2) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return OwnerOnlyFileWriter::writeSome(fd, data, std::min<std::size_t>(size, 16));
+    }
+    int syncFile(int fd) const override
+    {
+        if (fault == Fault::syncFails) {
+            errno = EIO;
+            return -1;
+        }
+        return OwnerOnlyFileWriter::syncFile(fd);
+    }
+    int renameIntoPlace(const char* from, const char* to) const override
+    {
+        if (fault == Fault::renameFails) {
+            errno = EACCES;
+            return -1;
+        }
+        return OwnerOnlyFileWriter::renameIntoPlace(from, to);
+    }
+
+private:
+    mutable std::atomic<int> m_chunks = 0;
+};
+
+} // namespace
+
+class LibraryStoreEdits : public LibraryStoreTest
+{
+public:
+    // An open library kept plain by choice, written through `writer`.
+    LibraryStore& openPlain(std::shared_ptr<const FileWriter> writer = nullptr)
+    {
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        setUnencryptedByChoice(true);
+        LibraryStore& s = makeStore({.writer = std::move(writer)});
+        EXPECT_EQ(s.accessState(), State::open());
+        return s;
+    }
+};
+
+TEST_F(LibraryStoreEdits, BodyThatChangesNothingRegistersNothing)
+{
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    const auto library = countSignals(s, &LibraryStore::libraryChanged);
+    const auto index = countSignals(s, &LibraryStore::indexChanged);
+    const auto indexBefore = s.index();
+
+    s.mutate(QStringLiteral("Edit Transaction"), [](Library& l) {
+        Transaction same = l.transactions[0];
+        l.transactions.replace(0, same);
+    });
+
+    EXPECT_EQ(*library, 0);
+    EXPECT_EQ(*index, 0);
+    EXPECT_EQ(s.index(), indexBefore);
+    EXPECT_FALSE(undo.canUndo());
+    spin(LibraryStore::saveDelayMilliseconds + 200);
+    EXPECT_EQ(writer->writes, 0);
+}
+
+TEST_F(LibraryStoreEdits, UndoAndRedoRestoreWholeSnapshotsUnderTheActionName)
+{
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    const Library first = s.library();
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    const Library second = s.library();
+    s.mutate(QStringLiteral("Edit Transaction"),
+        [](Library& l) { l.transactions.modify(0, [](Transaction& t) { t.memo = QStringLiteral("weekly shop"); }); });
+    const Library third = s.library();
+    ASSERT_NE(first, second);
+    ASSERT_NE(second, third);
+
+    const auto index = countSignals(s, &LibraryStore::indexChanged);
+    const auto expect = [&](const Library& library, const QString& undoName, const QString& redoName) {
+        EXPECT_EQ(s.library(), library);
+        EXPECT_EQ(s.index()->library(), library);
+        EXPECT_EQ(undo.undoActionName(), undoName);
+        EXPECT_EQ(undo.redoActionName(), redoName);
+    };
+    expect(third, QStringLiteral("Edit Transaction"), QString());
+    undo.undo();
+    expect(second, QStringLiteral("New Transaction"), QStringLiteral("Edit Transaction"));
+    undo.undo();
+    expect(first, QString(), QStringLiteral("New Transaction"));
+    undo.redo();
+    expect(second, QStringLiteral("New Transaction"), QStringLiteral("Edit Transaction"));
+    undo.redo();
+    expect(third, QStringLiteral("Edit Transaction"), QString());
+    EXPECT_EQ(*index, 4);
+
+    // Each step scheduled a save; the last one wrote the library as it now stands.
+    undo.undo();
+    ASSERT_TRUE(waitUntil([&] { return writer->writes > 0; }));
+    spin(100);
+    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(LibraryStore::decode(readDataFile()), second);
+
+    // A new change drops what could be redone.
+    s.mutate(QStringLiteral("Delete Transaction"), [](Library& l) { l.transactions.erase(0); });
+    EXPECT_FALSE(undo.canRedo());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Delete Transaction"));
+}
+
+TEST_F(LibraryStoreEdits, ReplacementAppliesWholeAndIsUndoableOnlyWhenNamed)
+{
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    const Library original = s.library();
+    const auto index = countSignals(s, &LibraryStore::indexChanged);
+
+    // Even an equal library is applied and saved.
+    s.replaceLibrary(original);
+    EXPECT_EQ(*index, 1);
+    EXPECT_FALSE(undo.canUndo());
+    ASSERT_TRUE(waitUntil([&] { return writer->writes == 1; }));
+
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    s.replaceLibrary(Library(QStringLiteral("USD")));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("New Transaction"));
+
+    s.replaceLibrary(sampleLibrary(), QStringLiteral("Restore Backup"));
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Restore Backup"));
+    undo.undo();
+    EXPECT_EQ(s.library(), Library(QStringLiteral("USD")));
+    undo.undo();
+    EXPECT_EQ(s.library(), original);
+    // Redo goes back to what the undo replaced.
+    undo.redo();
+    EXPECT_EQ(s.library(), Library(QStringLiteral("USD")));
+}
+
+TEST_F(LibraryStoreEdits, EditsWithoutAnUndoManagerAreAppliedAndSaved)
+{
+    LibraryStore& s = openPlain();
+    s.setUndoManager(nullptr);
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    EXPECT_FALSE(undo.canUndo());
+    s.saveNow();
+    EXPECT_EQ(LibraryStore::decode(readDataFile()), s.library());
+}
+
+TEST_F(LibraryStoreEdits, ChangesInQuickSuccessionAreWrittenOnceAfterTheLast)
+{
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    QElapsedTimer sinceLast;
+    for (int edit = 1; edit <= 3; ++edit) {
+        s.mutate(QStringLiteral("Edit Transaction"), [edit](Library& l) {
+            l.transactions.modify(0, [edit](Transaction& t) { t.memo = QString::number(edit); });
+        });
+        sinceLast.start();
+        if (edit < 3) {
+            spin(100);
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return writer->writes > 0; }));
+    EXPECT_GE(sinceLast.elapsed(), LibraryStore::saveDelayMilliseconds);
+    spin(LibraryStore::saveDelayMilliseconds + 100);
+    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(LibraryStore::decode(readDataFile()).transactions[0].memo, QStringLiteral("3"));
+    EXPECT_EQ(modeOf(dataPath()), 0600);
+}
+
+TEST_F(LibraryStoreEdits, NothingIsWrittenWhileTheLibraryIsNotOpen)
+{
+    struct Case {
+        const char* name;
+        QByteArray file;
+        State::Case state;
+    };
+    const std::vector<Case> cases = {
+        {"no file yet", {}, State::Case::needsPassword},
+        {"plain without the choice", LibraryStore::encode(sampleLibrary()), State::Case::needsPassword},
+        {"locked", encryptedFile(sampleLibrary(), password), State::Case::locked},
+        {"older layout without its key", legacyV1File(LibraryStore::encode(sampleLibrary()), keyOf('k')),
+            State::Case::legacyUnavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        QDir(dataFolder()).removeRecursively();
+        if (!c.file.isNull()) {
+            writeDataFile(c.file);
+        }
+        auto writer = std::make_shared<CountingWriter>();
+        LibraryStore& s = makeStore({.writer = writer});
+        ASSERT_EQ(s.accessState().state, c.state);
+        s.mutate(QStringLiteral("New Account"), [](Library& l) { l.currencyCode = QStringLiteral("USD"); });
+        EXPECT_EQ(s.library().currencyCode, QStringLiteral("USD"));
+        EXPECT_TRUE(undo.canUndo());
+        s.saveNow();
+        spin(LibraryStore::saveDelayMilliseconds + 100);
+        EXPECT_EQ(writer->writes, 0);
+        EXPECT_EQ(readDataFile(), c.file);
+        EXPECT_EQ(s.lastError(), std::nullopt);
+    }
+
+    // Open without a key while the plain choice has been taken back: silently nothing.
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    setUnencryptedByChoice(false);
+    s.mutate(QStringLiteral("New Account"), [](Library& l) { l.currencyCode = QStringLiteral("USD"); });
+    s.saveNow();
+    spin(LibraryStore::saveDelayMilliseconds + 100);
+    EXPECT_EQ(writer->writes, 0);
+    EXPECT_EQ(s.lastError(), std::nullopt);
+}
+
+TEST_F(LibraryStoreEdits, FailingWriteKeepsTheOldFileAndSaysWhy)
+{
+    struct Case {
+        FaultyWriter::Fault fault;
+        const char* detail;
+    };
+    const std::vector<Case> cases = {
+        {FaultyWriter::Fault::diskFull, "No space left on device"},
+        {FaultyWriter::Fault::syncFails, "Input/output error"},
+        {FaultyWriter::Fault::renameFails, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        for (const bool inBackground : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.detail << (inBackground ? " (background)" : " (save now)"));
+            store.reset();
+            QDir(dataFolder()).removeRecursively();
+            auto writer = std::make_shared<FaultyWriter>();
+            LibraryStore& s = openPlain(writer);
+            const QByteArray before = readDataFile();
+            writer->fault = c.fault;
+
+            s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+            if (inBackground) {
+                ASSERT_TRUE(waitUntil([&] { return s.lastError().has_value(); }));
+            } else {
+                s.saveNow();
+            }
+            EXPECT_EQ(s.lastError(),
+                QStringLiteral("Couldn’t save: “Library.quorvane” couldn’t be written (%1).")
+                    .arg(QString::fromUtf8(c.detail)));
+            EXPECT_EQ(readDataFile(), before);
+            EXPECT_TRUE(otherFiles().isEmpty()) << otherFiles().join(u' ').toStdString();
+            EXPECT_EQ(s.library().transactions.size(), 2u);
+
+            // The message stays through a later save that works, until it is cleared.
+            writer->fault = FaultyWriter::Fault::none;
+            s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Butcher")); });
+            s.saveNow();
+            EXPECT_EQ(LibraryStore::decode(readDataFile()), s.library());
+            EXPECT_TRUE(s.lastError().has_value());
+            s.clearError();
+            EXPECT_EQ(s.lastError(), std::nullopt);
+        }
+    }
+}
+
+TEST_F(LibraryStoreEdits, FirstWriteCreatesOwnerOnlyFoldersAndFile)
+{
+    // An existing folder is left as it is; the ones the write creates are owner-only.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("share")));
+    ASSERT_EQ(modeOf(home.filePath(QStringLiteral("share"))), 0755);
+    const QString path = home.filePath(QStringLiteral("share/Quorvane/Tobaru/Library.quorvane"));
+    LibraryStore& s = makeStore({.path = path});
+    ASSERT_EQ(s.accessState(), State::needsPassword());
+    s.useNoPassword();
+    EXPECT_EQ(modeOf(home.filePath(QStringLiteral("share"))), 0755);
+    EXPECT_EQ(modeOf(home.filePath(QStringLiteral("share/Quorvane"))), 0700);
+    EXPECT_EQ(modeOf(home.filePath(QStringLiteral("share/Quorvane/Tobaru"))), 0700);
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(LibraryStoreEdits, SaveNowWritesAtOnceAndCancelsThePendingSave)
+{
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    s.saveNow();
+    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(LibraryStore::decode(readDataFile()), s.library());
+    spin(LibraryStore::saveDelayMilliseconds + 200);
+    EXPECT_EQ(writer->writes, 1);
+}
+
+TEST_F(LibraryStoreEdits, PendingSaveDoesNothingOnceTheStoreIsGone)
+{
+    auto writer = std::make_shared<CountingWriter>();
+    LibraryStore& s = openPlain(writer);
+    const QByteArray before = readDataFile();
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    store.reset();
+    spin(LibraryStore::saveDelayMilliseconds + 200);
+    EXPECT_EQ(writer->writes, 0);
+    EXPECT_EQ(readDataFile(), before);
+}
+
+TEST_F(LibraryStoreEdits, EncryptedSavesStayUnderTheKeyTheFileWasOpenedWith)
+{
+    writeDataFile(encryptedFile(sampleLibrary(), password));
+    const PasswordHeader header = LibraryCrypto::header(readDataFile());
+    LibraryStore& s = makeStore({.remembered = password});
+    ASSERT_EQ(s.accessState(), State::open());
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    ASSERT_TRUE(waitUntil([&] { return decryptedDataFile(password) == s.library(); }));
+    EXPECT_EQ(LibraryCrypto::header(readDataFile()), header);
+    EXPECT_EQ(modeOf(dataPath()), 0600);
+}
