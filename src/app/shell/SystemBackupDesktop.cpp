@@ -12,15 +12,14 @@
 namespace tobaru
 {
 
-SystemBackupDesktop::SystemBackupDesktop(QWidget* parent)
-    : QObject(parent)
-    , m_parent(parent)
+SystemBackupDesktop::SystemBackupDesktop(QWidget* window)
+    : m_window(window)
 {
 }
 
 std::optional<QString> SystemBackupDesktop::chooseFolder(const FolderPanel& panel)
 {
-    QFileDialog dialog(m_parent, panel.title);
+    QFileDialog dialog(m_window, panel.title);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
