@@ -24,11 +24,9 @@ public:
     {
         m_chunks = 0;
         OwnerOnlyFileWriter::writeOwnerOnly(path, data);
-        ++writes;
     }
 
     std::atomic<Fault> fault = Fault::none;
-    mutable std::atomic<int> writes = 0;
 
 protected:
     ssize_t writeSome(int fd, const char* data, std::size_t size) const override
@@ -78,7 +76,7 @@ public:
 
 TEST_F(LibraryStoreEdits, BodyThatChangesNothingRegistersNothing)
 {
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     const auto library = countSignals(s, &LibraryStore::libraryChanged);
     const auto index = countSignals(s, &LibraryStore::indexChanged);
@@ -94,12 +92,12 @@ TEST_F(LibraryStoreEdits, BodyThatChangesNothingRegistersNothing)
     EXPECT_EQ(s.index(), indexBefore);
     EXPECT_FALSE(undo.canUndo());
     spin(LibraryStore::saveDelayMilliseconds + 200);
-    EXPECT_EQ(writer->writes, 0);
+    EXPECT_EQ(writer->writes(), 0);
 }
 
 TEST_F(LibraryStoreEdits, UndoAndRedoRestoreWholeSnapshotsUnderTheActionName)
 {
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     const Library first = s.library();
     s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
@@ -130,9 +128,9 @@ TEST_F(LibraryStoreEdits, UndoAndRedoRestoreWholeSnapshotsUnderTheActionName)
 
     // Each step scheduled a save; the last one wrote the library as it now stands.
     undo.undo();
-    ASSERT_TRUE(waitUntil([&] { return writer->writes > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return writer->writes() > 0; }));
     spin(100);
-    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(writer->writes(), 1);
     EXPECT_EQ(LibraryStore::decode(readDataFile()), second);
 
     // A new change drops what could be redone.
@@ -143,7 +141,7 @@ TEST_F(LibraryStoreEdits, UndoAndRedoRestoreWholeSnapshotsUnderTheActionName)
 
 TEST_F(LibraryStoreEdits, ReplacementAppliesWholeAndIsUndoableOnlyWhenNamed)
 {
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     const Library original = s.library();
     const auto index = countSignals(s, &LibraryStore::indexChanged);
@@ -152,7 +150,7 @@ TEST_F(LibraryStoreEdits, ReplacementAppliesWholeAndIsUndoableOnlyWhenNamed)
     s.replaceLibrary(original);
     EXPECT_EQ(*index, 1);
     EXPECT_FALSE(undo.canUndo());
-    ASSERT_TRUE(waitUntil([&] { return writer->writes == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return writer->writes() == 1; }));
 
     s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
     s.replaceLibrary(Library(QStringLiteral("USD")));
@@ -181,7 +179,7 @@ TEST_F(LibraryStoreEdits, EditsWithoutAnUndoManagerAreAppliedAndSaved)
 
 TEST_F(LibraryStoreEdits, ChangesInQuickSuccessionAreWrittenOnceAfterTheLast)
 {
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     QElapsedTimer sinceLast;
     for (int edit = 1; edit <= 3; ++edit) {
@@ -193,10 +191,10 @@ TEST_F(LibraryStoreEdits, ChangesInQuickSuccessionAreWrittenOnceAfterTheLast)
             spin(100);
         }
     }
-    ASSERT_TRUE(waitUntil([&] { return writer->writes > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return writer->writes() > 0; }));
     EXPECT_GE(sinceLast.elapsed(), LibraryStore::saveDelayMilliseconds);
     spin(LibraryStore::saveDelayMilliseconds + 100);
-    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(writer->writes(), 1);
     EXPECT_EQ(LibraryStore::decode(readDataFile()).transactions[0].memo, QStringLiteral("3"));
     EXPECT_EQ(modeOf(dataPath()), 0600);
 }
@@ -222,7 +220,7 @@ TEST_F(LibraryStoreEdits, NothingIsWrittenWhileTheLibraryIsNotOpen)
         if (!c.file.isNull()) {
             writeDataFile(c.file);
         }
-        auto writer = std::make_shared<CountingWriter>();
+        auto writer = std::make_shared<CountingFileWriter>();
         LibraryStore& s = makeStore({.writer = writer});
         ASSERT_EQ(s.accessState().state, c.state);
         s.mutate(QStringLiteral("New Account"), [](Library& l) { l.currencyCode = QStringLiteral("USD"); });
@@ -230,19 +228,19 @@ TEST_F(LibraryStoreEdits, NothingIsWrittenWhileTheLibraryIsNotOpen)
         EXPECT_TRUE(undo.canUndo());
         s.saveNow();
         spin(LibraryStore::saveDelayMilliseconds + 100);
-        EXPECT_EQ(writer->writes, 0);
+        EXPECT_EQ(writer->writes(), 0);
         EXPECT_EQ(readDataFile(), c.file);
         EXPECT_EQ(s.lastError(), std::nullopt);
     }
 
     // Open without a key while the plain choice has been taken back: silently nothing.
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     setUnencryptedByChoice(false);
     s.mutate(QStringLiteral("New Account"), [](Library& l) { l.currencyCode = QStringLiteral("USD"); });
     s.saveNow();
     spin(LibraryStore::saveDelayMilliseconds + 100);
-    EXPECT_EQ(writer->writes, 0);
+    EXPECT_EQ(writer->writes(), 0);
     EXPECT_EQ(s.lastError(), std::nullopt);
 }
 
@@ -310,25 +308,25 @@ TEST_F(LibraryStoreEdits, FirstWriteCreatesOwnerOnlyFoldersAndFile)
 
 TEST_F(LibraryStoreEdits, SaveNowWritesAtOnceAndCancelsThePendingSave)
 {
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
     s.saveNow();
-    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(writer->writes(), 1);
     EXPECT_EQ(LibraryStore::decode(readDataFile()), s.library());
     spin(LibraryStore::saveDelayMilliseconds + 200);
-    EXPECT_EQ(writer->writes, 1);
+    EXPECT_EQ(writer->writes(), 1);
 }
 
 TEST_F(LibraryStoreEdits, PendingSaveDoesNothingOnceTheStoreIsGone)
 {
-    auto writer = std::make_shared<CountingWriter>();
+    auto writer = std::make_shared<CountingFileWriter>();
     LibraryStore& s = openPlain(writer);
     const QByteArray before = readDataFile();
     s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
     store.reset();
     spin(LibraryStore::saveDelayMilliseconds + 200);
-    EXPECT_EQ(writer->writes, 0);
+    EXPECT_EQ(writer->writes(), 0);
     EXPECT_EQ(readDataFile(), before);
 }
 
@@ -342,4 +340,19 @@ TEST_F(LibraryStoreEdits, EncryptedSavesStayUnderTheKeyTheFileWasOpenedWith)
     ASSERT_TRUE(waitUntil([&] { return decryptedDataFile(password) == s.library(); }));
     EXPECT_EQ(LibraryCrypto::header(readDataFile()), header);
     EXPECT_EQ(modeOf(dataPath()), 0600);
+}
+
+TEST_F(LibraryStoreEdits, StoreWithoutAFileHoldsTheSampleAndNeverSaves)
+{
+    const auto preview = LibraryStore::preview(*settings, clock);
+    EXPECT_EQ(preview->accessState(), State::open());
+    EXPECT_EQ(preview->filePath(), std::nullopt);
+    EXPECT_FALSE(preview->library().accounts.isEmpty());
+    EXPECT_EQ(preview->library().currencyCode, QStringLiteral("CAD"));
+    EXPECT_EQ(preview->index()->library(), preview->library());
+    preview->mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    preview->saveNow();
+    EXPECT_EQ(preview->findChild<QTimer*>()->isActive(), false);
+    EXPECT_EQ(preview->lastError(), std::nullopt);
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }

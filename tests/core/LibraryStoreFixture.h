@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/CountingFileWriter.h"
 #include "support/FixedClock.h"
 
 #include "store/AesGcm.h"
@@ -173,18 +174,6 @@ inline QString failureText(QFuture<void> future)
     const std::exception_ptr error = outcomeOf(std::move(future));
     return error ? LibraryStore::errorMessage(error) : QString();
 }
-
-// The real writer, counting the files it writes; safe from the save worker.
-class CountingWriter : public OwnerOnlyFileWriter
-{
-public:
-    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
-    {
-        OwnerOnlyFileWriter::writeOwnerOnly(path, data);
-        ++writes;
-    }
-    mutable std::atomic<int> writes = 0;
-};
 
 // A keyring that refuses to save or remove.
 class FailingPasswordStore : public InMemoryPasswordStore

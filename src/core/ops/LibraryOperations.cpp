@@ -7,6 +7,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <ranges>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tobaru
@@ -15,16 +20,20 @@ namespace tobaru
 namespace
 {
 
+// Writes `value` at `position`, or appends it when there is none. An unchanged element keeps
+// sharing its chunk with the library the edit was copied from.
+template <typename T> void place(SharedList<T>& list, const std::optional<std::size_t>& position, const T& value)
+{
+    if (!position) {
+        list.push_back(value);
+    } else if (!(list[*position] == value)) {
+        list.replace(*position, value);
+    }
+}
+
 template <typename T> void replaceOrAppend(SharedList<T>& list, const T& value)
 {
-    if (const auto index = list.indexOfId(value.id)) {
-        // An unchanged element keeps sharing its chunk with the library the edit was copied from.
-        if (!(list[*index] == value)) {
-            list.replace(*index, value);
-        }
-    } else {
-        list.push_back(value);
-    }
+    place(list, list.indexOfId(value.id), value);
 }
 
 // Changes every element that `predicate` selects. Positions are collected first, so elements
@@ -45,6 +54,33 @@ void modifyWhere(SharedList<T>& list, Predicate&& predicate, Change&& change)
     }
 }
 
+// Membership in a set of ids, for tests against every entity of a large list. A mask of 4096
+// bits over each id's first word answers most ids that are not in the set without hashing them
+// (ids are random, so the set's few bits spread evenly).
+class IdFilter
+{
+public:
+    explicit IdFilter(const QSet<QUuid>& ids)
+        : m_ids(ids)
+    {
+        for (const QUuid& id : ids) {
+            const std::uint32_t bit = id.data1 % maskBits;
+            m_mask[bit / 64] |= std::uint64_t {1} << (bit % 64);
+        }
+    }
+
+    bool contains(const QUuid& id) const
+    {
+        const std::uint32_t bit = id.data1 % maskBits;
+        return (m_mask[bit / 64] >> (bit % 64) & 1) != 0 && m_ids.contains(id);
+    }
+
+private:
+    static constexpr std::uint32_t maskBits = 4096;
+    const QSet<QUuid>& m_ids;
+    std::array<std::uint64_t, maskBits / 64> m_mask {};
+};
+
 bool equalIgnoringCase(QStringView a, QStringView b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -60,9 +96,32 @@ bool isFreeMirrorFor(const Transaction& leg, const QUuid& entryID)
 }
 
 // Removes the former mirror `mirrorID` of the entry `entryID`, unless it belongs to another pair.
-void removeFormerMirror(SharedList<Transaction>& transactions, const QUuid& mirrorID, const QUuid& entryID)
+// Returns whether anything went.
+bool removeFormerMirror(SharedList<Transaction>& transactions, const QUuid& mirrorID, const QUuid& entryID)
 {
-    transactions.removeIf([&](const Transaction& t) { return t.id == mirrorID && isFreeMirrorFor(t, entryID); });
+    return transactions.removeIf([&](const Transaction& t) { return t.id == mirrorID && isFreeMirrorFor(t, entryID); })
+        > 0;
+}
+
+// The positions of the first transactions with the two ids, found in one pass.
+std::pair<std::optional<std::size_t>, std::optional<std::size_t>> positionsOf(
+    const SharedList<Transaction>& transactions, const QUuid& id, const std::optional<QUuid>& otherID)
+{
+    std::optional<std::size_t> first;
+    std::optional<std::size_t> second;
+    std::size_t position = 0;
+    for (const Transaction& t : transactions) {
+        if (!first && t.id == id) {
+            first = position;
+        } else if (!second && otherID && t.id == *otherID) {
+            second = position;
+        }
+        if (first && (second || !otherID)) {
+            break;
+        }
+        ++position;
+    }
+    return {first, second};
 }
 
 // A transfer leg carries no category and no lines.
@@ -170,6 +229,59 @@ QString payeeKey(QStringView payee)
     return Text::trimmed(payee).toLower();
 }
 
+// The library's remembered entry for each payee of some statement lines: the payee's
+// latest-dated entry, the later in library order among equal dates. Keeps pointers into the
+// library, which must not change while this is used.
+class PayeeMemory
+{
+public:
+    PayeeMemory(const Library& library, std::span<const ImportedTransaction> lines)
+    {
+        for (const ImportedTransaction& line : lines) {
+            const QString key = payeeKey(line.payee);
+            if (!key.isEmpty()) {
+                m_byKey.insert(key, Latest {});
+            }
+        }
+        if (m_byKey.isEmpty()) {
+            return;
+        }
+        // Grouped by the payee text as written first, so each distinct text is normalised once.
+        // Keyed by views of the entries' own payees (QString's hash is several times slower).
+        std::unordered_map<std::u16string_view, Latest> byText;
+        std::size_t position = 0;
+        for (const Transaction& t : library.transactions) {
+            const QStringView payee(t.payee);
+            byText[std::u16string_view(payee.utf16(), static_cast<std::size_t>(payee.size()))].keep(
+                Latest {&t, position++});
+        }
+        for (const auto& [text, latest] : byText) {
+            const auto slot = m_byKey.find(payeeKey(QStringView(text.data(), static_cast<qsizetype>(text.size()))));
+            if (slot != m_byKey.end()) {
+                slot->keep(latest);
+            }
+        }
+    }
+
+    const Transaction* latest(QStringView payee) const { return m_byKey.value(payeeKey(payee)).transaction; }
+
+private:
+    struct Latest {
+        const Transaction* transaction = nullptr;
+        std::size_t position = 0;
+
+        void keep(const Latest& other)
+        {
+            if (!transaction || transaction->date < other.transaction->date
+                || (transaction->date == other.transaction->date && position < other.position)) {
+                *this = other;
+            }
+        }
+    };
+
+    QHash<QString, Latest> m_byKey;
+};
+
 } // namespace
 
 void LibraryOperations::upsert(Library& library, const Account& account)
@@ -206,17 +318,18 @@ void LibraryOperations::upsert(Library& library, const Transaction& transaction)
 {
     SharedList<Transaction>& transactions = library.transactions;
     Transaction entry = transaction;
-    std::optional<QUuid> formerMirrorID;
-    if (const Transaction* stored = transactions.findById(entry.id)) {
-        formerMirrorID = stored->transferID;
-    }
+    // The transaction upsert is the common edit on the largest list: one pass finds both the
+    // stored version and the mirror the entry names.
+    auto [storedAt, namedAt] = positionsOf(transactions, entry.id, entry.transferID);
+    const std::optional<QUuid> formerMirrorID = storedAt ? transactions[*storedAt].transferID : std::nullopt;
 
     if (!isTransferToOtherAccount(entry)) {
-        if (const std::optional<QUuid> oldMirrorID = formerMirrorID ? formerMirrorID : entry.transferID) {
-            removeFormerMirror(transactions, *oldMirrorID, entry.id);
+        const std::optional<QUuid> oldMirrorID = formerMirrorID ? formerMirrorID : entry.transferID;
+        if (oldMirrorID && removeFormerMirror(transactions, *oldMirrorID, entry.id)) {
+            storedAt = transactions.indexOfId(entry.id);
         }
         shapeAsPlain(entry);
-        replaceOrAppend(transactions, entry);
+        place(transactions, storedAt, entry);
         return;
     }
 
@@ -224,17 +337,22 @@ void LibraryOperations::upsert(Library& library, const Transaction& transaction)
     // The mirror the entry names, else the one its stored version named; a fresh one when that
     // transaction is paired with someone else (a copied leg names its original's partner).
     const std::optional<QUuid> namedID = entry.transferID ? entry.transferID : formerMirrorID;
-    const Transaction* named = namedID ? transactions.findById(*namedID) : nullptr;
+    if (!entry.transferID && namedID) {
+        namedAt = transactions.indexOfId(*namedID);
+    }
+    const Transaction* named = namedAt ? &transactions[*namedAt] : nullptr;
     const bool adopt = namedID && *namedID != entry.id && (!named || isFreeMirrorFor(*named, entry.id));
     entry.transferID = adopt ? *namedID : QUuid::createUuid();
     const Transaction mirror = mirrorOf(entry, adopt ? named : nullptr);
+    std::optional<std::size_t> mirrorAt = adopt ? namedAt : std::nullopt;
 
     // A leg that is no longer the mirror would count the transfer twice in its account.
-    if (formerMirrorID && *formerMirrorID != *entry.transferID) {
-        removeFormerMirror(transactions, *formerMirrorID, entry.id);
+    if (formerMirrorID && *formerMirrorID != *entry.transferID
+        && removeFormerMirror(transactions, *formerMirrorID, entry.id)) {
+        std::tie(storedAt, mirrorAt) = positionsOf(transactions, entry.id, mirror.id);
     }
-    replaceOrAppend(transactions, mirror);
-    replaceOrAppend(transactions, entry);
+    place(transactions, mirrorAt, mirror);
+    place(transactions, storedAt, entry);
 }
 
 void LibraryOperations::deleteAccount(Library& library, const QUuid& accountID)
@@ -254,17 +372,19 @@ void LibraryOperations::deleteAccount(Library& library, const QUuid& accountID)
     });
 }
 
-void LibraryOperations::deleteTransactions(Library& library, const QSet<QUuid>& transactionIDs)
+void LibraryOperations::deleteTransactions(Library& library, const QSet<QUuid>& ids)
 {
-    if (transactionIDs.isEmpty()) {
+    if (ids.isEmpty()) {
         return;
     }
-    QSet<QUuid> mirrorIDs;
+    const IdFilter transactionIDs(ids);
+    QSet<QUuid> mirrorSet;
     for (const Transaction& t : library.transactions) {
         if (t.transferID && transactionIDs.contains(t.id)) {
-            mirrorIDs.insert(*t.transferID);
+            mirrorSet.insert(*t.transferID);
         }
     }
+    const IdFilter mirrorIDs(mirrorSet);
     // A named leg goes with its partner unless it is paired with an entry that stays (a copied
     // leg names its original's partner).
     library.transactions.removeIf([&](const Transaction& t) {
@@ -273,16 +393,23 @@ void LibraryOperations::deleteTransactions(Library& library, const QSet<QUuid>& 
     });
 }
 
-void LibraryOperations::setCleared(Library& library, ClearedState state, const QSet<QUuid>& transactionIDs)
+void LibraryOperations::setCleared(Library& library, ClearedState state, const QSet<QUuid>& ids)
 {
+    if (ids.isEmpty()) {
+        return;
+    }
+    const IdFilter transactionIDs(ids);
     modifyWhere(
         library.transactions, [&](const Transaction& t) { return t.cleared != state && transactionIDs.contains(t.id); },
         [&](Transaction& t) { t.cleared = state; });
 }
 
-void LibraryOperations::setCategory(
-    Library& library, const std::optional<QUuid>& categoryID, const QSet<QUuid>& transactionIDs)
+void LibraryOperations::setCategory(Library& library, const std::optional<QUuid>& categoryID, const QSet<QUuid>& ids)
 {
+    if (ids.isEmpty()) {
+        return;
+    }
+    const IdFilter transactionIDs(ids);
     modifyWhere(
         library.transactions,
         [&](const Transaction& t) {
@@ -353,11 +480,12 @@ void LibraryOperations::deleteSecurity(Library& library, const QUuid& securityID
         [&](const InvestmentTransaction& entry) { return entry.securityID == securityID; });
 }
 
-void LibraryOperations::deleteInvestmentTransactions(Library& library, const QSet<QUuid>& entryIDs)
+void LibraryOperations::deleteInvestmentTransactions(Library& library, const QSet<QUuid>& ids)
 {
-    if (entryIDs.isEmpty()) {
+    if (ids.isEmpty()) {
         return;
     }
+    const IdFilter entryIDs(ids);
     library.investmentTransactions.removeIf(
         [&](const InvestmentTransaction& entry) { return entryIDs.contains(entry.id); });
 }
@@ -466,31 +594,10 @@ int LibraryOperations::importTransactions(Library& library, std::span<const Impo
     const QUuid& accountID, Instant /*now*/, const Calendar& calendar)
 {
     // The account's entries as they stand: lines of one call are never tested against each other.
-    std::vector<Transaction> existing;
-    for (const Transaction& t : library.transactions) {
-        if (t.accountID == accountID) {
-            existing.push_back(t);
-        }
-    }
-    const StatementDuplicates duplicates(existing, calendar);
-
-    // The payee memory of the library before the import, for the lines' payees only: each
-    // payee's latest-dated entry, the later in library order among equal dates.
-    QHash<QString, const Transaction*> remembered;
-    for (const ImportedTransaction& line : lines) {
-        const QString key = payeeKey(line.payee);
-        if (!key.isEmpty()) {
-            remembered.insert(key, nullptr);
-        }
-    }
-    if (!remembered.isEmpty()) {
-        for (const Transaction& t : library.transactions) {
-            const auto slot = remembered.find(payeeKey(t.payee));
-            if (slot != remembered.end() && (!*slot || (*slot)->date <= t.date)) {
-                *slot = &t;
-            }
-        }
-    }
+    const StatementDuplicates duplicates(
+        library.transactions | std::views::filter([&](const Transaction& t) { return t.accountID == accountID; }),
+        calendar);
+    const PayeeMemory memory(library, lines);
     QHash<QString, std::optional<QUuid>> categoryByPath;
     std::vector<Transaction> added;
 
@@ -508,7 +615,7 @@ int LibraryOperations::importTransactions(Library& library, std::span<const Impo
             categoryID = *cached;
         }
         if (!categoryID) {
-            const Transaction* latest = remembered.value(payeeKey(line.payee), nullptr);
+            const Transaction* latest = memory.latest(line.payee);
             if (latest && !latest->isTransfer()) {
                 categoryID = latest->categoryID;
             }
@@ -526,7 +633,8 @@ int LibraryOperations::importTransactions(Library& library, std::span<const Impo
         entry.importID = line.importID;
         added.push_back(std::move(entry));
     }
-    // Appended only now: the pointers into the library above stay valid while lines are read.
+    // Appended only now: the entries the duplicate test and the memory point at stay in place
+    // while lines are read.
     for (Transaction& entry : added) {
         library.transactions.push_back(std::move(entry));
     }

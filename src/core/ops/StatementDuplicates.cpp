@@ -1,6 +1,5 @@
 #include "ops/StatementDuplicates.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace tobaru
@@ -14,22 +13,20 @@ namespace
 // leaves room to spare. Only entries inside this window need the calendar's day count.
 constexpr std::int64_t windowMicroseconds = 8LL * 24 * 3600 * 1'000'000;
 
+std::u16string_view view(const QString& text)
+{
+    const QStringView units(text);
+    return std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size()));
+}
+
 } // namespace
 
-StatementDuplicates::StatementDuplicates(std::span<const Transaction> transactions, const Calendar& calendar)
-    : m_transactions(transactions)
-    , m_calendar(calendar)
+void StatementDuplicates::add(const Transaction& transaction)
 {
-    for (const Transaction& transaction : transactions) {
-        if (transaction.importID && !transaction.importID->isEmpty()) {
-            m_importIDs.insert(*transaction.importID);
-        }
-        m_byAmount[transaction.amount].push_back(Candidate {transaction.date, &transaction});
+    if (transaction.importID && !transaction.importID->isEmpty()) {
+        m_importIDs.insert(view(*transaction.importID));
     }
-    for (auto& [amount, candidates] : m_byAmount) {
-        std::stable_sort(candidates.begin(), candidates.end(),
-            [](const Candidate& a, const Candidate& b) { return a.date < b.date; });
-    }
+    m_candidates.push_back(Candidate {transaction.amount, transaction.date, &transaction});
 }
 
 bool StatementDuplicates::sameImportID(const ImportedTransaction& line, const Transaction& transaction)
@@ -47,19 +44,13 @@ bool StatementDuplicates::matches(
 
 bool StatementDuplicates::contains(const ImportedTransaction& line) const
 {
-    if (line.importID && !line.importID->isEmpty() && m_importIDs.contains(*line.importID)) {
+    if (line.importID && !line.importID->isEmpty() && m_importIDs.contains(view(*line.importID))) {
         return true;
     }
-    const auto bucket = m_byAmount.find(line.amount);
-    if (bucket == m_byAmount.end()) {
-        return false;
-    }
-    const std::vector<Candidate>& candidates = bucket->second;
-    const Instant from = line.date.addingMicroseconds(-windowMicroseconds);
+    const Candidate from {line.amount, line.date.addingMicroseconds(-windowMicroseconds), nullptr};
     const Instant through = line.date.addingMicroseconds(windowMicroseconds);
-    auto it = std::lower_bound(candidates.begin(), candidates.end(), from,
-        [](const Candidate& candidate, Instant date) { return candidate.date < date; });
-    for (; it != candidates.end() && it->date <= through; ++it) {
+    for (auto it = std::lower_bound(m_candidates.begin(), m_candidates.end(), from, candidateBefore);
+         it != m_candidates.end() && it->amount == line.amount && it->date <= through; ++it) {
         if (matches(line, *it->transaction, m_calendar)) {
             return true;
         }

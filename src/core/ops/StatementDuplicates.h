@@ -4,24 +4,32 @@
 #include "model/Transaction.h"
 #include "money/Calendar.h"
 
-#include <QSet>
 #include <QString>
 
-#include <span>
-#include <unordered_map>
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tobaru
 {
 
 // The duplicate test of statement lines against one fixed list of entries, prepared once so
-// that each line looks only at entries with its import id or its amount and a nearby date. The
-// answers are those of testing the line against every entry in turn.
+// that each line looks only at entries with its import id, or with its amount and a nearby
+// date. The answers are those of testing the line against every entry in turn.
 class StatementDuplicates
 {
 public:
-    // Keeps a view of `transactions`: the list must outlive this object and stay unchanged.
-    StatementDuplicates(std::span<const Transaction> transactions, const Calendar& calendar);
+    // Keeps pointers to the entries: they must outlive this object and stay unchanged.
+    template <typename Range>
+    StatementDuplicates(Range&& transactions, const Calendar& calendar)
+        : m_calendar(calendar)
+    {
+        for (const Transaction& transaction : transactions) {
+            add(transaction);
+        }
+        std::sort(m_candidates.begin(), m_candidates.end(), candidateBefore);
+    }
 
     bool contains(const ImportedTransaction& line) const;
 
@@ -31,15 +39,22 @@ public:
 
 private:
     struct Candidate {
+        Decimal amount;
         Instant date;
         const Transaction* transaction;
     };
+    static bool candidateBefore(const Candidate& a, const Candidate& b)
+    {
+        return a.amount < b.amount || (a.amount == b.amount && a.date < b.date);
+    }
 
-    std::span<const Transaction> m_transactions;
+    void add(const Transaction& transaction);
+
     Calendar m_calendar;
-    QSet<QString> m_importIDs;
-    // Entries by amount, each list ascending by date.
-    std::unordered_map<Decimal, std::vector<Candidate>> m_byAmount;
+    // Views of the entries' own import ids (QString's hash is several times slower).
+    std::unordered_set<std::u16string_view> m_importIDs;
+    // Ascending by amount, then date.
+    std::vector<Candidate> m_candidates;
 };
 
 } // namespace tobaru

@@ -51,7 +51,7 @@ bool LibraryFiles::exists(const QString& path)
 {
     struct stat info {
     };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
 QByteArray LibraryFiles::read(const QString& path)
@@ -124,10 +124,13 @@ QString LibraryFiles::damagedPath(const QString& path, Instant now, int attempt)
 
 std::optional<QString> LibraryFiles::setAside(const QString& path, Instant now)
 {
-    if (!exists(path)) {
+    const QByteArray from = QFile::encodeName(path);
+    // A link is moved as it is, even one that leads nowhere.
+    struct stat info {
+    };
+    if (::lstat(from.constData(), &info) != 0) {
         return std::nullopt;
     }
-    const QByteArray from = QFile::encodeName(path);
     for (int attempt = 1; attempt <= maxSetAsideAttempts; ++attempt) {
         const QString target = damagedPath(path, now, attempt);
         if (renameWithoutReplacing(from.constData(), QFile::encodeName(target).constData()) == 0) {

@@ -14,7 +14,7 @@ namespace tobaru
 class LibraryFiles
 {
 public:
-    // Whether anything (a file, a folder, anything else) is at the path.
+    // Whether anything (a file, a folder, anything else) is at the path, following links.
     static bool exists(const QString& path);
     // The whole file, with spare capacity behind it for the JSON reader.
     static QByteArray read(const QString& path);

@@ -1,5 +1,7 @@
 #include "LibraryStore.h"
 
+#include "InMemoryLegacyKeyStore.h"
+#include "InMemoryPasswordStore.h"
 #include "LegacyCrypto.h"
 #include "LibraryCryptoError.h"
 #include "LibraryFiles.h"
@@ -11,6 +13,7 @@
 #include "model/LibraryDecodingError.h"
 #include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
+#include "ops/SampleLibrary.h"
 
 #include <QPromise>
 #include <QThreadPool>
@@ -65,6 +68,7 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     , m_locale(dependencies.locale)
     , m_fileWriter(
           dependencies.fileWriter ? std::move(dependencies.fileWriter) : std::make_shared<const OwnerOnlyFileWriter>())
+    , m_saveTimer(this)
     , m_saves(std::make_unique<SaveQueue>())
     , m_keyWork(std::make_unique<QThreadPool>())
 {
@@ -89,6 +93,19 @@ LibraryStore::~LibraryStore()
 QString LibraryStore::defaultFilePath(const QString& dataHome)
 {
     return dataHome + QStringLiteral("/Quorvane/Library.quorvane");
+}
+
+std::unique_ptr<LibraryStore> LibraryStore::preview(QSettings& defaults, const Clock& clock)
+{
+    Dependencies dependencies;
+    dependencies.passwordStore = std::make_unique<InMemoryPasswordStore>();
+    dependencies.legacyKeys = std::make_unique<InMemoryLegacyKeyStore>();
+    dependencies.defaults = &defaults;
+    dependencies.clock = &clock;
+    auto store = std::make_unique<LibraryStore>(std::move(dependencies));
+    store->apply(SampleLibrary::make(clock.now(), QStringLiteral("CAD"), clock.calendar()));
+    store->setAccessState(AccessState::open());
+    return store;
 }
 
 LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
@@ -230,6 +247,8 @@ bool LibraryStore::unencryptedByChoice() const
 void LibraryStore::setUnencryptedByChoice(bool value)
 {
     m_defaults->setValue(unencryptedKey, value);
+    // The choice goes with a file just written; it must not wait for the settings' own flush.
+    m_defaults->sync();
 }
 
 // --- Edits, undo and saving -----------------------------------------------------------------
@@ -302,43 +321,43 @@ void LibraryStore::scheduleSave()
     }
 }
 
-std::optional<QByteArray> LibraryStore::fileContents() const
+std::optional<LibraryStore::SaveSnapshot> LibraryStore::saveSnapshot() const
 {
-    if (!m_accessState.is(AccessState::Case::open)) {
+    if (!m_filePath || !m_accessState.is(AccessState::Case::open)) {
         return std::nullopt;
     }
-    if (m_cipher) {
-        return LibraryCrypto::encrypt(encode(m_library), *m_cipher);
+    if (!m_cipher && !unencryptedByChoice()) {
+        return std::nullopt;
     }
-    if (unencryptedByChoice()) {
-        return encode(m_library);
-    }
-    return std::nullopt;
+    return SaveSnapshot {m_library, m_cipher};
+}
+
+QByteArray LibraryStore::fileBytes(const Library& library, const std::optional<PasswordKey>& cipher)
+{
+    const QByteArray json = encode(library);
+    return cipher ? LibraryCrypto::encrypt(json, *cipher) : json;
 }
 
 void LibraryStore::saveInBackground()
 {
-    if (!m_filePath || !m_accessState.is(AccessState::Case::open)) {
+    std::optional<SaveSnapshot> snapshot = saveSnapshot();
+    if (!snapshot) {
         return;
     }
-    if (!m_cipher && !unencryptedByChoice()) {
-        return;
-    }
-    // The worker gets its own copies: the library shares its storage with the one held here,
-    // which later edits copy before they write, so the worker reads a snapshot that stays put.
-    m_saves->submit([this, library = m_library, cipher = m_cipher, path = *m_filePath, writer = m_fileWriter] {
+    // The snapshot's library shares its storage with the one held here, which later edits copy
+    // before they write: the worker reads a library that stays put.
+    m_saves->submit([this, snapshot = std::move(*snapshot), path = *m_filePath, writer = m_fileWriter] {
         try {
-            const QByteArray json = encode(library);
-            writer->writeOwnerOnly(path, cipher ? QByteArray(LibraryCrypto::encrypt(json, *cipher)) : json);
+            writer->writeOwnerOnly(path, fileBytes(snapshot.library, snapshot.cipher));
         } catch (...) {
             QMetaObject::invokeMethod(
-                this, [this, message = errorMessage(std::current_exception())] { backgroundSaveFailed(message); },
+                this, [this, message = errorMessage(std::current_exception())] { saveFailed(message); },
                 Qt::QueuedConnection);
         }
     });
 }
 
-void LibraryStore::backgroundSaveFailed(const QString& message)
+void LibraryStore::saveFailed(const QString& message)
 {
     setLastError(QStringLiteral("Couldn’t save: ") + message);
 }
@@ -352,12 +371,12 @@ void LibraryStore::saveNow()
     // What waits is older than what is written here.
     m_saves->cancelWaiting();
     m_saves->waitForIdle();
-    try {
-        if (const auto contents = fileContents()) {
-            writeFile(*contents);
+    if (const std::optional<SaveSnapshot> snapshot = saveSnapshot()) {
+        try {
+            writeFile(fileBytes(snapshot->library, snapshot->cipher));
+        } catch (...) {
+            saveFailed(errorMessage(std::current_exception()));
         }
-    } catch (...) {
-        setLastError(QStringLiteral("Couldn’t save: ") + errorMessage(std::current_exception()));
     }
 }
 
@@ -421,7 +440,8 @@ QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::functi
         QMetaObject::invokeMethod(
             this,
             [this, promise, finish, result = std::move(result), error]() mutable {
-                setBusy(false);
+                // Still busy while finishing: the keyring may run a nested event loop, in which
+                // another operation must not start.
                 try {
                     if (error) {
                         std::rethrow_exception(error);
@@ -430,6 +450,7 @@ QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::functi
                 } catch (...) {
                     promise->setException(std::current_exception());
                 }
+                setBusy(false);
                 promise->finish();
             },
             Qt::QueuedConnection);
@@ -512,7 +533,7 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
             if (m_filePath) {
                 // Edits made while the key was derived are in the library written here.
                 settleSaves();
-                writeFile(LibraryCrypto::encrypt(encode(m_library), key));
+                writeFile(fileBytes(m_library, key));
                 convertOldBackups(m_legacyKey, key);
             }
             setCipher(std::move(key));
@@ -585,7 +606,7 @@ QFuture<void> LibraryStore::changePassword(const QString& current, const QString
             if (m_filePath) {
                 m_saveTimer.stop();
                 settleSaves();
-                writeFile(LibraryCrypto::encrypt(encode(m_library), key));
+                writeFile(fileBytes(m_library, key));
             }
             // From here the file is under the new key: a keyring problem below is the store's
             // message, not a failed change.

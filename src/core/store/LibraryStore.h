@@ -119,6 +119,11 @@ public:
     // pending debounced save.
     ~LibraryStore() override;
 
+    // A store without a data file holding the sample library, open: for showing the screens
+    // without a user's library. It never reads or writes a file. `defaults` and `clock` must
+    // outlive it.
+    static std::unique_ptr<LibraryStore> preview(QSettings& defaults, const Clock& clock);
+
     // The data file's default place, given the folder that holds the user's data
     // ($XDG_DATA_HOME): "Quorvane/Library.quorvane" inside it.
     static QString defaultFilePath(const QString& dataHome);
@@ -198,7 +203,8 @@ public:
     // Turning on needs the key and the right password; turning off works in every state.
     // Keyring failures are the future's, not lastError's.
     QFuture<void> setRemembersPassword(bool remember, const std::optional<QString>& password);
-    // Every state: loads the data file again as at start-up (no reminders entered).
+    // Every state: loads the data file again as at start-up (no reminders entered). A save still
+    // waiting for its pause is written first, so no edit is lost to the file read back.
     void retryLoading();
     // legacyUnavailable and recoverable: opens an older file with its recovery passphrase into
     // needsPassword.
@@ -256,14 +262,20 @@ private:
     void registerUndo(Library snapshot, const QString& actionName);
     void removeAllUndoSteps();
     void scheduleSave();
+    // What a save writes: the library and the key it is sealed under (none: plain JSON).
+    struct SaveSnapshot {
+        Library library;
+        std::optional<PasswordKey> cipher;
+    };
+    // What a save writes now, or none when the rules say nothing is to be written.
+    std::optional<SaveSnapshot> saveSnapshot() const;
+    static QByteArray fileBytes(const Library& library, const std::optional<PasswordKey>& cipher);
     // Hands the current library to the save worker, or writes nothing when the rules say so.
     void saveInBackground();
-    void backgroundSaveFailed(const QString& message);
-    // Lets every write already handed to the worker land, and drops one still waiting, so that
-    // what follows reads or writes the file alone.
+    void saveFailed(const QString& message);
+    // Lets every write already handed to the worker land, so that what follows reads or writes
+    // the file alone.
     void settleSaves();
-    // The bytes a save writes now, or none when nothing is to be written.
-    std::optional<QByteArray> fileContents() const;
     void writeFile(QByteArrayView data);
     void rememberPassword(const std::optional<QString>& password);
     // Re-encrypts older backups kept beside the library under the key of a newly set password.

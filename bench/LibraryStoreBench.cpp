@@ -1,0 +1,324 @@
+// What the store costs the user on the large generated library (200,000 transactions):
+// - one edit through mutate (copy, edit, compare, index rebuild, undo step): under 80 ms;
+// - an autosave blocks the window's thread under 16 ms (the rest runs on the save worker);
+// - 100 single-transaction edits, each kept for undo, add under 20% to the memory in use;
+// - start-up (read, decrypt, decode, enter reminders, index) under 0.5 s, the 1,000,000-iteration
+//   key derivation of the remembered password reported apart.
+
+#include "index/LibraryIndex.h"
+#include "model/LibraryJson.h"
+#include "ops/LibraryOperations.h"
+#include "store/InMemoryLegacyKeyStore.h"
+#include "store/InMemoryPasswordStore.h"
+#include "store/LibraryCrypto.h"
+#include "store/LibraryFiles.h"
+#include "store/LibraryStore.h"
+#include "store/OwnerOnlyFileWriter.h"
+#include "store/PlainUndoManager.h"
+#include "support/CountingFileWriter.h"
+#include "support/FixedClock.h"
+#include "support/LibraryGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace tobaru;
+
+namespace
+{
+
+const QString password = QStringLiteral("correct horse battery staple");
+
+// Timers and queued calls need an application object; the benchmarks have none of their own.
+void ensureApplication()
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "tobaru_bench";
+        static char* argv[] = {name, nullptr};
+        static QCoreApplication application(argc, argv);
+    }
+}
+
+const Library& largeLibrary()
+{
+    static const Library library = LibraryGenerator::generate();
+    return library;
+}
+
+// The generator's library ends on this day.
+FixedClock& pinnedClock()
+{
+    static FixedClock clock(LibraryGeneratorOptions().end);
+    return clock;
+}
+
+double milliseconds(std::chrono::steady_clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+// A temporary data folder and settings, and a store made over them.
+struct Home {
+    QTemporaryDir folder;
+    QSettings settings {folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    QString dataPath() const { return LibraryStore::defaultFilePath(folder.path()); }
+
+    void writeDataFile(const QByteArray& bytes) const { OwnerOnlyFileWriter().writeOwnerOnly(dataPath(), bytes); }
+
+    std::unique_ptr<LibraryStore> makeStore(std::optional<QString> remembered,
+        std::shared_ptr<const FileWriter> writer = nullptr, std::int64_t iterations = PasswordHeader::minIterations)
+    {
+        LibraryStore::Dependencies dependencies;
+        dependencies.filePath = dataPath();
+        dependencies.passwordStore = std::make_unique<InMemoryPasswordStore>(std::move(remembered));
+        dependencies.legacyKeys = std::make_unique<InMemoryLegacyKeyStore>();
+        dependencies.defaults = &settings;
+        dependencies.clock = &pinnedClock();
+        dependencies.kdfIterations = iterations;
+        dependencies.fileWriter = std::move(writer);
+        return std::make_unique<LibraryStore>(std::move(dependencies));
+    }
+};
+
+// An open store holding the large library, kept plain by choice.
+std::unique_ptr<LibraryStore> openLargeStore(Home& home, std::shared_ptr<const FileWriter> writer = nullptr)
+{
+    home.settings.setValue(LibraryStore::unencryptedKey, true);
+    home.writeDataFile(LibraryStore::encode(largeLibrary()));
+    return home.makeStore(std::nullopt, std::move(writer));
+}
+
+void editOne(LibraryStore& store, std::size_t position, int round)
+{
+    store.mutate(QStringLiteral("Edit Transaction"), [position, round](Library& library) {
+        library.transactions.modify(
+            position, [round](Transaction& entry) { entry.memo = QStringLiteral("edit %1").arg(round); });
+    });
+}
+
+} // namespace
+
+// One edit of one transaction, as the transaction editor makes it. Most of it is the index
+// rebuild, which is also timed alone on the same library after each edit (outside the timing),
+// so the store's own share shows.
+static void BM_StoreMutateOneTransaction(benchmark::State& state)
+{
+    ensureApplication();
+    Home home;
+    auto store = openLargeStore(home);
+    PlainUndoManager undo;
+    store->setUndoManager(&undo);
+    const std::size_t count = store->library().transactions.size();
+    int round = 0;
+    double mutateTotal = 0;
+    double indexTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        editOne(*store, (std::size_t(round) * 7919) % count, round);
+        const auto t1 = std::chrono::steady_clock::now();
+        ++round;
+        state.PauseTiming();
+        const auto t2 = std::chrono::steady_clock::now();
+        const LibraryIndex rebuilt(store->library(), pinnedClock().now(), pinnedClock().calendar());
+        benchmark::DoNotOptimize(&rebuilt);
+        const auto t3 = std::chrono::steady_clock::now();
+        mutateTotal += milliseconds(t1 - t0);
+        indexTotal += milliseconds(t3 - t2);
+        state.ResumeTiming();
+    }
+    if (undo.undoCount() != std::size_t(round)) {
+        state.SkipWithError("an edit registered no undo step");
+    }
+    state.counters["mutate_ms"] = mutateTotal / round;
+    state.counters["index_build_ms"] = indexTotal / round;
+    state.counters["transactions"] = double(count);
+}
+BENCHMARK(BM_StoreMutateOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Runs the event loop until `done` holds (or 30 s pass) with a 1 ms ticker standing for the
+// window's events, and answers the longest the ticker was kept waiting.
+std::chrono::steady_clock::duration longestGap(const std::function<bool()>& done)
+{
+    auto last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest {};
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    ticker.start(1);
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return std::max(longest, std::chrono::steady_clock::now() - last);
+}
+
+// Times what the window's thread does when the debounce timer of a store fires: from the timer
+// event reaching the timer to the end of the store's handling of its timeout.
+class HandoffProbe : public QObject
+{
+public:
+    explicit HandoffProbe(LibraryStore& store)
+        : m_timer(store.findChild<QTimer*>())
+    {
+        m_timer->installEventFilter(this);
+        QObject::connect(m_timer, &QTimer::timeout, this,
+            [this] { longest = std::max(longest, std::chrono::steady_clock::now() - m_start); });
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer) {
+            m_start = std::chrono::steady_clock::now();
+        }
+        return false;
+    }
+    std::chrono::steady_clock::duration longest {};
+
+private:
+    QTimer* m_timer;
+    std::chrono::steady_clock::time_point m_start;
+};
+
+// What an autosave of the whole library (encode, write, fsync on the worker) costs the window's
+// thread: the hand-off when the debounce timer fires, and the longest a 1 ms ticker standing for
+// the window's events was kept waiting meanwhile. The same loop left idle for as long gives the
+// machine's own noise.
+static void BM_StoreAutosaveBlocking(benchmark::State& state)
+{
+    ensureApplication();
+    Home home;
+    auto writer = std::make_shared<CountingFileWriter>();
+    auto store = openLargeStore(home, writer);
+    HandoffProbe handoff(*store);
+    int round = 0;
+    double worst = 0;
+    double idleWorst = 0;
+    for (auto _ : state) {
+        editOne(*store, 1000, ++round);
+        const int target = writer->writes() + 1;
+        QElapsedTimer took;
+        took.start();
+        const auto longest = longestGap([&] { return writer->writes() >= target; });
+        if (writer->writes() < target) {
+            state.SkipWithError("the autosave did not happen");
+            break;
+        }
+        const qint64 saveMilliseconds = took.elapsed();
+        took.restart();
+        const auto idle = longestGap([&] { return took.elapsed() >= saveMilliseconds; });
+        worst = std::max(worst, milliseconds(longest));
+        idleWorst = std::max(idleWorst, milliseconds(idle));
+        state.SetIterationTime(std::chrono::duration<double>(handoff.longest).count());
+    }
+    state.counters["handoff_worst_ms"] = milliseconds(handoff.longest);
+    state.counters["worst_blocked_ms"] = worst;
+    state.counters["idle_worst_ms"] = idleWorst;
+    state.counters["file_MB"] = double(QFile(home.dataPath()).size()) / 1e6;
+}
+BENCHMARK(BM_StoreAutosaveBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// Memory in use after 100 single-transaction edits, each kept whole for undo, against before.
+static void BM_StoreHundredEditsMemory(benchmark::State& state)
+{
+    ensureApplication();
+    for (auto _ : state) {
+        Home home;
+        auto store = openLargeStore(home);
+        PlainUndoManager undo;
+        store->setUndoManager(&undo);
+        malloc_trim(0);
+        const std::size_t before = heapInUse();
+        const std::size_t count = store->library().transactions.size();
+        for (int round = 0; round < 100; ++round) {
+            editOne(*store, (std::size_t(round) * 1999) % count, round);
+        }
+        malloc_trim(0);
+        const std::size_t after = heapInUse();
+        state.counters["before_MB"] = double(before) / 1e6;
+        state.counters["added_MB"] = (double(after) - double(before)) / 1e6;
+        state.counters["added_percent"] = 100.0 * (double(after) - double(before)) / double(before);
+        store->setUndoManager(nullptr);
+    }
+}
+BENCHMARK(BM_StoreHundredEditsMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Start-up of an encrypted large library opened with its remembered password, in parts. The
+// whole store creation is timed; the key derivation (1,000,000 iterations) is timed on its own
+// and reported apart, and the rest is what start-up costs beyond it.
+static void BM_StoreStartup(benchmark::State& state)
+{
+    ensureApplication();
+    Home home;
+    const PasswordKey key = PasswordKey::newKey(password, LibraryCrypto::defaultIterations);
+    home.writeDataFile(LibraryCrypto::encrypt(LibraryStore::encode(largeLibrary()), key));
+
+    using Clock = std::chrono::steady_clock;
+    double derive = 0, read = 0, decrypt = 0, decode = 0, remind = 0, index = 0, total = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        auto store = home.makeStore(password);
+        auto t1 = Clock::now();
+        if (!store->accessState().is(LibraryStore::AccessState::Case::open)) {
+            state.SkipWithError("the large library did not open");
+            break;
+        }
+        total = milliseconds(t1 - t0);
+
+        // The same steps one by one.
+        state.PauseTiming();
+        store.reset();
+        t0 = Clock::now();
+        const PasswordKey derived = PasswordKey::derive(password, key.header);
+        t1 = Clock::now();
+        const QByteArray data = LibraryFiles::read(home.dataPath());
+        auto t2 = Clock::now();
+        const QByteArray json = LibraryCrypto::decrypt(data, derived);
+        auto t3 = Clock::now();
+        Library library = LibraryStore::decode(json);
+        auto t4 = Clock::now();
+        LibraryOperations::processAutoEnter(library, pinnedClock().now(), pinnedClock().calendar());
+        auto t5 = Clock::now();
+        const LibraryIndex built(library, pinnedClock().now(), pinnedClock().calendar());
+        auto t6 = Clock::now();
+        benchmark::DoNotOptimize(&built);
+        derive = milliseconds(t1 - t0);
+        read = milliseconds(t2 - t1);
+        decrypt = milliseconds(t3 - t2);
+        decode = milliseconds(t4 - t3);
+        remind = milliseconds(t5 - t4);
+        index = milliseconds(t6 - t5);
+        state.ResumeTiming();
+    }
+    state.counters["total_ms"] = total;
+    state.counters["derive_ms"] = derive;
+    state.counters["without_derive_ms"] = total - derive;
+    state.counters["read_ms"] = read;
+    state.counters["decrypt_ms"] = decrypt;
+    state.counters["decode_ms"] = decode;
+    state.counters["reminders_ms"] = remind;
+    state.counters["index_ms"] = index;
+}
+BENCHMARK(BM_StoreStartup)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/OwnerOnlyFileWriter.h"
+
+#include <atomic>
+
+namespace tobaru
+{
+
+// The application's writer, counting the files it has written. Safe from the save worker.
+class CountingFileWriter : public OwnerOnlyFileWriter
+{
+public:
+    void writeOwnerOnly(const QString& path, QByteArrayView data) const override;
+
+    int writes() const { return m_writes; }
+
+private:
+    mutable std::atomic<int> m_writes = 0;
+};
+
+} // namespace tobaru
