@@ -7,6 +7,7 @@
 #include "LibraryFiles.h"
 #include "OwnerOnlyFileWriter.h"
 #include "SaveQueue.h"
+#include "StoreBackups.h"
 #include "StoreError.h"
 #include "index/LibraryIndex.h"
 #include "model/LibraryDecodingError.h"
@@ -544,10 +545,9 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
         });
 }
 
-void LibraryStore::convertOldBackups(const std::optional<SymmetricKey>&, const PasswordKey&)
+void LibraryStore::convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key)
 {
-    // Backups written by earlier versions beside the library are re-encrypted under the new key
-    // here once backups are kept; until then there is nothing beside the library to convert.
+    StoreBackups::convertOldBackups(*m_filePath, legacyKey, key, *m_fileWriter);
 }
 
 void LibraryStore::useNoPassword()

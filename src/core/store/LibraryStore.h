@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AutoBackupPolicy.h"
 #include "FileWriter.h"
 #include "LegacyKeyStore.h"
 #include "LibraryCrypto.h"
@@ -322,6 +323,33 @@ private:
 
     std::unique_ptr<SaveQueue> m_saves;
     std::unique_ptr<QThreadPool> m_keyWork;
+
+    // --- Backups (LibraryStoreBackups.cpp) ---------------------------------------------------
+    //
+    // Making and reading backup files. None of these changes the store: a decoded backup becomes
+    // the library only through replaceLibrary(). Failures throw LibraryCryptoError,
+    // LibraryDecodingError or StoreError.
+public:
+    // A password key is held, so a backup can be sealed under it.
+    bool canMakeProtectedBackups() const { return m_cipher.has_value(); }
+    // The library JSON, plain, or sealed under the current password key (passwordRequired
+    // without one).
+    QByteArray backupData(bool passwordProtected) const;
+    // Writes the backup named for `now` into `folder` and answers its path; only while open
+    // (passwordRequired otherwise). A missing folder is created 0700 only when `createFolder`:
+    // a folder the user chose may be a drive that isn't mounted.
+    QString writeBackup(const QString& folder, bool passwordProtected, Instant now, bool createFolder = true);
+    // While open and with the policy on, writes a backup when one is due after `lastBackup`
+    // (protected when the policy asks and a key is held), prunes the folder to the policy's keep
+    // and answers `now`; otherwise none. A failed write throws and prunes nothing.
+    std::optional<Instant> performAutoBackupIfDue(const AutoBackupPolicy& policy, const QString& folder,
+        std::optional<Instant> lastBackup, Instant now, bool createFolder = true);
+    // Decodes a backup with the keys the store holds; passwordRequired when it needs a typed
+    // password.
+    Library decodeBackup(QByteArrayView data) const;
+    // Decodes a backup with a typed password, off this thread. The store's keys are untouched
+    // and the password is not kept.
+    QFuture<Library> decodeBackup(const QByteArray& data, const QString& password) const;
 };
 
 } // namespace tobaru

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/BackupPanels.h"
+#include "store/FileWriter.h"
+
+#include "model/Library.h"
+#include "money/Clock.h"
+
+#include <QByteArray>
+#include <QFuture>
+#include <QObject>
+#include <QPromise>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace tobaru
+{
+
+class LibraryStore;
+
+// The manual backup and the restore from a backup, as the File menu and the Settings window run
+// them: panels, confirmation, up to five password prompts for a backup sealed under another
+// password, and the messages. A restore replaces the library as one undoable step; a failed one
+// leaves the library, its undo history and the window as they were.
+class BackupActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString restoreActionName = QStringLiteral("Restore Backup");
+    static constexpr int maxPasswordAttempts = 5;
+
+    // Where a restore's outcome shows in the window: its general alert (titled "Tobaru") and its
+    // selection.
+    struct Window {
+        std::function<void(const QString& message)> showAlert;
+        std::function<void()> showDashboard;
+    };
+
+    // `store` and `clock` must outlive the actions. A null writer: OwnerOnlyFileWriter.
+    BackupActions(LibraryStore& store, std::unique_ptr<BackupPanels> panels, const Clock& clock, Window window,
+        std::shared_ptr<const FileWriter> writer = nullptr, QObject* parent = nullptr);
+    ~BackupActions() override;
+
+    // Picks a backup, confirms, reads and decodes it (asking for its password when it needs one)
+    // and makes it the library. The future finishes when the action has ended, whatever the
+    // outcome; the window stays usable while a typed password is tried.
+    QFuture<void> restore();
+    // Saves a manual backup where the user picks, sealed under the library's password when the
+    // user leaves that checked. True when a backup was written.
+    bool backUp();
+
+    static QString firstPasswordMessage();
+    static QString retryPasswordMessage();
+
+private:
+    void restoreWithPassword(QByteArray data, int attempt, std::shared_ptr<QPromise<void>> done);
+    void finishRestore(Library library);
+    void reportRestoreError(const std::exception_ptr& error);
+
+    LibraryStore& m_store;
+    std::unique_ptr<BackupPanels> m_panels;
+    const Clock& m_clock;
+    Window m_window;
+    std::shared_ptr<const FileWriter> m_writer;
+};
+
+} // namespace tobaru

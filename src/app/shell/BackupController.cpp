@@ -1,0 +1,287 @@
+#include "BackupController.h"
+
+#include "shell/BootTimeClock.h"
+#include "store/AutoBackup.h"
+#include "store/LibraryStore.h"
+#include "store/OwnerOnlyFileWriter.h"
+#include "store/StoreBackups.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace tobaru
+{
+
+namespace
+{
+
+template <typename T> bool assign(T& field, T value)
+{
+    if (field == value) {
+        return false;
+    }
+    field = std::move(value);
+    return true;
+}
+
+bool readBool(const QSettings& settings, const QString& key, bool fallback)
+{
+    const QVariant value = settings.value(key);
+    return value.isValid() ? value.toBool() : fallback;
+}
+
+int readInt(const QSettings& settings, const QString& key, int fallback)
+{
+    bool ok = false;
+    const int value = settings.value(key).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+// Seconds since 1970 as a double; absent, not above 0 or beyond any calendar: none.
+std::optional<Instant> readInstant(const QSettings& settings, const QString& key)
+{
+    bool ok = false;
+    const double seconds = settings.value(key).toDouble(&ok);
+    if (!ok || !std::isfinite(seconds) || !(seconds > 0)
+        || seconds >= static_cast<double>(Instant::distantFuture().seconds())) {
+        return std::nullopt;
+    }
+    return Instant::fromMicroseconds(std::llround(seconds * 1e6));
+}
+
+} // namespace
+
+BackupController::BackupController(Dependencies dependencies, QObject* parent)
+    : QObject(parent)
+    , m_store(dependencies.store)
+    , m_defaults(dependencies.defaults)
+    , m_clock(dependencies.clock)
+    , m_defaultFolder(
+          QDir(QFileInfo(dependencies.defaultLibraryFilePath).absolutePath()).filePath(StoreBackups::backupsFolderName))
+    , m_desktop(std::move(dependencies.desktop))
+    , m_continuousClock(
+          dependencies.continuousClock ? std::move(dependencies.continuousClock) : std::make_unique<BootTimeClock>())
+    , m_enabled(readBool(*m_defaults, enabledKey, defaultEnabled))
+    , m_intervalDays(readInt(*m_defaults, intervalDaysKey, defaultIntervalDays))
+    , m_keep(readInt(*m_defaults, keepKey, defaultKeep))
+    , m_passwordProtected(readBool(*m_defaults, passwordProtectedKey, defaultPasswordProtected))
+    , m_lastBackup(readInstant(*m_defaults, lastDateKey))
+{
+    Q_ASSERT(m_store && m_defaults && m_clock && m_desktop);
+    m_customFolder = resolveFolder();
+    m_loop.setInterval(dependencies.loopPollMilliseconds);
+    connect(&m_loop, &QTimer::timeout, this, &BackupController::loopTick);
+}
+
+BackupController::~BackupController() = default;
+
+std::optional<QString> BackupController::resolveFolder()
+{
+    const QVariant stored = m_defaults->value(folderKey);
+    if (!stored.isValid()) {
+        return std::nullopt;
+    }
+    const QString path = stored.toString();
+    if (path.isEmpty() || !QDir::isAbsolutePath(path)) {
+        // The setting stays, so the message returns at each start until a folder is chosen again.
+        m_lastError = QStringLiteral("The backup folder is no longer available, so backups go to the default folder. "
+                                     "Choose a folder again in Settings ▸ Backups.");
+        return std::nullopt;
+    }
+    return QDir::cleanPath(path);
+}
+
+// --- Settings --------------------------------------------------------------------------------
+
+void BackupController::setEnabled(bool enabled)
+{
+    if (assign(m_enabled, enabled)) {
+        emit enabledChanged();
+    }
+    m_defaults->setValue(enabledKey, enabled);
+    checkIfDue();
+}
+
+void BackupController::setIntervalDays(int days)
+{
+    if (assign(m_intervalDays, days)) {
+        emit intervalDaysChanged();
+    }
+    m_defaults->setValue(intervalDaysKey, days);
+    checkIfDue();
+}
+
+void BackupController::setKeep(int keep)
+{
+    if (assign(m_keep, keep)) {
+        emit keepChanged();
+    }
+    m_defaults->setValue(keepKey, keep);
+}
+
+void BackupController::setPasswordProtected(bool passwordProtected)
+{
+    if (assign(m_passwordProtected, passwordProtected)) {
+        emit passwordProtectedChanged();
+    }
+    m_defaults->setValue(passwordProtectedKey, passwordProtected);
+}
+
+void BackupController::setLastBackup(std::optional<Instant> lastBackup)
+{
+    if (assign(m_lastBackup, lastBackup)) {
+        emit lastBackupChanged();
+    }
+}
+
+void BackupController::setCustomFolder(std::optional<QString> folder)
+{
+    if (assign(m_customFolder, std::move(folder))) {
+        emit customFolderChanged();
+    }
+}
+
+void BackupController::setLastError(std::optional<QString> message)
+{
+    if (assign(m_lastError, std::move(message))) {
+        emit lastErrorChanged();
+    }
+}
+
+AutoBackupPolicy BackupController::policy() const
+{
+    return AutoBackupPolicy(m_enabled, m_intervalDays, m_keep, m_passwordProtected);
+}
+
+QString BackupController::folder() const
+{
+    return m_customFolder.value_or(m_defaultFolder);
+}
+
+std::optional<Instant> BackupController::nextBackup() const
+{
+    if (!m_enabled) {
+        return std::nullopt;
+    }
+    if (!m_lastBackup) {
+        return m_clock->now();
+    }
+    return m_clock->calendar().addingDays(*m_lastBackup, m_intervalDays);
+}
+
+// --- Backing up ----------------------------------------------------------------------------
+
+bool BackupController::libraryIsOpen() const
+{
+    return m_store->accessState().is(LibraryStore::AccessState::Case::open);
+}
+
+void BackupController::checkIfDue()
+{
+    if (m_enabled && libraryIsOpen()) {
+        runIfDue();
+    }
+}
+
+void BackupController::start()
+{
+    if (m_started) {
+        return;
+    }
+    m_started = true;
+    m_lastCheck = m_continuousClock->milliseconds();
+    m_loop.start();
+    checkIfDue();
+}
+
+void BackupController::loopTick()
+{
+    // The timer stops while the computer sleeps; the continuous clock doesn't, so a wake after
+    // days is noticed at the next tick.
+    const std::int64_t now = m_continuousClock->milliseconds();
+    if (now - m_lastCheck < loopIntervalMilliseconds) {
+        return;
+    }
+    m_lastCheck = now;
+    checkIfDue();
+}
+
+bool BackupController::withFolder(const std::function<void(const QString& folder)>& operation)
+{
+    try {
+        operation(folder());
+        return true;
+    } catch (...) {
+        setLastError(QStringLiteral("Backup failed: ") + LibraryStore::errorMessage(std::current_exception()));
+        return false;
+    }
+}
+
+void BackupController::recordBackup(Instant at)
+{
+    setLastBackup(at);
+    setLastError(std::nullopt);
+    m_defaults->setValue(lastDateKey, static_cast<double>(at.microseconds()) / 1e6);
+}
+
+void BackupController::runIfDue()
+{
+    withFolder([this](const QString& folder) {
+        const std::optional<Instant> made
+            = m_store->performAutoBackupIfDue(policy(), folder, m_lastBackup, m_clock->now(), !m_customFolder);
+        if (made) {
+            recordBackup(*made);
+        }
+    });
+}
+
+bool BackupController::backUpNow()
+{
+    return withFolder([this](const QString& folder) {
+        const bool protect = m_passwordProtected && m_store->usesPassword();
+        const QString written = m_store->writeBackup(folder, protect, m_clock->now(), !m_customFolder);
+        AutoBackup::prune(folder, m_keep, m_clock->calendar(), written);
+        recordBackup(m_clock->now());
+    });
+}
+
+void BackupController::chooseFolder()
+{
+    const std::optional<QString> chosen = m_desktop->chooseFolder({
+        QStringLiteral("Choose a Backup Folder"),
+        QStringLiteral("Tobaru will save automatic backups here, such as on an external drive. Only files named "
+                       "“Tobaru Backup …” are ever removed."),
+        QStringLiteral("Use Folder"),
+    });
+    if (!chosen) {
+        return;
+    }
+    const QFileInfo info(*chosen);
+    if (!info.isAbsolute() || !info.isDir()) {
+        setLastError(QStringLiteral("Tobaru can’t keep access to that folder: “%1” isn’t a folder.").arg(*chosen));
+        return;
+    }
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    m_defaults->setValue(folderKey, path);
+    setCustomFolder(path);
+    setLastError(std::nullopt);
+}
+
+void BackupController::revealFolder()
+{
+    const QString shown = folder();
+    if (m_customFolder && !QFileInfo(shown).isDir()) {
+        // A chosen folder that is gone may be a drive that isn't connected: never made here.
+        setLastError(QStringLiteral("Backup failed: The folder “%1” isn’t available.").arg(shown));
+        return;
+    }
+    withFolder([this](const QString& folder) {
+        OwnerOnlyFileWriter::makeOwnerOnlyFolders(folder, folder);
+        const QStringList backups = AutoBackup::backups(folder, m_clock->calendar());
+        m_desktop->showInFileManager(backups.isEmpty() ? folder : backups.constFirst());
+    });
+}
+
+} // namespace tobaru

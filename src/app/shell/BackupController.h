@@ -1,0 +1,162 @@
+#pragma once
+
+#include "shell/BackupDesktop.h"
+#include "shell/ContinuousClock.h"
+#include "store/AutoBackupPolicy.h"
+
+#include "money/Clock.h"
+#include "money/Instant.h"
+
+#include <QObject>
+#include <QSettings>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tobaru
+{
+
+class LibraryStore;
+
+// The automatic-backup settings and their state for the whole program: whether automatic backups
+// run, every how many days, how many stay, whether they are sealed with the library's password,
+// when the last one was made, which folder receives them and the last problem. The settings live
+// in QSettings; a chosen folder is kept as its absolute path. The hourly loop writes a backup
+// when one is due, counting time the computer slept. No operation fails to its caller: every
+// failure ends in lastError(), shown by the window under "Backup problem".
+//
+// Lives on the window's thread. Each property has a change signal that fires only when the value
+// really changes; the settings are written back on every assignment.
+class BackupController : public QObject
+{
+    Q_OBJECT
+
+public:
+    static inline const QString enabledKey = QStringLiteral("autoBackupEnabled");
+    static inline const QString intervalDaysKey = QStringLiteral("autoBackupIntervalDays");
+    static inline const QString keepKey = QStringLiteral("autoBackupKeep");
+    static inline const QString passwordProtectedKey = QStringLiteral("autoBackupPasswordProtected");
+    static inline const QString lastDateKey = QStringLiteral("autoBackupLastDate");
+    static inline const QString folderKey = QStringLiteral("autoBackupFolderBookmark");
+
+    static constexpr bool defaultEnabled = true;
+    static constexpr int defaultIntervalDays = 1;
+    static constexpr int defaultKeep = 10;
+    static constexpr bool defaultPasswordProtected = true;
+
+    // How long the loop waits between checks, on the continuous clock.
+    static constexpr std::int64_t loopIntervalMilliseconds = 3600LL * 1000;
+
+    struct Dependencies {
+        // Both must outlive the controller.
+        LibraryStore* store = nullptr;
+        QSettings* defaults = nullptr;
+        // The current instant and the user's calendar; must outlive the controller.
+        const Clock* clock = nullptr;
+        // The default data file (LibraryStore::defaultFilePath); the default backup folder is
+        // "Backups" beside it, whichever file the store has open.
+        QString defaultLibraryFilePath;
+        std::unique_ptr<BackupDesktop> desktop;
+        // Null: the system's boot-time clock.
+        std::unique_ptr<ContinuousClock> continuousClock;
+        // How often the loop looks at the continuous clock; a wake from sleep is noticed within
+        // this time.
+        int loopPollMilliseconds = 60'000;
+    };
+
+    // Reads the settings; writes none (the defaults are not stored), runs nothing and starts
+    // nothing.
+    explicit BackupController(Dependencies dependencies, QObject* parent = nullptr);
+    ~BackupController() override;
+
+    QSettings& defaults() const { return *m_defaults; }
+
+    bool enabled() const { return m_enabled; }
+    // Stored; when on and the library is open, a due backup is written at once.
+    void setEnabled(bool enabled);
+    // As stored, unbounded; policy() bounds it.
+    int intervalDays() const { return m_intervalDays; }
+    // Stored; when backups are on and the library is open, a due backup is written at once.
+    void setIntervalDays(int days);
+    int keep() const { return m_keep; }
+    // Stored; extra backups go with the next backup's pruning.
+    void setKeep(int keep);
+    bool passwordProtected() const { return m_passwordProtected; }
+    void setPasswordProtected(bool passwordProtected);
+
+    // The last backup this controller made, automatic or backUpNow().
+    const std::optional<Instant>& lastBackup() const { return m_lastBackup; }
+    void setLastBackup(std::optional<Instant> lastBackup);
+    // The folder the user chose; none for the default folder. Assigning doesn't store it: the
+    // Settings' "Use Default" also removes folderKey from defaults().
+    const std::optional<QString>& customFolder() const { return m_customFolder; }
+    void setCustomFolder(std::optional<QString> folder);
+    const std::optional<QString>& lastError() const { return m_lastError; }
+    void setLastError(std::optional<QString> message);
+    void clearError() { setLastError(std::nullopt); }
+
+    // The settings as the store applies them, bounded to 1...365 days and 1...500 kept.
+    AutoBackupPolicy policy() const;
+    // The chosen folder, else "Backups" beside the default data file.
+    QString folder() const;
+    // When the next automatic backup is expected, for display: none when backups are off, now
+    // when none was made, else the stored interval in calendar days after the last one.
+    std::optional<Instant> nextBackup() const;
+
+    // Starts the hourly loop (checking at once); later calls do nothing. A check writes a backup
+    // only while backups are on, the library is open and one is due.
+    void start();
+    bool isStarted() const { return m_started; }
+    // One automatic-backup step in folder().
+    void runIfDue();
+    // Writes a backup into folder() now, whatever the schedule says, and prunes to keep(). True
+    // when a backup was written: the caller of a destructive action stops when it wasn't.
+    bool backUpNow();
+    // The folder panel; a chosen folder receives the next backups.
+    void chooseFolder();
+    // Shows the newest backup (or the folder, while it holds none) in the file manager; the
+    // default folder is created first when missing.
+    void revealFolder();
+
+signals:
+    void enabledChanged();
+    void intervalDaysChanged();
+    void keepChanged();
+    void passwordProtectedChanged();
+    void lastBackupChanged();
+    void customFolderChanged();
+    void lastErrorChanged();
+
+private:
+    std::optional<QString> resolveFolder();
+    bool libraryIsOpen() const;
+    void checkIfDue();
+    void loopTick();
+    // Runs `operation` on folder(); a failure becomes "Backup failed: …" and false.
+    bool withFolder(const std::function<void(const QString& folder)>& operation);
+    void recordBackup(Instant at);
+
+    LibraryStore* m_store;
+    QSettings* m_defaults;
+    const Clock* m_clock;
+    QString m_defaultFolder;
+    std::unique_ptr<BackupDesktop> m_desktop;
+    std::unique_ptr<ContinuousClock> m_continuousClock;
+
+    bool m_enabled;
+    int m_intervalDays;
+    int m_keep;
+    bool m_passwordProtected;
+    std::optional<Instant> m_lastBackup;
+    std::optional<QString> m_customFolder;
+    std::optional<QString> m_lastError;
+
+    bool m_started = false;
+    std::int64_t m_lastCheck = 0;
+    QTimer m_loop;
+};
+
+} // namespace tobaru

@@ -1,0 +1,42 @@
+#include "SystemBackupDesktop.h"
+
+#include "FileManagerReveal.h"
+#include "shell/PanelParts.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QUrl>
+
+namespace tobaru
+{
+
+SystemBackupDesktop::SystemBackupDesktop(QWidget* window)
+    : m_window(window)
+{
+}
+
+std::optional<QString> SystemBackupDesktop::chooseFolder(const FolderPanel& panel)
+{
+    QFileDialog dialog(m_window, panel.title);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setLabelText(QFileDialog::Accept, panel.prompt);
+    PanelParts::addBelow(dialog, PanelParts::plainLabel(panel.message, &dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+}
+
+void SystemBackupDesktop::showInFileManager(const QString& path)
+{
+    FileManagerReveal::showItem(path, this, [path] {
+        const QFileInfo info(path);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(info.isDir() ? info.absoluteFilePath() : info.absolutePath()));
+    });
+}
+
+} // namespace tobaru

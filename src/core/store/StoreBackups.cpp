@@ -1,0 +1,253 @@
+#include "StoreBackups.h"
+
+#include "AutoBackup.h"
+#include "LegacyCrypto.h"
+#include "LibraryCrypto.h"
+#include "LibraryCryptoError.h"
+#include "StoreError.h"
+#include "model/LibraryJson.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// Room behind the bytes read, so the JSON reader takes them without a copy.
+constexpr qsizetype readerPadding = 64;
+
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+StoreError tooLarge(const QString& path)
+{
+    return StoreError::readFailed(path, QStringLiteral("it is larger than 200 MB"));
+}
+
+std::optional<QByteArray> openWithLegacyKey(QByteArrayView data, const std::optional<SymmetricKey>& key)
+{
+    if (!key) {
+        return std::nullopt;
+    }
+    try {
+        return LegacyCrypto::decrypt(data, *key);
+    } catch (const LibraryCryptoError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QByteArray StoreBackups::backupData(
+    const Library& library, const std::optional<PasswordKey>& cipher, bool passwordProtected)
+{
+    QByteArray json = LibraryJson::encode(library);
+    if (!passwordProtected) {
+        return json;
+    }
+    if (!cipher) {
+        throw LibraryCryptoError::passwordRequired();
+    }
+    return LibraryCrypto::encrypt(json, *cipher);
+}
+
+QString StoreBackups::writeBackup(const QString& folder, QByteArrayView data, Instant now, const Calendar& calendar,
+    const FileWriter& writer, bool createFolder)
+{
+    const QString path = QDir(folder).filePath(AutoBackup::fileName(now, calendar));
+    if (!createFolder && !QFileInfo(folder).isDir()) {
+        throw StoreError::writeFailed(path, QStringLiteral("the folder “%1” isn’t available").arg(folder));
+    }
+    writer.writeOwnerOnly(path, data);
+    return path;
+}
+
+QByteArray StoreBackups::readBackupFile(const QString& path)
+{
+    // Non-blocking, so that a pipe named like a backup can't hold the window; it has no effect
+    // on a regular file.
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) {
+        throw StoreError::readFailed(path, qt_error_string(errno));
+    }
+    struct stat info {
+    };
+    if (::fstat(fd.get(), &info) != 0) {
+        throw StoreError::readFailed(path, qt_error_string(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw StoreError::readFailed(path, QStringLiteral("it isn’t a regular file"));
+    }
+    if (info.st_size >= maxBackupSize) {
+        throw tooLarge(path);
+    }
+    // The size may have changed since; the loop stops one byte past what is accepted.
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(info.st_size) + 1 + readerPadding);
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw StoreError::readFailed(path, qt_error_string(errno));
+        }
+        if (got == 0) {
+            break;
+        }
+        data.append(buffer, static_cast<qsizetype>(got));
+        if (data.size() >= maxBackupSize) {
+            throw tooLarge(path);
+        }
+    }
+    return data;
+}
+
+Library StoreBackups::decodeBackup(QByteArrayView data, const std::optional<PasswordKey>& cipher,
+    const std::optional<SymmetricKey>& legacyKey, LegacyKeyStore& legacyKeys)
+{
+    switch (LibraryCrypto::format(data)) {
+    case LibraryCrypto::Format::password: {
+        if (!cipher) {
+            throw LibraryCryptoError::passwordRequired();
+        }
+        // A header that can't be read is treated as one made for another password: the prompt
+        // that follows reports what is wrong with it.
+        std::optional<PasswordHeader> header;
+        try {
+            header = LibraryCrypto::header(data);
+        } catch (const LibraryCryptoError&) {
+        }
+        if (!header || !(*header == cipher->header)) {
+            throw LibraryCryptoError::passwordRequired();
+        }
+        return LibraryJson::decode(LibraryCrypto::decrypt(data, *cipher));
+    }
+    case LibraryCrypto::Format::legacyV1:
+    case LibraryCrypto::Format::legacyV2: {
+        std::optional<SymmetricKey> key = legacyKey;
+        if (!key) {
+            try {
+                key = legacyKeys.loadKey();
+            } catch (const LibraryCryptoError&) {
+            }
+        }
+        if (const std::optional<QByteArray> json = openWithLegacyKey(data, key)) {
+            return LibraryJson::decode(*json);
+        }
+        if (LegacyCrypto::hasRecoveryPassphrase(data)) {
+            throw LibraryCryptoError::passwordRequired();
+        }
+        throw LibraryCryptoError::legacyKeyUnavailable(QStringLiteral(
+            "This backup was made by an earlier version, and the keyring key it needs isn’t available."));
+    }
+    case LibraryCrypto::Format::plaintext:
+        break;
+    }
+    return LibraryJson::decode(data);
+}
+
+QByteArray StoreBackups::openWithPassword(QByteArrayView data, const QString& password)
+{
+    switch (LibraryCrypto::format(data)) {
+    case LibraryCrypto::Format::password:
+        return LibraryCrypto::decrypt(data, password).plaintext;
+    case LibraryCrypto::Format::legacyV1:
+        throw LibraryCryptoError::legacyKeyUnavailable(
+            QStringLiteral("This backup needs the keyring key from an earlier version."));
+    case LibraryCrypto::Format::legacyV2:
+        return LegacyCrypto::decrypt(data, password);
+    case LibraryCrypto::Format::plaintext:
+        break;
+    }
+    return data.toByteArray();
+}
+
+QFuture<Library> StoreBackups::decodeWithPassword(QByteArray data, QString password)
+{
+    auto promise = std::make_shared<QPromise<Library>>();
+    promise->start();
+    QFuture<Library> future = promise->future();
+    QThreadPool::globalInstance()->start([promise, data = std::move(data), password = std::move(password)] {
+        try {
+            QByteArray json = openWithPassword(data, password);
+            json.reserve(json.size() + readerPadding);
+            promise->addResult(LibraryJson::decode(json));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+void StoreBackups::convertOldBackups(const QString& libraryFilePath, const std::optional<SymmetricKey>& legacyKey,
+    const PasswordKey& key, const FileWriter& writer)
+{
+    const QDir folder(QFileInfo(libraryFilePath).dir().filePath(backupsFolderName));
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QFileInfo& entry : entries) {
+        if (entry.suffix() != olderExtension) {
+            continue;
+        }
+        const QString path = entry.absoluteFilePath();
+        try {
+            const QByteArray data = readBackupFile(path);
+            std::optional<QByteArray> json;
+            switch (LibraryCrypto::format(data)) {
+            case LibraryCrypto::Format::password:
+                break;
+            case LibraryCrypto::Format::legacyV1:
+            case LibraryCrypto::Format::legacyV2:
+                json = openWithLegacyKey(data, legacyKey);
+                break;
+            case LibraryCrypto::Format::plaintext:
+                json = data;
+                break;
+            }
+            if (!json) {
+                continue;
+            }
+            const Library library = LibraryJson::decode(*json);
+            writer.writeOwnerOnly(path, LibraryCrypto::encrypt(LibraryJson::encode(library), key));
+        } catch (...) {
+            // Left as it is: unreadable, not a library, or not writable. Nothing is lost by
+            // leaving a backup in its older form.
+        }
+    }
+}
+
+} // namespace tobaru

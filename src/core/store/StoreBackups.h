@@ -1,0 +1,76 @@
+#pragma once
+
+#include "FileWriter.h"
+#include "LegacyKeyStore.h"
+#include "PasswordKey.h"
+#include "SymmetricKey.h"
+#include "model/Library.h"
+#include "money/Calendar.h"
+#include "money/Instant.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QFuture>
+#include <QString>
+
+#include <optional>
+
+namespace tobaru
+{
+
+// The library store's backup work, kept apart from its state: the bytes of a backup, writing one
+// into a folder, reading one the user picked, decoding it with what the store holds or with a
+// typed password, and re-encrypting the backups of earlier versions when a password is set.
+// Everything the store holds is passed in, so nothing here changes the store. Failures throw
+// LibraryCryptoError, LibraryDecodingError or StoreError.
+class StoreBackups
+{
+public:
+    StoreBackups() = delete;
+
+    // A backup this large or larger is refused before it is read (200 MB).
+    static constexpr qint64 maxBackupSize = 200LL * 1024 * 1024;
+
+    static inline const QString backupsFolderName = QStringLiteral("Backups");
+    // The extension of the backups earlier versions wrote beside the library.
+    static inline const QString olderExtension = QStringLiteral("quorvane");
+
+    // The library JSON, plain or sealed under `cipher`; protected without a cipher is
+    // passwordRequired.
+    static QByteArray backupData(
+        const Library& library, const std::optional<PasswordKey>& cipher, bool passwordProtected);
+
+    // Writes `data` owner-only as the backup named for `now` inside `folder` and answers its
+    // path. A missing folder is created 0700 when `createFolder`, and is otherwise an error: a
+    // folder the user chose may be a drive that isn't mounted, and a backup written into an
+    // empty mount point would be lost with it.
+    static QString writeBackup(const QString& folder, QByteArrayView data, Instant now, const Calendar& calendar,
+        const FileWriter& writer, bool createFolder);
+
+    // The whole file, read only when it is a regular file under maxBackupSize; a pipe or a device
+    // is refused without blocking. Throws StoreError (readFailed).
+    static QByteArray readBackupFile(const QString& path);
+
+    // Decodes a backup with what the store holds: the password key for the current envelope (a
+    // header other than the key's is passwordRequired, so a backup made under an earlier password
+    // goes to the password prompt), the older key (held, else from the keyring) for the older
+    // layouts. Plain JSON needs nothing.
+    static Library decodeBackup(QByteArrayView data, const std::optional<PasswordKey>& cipher,
+        const std::optional<SymmetricKey>& legacyKey, LegacyKeyStore& legacyKeys);
+
+    // The library JSON of a backup opened with a typed password: the current envelope with a key
+    // derived from its own header, the second older layout with its recovery passphrase; plain
+    // JSON comes back as it is. Full key derivation, so never on the window's thread.
+    static QByteArray openWithPassword(QByteArrayView data, const QString& password);
+    // openWithPassword and decoding on a worker thread; the future carries the error.
+    static QFuture<Library> decodeWithPassword(QByteArray data, QString password);
+
+    // Re-encrypts under `key`, in place and keeping their names, the files with the extension
+    // "quorvane" in the "Backups" folder beside the library file that hold plain library JSON, or
+    // an older layout that `legacyKey` opens. Files already in the current envelope, files it
+    // can't read or decode and libraries of a newer version are left alone. Never throws.
+    static void convertOldBackups(const QString& libraryFilePath, const std::optional<SymmetricKey>& legacyKey,
+        const PasswordKey& key, const FileWriter& writer);
+};
+
+} // namespace tobaru

@@ -1,0 +1,445 @@
+#include "core/FullDiskWriter.h"
+#include "core/LibraryStoreFixture.h"
+
+#include "shell/BackupController.h"
+#include "store/AutoBackup.h"
+#include "store/StoreError.h"
+
+#include <unistd.h>
+
+using namespace tobaru;
+using namespace tobaru::storetest;
+
+namespace
+{
+
+constexpr std::int64_t hour = 3600LL * 1000;
+
+// Answers the folder panel in place of the user and records what the file manager was asked.
+struct DesktopLog {
+    std::optional<QString> folderAnswer;
+    std::vector<BackupDesktop::FolderPanel> panels;
+    QStringList shown;
+};
+
+class FakeDesktop : public BackupDesktop
+{
+public:
+    explicit FakeDesktop(std::shared_ptr<DesktopLog> log)
+        : m_log(std::move(log))
+    {
+    }
+    std::optional<QString> chooseFolder(const FolderPanel& panel) override
+    {
+        m_log->panels.push_back(panel);
+        return m_log->folderAnswer;
+    }
+    void showInFileManager(const QString& path) override { m_log->shown.append(path); }
+
+private:
+    std::shared_ptr<DesktopLog> m_log;
+};
+
+class FakeContinuousClock : public ContinuousClock
+{
+public:
+    explicit FakeContinuousClock(std::shared_ptr<std::int64_t> now)
+        : m_now(std::move(now))
+    {
+    }
+    std::int64_t milliseconds() const override { return *m_now; }
+
+private:
+    std::shared_ptr<std::int64_t> m_now;
+};
+
+class BackupControllerTest : public LibraryStoreTest
+{
+protected:
+    void TearDown() override
+    {
+        controller.reset();
+        LibraryStoreTest::TearDown();
+    }
+
+    BackupController& makeController()
+    {
+        controller.reset();
+        BackupController::Dependencies dependencies;
+        dependencies.store = store.get();
+        dependencies.defaults = settings.get();
+        dependencies.clock = &clock;
+        dependencies.defaultLibraryFilePath = dataPath();
+        dependencies.desktop = std::make_unique<FakeDesktop>(desktop);
+        dependencies.continuousClock = std::make_unique<FakeContinuousClock>(continuous);
+        dependencies.loopPollMilliseconds = 1;
+        controller = std::make_unique<BackupController>(std::move(dependencies));
+        return *controller;
+    }
+
+    // An open library kept without a password.
+    LibraryStore& openStore(Setup setup = {})
+    {
+        setUnencryptedByChoice(true);
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        LibraryStore& s = makeStore(std::move(setup));
+        EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
+        return s;
+    }
+
+    QString defaultFolder() const { return QDir(dataFolder()).filePath(QStringLiteral("Backups")); }
+
+    QStringList backupsIn(const QString& folder) const
+    {
+        QStringList names;
+        for (const QString& path : AutoBackup::backups(folder, clock.calendar())) {
+            names.append(QFileInfo(path).fileName());
+        }
+        return names;
+    }
+
+    std::optional<double> storedLastDate() const
+    {
+        const QVariant value = settings->value(BackupController::lastDateKey);
+        return value.isValid() ? std::optional(value.toDouble()) : std::nullopt;
+    }
+
+    std::shared_ptr<DesktopLog> desktop = std::make_shared<DesktopLog>();
+    std::shared_ptr<std::int64_t> continuous = std::make_shared<std::int64_t>(1'000'000);
+    std::unique_ptr<BackupController> controller;
+};
+
+} // namespace
+
+TEST_F(BackupControllerTest, FirstLaunchDefaultsAndTheFirstCheckAfterOpening)
+{
+    makeStore();
+    BackupController& c = makeController();
+    EXPECT_TRUE(c.enabled());
+    EXPECT_EQ(c.intervalDays(), 1);
+    EXPECT_EQ(c.keep(), 10);
+    EXPECT_TRUE(c.passwordProtected());
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+    EXPECT_EQ(c.customFolder(), std::nullopt);
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_EQ(c.nextBackup(), pinnedNow);
+    EXPECT_EQ(c.folder(), defaultFolder());
+    EXPECT_EQ(c.policy(), AutoBackupPolicy(true, 1, 10, true));
+    // The defaults are not written into the user's settings.
+    EXPECT_TRUE(settings->allKeys().isEmpty()) << settings->allKeys().join(u',').toStdString();
+
+    // Nothing is due while the library needs a password.
+    c.start();
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+
+    openStore();
+    BackupController& opened = makeController();
+    opened.start();
+    EXPECT_EQ(backupsIn(defaultFolder()), QStringList {AutoBackup::fileName(pinnedNow, clock.calendar())});
+    EXPECT_EQ(modeOf(defaultFolder()), 0700);
+    EXPECT_EQ(opened.lastBackup(), pinnedNow);
+    EXPECT_EQ(storedLastDate(), double(pinnedNow.seconds()));
+    EXPECT_EQ(opened.nextBackup(), pinnedNow.addingSeconds(86'400));
+}
+
+TEST_F(BackupControllerTest, SettingsPersistAcrossRecreation)
+{
+    makeStore();
+    {
+        BackupController& c = makeController();
+        c.setEnabled(false);
+        c.setIntervalDays(7);
+        c.setKeep(3);
+        c.setPasswordProtected(false);
+        desktop->folderAnswer = home.filePath(QStringLiteral("chosen"));
+        QDir().mkpath(*desktop->folderAnswer);
+        c.chooseFolder();
+    }
+    BackupController& again = makeController();
+    EXPECT_FALSE(again.enabled());
+    EXPECT_EQ(again.intervalDays(), 7);
+    EXPECT_EQ(again.keep(), 3);
+    EXPECT_FALSE(again.passwordProtected());
+    EXPECT_EQ(again.customFolder(), home.filePath(QStringLiteral("chosen")));
+    EXPECT_EQ(again.folder(), home.filePath(QStringLiteral("chosen")));
+
+    struct Case {
+        QVariant stored;
+        std::optional<Instant> expected;
+    };
+    for (const Case& c : {Case {QVariant(), std::nullopt}, Case {0.0, std::nullopt}, Case {-5.0, std::nullopt},
+             Case {QStringLiteral("junk"), std::nullopt}, Case {1e300, std::nullopt},
+             Case {1772366400.5, pinnedNow.addingMicroseconds(500'000)}}) {
+        if (c.stored.isValid()) {
+            settings->setValue(BackupController::lastDateKey, c.stored);
+        } else {
+            settings->remove(BackupController::lastDateKey);
+        }
+        EXPECT_EQ(makeController().lastBackup(), c.expected) << c.stored.toString().toStdString();
+    }
+}
+
+TEST_F(BackupControllerTest, PolicyBoundsTheStoredValuesAndNextBackupDoesNot)
+{
+    makeStore();
+    BackupController& c = makeController();
+    const Instant last = pinnedNow.addingSeconds(-3600);
+    c.setLastBackup(last);
+    struct Case {
+        int interval, keep, policyInterval, policyKeep;
+        std::optional<Instant> next;
+    };
+    for (const Case& k : {Case {0, 0, 1, 1, last}, Case {400, 1000, 365, 500, last.addingSeconds(400LL * 86'400)},
+             Case {2, 5, 2, 5, last.addingSeconds(2 * 86'400)}}) {
+        c.setIntervalDays(k.interval);
+        c.setKeep(k.keep);
+        EXPECT_EQ(c.intervalDays(), k.interval);
+        EXPECT_EQ(c.keep(), k.keep);
+        EXPECT_EQ(c.policy(), AutoBackupPolicy(true, k.policyInterval, k.policyKeep, true)) << k.interval;
+        EXPECT_EQ(c.nextBackup(), k.next) << k.interval;
+        EXPECT_EQ(settings->value(BackupController::intervalDaysKey).toInt(), k.interval);
+    }
+    c.setEnabled(false);
+    EXPECT_EQ(c.nextBackup(), std::nullopt);
+}
+
+TEST_F(BackupControllerTest, TurningBackupsOnWritesADueBackupOnlyWhileOpen)
+{
+    settings->setValue(BackupController::enabledKey, false);
+    writeDataFile(encryptedFile(sampleLibrary(), password));
+    LibraryStore& s = makeStore();
+    ASSERT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::locked));
+    BackupController& c = makeController();
+    auto changes = std::make_shared<int>(0);
+    QObject::connect(&c, &BackupController::enabledChanged, [changes] { ++*changes; });
+    c.setEnabled(true);
+    c.setEnabled(true);
+    EXPECT_EQ(*changes, 1);
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+
+    // The window's check after unlocking writes it, sealed under the library's password.
+    ASSERT_EQ(outcomeOf(s.unlock(password, false)), nullptr);
+    c.runIfDue();
+    ASSERT_EQ(backupsIn(defaultFolder()).size(), 1);
+    EXPECT_EQ(c.lastBackup(), pinnedNow);
+    const QString written = AutoBackup::backups(defaultFolder(), clock.calendar()).constFirst();
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    EXPECT_EQ(LibraryCrypto::format(data), LibraryCrypto::Format::password);
+    EXPECT_EQ(s.decodeBackup(data), s.library());
+}
+
+TEST_F(BackupControllerTest, ChangingTheIntervalChecksAgain)
+{
+    openStore();
+    BackupController& c = makeController();
+    c.setLastBackup(pinnedNow.addingSeconds(-2 * 86'400));
+    c.setIntervalDays(3);
+    EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(-2 * 86'400));
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+    c.setIntervalDays(2);
+    EXPECT_EQ(c.lastBackup(), pinnedNow);
+    EXPECT_EQ(backupsIn(defaultFolder()).size(), 1);
+    // Keep takes effect with the next backup's pruning only.
+    c.setKeep(1);
+    EXPECT_EQ(backupsIn(defaultFolder()).size(), 1);
+}
+
+TEST_F(BackupControllerTest, BackUpNowWritesWhateverTheScheduleSaysAndPrunes)
+{
+    openStore();
+    QDir().mkpath(defaultFolder());
+    // One named for a later time (written before the clock was set back) outranks the new one.
+    const QString later = QStringLiteral("Tobaru Backup 2030-01-01 00-00-00.tobaru");
+    for (const QString& name : {QStringLiteral("Tobaru Backup 2020-01-01 00-00-00.tobaru"),
+             QStringLiteral("Tobaru Backup 2020-01-02 00-00-00.tobaru"), later}) {
+        QFile file(QDir(defaultFolder()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    settings->setValue(BackupController::enabledKey, false);
+    settings->setValue(BackupController::keepKey, 0);
+    BackupController& c = makeController();
+    c.setLastError(QStringLiteral("earlier problem"));
+    EXPECT_TRUE(c.backUpNow());
+    // Keep 0 keeps the top one, and never the backup just written.
+    EXPECT_EQ(backupsIn(defaultFolder()), (QStringList {later, AutoBackup::fileName(pinnedNow, clock.calendar())}));
+    EXPECT_EQ(c.lastBackup(), pinnedNow);
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_EQ(storedLastDate(), double(pinnedNow.seconds()));
+    EXPECT_EQ(c.nextBackup(), std::nullopt);
+    // Plain: the library has no password to seal it with.
+    QFile file(QDir(defaultFolder()).filePath(AutoBackup::fileName(pinnedNow, clock.calendar())));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(LibraryStore::decode(file.readAll()), store->library());
+}
+
+TEST_F(BackupControllerTest, BackUpNowWhileNotOpenReportsTheRefusal)
+{
+    writeDataFile(encryptedFile(sampleLibrary(), password));
+    makeStore();
+    BackupController& c = makeController();
+    EXPECT_FALSE(c.backUpNow());
+    EXPECT_EQ(c.lastError(), QStringLiteral("Backup failed: ") + LibraryCryptoError::passwordRequired().message());
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+    EXPECT_EQ(storedLastDate(), std::nullopt);
+}
+
+TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNeverCreated)
+{
+    const QString chosen = home.filePath(QStringLiteral("drive/Backups"));
+    QDir().mkpath(chosen);
+    Setup full;
+    full.writer = std::make_shared<FullDiskWriter>();
+    openStore(full);
+    BackupController& c = makeController();
+    desktop->folderAnswer = chosen;
+    c.chooseFolder();
+    ASSERT_EQ(c.customFolder(), chosen);
+
+    // Cannot be written.
+    EXPECT_FALSE(c.backUpNow());
+    ASSERT_TRUE(c.lastError());
+    EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
+    EXPECT_TRUE(c.lastError()->contains(QStringLiteral("No space left on device")));
+    c.clearError();
+    c.runIfDue();
+    EXPECT_TRUE(c.lastError() && c.lastError()->contains(QStringLiteral("No space left on device")));
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+
+    // Gone (a drive that isn't mounted): reported at every check, never made.
+    openStore();
+    BackupController& again = makeController();
+    ASSERT_TRUE(QDir(home.filePath(QStringLiteral("drive"))).removeRecursively());
+    EXPECT_FALSE(again.backUpNow());
+    EXPECT_TRUE(again.lastError() && again.lastError()->startsWith(QStringLiteral("Backup failed: ")));
+    EXPECT_TRUE(again.lastError()->contains(chosen)) << again.lastError()->toStdString();
+    again.clearError();
+    again.runIfDue();
+    EXPECT_TRUE(again.lastError() && again.lastError()->contains(chosen));
+    again.revealFolder();
+    EXPECT_TRUE(desktop->shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("drive"))));
+    EXPECT_EQ(again.lastBackup(), std::nullopt);
+    EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
+}
+
+TEST_F(BackupControllerTest, AReadOnlyChosenFolderIsReported)
+{
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions don't bind the superuser";
+    }
+    const QString chosen = home.filePath(QStringLiteral("readonly"));
+    QDir().mkpath(chosen);
+    ASSERT_EQ(::chmod(QFile::encodeName(chosen).constData(), 0500), 0);
+    openStore();
+    settings->setValue(BackupController::folderKey, chosen);
+    BackupController& c = makeController();
+    EXPECT_FALSE(c.backUpNow());
+    EXPECT_TRUE(c.lastError() && c.lastError()->startsWith(QStringLiteral("Backup failed: ")));
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+    ::chmod(QFile::encodeName(chosen).constData(), 0700);
+}
+
+TEST_F(BackupControllerTest, AFolderSettingThatCannotBeResolvedFallsBackToTheDefault)
+{
+    settings->setValue(BackupController::folderKey, QStringLiteral("relative/folder"));
+    openStore();
+    BackupController& c = makeController();
+    EXPECT_EQ(c.lastError(),
+        QStringLiteral("The backup folder is no longer available, so backups go to the default folder. Choose a "
+                       "folder again in Settings ▸ Backups."));
+    EXPECT_EQ(c.customFolder(), std::nullopt);
+    EXPECT_EQ(c.folder(), defaultFolder());
+    EXPECT_TRUE(settings->contains(BackupController::folderKey));
+    EXPECT_TRUE(c.backUpNow());
+    EXPECT_EQ(backupsIn(defaultFolder()).size(), 1);
+}
+
+TEST_F(BackupControllerTest, ChoosingAFolder)
+{
+    makeStore();
+    BackupController& c = makeController();
+    c.setLastError(QStringLiteral("earlier problem"));
+    c.chooseFolder();
+    ASSERT_EQ(desktop->panels.size(), 1u);
+    EXPECT_EQ(desktop->panels[0].title, QStringLiteral("Choose a Backup Folder"));
+    EXPECT_EQ(desktop->panels[0].prompt, QStringLiteral("Use Folder"));
+    EXPECT_EQ(desktop->panels[0].message,
+        QStringLiteral("Tobaru will save automatic backups here, such as on an external drive. Only files named "
+                       "“Tobaru Backup …” are ever removed."));
+    // Cancelled: nothing changes, nothing is said.
+    EXPECT_EQ(c.customFolder(), std::nullopt);
+    EXPECT_EQ(c.lastError(), QStringLiteral("earlier problem"));
+    EXPECT_FALSE(settings->contains(BackupController::folderKey));
+
+    const QString chosen = home.filePath(QStringLiteral("external"));
+    QDir().mkpath(chosen);
+    desktop->folderAnswer = chosen + QStringLiteral("/./");
+    c.chooseFolder();
+    EXPECT_EQ(c.customFolder(), chosen);
+    EXPECT_EQ(settings->value(BackupController::folderKey).toString(), chosen);
+    EXPECT_EQ(c.lastError(), std::nullopt);
+
+    desktop->folderAnswer = home.filePath(QStringLiteral("not-there"));
+    c.chooseFolder();
+    EXPECT_TRUE(
+        c.lastError() && c.lastError()->startsWith(QStringLiteral("Tobaru can’t keep access to that folder: ")));
+    EXPECT_EQ(c.customFolder(), chosen);
+}
+
+TEST_F(BackupControllerTest, RevealingCreatesTheDefaultFolderAndSelectsTheNewestBackup)
+{
+    openStore();
+    BackupController& c = makeController();
+    c.revealFolder();
+    EXPECT_EQ(modeOf(defaultFolder()), 0700);
+    EXPECT_EQ(desktop->shown, QStringList {defaultFolder()});
+
+    ASSERT_TRUE(c.backUpNow());
+    clock.setNow(pinnedNow.addingSeconds(60));
+    ASSERT_TRUE(c.backUpNow());
+    c.revealFolder();
+    EXPECT_EQ(desktop->shown.last(),
+        QDir(defaultFolder()).filePath(AutoBackup::fileName(pinnedNow.addingSeconds(60), clock.calendar())));
+}
+
+TEST_F(BackupControllerTest, TheLoopChecksAtOnceThenHourlyCountingTimeAsleep)
+{
+    openStore();
+    BackupController& c = makeController();
+    auto checks = std::make_shared<int>(0);
+    QObject::connect(&c, &BackupController::lastBackupChanged, [checks] { ++*checks; });
+
+    c.start();
+    EXPECT_TRUE(c.isStarted());
+    EXPECT_EQ(c.lastBackup(), pinnedNow);
+    // A second start starts no second loop and checks nothing.
+    clock.setNow(pinnedNow.addingSeconds(86'400));
+    c.start();
+    spin(20);
+    EXPECT_EQ(*checks, 1);
+
+    // Less than an hour on the continuous clock: no check, though a backup is due.
+    *continuous += hour - 1;
+    spin(20);
+    EXPECT_EQ(*checks, 1);
+    *continuous += 1;
+    EXPECT_TRUE(waitUntil([&] { return *checks == 2; }));
+    EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(86'400));
+
+    // Three days asleep: the first tick after waking backs up.
+    clock.setNow(pinnedNow.addingSeconds(4 * 86'400));
+    *continuous += 72 * hour;
+    EXPECT_TRUE(waitUntil([&] { return *checks == 3; }));
+    EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(4 * 86'400));
+
+    // Turned off: the loop's checks write nothing.
+    c.setEnabled(false);
+    clock.setNow(pinnedNow.addingSeconds(8 * 86'400));
+    *continuous += 2 * hour;
+    spin(20);
+    EXPECT_EQ(*checks, 3);
+    EXPECT_EQ(backupsIn(defaultFolder()).size(), 3);
+}

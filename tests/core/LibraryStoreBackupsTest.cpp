@@ -1,0 +1,457 @@
+#include "core/FullDiskWriter.h"
+#include "core/LibraryStoreFixture.h"
+
+#include "store/AutoBackup.h"
+#include "store/StoreBackups.h"
+#include "store/StoreError.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tobaru;
+using namespace tobaru::storetest;
+
+namespace
+{
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(QStringLiteral(TOBARU_FIXTURES_DIR "/") + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+// The key and passphrase of the older-layout backups under tests/fixtures/backups.
+SymmetricKey fixtureLegacyKey()
+{
+    const QJsonObject manifest = QJsonDocument::fromJson(fixture(QStringLiteral("backups/manifest.json"))).object();
+    return *SymmetricKey::fromBytes(QByteArray::fromHex(manifest.value(u"keyHex").toString().toLatin1()));
+}
+
+const QString fixturePassphrase = QStringLiteral("older recovery words");
+
+Library fixtureLibrary()
+{
+    return LibraryStore::decode(fixture(QStringLiteral("library/all-entities.json")));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What a decoder did: the library, or the user-facing text of its failure.
+struct Outcome {
+    std::optional<Library> library;
+    QString error;
+};
+
+Outcome outcome(const std::function<Library()>& decode)
+{
+    try {
+        return {decode(), {}};
+    } catch (...) {
+        return {std::nullopt, LibraryStore::errorMessage(std::current_exception())};
+    }
+}
+
+Outcome awaited(QFuture<Library> future)
+{
+    EXPECT_TRUE(waitUntil([&future] { return future.isFinished(); }));
+    return outcome([&future] { return future.result(); });
+}
+
+const QString newerVersionText = QStringLiteral("This file was created by a newer version of Tobaru.");
+const QString v1KeyMissingText
+    = QStringLiteral("This backup was made by an earlier version, and the keyring key it needs isn’t available.");
+
+class LibraryStoreBackupsTest : public LibraryStoreTest
+{
+protected:
+    QString backupsFolder() const { return home.filePath(QStringLiteral("elsewhere/Backups")); }
+
+    // An open store protected by `password`, holding the sample library.
+    LibraryStore& openProtectedStore()
+    {
+        LibraryStore& s = makeStore();
+        s.replaceLibrary(sampleLibrary());
+        EXPECT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+        EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
+        return s;
+    }
+
+    // An open store kept plain by choice.
+    LibraryStore& openPlainStore()
+    {
+        LibraryStore& s = makeStore();
+        s.replaceLibrary(sampleLibrary());
+        s.useNoPassword();
+        EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
+        return s;
+    }
+
+    QStringList backupNames(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryStoreBackupsTest, BackupDataIsPlainJsonOrTheCurrentEnvelope)
+{
+    LibraryStore& plain = openPlainStore();
+    EXPECT_FALSE(plain.canMakeProtectedBackups());
+    EXPECT_EQ(plain.backupData(false), LibraryStore::encode(plain.library()));
+    EXPECT_EQ(outcome([&] { return LibraryStore::decode(plain.backupData(true)); }).error,
+        LibraryCryptoError::passwordRequired().message());
+
+    LibraryStore& sealed = openProtectedStore();
+    EXPECT_TRUE(sealed.canMakeProtectedBackups());
+    const QByteArray data = sealed.backupData(true);
+    EXPECT_EQ(LibraryCrypto::format(data), LibraryCrypto::Format::password);
+    // Sealed under the data file's own header, so it opens with the library's password.
+    EXPECT_EQ(LibraryCrypto::header(data), LibraryCrypto::header(readDataFile()));
+    EXPECT_EQ(LibraryCrypto::decrypt(data, password).plaintext, LibraryStore::encode(sealed.library()));
+    EXPECT_EQ(sealed.backupData(false), LibraryStore::encode(sealed.library()));
+}
+
+TEST_F(LibraryStoreBackupsTest, WriteBackupIsOwnerOnlyNamedForItsSecondAndOnlyWhileOpen)
+{
+    LibraryStore& s = openProtectedStore();
+    const QString folder = backupsFolder();
+    const QString path = s.writeBackup(folder, true, pinnedNow);
+    EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Tobaru Backup 2026-03-01 12-00-00.tobaru"));
+    EXPECT_EQ(modeOf(path), 0600);
+    EXPECT_EQ(modeOf(folder), 0700);
+    EXPECT_EQ(modeOf(QFileInfo(folder).path()), 0700);
+    EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(readFile(path), password).plaintext), s.library());
+
+    // The same second again replaces the file.
+    s.mutate(QStringLiteral("Edit"), [](Library& library) { addEntry(library, QStringLiteral("Later")); });
+    EXPECT_EQ(s.writeBackup(folder, false, pinnedNow.addingMicroseconds(500'000)), path);
+    EXPECT_EQ(backupNames(folder).size(), 1);
+    EXPECT_EQ(LibraryStore::decode(readFile(path)), s.library());
+
+    // A folder the user chose that isn't there is reported, never made.
+    const QString gone = home.filePath(QStringLiteral("unmounted/Drive"));
+    const Outcome missing = outcome([&] {
+        s.writeBackup(gone, false, pinnedNow, false);
+        return Library();
+    });
+    EXPECT_TRUE(missing.error.contains(gone)) << missing.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(gone).path()));
+
+    // Not open: refused, nothing written.
+    writeDataFile(encryptedFile(sampleLibrary(), password));
+    LibraryStore& locked = makeStore();
+    ASSERT_TRUE(locked.accessState().is(LibraryStore::AccessState::Case::locked));
+    const QString lockedFolder = home.filePath(QStringLiteral("locked"));
+    EXPECT_EQ(outcome([&] {
+        locked.writeBackup(lockedFolder, false, pinnedNow);
+        return Library();
+    }).error,
+        LibraryCryptoError::passwordRequired().message());
+    EXPECT_FALSE(QFileInfo::exists(lockedFolder));
+}
+
+TEST_F(LibraryStoreBackupsTest, AutomaticBackupOnlyWhenEnabledOpenAndDue)
+{
+    const AutoBackupPolicy policy(true, 1, 2, true);
+    const QString folder = backupsFolder();
+
+    // Every access state but open writes nothing and prunes nothing.
+    QDir().mkpath(folder);
+    const QStringList old = {QStringLiteral("Tobaru Backup 2020-01-01 00-00-00.tobaru"),
+        QStringLiteral("Tobaru Backup 2020-01-02 00-00-00.tobaru"),
+        QStringLiteral("Tobaru Backup 2020-01-03 00-00-00.tobaru")};
+    for (const QString& name : old) {
+        writeFile(QDir(folder).filePath(name), "{}");
+    }
+    struct State {
+        const char* name;
+        std::function<void()> prepare;
+        LibraryStore::AccessState::Case expected;
+    };
+    const std::vector<State> states = {
+        {"needsPassword", [] {}, LibraryStore::AccessState::Case::needsPassword},
+        {"locked", [&] { writeDataFile(encryptedFile(sampleLibrary(), password)); },
+            LibraryStore::AccessState::Case::locked},
+        {"legacyUnavailable", [&] { writeDataFile(legacyV1File("{}", keyOf('k'))); },
+            LibraryStore::AccessState::Case::legacyUnavailable},
+    };
+    for (const State& state : states) {
+        state.prepare();
+        LibraryStore& s = makeStore();
+        ASSERT_TRUE(s.accessState().is(state.expected)) << state.name;
+        EXPECT_EQ(s.performAutoBackupIfDue(policy, folder, std::nullopt, pinnedNow), std::nullopt) << state.name;
+        EXPECT_EQ(backupNames(folder), old) << state.name;
+        QFile::remove(dataPath());
+    }
+
+    // Open without a password: off, or not yet due, writes nothing.
+    LibraryStore& s = openPlainStore();
+    EXPECT_EQ(
+        s.performAutoBackupIfDue(AutoBackupPolicy(false, 1, 2, true), folder, std::nullopt, pinnedNow), std::nullopt);
+    EXPECT_EQ(s.performAutoBackupIfDue(policy, folder, pinnedNow.addingSeconds(-86'399), pinnedNow), std::nullopt);
+    EXPECT_EQ(backupNames(folder), old);
+
+    // Due: a plain backup (no key to seal it with), then the folder pruned to two.
+    EXPECT_EQ(s.performAutoBackupIfDue(policy, folder, pinnedNow.addingSeconds(-86'400), pinnedNow), pinnedNow);
+    EXPECT_EQ(backupNames(folder), (QStringList {old[2], QStringLiteral("Tobaru Backup 2026-03-01 12-00-00.tobaru")}));
+    EXPECT_EQ(LibraryStore::decode(readFile(QDir(folder).filePath(backupNames(folder).last()))), s.library());
+
+    // With a key and protection asked for: sealed.
+    LibraryStore& sealed = openProtectedStore();
+    const Instant later = pinnedNow.addingSeconds(60);
+    EXPECT_EQ(sealed.performAutoBackupIfDue(policy, folder, std::nullopt, later), later);
+    const QString newest = AutoBackup::backups(folder, Calendar::utc()).constFirst();
+    EXPECT_EQ(LibraryCrypto::format(readFile(newest)), LibraryCrypto::Format::password);
+    EXPECT_EQ(sealed.decodeBackup(readFile(newest)), sealed.library());
+}
+
+TEST_F(LibraryStoreBackupsTest, FailedAutomaticBackupThrowsAndPrunesNothing)
+{
+    const QString folder = backupsFolder();
+    QDir().mkpath(folder);
+    for (const QString& day : {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}) {
+        writeFile(QDir(folder).filePath(QStringLiteral("Tobaru Backup 2020-01-%1 00-00-00.tobaru").arg(day)), "{}");
+    }
+    setUnencryptedByChoice(true);
+    writeDataFile(LibraryStore::encode(sampleLibrary()));
+    Setup setup;
+    setup.writer = std::make_shared<FullDiskWriter>();
+    LibraryStore& s = makeStore(setup);
+    ASSERT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
+    const Outcome failed = outcome([&] {
+        s.performAutoBackupIfDue(AutoBackupPolicy(true, 1, 1, false), folder, std::nullopt, pinnedNow);
+        return Library();
+    });
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("No space left on device"))) << failed.error.toStdString();
+    EXPECT_EQ(backupNames(folder).size(), 3);
+}
+
+TEST_F(LibraryStoreBackupsTest, DecodingWithWhatTheStoreHolds)
+{
+    const Library library = fixtureLibrary();
+    const QByteArray json = LibraryStore::encode(library);
+    const PasswordKey current = PasswordKey::newKey(password, testIterations);
+    const PasswordKey earlier = PasswordKey::newKey(password, testIterations);
+    QByteArray unreadableHeader = LibraryCrypto::encrypt(json, current);
+    unreadableHeader[LibraryCrypto::magic.size() + 4] = '[';
+    InMemoryLegacyKeyStore noKey;
+    InMemoryLegacyKeyStore keyring(fixtureLegacyKey());
+
+    struct Case {
+        const char* name;
+        QByteArray data;
+        std::optional<PasswordKey> cipher;
+        std::optional<SymmetricKey> heldLegacyKey;
+        LegacyKeyStore* legacyKeys;
+        QString error;
+    };
+    const QString required = LibraryCryptoError::passwordRequired().message();
+    const std::vector<Case> cases = {
+        {"plain", json, std::nullopt, std::nullopt, &noKey, {}},
+        {"current key", LibraryCrypto::encrypt(json, current), current, std::nullopt, &noKey, {}},
+        // Same password, other salt: a backup from before a password change goes to the prompt.
+        {"earlier key", LibraryCrypto::encrypt(json, earlier), current, std::nullopt, &noKey, required},
+        {"no key", LibraryCrypto::encrypt(json, current), std::nullopt, std::nullopt, &noKey, required},
+        {"unreadable header", unreadableHeader, current, std::nullopt, &noKey, required},
+        {"v1, key held", fixture(QStringLiteral("backups/older-v1.quorvane")), std::nullopt, fixtureLegacyKey(), &noKey,
+            {}},
+        {"v1, key in the keyring", fixture(QStringLiteral("backups/older-v1.quorvane")), std::nullopt, std::nullopt,
+            &keyring, {}},
+        {"v1, no key", fixture(QStringLiteral("backups/older-v1.quorvane")), current, std::nullopt, &noKey,
+            v1KeyMissingText},
+        {"v1, another key", fixture(QStringLiteral("backups/older-v1.quorvane")), std::nullopt, keyOf('x'), &noKey,
+            v1KeyMissingText},
+        {"v2 with a passphrase, no key", fixture(QStringLiteral("backups/older-v2-slot.quorvane")), std::nullopt,
+            std::nullopt, &noKey, required},
+        {"v2 with a passphrase, key held", fixture(QStringLiteral("backups/older-v2-slot.quorvane")), std::nullopt,
+            fixtureLegacyKey(), &noKey, {}},
+        {"v2 without a passphrase, no key", fixture(QStringLiteral("backups/older-v2-no-slot.quorvane")), std::nullopt,
+            std::nullopt, &noKey, v1KeyMissingText},
+        {"newer version", fixture(QStringLiteral("backups/newer-version.tobaru")), std::nullopt, std::nullopt, &noKey,
+            newerVersionText},
+    };
+    for (const Case& c : cases) {
+        const Outcome got
+            = outcome([&] { return StoreBackups::decodeBackup(c.data, c.cipher, c.heldLegacyKey, *c.legacyKeys); });
+        EXPECT_EQ(got.error, c.error) << c.name;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(got.library, library) << c.name;
+        }
+    }
+    // Not a library at all: the decoder's own description.
+    const Outcome notJson = outcome([] {
+        InMemoryLegacyKeyStore none;
+        return StoreBackups::decodeBackup("not json", std::nullopt, std::nullopt, none);
+    });
+    EXPECT_FALSE(notJson.library);
+    EXPECT_FALSE(notJson.error.isEmpty());
+}
+
+TEST_F(LibraryStoreBackupsTest, StoreDecodesItsOwnBackupsUntilThePasswordChanges)
+{
+    LibraryStore& s = openProtectedStore();
+    const QByteArray backup = s.backupData(true);
+    EXPECT_EQ(s.decodeBackup(backup), s.library());
+
+    ASSERT_EQ(outcomeOf(s.changePassword(password, QStringLiteral("new password"))), nullptr);
+    EXPECT_EQ(outcome([&] { return s.decodeBackup(backup); }).error, LibraryCryptoError::passwordRequired().message());
+    EXPECT_EQ(awaited(s.decodeBackup(backup, password)).library, s.library());
+    EXPECT_EQ(awaited(s.decodeBackup(backup, QStringLiteral("new password"))).error,
+        LibraryCryptoError::wrongPassword().message());
+    // The store kept its new key.
+    EXPECT_EQ(s.decodeBackup(s.backupData(true)), s.library());
+}
+
+TEST_F(LibraryStoreBackupsTest, DecodingWithATypedPassword)
+{
+    const Library library = fixtureLibrary();
+    const QByteArray json = LibraryStore::encode(library);
+    struct Case {
+        const char* name;
+        QByteArray data;
+        QString password;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"plain ignores the password", json, QStringLiteral("anything"), {}},
+        {"envelope", encryptedFile(library, password), password, {}},
+        {"envelope, wrong password", encryptedFile(library, password), QStringLiteral("nope"),
+            LibraryCryptoError::wrongPassword().message()},
+        // Checked before any key is derived.
+        {"iterations out of range", fixture(QStringLiteral("crypto/envelope-iterations-9999.bin")), password,
+            LibraryCryptoError::damaged().message()},
+        {"v1", fixture(QStringLiteral("backups/older-v1.quorvane")), fixturePassphrase,
+            QStringLiteral("This backup needs the keyring key from an earlier version.")},
+        {"v2 with its passphrase", fixture(QStringLiteral("backups/older-v2-slot.quorvane")), fixturePassphrase, {}},
+        {"v2, wrong passphrase", fixture(QStringLiteral("backups/older-v2-slot.quorvane")), QStringLiteral("nope"),
+            LibraryCryptoError::wrongPassword().message()},
+        {"newer version", fixture(QStringLiteral("backups/newer-version.tobaru")), password, newerVersionText},
+    };
+    for (const Case& c : cases) {
+        const Outcome got = awaited(StoreBackups::decodeWithPassword(c.data, c.password));
+        EXPECT_EQ(got.error, c.error) << c.name;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(got.library, library) << c.name;
+        }
+    }
+}
+
+TEST_F(LibraryStoreBackupsTest, ConvertingOlderBackupsRewritesOnlyWhatItShould)
+{
+    const QString folder = QDir(dataFolder()).filePath(QStringLiteral("Backups"));
+    QDir().mkpath(folder);
+    const QDir dir(folder);
+    const Library library = fixtureLibrary();
+    const QByteArray json = LibraryStore::encode(library);
+    const QByteArray sealedEarlier = encryptedFile(library, QStringLiteral("earlier"));
+    const std::map<QString, QByteArray> files = {
+        {QStringLiteral("plain.quorvane"), json},
+        {QStringLiteral("v1.quorvane"), fixture(QStringLiteral("backups/older-v1.quorvane"))},
+        {QStringLiteral("v2.quorvane"), fixture(QStringLiteral("backups/older-v2-slot.quorvane"))},
+        {QStringLiteral("sealed.quorvane"), sealedEarlier},
+        {QStringLiteral("newer.quorvane"), fixture(QStringLiteral("backups/newer-version.tobaru"))},
+        {QStringLiteral("junk.quorvane"), QByteArrayLiteral("not json")},
+        {QStringLiteral("capitals.QUORVANE"), json},
+        {QStringLiteral("Tobaru Backup 2026-01-01 00-00-00.tobaru"), json},
+    };
+    const auto reset = [&] {
+        for (const auto& [name, bytes] : files) {
+            writeFile(dir.filePath(name), bytes);
+        }
+    };
+    const PasswordKey key = PasswordKey::newKey(QStringLiteral("new"), testIterations);
+    const OwnerOnlyFileWriter writer;
+    const auto converted = [&](const QString& name) {
+        const QString path = dir.filePath(name);
+        const QByteArray now = readFile(path);
+        if (now == files.at(name)) {
+            return false;
+        }
+        EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(now, key)), library) << name.toStdString();
+        EXPECT_EQ(modeOf(path), 0600) << name.toStdString();
+        return true;
+    };
+
+    // Without the older key, only plain JSON is converted.
+    reset();
+    StoreBackups::convertOldBackups(dataPath(), std::nullopt, key, writer);
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(converted(name), name == QStringLiteral("plain.quorvane")) << name.toStdString();
+    }
+    // With it, the older layouts too.
+    reset();
+    StoreBackups::convertOldBackups(dataPath(), fixtureLegacyKey(), key, writer);
+    const QStringList expected
+        = {QStringLiteral("plain.quorvane"), QStringLiteral("v1.quorvane"), QStringLiteral("v2.quorvane")};
+    for (const auto& [name, bytes] : files) {
+        EXPECT_EQ(converted(name), expected.contains(name)) << name.toStdString();
+    }
+    // No folder at all: nothing to do, nothing thrown.
+    StoreBackups::convertOldBackups(
+        home.filePath(QStringLiteral("nowhere/Library.quorvane")), std::nullopt, key, writer);
+}
+
+TEST_F(LibraryStoreBackupsTest, SettingAPasswordConvertsOlderBackupsBesideTheLibrary)
+{
+    // A library opened from an older layout with its keyring key holds that key for the conversion.
+    writeDataFile(legacyV1File(LibraryStore::encode(sampleLibrary()), fixtureLegacyKey()));
+    const QString folder = QDir(dataFolder()).filePath(QStringLiteral("Backups"));
+    QDir().mkpath(folder);
+    const QString older = QDir(folder).filePath(QStringLiteral("old.quorvane"));
+    writeFile(older, fixture(QStringLiteral("backups/older-v1.quorvane")));
+    Setup setup;
+    setup.legacyKey = fixtureLegacyKey();
+    LibraryStore& s = makeStore(setup);
+    ASSERT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::needsPassword));
+    ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+    EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(readFile(older), password).plaintext), fixtureLibrary());
+    // Now in the current envelope under the library's key, so the store opens it itself.
+    EXPECT_EQ(s.decodeBackup(readFile(older)), fixtureLibrary());
+}
+
+TEST_F(LibraryStoreBackupsTest, ReadingABackupRefusesWhatIsNotARegularFileOrTooLarge)
+{
+    const QString regular = home.filePath(QStringLiteral("backup.tobaru"));
+    writeFile(regular, "{}");
+    EXPECT_EQ(StoreBackups::readBackupFile(regular), QByteArrayLiteral("{}"));
+
+    const QString pipe = home.filePath(QStringLiteral("pipe.tobaru"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString large = home.filePath(QStringLiteral("large.tobaru"));
+    writeFile(large, {});
+    // Sparse: the size is refused before a byte is read.
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), StoreBackups::maxBackupSize), 0);
+
+    struct Case {
+        QString path;
+        QString detail;
+    };
+    for (const Case& c : {Case {pipe, QStringLiteral("isn’t a regular file")},
+             Case {home.path(), QStringLiteral("isn’t a regular file")},
+             Case {large, QStringLiteral("larger than 200 MB")},
+             Case {home.filePath(QStringLiteral("missing.tobaru")), QStringLiteral("No such file")}}) {
+        const Outcome got = outcome([&] {
+            StoreBackups::readBackupFile(c.path);
+            return Library();
+        });
+        EXPECT_TRUE(got.error.contains(c.detail)) << got.error.toStdString();
+    }
+}
