@@ -82,8 +82,32 @@ TEST(DecimalTest, ParsesPlainAndExponentFormsExactly)
     }
     // Exactly, with no detour through binary floating point.
     EXPECT_EQ(dec("0.1") + dec("0.2"), dec("0.3"));
-    EXPECT_EQ(dec("-12.34").coefficient(), -1234);
-    EXPECT_EQ(dec("-12.34").exponent(), -2);
+}
+
+TEST(DecimalTest, ParsedAmountsAreStoredWithAtLeastTwoPlaces)
+{
+    struct Case {
+        std::string text;
+        __int128 coefficient;
+        int exponent;
+    };
+    const Case cases[] = {
+        {"-12.34", -1234, -2},
+        {"12.3", 1230, -2},
+        {"1200", 120000, -2},
+        {"5E+2", 50000, -2},
+        {"0", 0, -2},
+        {"0.000", 0, -3},
+        {"1.234", 1234, -3},
+        // No room for two more digits: kept as written.
+        {nines(37), pow10(37) - 1, 0},
+        {"1e40", 1, 40},
+    };
+    for (const auto& c : cases) {
+        const Decimal value = dec(c.text);
+        EXPECT_TRUE(value.coefficient() == c.coefficient) << c.text;
+        EXPECT_EQ(value.exponent(), c.exponent) << c.text;
+    }
 }
 
 TEST(DecimalTest, RejectsMalformedText)
@@ -326,6 +350,9 @@ TEST(DecimalTest, AddsAndSubtractsExactlyAcrossExponents)
         {"-1.5", "0.25", "-1.25", "-1.75"},
         {"100", "0.01", "100.01", "99.99"},
         {"0.1", "-0.1", "0", "0.2"},
+        // Scaling the coarser operand overflows 64 bits, or it never fitted: the wide path.
+        {"0.000000000000000001", "10", "10.000000000000000001", "-9.999999999999999999"},
+        {"0.01", "12345678901234567890123", "12345678901234567890123.01", "-12345678901234567890122.99"},
         {"1e20", "1e-17", "100000000000000000000.00000000000000001", "99999999999999999999.99999999999999999"},
         // Exact sums that need 39 digits round to 38.
         {nines(38), "1", "1" + std::string(38, '0'), nines(37) + "8"},
@@ -384,7 +411,7 @@ TEST(DecimalTest, MultipliesExactlyAndRoundsPast38Digits)
         EXPECT_EQ((a * b).toString(), c.product) << c.a << " * " << c.b;
         EXPECT_EQ((b * a).toString(), c.product) << c.b << " * " << c.a;
     }
-    const Decimal product = dec("1.50") * dec("2");
+    const Decimal product = dec("1.50") * Decimal(2);
     EXPECT_EQ(product.coefficient(), 300);
     EXPECT_EQ(product.exponent(), -2);
 }

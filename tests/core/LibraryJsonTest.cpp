@@ -368,3 +368,14 @@ TEST(LibraryJsonTest, ReadsInPlaceOrFromACopyAlike)
     const QByteArray raw = QByteArray::fromRawData(document.constData(), document.size());
     EXPECT_EQ(LibraryJson::decode(raw), LibraryJson::decode(document));
 }
+
+TEST(LibraryJsonTest, DefaultCurrencyIsTheLocalesOrCad)
+{
+    EXPECT_EQ(Library::defaultCurrencyCode(QLocale(QStringLiteral("fr_CA"))), QStringLiteral("CAD"));
+    EXPECT_EQ(Library::defaultCurrencyCode(QLocale(QStringLiteral("de_DE"))), QStringLiteral("EUR"));
+    EXPECT_EQ(Library::defaultCurrencyCode(QLocale(QStringLiteral("ja_JP"))), QStringLiteral("JPY"));
+    EXPECT_EQ(Library::defaultCurrencyCode(QLocale::c()), QStringLiteral("CAD"));
+    const Library fresh;
+    EXPECT_EQ(fresh.version, 1);
+    EXPECT_TRUE(fresh.accounts.empty() && fresh.categories.empty() && fresh.budget.isEmpty());
+}

@@ -36,6 +36,8 @@ TEST(SavingsGoalTest, ProgressIsTheSavedShareClampedToOneAndZero)
         {"-10", "-50", 0},
         {"1000", "1000", 1},
         {"3", "1", 1.0 / 3},
+        {"1e-6000", "1e6000", 1},
+        {"1e6000", "1e-6000", 0},
     };
     for (const Case& c : cases) {
         const SavingsGoal goal {.target = d(c.target), .saved = d(c.saved)};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money/EnumText.h"
 #include "money/Calendar.h"
+#include "money/EnumText.h"
 #include "money/Instant.h"
 
 #include <optional>

@@ -95,12 +95,9 @@ JsonWriter::JsonWriter(qsizetype expectedSize)
     m_out.resize(std::max<qsizetype>(expectedSize, 64));
 }
 
-char* JsonWriter::reserve(qsizetype bytes)
+void JsonWriter::grow(qsizetype bytes)
 {
-    if (m_size + bytes > m_out.size()) {
-        m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
-    }
-    return m_out.data() + m_size;
+    m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
 }
 
 void JsonWriter::raw(std::string_view bytes)
@@ -110,44 +107,41 @@ void JsonWriter::raw(std::string_view bytes)
     commit(p + bytes.size());
 }
 
-void JsonWriter::separate()
+void JsonWriter::open(char bracket)
 {
-    if (m_afterKey) {
-        m_afterKey = false;
-        return;
-    }
-    if (!m_hasElement.empty()) {
-        if (m_hasElement.back()) {
-            raw(",");
-        }
-        m_hasElement.back() = true;
-    }
+    Q_ASSERT(m_depth < maxDepth);
+    separate();
+    *reserve(1) = bracket;
+    ++m_size;
+    ++m_depth;
+    m_hasElement &= ~(std::uint64_t(1) << (m_depth - 1));
+}
+
+void JsonWriter::close(char bracket)
+{
+    --m_depth;
+    *reserve(1) = bracket;
+    ++m_size;
 }
 
 void JsonWriter::beginObject()
 {
-    separate();
-    raw("{");
-    m_hasElement.push_back(false);
+    open('{');
 }
 
 void JsonWriter::endObject()
 {
-    m_hasElement.pop_back();
-    raw("}");
+    close('}');
 }
 
 void JsonWriter::beginArray()
 {
-    separate();
-    raw("[");
-    m_hasElement.push_back(false);
+    open('[');
 }
 
 void JsonWriter::endArray()
 {
-    m_hasElement.pop_back();
-    raw("]");
+    close(']');
 }
 
 void JsonWriter::key(std::string_view name)
@@ -174,7 +168,11 @@ void JsonWriter::string(QStringView text)
     while (s < end) {
         const char16_t c = *s++;
         if (c < 0x80) {
-            p = putAscii(p, static_cast<unsigned char>(c));
+            if (escapeKinds[c] == 0) {
+                *p++ = static_cast<char>(c);
+            } else {
+                p = putAscii(p, static_cast<unsigned char>(c));
+            }
         } else if (c < 0x800) {
             *p++ = static_cast<char>(0xC0 | (c >> 6));
             *p++ = static_cast<char>(0x80 | (c & 0x3F));
@@ -295,7 +293,8 @@ QByteArray JsonWriter::take()
 {
     m_out.truncate(m_size);
     m_size = 0;
-    m_hasElement.clear();
+    m_hasElement = 0;
+    m_depth = 0;
     m_afterKey = false;
     return std::exchange(m_out, QByteArray());
 }

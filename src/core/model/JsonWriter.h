@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 namespace tobaru
 {
@@ -45,16 +44,44 @@ public:
     // The text written so far; the writer is empty afterwards.
     QByteArray take();
 
+    // How deep containers may nest.
+    static constexpr int maxDepth = 64;
+
 private:
-    void separate();
-    char* reserve(qsizetype bytes);
+    // Writes the comma that goes before a value or key, unless it follows a key or opens a container.
+    void separate()
+    {
+        if (m_afterKey) {
+            m_afterKey = false;
+            return;
+        }
+        if (m_depth > 0) {
+            const std::uint64_t bit = std::uint64_t(1) << (m_depth - 1);
+            if (m_hasElement & bit) {
+                *reserve(1) = ',';
+                ++m_size;
+            }
+            m_hasElement |= bit;
+        }
+    }
+    char* reserve(qsizetype bytes)
+    {
+        if (m_size + bytes > m_out.size()) {
+            grow(bytes);
+        }
+        return m_out.data() + m_size;
+    }
+    void grow(qsizetype bytes);
     void commit(char* end) { m_size = end - m_out.data(); }
     void raw(std::string_view bytes);
+    void open(char bracket);
+    void close(char bracket);
 
     QByteArray m_out;
     qsizetype m_size = 0;
-    // Per open container: whether it already holds an element (so the next one needs a comma).
-    std::vector<bool> m_hasElement;
+    // Bit d - 1: whether the open container at depth d already holds an element.
+    std::uint64_t m_hasElement = 0;
+    int m_depth = 0;
     bool m_afterKey = false;
 };
 

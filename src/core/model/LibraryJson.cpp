@@ -11,8 +11,6 @@
 #include <charconv>
 #include <cstring>
 #include <span>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace tobaru
@@ -598,7 +596,7 @@ public:
 
     Library readLibrary()
     {
-        od::json_type type = check(m_document.type());
+        const od::json_type type = check(m_document.type());
         if (type != od::json_type::object) {
             fail(QStringLiteral("the document is not a JSON object"));
         }
@@ -646,9 +644,11 @@ public:
     }
 
 private:
+    // A key of an object, or an index into an array.
     struct Step {
         std::string_view key;
         std::size_t index = 0;
+        bool isIndex = false;
     };
 
     // Names one step of the path to the value being read, for as long as it is read.
@@ -672,7 +672,7 @@ private:
     {
         QString where;
         for (const Step& step : std::span(m_path.data(), m_depth)) {
-            if (step.key.empty()) {
+            if (step.isIndex) {
                 where += QStringLiteral("[%1]").arg(step.index);
             } else {
                 if (!where.isEmpty()) {
@@ -783,13 +783,16 @@ private:
     {
         constexpr std::size_t none = N;
         std::uint32_t seen = 0;
+        std::size_t next = 0;
         for (auto fieldResult : object) {
             od::field field = check(std::move(fieldResult));
             const std::string_view key = keyOf(field);
+            // Keys usually come in the written order, so the search starts after the last one found.
             std::size_t index = none;
-            for (std::size_t i = 0; i < N; ++i) {
+            for (std::size_t n = 0, i = next; n < N; ++n, i = i + 1 == N ? 0 : i + 1) {
                 if (keys[i].name == key) {
                     index = i;
+                    next = i + 1 == N ? 0 : i + 1;
                     break;
                 }
             }
@@ -823,7 +826,7 @@ private:
         std::size_t index = 0;
         for (auto elementResult : array) {
             od::value element = check(std::move(elementResult));
-            PathGuard guard(*this, {{}, index});
+            PathGuard guard(*this, {{}, index, true});
             onElement(element);
             ++index;
         }
@@ -855,7 +858,7 @@ private:
             std::size_t index = 0;
             for (auto elementResult : check(v.get_array())) {
                 od::value element = check(std::move(elementResult));
-                PathGuard guard(*this, {{}, index++});
+                PathGuard guard(*this, {{}, index++, true});
                 skipUnknown(element);
             }
             break;
@@ -1333,10 +1336,15 @@ Library decodePadded(simdjson::padded_string_view input)
 
 QByteArray LibraryJson::encode(const Library& library)
 {
-    // Roughly the size of a typical document, so the buffer rarely grows.
-    const auto expected = static_cast<qsizetype>(4096 + library.transactions.size() * 400
-        + library.accounts.size() * 300 + library.categories.size() * 150 + library.investmentTransactions.size() * 350
-        + library.scheduled.size() * 350);
+    // A little more than a typical document needs, so the buffer rarely grows.
+    qsizetype pricePoints = 0;
+    for (const Security& security : library.securities) {
+        pricePoints += security.priceHistory.size();
+    }
+    const auto expected
+        = static_cast<qsizetype>(4096 + library.transactions.size() * 480 + library.accounts.size() * 400
+            + library.categories.size() * 160 + pricePoints * 56 + library.investmentTransactions.size() * 400
+            + library.scheduled.size() * 400 + static_cast<std::size_t>(library.budget.size()) * 64);
     JsonWriter w(expected);
     w.beginObject();
     writeArray(w, "accounts", library.accounts, writeAccount);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "money/EnumText.h"
 #include "money/Decimal.h"
+#include "money/EnumText.h"
 #include "money/Instant.h"
 
 #include <QHashFunctions>

@@ -12,7 +12,14 @@ double SavingsGoal::progress() const
     if (target.signum() <= 0) {
         return 0;
     }
-    const double fraction = (saved / target).doubleValue();
+    double fraction = 0;
+    try {
+        fraction = (saved / target).doubleValue();
+    } catch (const DecimalError&) {
+        // A quotient beyond the decimal range (amounts at its far ends, from an edited file):
+        // it is far above 1 exactly when more than the target is saved.
+        return saved > target ? 1 : 0;
+    }
     if (std::isnan(fraction) || fraction < 0) {
         return 0;
     }

@@ -165,7 +165,8 @@ public:
     void replace(size_type index, T element) { mutableAt(index) = std::move(element); }
 
     // The element at `index`, writable: its chunk is copied first if another list shares it.
-    // Valid until the list is next copied or changed in size.
+    // Use it at once: after the list is next copied, writing through it would change the copy
+    // too, and erasing or appending may move the element.
     T& mutableAt(size_type index)
     {
         const auto [chunk, offset] = locate(index);

@@ -10,6 +10,8 @@
 namespace tobaru
 {
 
+static_assert(sizeof(Decimal) == 24);
+
 namespace
 {
 
@@ -30,6 +32,15 @@ constexpr std::array<u128, 39> makePowersOfTen()
 // 10^0 ... 10^38.
 constexpr std::array<u128, 39> pow10 = makePowersOfTen();
 constexpr u128 coefficientLimit = pow10[38];
+
+// The largest magnitudes that stay below 10^38 when scaled by 10^0 ... 10^38.
+constexpr std::array<u128, 39> scalingLimits = [] {
+    std::array<u128, 39> limits {};
+    for (std::size_t i = 0; i < limits.size(); ++i) {
+        limits[i] = (coefficientLimit - 1) / pow10[i];
+    }
+    return limits;
+}();
 // The largest power of ten that fits in 64 bits.
 constexpr int maxU64Power = 19;
 
@@ -331,20 +342,14 @@ std::string digitsOf(u128 magnitude)
 
 Decimal Decimal::fromCents(std::int64_t cents)
 {
-    Decimal value;
-    value.m_coefficient = cents;
-    value.m_exponent = -2;
-    return value;
+    return stored(cents, -2);
 }
 
 Decimal Decimal::fromParts(__int128 coefficient, int exponent)
 {
     const u128 magnitude = magnitudeOf(coefficient);
     if (magnitude < coefficientLimit && exponent >= minExponent && exponent <= maxExponent) {
-        Decimal value;
-        value.m_coefficient = coefficient;
-        value.m_exponent = exponent;
-        return value;
+        return stored(coefficient, exponent);
     }
     return roundToDecimal(coefficient < 0, Wide::from(magnitude), exponent, false);
 }
@@ -424,13 +429,19 @@ std::optional<Decimal> Decimal::parse(std::string_view text)
             ++exponent;
         }
     }
+    constexpr std::int64_t moneyExponent = -2;
     if (coefficient == 0) {
-        return fromParts(0, static_cast<int>(clampExponent(exponent)));
+        return fromParts(0, static_cast<int>(clampExponent(std::min(exponent, moneyExponent))));
     }
     // A written number outside the range is refused rather than rounded to zero or thrown.
     stripTrailingZeros(coefficient, exponent, minExponent);
     if (exponent < minExponent || !fitBelowMaxExponent(coefficient, exponent)) {
         return std::nullopt;
+    }
+    const std::int64_t padding = exponent - moneyExponent;
+    if (padding > 0 && padding <= maxDigits && coefficient <= scalingLimits[padding]) {
+        coefficient *= pow10[padding];
+        exponent = moneyExponent;
     }
     return fromParts(withSign(negative, coefficient), static_cast<int>(exponent));
 }
@@ -547,8 +558,10 @@ Decimal Decimal::magnitude() const
     return m_coefficient < 0 ? -*this : *this;
 }
 
-Decimal Decimal::addGeneral(const Decimal& a, const Decimal& b)
+Decimal Decimal::addGeneral(__int128 aCoefficient, int aExponent, __int128 bCoefficient, int bExponent)
 {
+    const Decimal a = stored(aCoefficient, aExponent);
+    const Decimal b = stored(bCoefficient, bExponent);
     // Align on the smaller exponent: high has the larger one.
     const bool aHigh = a.m_exponent >= b.m_exponent;
     const Decimal& high = aHigh ? a : b;
@@ -556,7 +569,14 @@ Decimal Decimal::addGeneral(const Decimal& a, const Decimal& b)
     if (high.m_coefficient == 0) {
         return low;
     }
-    const std::int64_t gap = static_cast<std::int64_t>(high.m_exponent) - low.m_exponent;
+    const std::int64_t gap = high.m_exponent - low.m_exponent;
+    // Mixed scales of everyday amounts (12.3 + 4.56): scale up and add in 128 bits.
+    if (gap <= maxDigits && magnitudeOf(high.m_coefficient) <= scalingLimits[gap]) {
+        __int128 total = 0;
+        if (sumWithinLimit(low.m_coefficient, high.m_coefficient * static_cast<__int128>(pow10[gap]), total)) {
+            return stored(total, low.m_exponent);
+        }
+    }
     const bool sameSign = (high.m_coefficient < 0) == (low.m_coefficient < 0);
     // Scaling by up to 10^39 keeps the high side below 10^77, inside 256 bits.
     constexpr int maxScale = maxDigits + 1;
@@ -596,12 +616,12 @@ Decimal& Decimal::operator*=(const Decimal& other)
     const bool negative = (m_coefficient < 0) != (other.m_coefficient < 0);
     const u128 a = magnitudeOf(m_coefficient);
     const u128 b = magnitudeOf(other.m_coefficient);
-    const std::int64_t exponent = static_cast<std::int64_t>(m_exponent) + other.m_exponent;
+    const std::int64_t exponent = m_exponent + other.m_exponent;
     u128 product = 0;
     if (!__builtin_mul_overflow(a, b, &product) && product < coefficientLimit && exponent >= minExponent
         && exponent <= maxExponent) {
         m_coefficient = withSign(negative, product);
-        m_exponent = static_cast<int>(exponent);
+        m_exponent = exponent;
         return *this;
     }
     return *this = roundToDecimal(negative, Wide::product(a, b), exponent, false);
@@ -614,7 +634,7 @@ Decimal& Decimal::operator/=(const Decimal& other)
     }
     // An exact quotient keeps the exponent difference where its digits allow (6 / 2 = 3,
     // 1.00 / 4 = 0.25).
-    const std::int64_t preferred = static_cast<std::int64_t>(m_exponent) - other.m_exponent;
+    const std::int64_t preferred = m_exponent - other.m_exponent;
     if (m_coefficient == 0) {
         return *this = fromParts(0, static_cast<int>(clampExponent(preferred)));
     }

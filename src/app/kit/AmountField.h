@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Formatting.h"
+#include "money/Decimal.h"
+
+#include <QLineEdit>
+
+namespace tobaru
+{
+
+// A text field for an amount, bound both ways to a Decimal: setValue shows the caller's value
+// (at least two fraction digits, every stored digit kept), and valueEdited reports what the
+// user typed, parsed exactly in the user's locale, once editing ends (Return, focus leaving,
+// or commit()), so one edit is one change. Only the user's own edits are reported: showing a
+// value never writes back a rounded one. Text that is not a number leaves the value as it
+// was; the field draws it in red while it is typed and shows the value again when editing
+// ends.
+class AmountField : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit AmountField(const QString& title = {}, QWidget* parent = nullptr);
+
+    QString title() const { return m_title; }
+    void setTitle(const QString& title);
+
+    const Decimal& value() const { return m_value; }
+    void setValue(const Decimal& value);
+    void setFormatting(const Formatting& formatting);
+
+    // Takes in what the user typed, as when editing ends; for actions that do not take the
+    // focus (toolbar buttons, shortcuts).
+    void commit();
+
+    // Whether the text being typed cannot be read as an amount.
+    bool hasUnreadableText() const { return m_unreadable; }
+
+    // The text shown for a value.
+    static QString displayText(const Decimal& value, const Formatting& formatting);
+
+signals:
+    void valueEdited(const tobaru::Decimal& value);
+
+private:
+    void userEdited(const QString& text);
+    void showValue(const Decimal& value);
+    void setUnreadable(bool unreadable);
+
+    QString m_title;
+    Decimal m_value;
+    Formatting m_formatting;
+    bool m_edited = false;
+    bool m_unreadable = false;
+};
+
+} // namespace tobaru

@@ -1,0 +1,62 @@
+#include "Color.h"
+
+namespace tobaru
+{
+
+namespace
+{
+
+QColor faded(const QPalette& palette, double opacity)
+{
+    QColor color = palette.color(QPalette::WindowText);
+    color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
+    return color;
+}
+
+} // namespace
+
+const std::array<QColor, Color::chartPaletteSize>& Color::chartPalette()
+{
+    static const std::array<QColor, chartPaletteSize> palette {
+        blue(), teal(), orange(), pink(), purple(), green(), indigo(), yellow(), mint(), brown(), cyan(), red()};
+    return palette;
+}
+
+QColor Color::chartColor(qsizetype series)
+{
+    const qsizetype position = series % chartPaletteSize;
+    return chartPalette()[static_cast<std::size_t>(position < 0 ? position + chartPaletteSize : position)];
+}
+
+QColor Color::secondary(const QPalette& palette)
+{
+    return faded(palette, 0.55);
+}
+
+QColor Color::tertiary(const QPalette& palette)
+{
+    return faded(palette, 0.3);
+}
+
+QColor Color::quaternary(const QPalette& palette)
+{
+    return faded(palette, 0.12);
+}
+
+QColor Color::separator(const QPalette& palette)
+{
+    return faded(palette, 0.15);
+}
+
+void Color::setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color)
+{
+    if (!color.isValid()) {
+        widget.setPalette(QPalette());
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+}
+
+} // namespace tobaru

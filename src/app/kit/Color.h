@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QWidget>
+
+#include <array>
+
+namespace tobaru
+{
+
+// The standard named colours the screens use, the chart palette made from them, and the
+// faded text styles (secondary to quaternary) derived from a widget's palette.
+class Color
+{
+public:
+    static QColor blue() { return {0, 122, 255}; }
+    static QColor teal() { return {48, 176, 199}; }
+    static QColor orange() { return {255, 149, 0}; }
+    static QColor pink() { return {255, 45, 85}; }
+    static QColor purple() { return {175, 82, 222}; }
+    static QColor green() { return {52, 199, 89}; }
+    static QColor indigo() { return {88, 86, 214}; }
+    static QColor yellow() { return {255, 204, 0}; }
+    static QColor mint() { return {0, 199, 190}; }
+    static QColor brown() { return {162, 132, 94}; }
+    static QColor cyan() { return {50, 173, 230}; }
+    static QColor red() { return {255, 59, 48}; }
+
+    static constexpr int chartPaletteSize = 12;
+    // Blue, teal, orange, pink, purple, green, indigo, yellow, mint, brown, cyan, red.
+    static const std::array<QColor, chartPaletteSize>& chartPalette();
+    // The colour of the n-th series (from 0), starting again after the twelfth.
+    static QColor chartColor(qsizetype series);
+
+    // The palette's text colour, fainter at each step.
+    static QColor secondary(const QPalette& palette);
+    static QColor tertiary(const QPalette& palette);
+    static QColor quaternary(const QPalette& palette);
+    // Hairlines between and around content.
+    static QColor separator(const QPalette& palette);
+
+    // Draws a widget's text (role WindowText for labels, Text for fields) in a colour; an
+    // invalid colour gives the surrounding style back.
+    static void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
+};
+
+} // namespace tobaru

@@ -1,0 +1,435 @@
+#include "Formatting.h"
+
+#include "money/Calendar.h"
+#include "money/CivilDate.h"
+
+#include <unicode/dcfmtsym.h>
+#include <unicode/decimfmt.h>
+#include <unicode/dtptngen.h>
+#include <unicode/numberformatter.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+namespace tobaru
+{
+
+namespace
+{
+
+using icu::number::LocalizedNumberFormatter;
+using icu::number::NumberFormatter;
+using icu::number::Precision;
+
+QString toQString(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString toUnicode(QStringView text)
+{
+    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+}
+
+// Three ASCII letters, upper-cased; otherwise empty.
+std::u16string isoCode(QStringView code)
+{
+    if (code.size() != 3) {
+        return {};
+    }
+    std::u16string result;
+    for (QChar c : code) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') {
+            result += static_cast<char16_t>(u - u'a' + u'A');
+        } else if (u >= u'A' && u <= u'Z') {
+            result += u;
+        } else {
+            return {};
+        }
+    }
+    return result;
+}
+
+// ICU formats for the locale may carry direction marks around signs and symbols.
+QString withoutDirectionMarks(QString text)
+{
+    text.remove(QChar(0x200E));
+    text.remove(QChar(0x200F));
+    text.remove(QChar(0x061C));
+    return text;
+}
+
+QString icuLocaleName(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C) {
+        return QStringLiteral("en_US");
+    }
+    return locale.name();
+}
+
+} // namespace
+
+struct Formatting::Engine {
+    explicit Engine(const QString& localeName);
+
+    QString name;
+    icu::Locale locale;
+    icu::Locale dateLocale; // the same locale, held to the Gregorian calendar
+
+    // What parseAmount accepts, in compatibility-normalised form.
+    QString decimalSeparator;
+    QString groupingSeparator;
+    QString minusSign;
+    bool acceptsPointAsDecimal = false;
+    int primaryGroupSize = 3;
+    int secondaryGroupSize = 3;
+
+    std::mutex mutex;
+    std::map<std::u16string, LocalizedNumberFormatter> currencies;
+    std::map<std::u16string, LocalizedNumberFormatter> compactCurrencies;
+    std::map<int, LocalizedNumberFormatter> percents;
+    std::map<std::pair<int, int>, LocalizedNumberFormatter> numbers;
+    std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator;
+    std::map<std::u16string, std::unique_ptr<icu::SimpleDateFormat>> dates;
+
+    LocalizedNumberFormatter base() const
+    {
+        return NumberFormatter::withLocale(locale).roundingMode(UNUM_ROUND_HALFUP);
+    }
+
+    static QString format(const LocalizedNumberFormatter& formatter, const Decimal& value)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::string digits = value.toString();
+        const icu::UnicodeString text = formatter.formatDecimal(digits, status).toString(status);
+        if (U_FAILURE(status)) {
+            return QString::fromStdString(digits);
+        }
+        return toQString(text);
+    }
+
+    const LocalizedNumberFormatter& number(int minFraction, int maxFraction)
+    {
+        auto it = numbers.find({minFraction, maxFraction});
+        if (it == numbers.end()) {
+            const Precision precision = maxFraction < 0 ? Precision::minFraction(minFraction)
+                                                        : Precision::minMaxFraction(minFraction, maxFraction);
+            it = numbers.emplace(std::pair(minFraction, maxFraction), base().precision(precision)).first;
+        }
+        return it->second;
+    }
+};
+
+Formatting::Engine::Engine(const QString& localeName)
+    : name(localeName)
+    , locale(localeName.toLatin1().constData())
+    , dateLocale(locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    dateLocale.setKeywordValue("calendar", "gregorian", status);
+
+    const auto symbol = [](const icu::DecimalFormatSymbols& symbols,
+                            icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
+        return withoutDirectionMarks(toQString(symbols.getSymbol(which))).normalized(QString::NormalizationForm_KC);
+    };
+    status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_SUCCESS(status)) {
+        decimalSeparator = symbol(symbols, icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+        groupingSeparator = symbol(symbols, icu::DecimalFormatSymbols::kGroupingSeparatorSymbol);
+        minusSign = symbol(symbols, icu::DecimalFormatSymbols::kMinusSignSymbol);
+    }
+    if (decimalSeparator.isEmpty()) {
+        decimalSeparator = QStringLiteral(".");
+    }
+    if (groupingSeparator.isEmpty() || groupingSeparator == decimalSeparator) {
+        groupingSeparator = decimalSeparator == u"," ? QStringLiteral(".") : QStringLiteral(",");
+    }
+    acceptsPointAsDecimal = decimalSeparator != u"." && groupingSeparator != u".";
+
+    status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> plain(icu::NumberFormat::createInstance(locale, status));
+    if (const auto* decimal = dynamic_cast<const icu::DecimalFormat*>(plain.get()); U_SUCCESS(status) && decimal) {
+        if (decimal->getGroupingSize() > 0) {
+            primaryGroupSize = decimal->getGroupingSize();
+        }
+        secondaryGroupSize
+            = decimal->getSecondaryGroupingSize() > 0 ? decimal->getSecondaryGroupingSize() : primaryGroupSize;
+    }
+}
+
+Formatting::Formatting()
+    : Formatting(QLocale())
+{
+}
+
+Formatting::Formatting(const QLocale& locale)
+{
+    // Building ICU formatters is slow, so every Formatting of one locale shares them.
+    static std::mutex mutex;
+    static QHash<QString, std::shared_ptr<Engine>> engines;
+    const QString name = icuLocaleName(locale);
+    const std::lock_guard lock(mutex);
+    auto& engine = engines[name];
+    if (!engine) {
+        engine = std::make_shared<Engine>(name);
+    }
+    m_engine = engine;
+}
+
+QString Formatting::localeName() const
+{
+    return m_engine->name;
+}
+
+QString Formatting::currency(const Decimal& amount, QStringView currencyCode) const
+{
+    const std::u16string code = isoCode(currencyCode);
+    if (code.empty()) {
+        return number(amount, 2, 2);
+    }
+    const std::lock_guard lock(m_engine->mutex);
+    auto it = m_engine->currencies.find(code);
+    if (it == m_engine->currencies.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::CurrencyUnit unit(code.c_str(), status);
+        it = m_engine->currencies.emplace(code, m_engine->base().unit(unit)).first;
+    }
+    return Engine::format(it->second, amount);
+}
+
+QString Formatting::compactCurrency(const Decimal& amount, QStringView currencyCode) const
+{
+    const std::u16string code = isoCode(currencyCode);
+    const std::lock_guard lock(m_engine->mutex);
+    auto it = m_engine->compactCurrencies.find(code);
+    if (it == m_engine->compactCurrencies.end()) {
+        auto formatter = m_engine->base()
+                             .notation(icu::number::Notation::compactShort())
+                             .precision(Precision::minMaxSignificantDigits(1, 3));
+        if (!code.empty()) {
+            UErrorCode status = U_ZERO_ERROR;
+            formatter = formatter.unit(icu::CurrencyUnit(code.c_str(), status));
+        }
+        it = m_engine->compactCurrencies.emplace(code, std::move(formatter)).first;
+    }
+    return Engine::format(it->second, amount);
+}
+
+QString Formatting::percent(double fraction, int fractionDigits) const
+{
+    fraction = clampedFraction(fraction, -maxPercentFraction, maxPercentFraction);
+    fractionDigits = std::clamp(fractionDigits, 0, 15);
+    const std::lock_guard lock(m_engine->mutex);
+    auto it = m_engine->percents.find(fractionDigits);
+    if (it == m_engine->percents.end()) {
+        it = m_engine->percents
+                 .emplace(fractionDigits,
+                     m_engine->base()
+                         .unit(icu::MeasureUnit::getPercent())
+                         .scale(icu::number::Scale::powerOfTen(2))
+                         .precision(Precision::fixedFraction(fractionDigits)))
+                 .first;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = it->second.formatDouble(fraction, status).toString(status);
+    return U_SUCCESS(status) ? toQString(text) : QString::number(fraction * 100, 'f', fractionDigits) + u'%';
+}
+
+QString Formatting::number(const Decimal& value, int minFractionDigits, int maxFractionDigits) const
+{
+    minFractionDigits = std::clamp(minFractionDigits, 0, 100);
+    if (maxFractionDigits != allFractionDigits) {
+        maxFractionDigits = std::clamp(maxFractionDigits, minFractionDigits, 100);
+    }
+    const std::lock_guard lock(m_engine->mutex);
+    return Engine::format(m_engine->number(minFractionDigits, maxFractionDigits), value);
+}
+
+QString Formatting::date(Instant t, const Calendar& calendar, QStringView skeleton) const
+{
+    // The wall-clock fields come from our calendar, so the zone rules are the same ones the
+    // rest of the program uses; ICU only lays them out, as if in UTC.
+    const DateComponents c = calendar.components(t);
+    const double wallMillis = (static_cast<double>(CivilDate {c.year, c.month, c.day}.days()) * 86400.0
+                                  + c.hour * 3600.0 + c.minute * 60.0 + c.second)
+        * 1000.0;
+
+    const std::u16string key(skeleton.utf16(), skeleton.utf16() + skeleton.size());
+    const std::lock_guard lock(m_engine->mutex);
+    auto it = m_engine->dates.find(key);
+    if (it == m_engine->dates.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (!m_engine->patternGenerator) {
+            m_engine->patternGenerator.reset(
+                icu::DateTimePatternGenerator::createInstance(m_engine->dateLocale, status));
+        }
+        std::unique_ptr<icu::SimpleDateFormat> format;
+        if (U_SUCCESS(status) && m_engine->patternGenerator) {
+            const icu::UnicodeString pattern = m_engine->patternGenerator->getBestPattern(toUnicode(skeleton), status);
+            if (U_SUCCESS(status)) {
+                format = std::make_unique<icu::SimpleDateFormat>(pattern, m_engine->dateLocale, status);
+            }
+            if (U_FAILURE(status)) {
+                format.reset();
+            } else {
+                format->setTimeZone(*icu::TimeZone::getGMT());
+            }
+        }
+        it = m_engine->dates.emplace(key, std::move(format)).first;
+    }
+    if (!it->second) {
+        return QStringLiteral("%1-%2-%3")
+            .arg(c.year, 4, 10, QChar(u'0'))
+            .arg(c.month, 2, 10, QChar(u'0'))
+            .arg(c.day, 2, 10, QChar(u'0'));
+    }
+    icu::UnicodeString text;
+    it->second->format(wallMillis, text);
+    return toQString(text);
+}
+
+QString Formatting::relativeDayDescription(Instant date, Instant now, const Calendar& calendar) const
+{
+    const int days = calendar.daysBetween(calendar.startOfDay(now), calendar.startOfDay(date));
+    if (days == 0) {
+        return QStringLiteral("Today");
+    }
+    if (days == 1) {
+        return QStringLiteral("Tomorrow");
+    }
+    if (days == -1) {
+        return QStringLiteral("Yesterday");
+    }
+    if (days >= 2 && days <= 6) {
+        return QStringLiteral("In ") + QString::number(days) + QStringLiteral(" days");
+    }
+    if (days <= -2) {
+        return QString::number(-static_cast<qint64>(days)) + QStringLiteral(" days overdue");
+    }
+    return this->date(date, calendar, monthDaySkeleton);
+}
+
+std::optional<Decimal> Formatting::parseAmount(QStringView text) const
+{
+    const Engine& e = *m_engine;
+    // Compatibility form: full-width digits and signs become ASCII, no-break spaces plain spaces.
+    const QString input = withoutDirectionMarks(text.toString().normalized(QString::NormalizationForm_KC)).trimmed();
+    QStringView rest(input);
+
+    bool negative = false;
+    if (rest.startsWith(u'-') || rest.startsWith(QChar(0x2212))) {
+        negative = true;
+        rest = rest.mid(1);
+    } else if (!e.minusSign.isEmpty() && rest.startsWith(e.minusSign)) {
+        negative = true;
+        rest = rest.mid(e.minusSign.size());
+    } else if (rest.startsWith(u'+')) {
+        rest = rest.mid(1);
+    }
+    rest = rest.trimmed();
+
+    const bool groupsWithApostrophe = e.groupingSeparator == QStringView(u"\u2019");
+    std::string integerDigits;
+    std::string fractionDigits;
+    std::vector<int> groups; // lengths of the integer groups closed by a grouping separator
+    int currentGroup = 0;
+    bool inFraction = false;
+    qsizetype i = 0;
+    while (i < rest.size()) {
+        const QChar c = rest[i];
+        if (c.isDigit()) {
+            const char digit = static_cast<char>('0' + c.digitValue());
+            if (inFraction) {
+                fractionDigits += digit;
+            } else {
+                integerDigits += digit;
+                ++currentGroup;
+            }
+            ++i;
+            continue;
+        }
+        if (inFraction) {
+            return std::nullopt;
+        }
+        const QStringView at = rest.mid(i);
+        if (at.startsWith(e.decimalSeparator)) {
+            inFraction = true;
+            i += e.decimalSeparator.size();
+        } else if (e.acceptsPointAsDecimal && c == u'.') {
+            inFraction = true;
+            ++i;
+        } else if (at.startsWith(e.groupingSeparator) || (groupsWithApostrophe && c == u'\'')) {
+            if (currentGroup == 0) {
+                return std::nullopt;
+            }
+            groups.push_back(currentGroup);
+            currentGroup = 0;
+            i += c == u'\'' ? 1 : e.groupingSeparator.size();
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (integerDigits.empty() && fractionDigits.empty()) {
+        return std::nullopt;
+    }
+    if (!groups.empty()) {
+        // "1,234" and "12,34,567" (Indian grouping) are grouped numbers; "1,5" is a typo.
+        if (currentGroup != e.primaryGroupSize || groups.front() > e.secondaryGroupSize) {
+            return std::nullopt;
+        }
+        for (std::size_t g = 1; g < groups.size(); ++g) {
+            if (groups[g] != e.secondaryGroupSize) {
+                return std::nullopt;
+            }
+        }
+    }
+
+    const std::size_t firstSignificant = integerDigits.find_first_not_of('0');
+    const std::size_t lastFraction = fractionDigits.find_last_not_of('0');
+    const std::size_t significantInteger
+        = firstSignificant == std::string::npos ? 0 : integerDigits.size() - firstSignificant;
+    const std::size_t significantFraction = lastFraction == std::string::npos ? 0 : lastFraction + 1;
+    std::size_t significant = significantInteger + significantFraction;
+    if (significantInteger == 0 && significantFraction > 0) {
+        significant = significantFraction - fractionDigits.find_first_not_of('0');
+    }
+    if (significant > static_cast<std::size_t>(Decimal::maxDigits)) {
+        return std::nullopt;
+    }
+
+    std::string plain = negative ? "-" : "";
+    plain += integerDigits.empty() ? "0" : integerDigits;
+    if (!fractionDigits.empty()) {
+        plain += '.';
+        plain += fractionDigits;
+    }
+    return Decimal::parse(std::string_view(plain));
+}
+
+double Formatting::clampedFraction(double fraction, double low, double high)
+{
+    if (std::isnan(fraction)) {
+        fraction = 0;
+    }
+    return std::clamp(fraction, low, high);
+}
+
+int Formatting::wholePercent(double fraction)
+{
+    constexpr double lowest = std::numeric_limits<int>::min() / 100.0;
+    constexpr double highest = std::numeric_limits<int>::max() / 100.0;
+    return static_cast<int>(std::trunc(clampedFraction(fraction, lowest, highest) * 100.0));
+}
+
+} // namespace tobaru

@@ -1,0 +1,129 @@
+#include "kit/AmountField.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tobaru;
+
+namespace
+{
+
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(std::string_view(text));
+}
+
+// Types as a user does, key by key, so the field sees real edits.
+void type(AmountField& field, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&field, &press);
+    }
+}
+
+void pressReturn(AmountField& field)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&field, &press);
+}
+
+struct Fixture : ::testing::Test {
+    AmountField field {QStringLiteral("Amount")};
+    std::vector<std::string> edits;
+
+    void SetUp() override
+    {
+        field.setFormatting(Formatting(QLocale(QStringLiteral("en_US"))));
+        QObject::connect(
+            &field, &AmountField::valueEdited, [this](const Decimal& value) { edits.push_back(value.toString()); });
+    }
+
+    void retype(const QString& text)
+    {
+        field.selectAll();
+        type(field, text);
+    }
+};
+
+using AmountFieldTest = Fixture;
+
+} // namespace
+
+TEST_F(AmountFieldTest, ShowingAValueNeverWritesItBack)
+{
+    field.setValue(dec("1.005"));
+    EXPECT_EQ(field.text().toStdString(), "1.005");
+    field.setValue(dec("-1234.5"));
+    EXPECT_EQ(field.text().toStdString(), "-1,234.50");
+    pressReturn(field);
+    field.commit();
+    EXPECT_TRUE(edits.empty());
+    EXPECT_EQ(field.value(), dec("-1234.5"));
+    EXPECT_EQ(field.placeholderText().toStdString(), "Amount");
+    EXPECT_TRUE(field.alignment() & Qt::AlignTrailing);
+}
+
+TEST_F(AmountFieldTest, OneEditReportsOnceWhenEditingEnds)
+{
+    field.setValue(dec("5"));
+    retype(QStringLiteral("1,234.5"));
+    EXPECT_TRUE(edits.empty()) << "nothing is written while typing";
+    pressReturn(field);
+    EXPECT_EQ(edits, std::vector<std::string> {"1234.5"});
+    EXPECT_EQ(field.value(), dec("1234.5"));
+    EXPECT_EQ(field.text().toStdString(), "1,234.50");
+
+    // The same amount typed differently is no change.
+    retype(QStringLiteral("1234.500"));
+    field.commit();
+    EXPECT_EQ(edits.size(), 1u);
+}
+
+TEST_F(AmountFieldTest, UnreadableTextLeavesTheValueAndIsShownAsSuch)
+{
+    field.setValue(dec("12"));
+    retype(QStringLiteral("12x"));
+    EXPECT_TRUE(field.hasUnreadableText());
+    pressReturn(field);
+    EXPECT_TRUE(edits.empty());
+    EXPECT_EQ(field.value(), dec("12"));
+    EXPECT_EQ(field.text().toStdString(), "12.00");
+    EXPECT_FALSE(field.hasUnreadableText());
+
+    // Emptied and left: still the old value.
+    retype(QString());
+    field.selectAll();
+    field.del();
+    EXPECT_FALSE(field.hasUnreadableText());
+    field.commit();
+    EXPECT_TRUE(edits.empty());
+    EXPECT_EQ(field.text().toStdString(), "12.00");
+}
+
+TEST_F(AmountFieldTest, ARedrawWithTheSameValueKeepsWhatIsBeingTyped)
+{
+    field.setValue(dec("3"));
+    retype(QStringLiteral("4"));
+    field.setValue(dec("3"));
+    EXPECT_EQ(field.text().toStdString(), "4");
+    // A different value from elsewhere wins.
+    field.setValue(dec("8"));
+    EXPECT_EQ(field.text().toStdString(), "8.00");
+    field.commit();
+    EXPECT_TRUE(edits.empty());
+}
+
+TEST_F(AmountFieldTest, ReadsTheUsersLocale)
+{
+    field.setFormatting(Formatting(QLocale(QStringLiteral("de_DE"))));
+    field.setValue(dec("1234.5"));
+    EXPECT_EQ(field.text().toStdString(), "1.234,50");
+    retype(QStringLiteral("\u22122.000,25"));
+    pressReturn(field);
+    EXPECT_EQ(edits, std::vector<std::string> {"-2000.25"});
+}
