@@ -1,4 +1,5 @@
 #include "index/LibraryIndex.h"
+#include "model/LibraryJson.h"
 #include "support/LibraryGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -77,6 +78,26 @@ static void BM_IndexBuild(benchmark::State& state)
     buildIndex(state, largeLibrary());
 }
 BENCHMARK(BM_IndexBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What an edit costs the store: a new index made and the previous one let go.
+static void BM_IndexRebuild(benchmark::State& state)
+{
+    auto index = std::make_unique<LibraryIndex>(largeLibrary(), benchNow, calendar(), QLocale(QLocale::English));
+    for (auto _ : state) {
+        index = std::make_unique<LibraryIndex>(largeLibrary(), benchNow, calendar(), QLocale(QLocale::English));
+        benchmark::DoNotOptimize(index.get());
+    }
+}
+BENCHMARK(BM_IndexRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same library as the app holds it after reading it from its file: the reader shares one
+// text among the entries that repeat it (payees, memos, tags).
+static void BM_IndexBuildFromFile(benchmark::State& state)
+{
+    static const Library loaded = LibraryJson::decode(LibraryJson::encode(largeLibrary()));
+    buildIndex(state, loaded);
+}
+BENCHMARK(BM_IndexBuildFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same entries in random library order (a library put together from imports out of date
 // order): every register and category list has to be sorted from scratch.

@@ -146,6 +146,13 @@ void prefetchText(const QString& text)
     __builtin_prefetch(reinterpret_cast<const void*>(characters - sizeof(QArrayData)));
 }
 
+// Making a calendar reads its zone's rules, so the empty index's one is made once.
+const Calendar& emptyIndexCalendar()
+{
+    static const Calendar utc = Calendar::utc();
+    return utc;
+}
+
 // The payee memory's key: trimmed of spaces and tabs, lower-cased without regard to locale.
 QString payeeKey(QStringView payee)
 {
@@ -976,7 +983,7 @@ const LibraryIndex::Data::PayeeIndex& LibraryIndex::Data::payeeIndex() const
 // ---------------------------------------------------------------------------------------------
 
 LibraryIndex::LibraryIndex()
-    : LibraryIndex(Library(), Instant(), Calendar::utc(), QLocale::c())
+    : LibraryIndex(Library(), Instant(), emptyIndexCalendar(), QLocale::c())
 {
 }
 

@@ -33,7 +33,9 @@ namespace tobaru
 // budget actuals, net worth). Screens read figures here and never compute them.
 //
 // An index is immutable and never patched: a changed library needs a new index. Copies share
-// one built state, so copying is cheap and copies may be read from any thread.
+// one built state, so copying is cheap, and copies may be read from any thread. The parts that
+// only the editor, imports, filters and the payee report read (entries by id, payees, the payee
+// memory, tags) are made on their first read, once, so no edit waits for them.
 //
 // References that name nothing are tolerated everywhere: an unknown account, category or
 // security is treated as missing, never as an error, and no query fails.
