@@ -951,6 +951,13 @@ private:
             value = Decimal::parse(token);
         } catch (const DecimalError&) {
         }
+        // Amounts, prices and shares far beyond anything a ledger holds would overflow the
+        // index's products and sums; such a number can only come from a damaged file.
+        static const Decimal largest = Decimal::fromParts(1, 39);
+        static const Decimal smallest = Decimal::fromParts(1, -60);
+        if (value && !value->isZero() && (value->magnitude() >= largest || value->magnitude() < smallest)) {
+            value.reset();
+        }
         if (!value) {
             fail(quoted(token) + QStringLiteral(" is out of range"));
         }
