@@ -1,7 +1,8 @@
+#include "FakeBackupPanels.h"
 #include "ShellFixture.h"
 
 #include "shell/AppState.h"
-#include "shell/BackupHooks.h"
+#include "shell/BackupController.h"
 #include "shell/BusyPanel.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
@@ -10,6 +11,7 @@
 #include "shell/PlaceholderScreen.h"
 #include "shell/Preferences.h"
 #include "shell/SheetScaffold.h"
+#include "store/AutoBackup.h"
 #include "store/LibraryCrypto.h"
 #include "store/PasswordKey.h"
 
@@ -527,40 +529,149 @@ TEST_F(ShellTest, SigtermDuringAPendingSaveWritesTheFile)
     EXPECT_TRUE(written.contains("Typed just now"));
 }
 
-namespace
+TEST_F(ShellTest, TheWindowRunsTheAutomaticBackupsOnceShownAndWhenTheLibraryOpens)
 {
-
-struct BackupSpy : BackupHooks {
-    int starts = 0;
-    int runs = 0;
-    void start() override { ++starts; }
-    void runIfDue() override { ++runs; }
-};
-
-} // namespace
-
-TEST_F(ShellTest, TheWindowStartsTheBackupLoopOnceAndAsksForABackupWhenTheLibraryOpens)
-{
-    BackupSpy* spy = nullptr;
-    TobaruApp::Environment env = environment();
-    env.backups = [&spy](LibraryStore&, Preferences&) {
-        auto hooks = std::make_unique<BackupSpy>();
-        spy = hooks.get();
-        return hooks;
+    struct Case {
+        const char* what;
+        bool openAtStart;
+        bool enabled;
+        int backupsOnceShown;
+        int backupsOnceOpen;
     };
-    TobaruApp& app = startApp(std::move(env));
-    ASSERT_NE(spy, nullptr);
-    EXPECT_EQ(spy->starts, 0);
-    app.showMainWindow();
-    app.mainWindow()->hide();
-    app.showMainWindow();
-    EXPECT_EQ(spy->starts, 1);
-    EXPECT_EQ(app.store()->undoManager() != nullptr, true) << "the window hands its undo stack over when shown";
+    const Case cases[] = {
+        // The loop's first check finds the library open.
+        {"open at start", true, true, 1, 1},
+        // Nothing to back up until the gate opens the library; that change asks once.
+        {"opened through the gate", false, true, 0, 1},
+        {"automatic backups off", false, false, 0, 0},
+        {"open at start, automatic backups off", true, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        if (c.openAtStart) {
+            writeOpenLibrary(Library(QStringLiteral("CAD")));
+        }
+        setSetting(BackupController::enabledKey, c.enabled);
+        TobaruApp& app = startApp();
+        BackupController* backups = app.backups();
+        const QString folder = QFileInfo(dataFile()).absolutePath() + QStringLiteral("/Backups");
+        EXPECT_EQ(backups->folder(), folder);
+        EXPECT_FALSE(backups->isStarted()) << "nothing runs before the window is shown";
+        EXPECT_TRUE(AutoBackup::backups(folder, Calendar::utc()).isEmpty());
 
-    EXPECT_EQ(content(app)->cover(), ContentView::Cover::accessGate);
-    app.store()->useNoPassword();
-    EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
-    EXPECT_EQ(spy->runs, 1);
+        app.showMainWindow();
+        app.mainWindow()->hide();
+        app.showMainWindow();
+        EXPECT_TRUE(backups->isStarted());
+        EXPECT_NE(app.store()->undoManager(), nullptr) << "the window hands its undo stack over when shown";
+        EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceShown);
+
+        if (!c.openAtStart) {
+            app.store()->useNoPassword();
+            EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
+        }
+        EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceOpen);
+        EXPECT_EQ(backups->lastBackup(), c.backupsOnceOpen ? std::optional(now) : std::nullopt);
+        EXPECT_EQ(clickableAlert(content(app)), nullptr);
+        app.mainWindow()->close();
+    }
+}
+
+TEST_F(ShellTest, BackupProblemsShowInTheirAlertUntilDismissed)
+{
+    struct Case {
+        const char* what;
+        QString folderSetting;
+        QString message;
+        bool automatic;
+    };
+    const QString absent
+        = QDir::tempPath() + QStringLiteral("/tobaru-no-such-drive-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const Case cases[] = {
+        // Reported at start-up; with automatic backups off no backup clears it.
+        {"folder setting unusable", QStringLiteral("relative/folder"),
+            QStringLiteral("The backup folder is no longer available, so backups go to the default folder. Choose a "
+                           "folder again in Settings ▸ Backups."),
+            false},
+        // A chosen drive that isn't connected: the loop's first check fails.
+        {"chosen folder missing", absent, QStringLiteral("Backup failed: "), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        writeOpenLibrary(Library(QStringLiteral("CAD")));
+        setSetting(BackupController::folderKey, c.folderSetting);
+        setSetting(BackupController::enabledKey, c.automatic);
+        TobaruApp& app = startApp();
+        app.showMainWindow();
+        QMessageBox* box = clickableAlert(content(app));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Backup problem");
+        EXPECT_TRUE(box->property("message").toString().startsWith(c.message))
+            << box->property("message").toString().toStdString();
+        EXPECT_EQ(app.backups()->lastError(), box->property("message").toString());
+        box->buttons().first()->click();
+        EXPECT_FALSE(app.backups()->lastError());
+        EXPECT_EQ(clickableAlert(content(app)), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(absent)) << "a chosen folder is never made";
+        app.mainWindow()->close();
+    }
+}
+
+TEST_F(ShellTest, FileMenuBacksUpAndRestoresThroughTheWindowsPanels)
+{
+    Library library(QStringLiteral("CAD"));
+    const Account chequing = account(QStringLiteral("Chequing"));
+    library.accounts.append(chequing);
+    writeOpenLibrary(library);
+    setSetting(BackupController::enabledKey, false);
+    auto panels = std::make_shared<PanelLog>();
+    TobaruApp::Environment env = environment();
+    env.backupPanels = [panels](QWidget*) { return std::make_unique<FakePanels>(panels); };
+    TobaruApp& app = startApp(std::move(env));
+    app.showMainWindow();
+    const Library before = app.store()->library();
+    const QString manual = m_home->filePath(QStringLiteral("Manual.tobaru"));
+
+    // Cancelling the save panel writes nothing.
+    menus(app)->action(QStringLiteral("backUp"))->trigger();
+    EXPECT_EQ(panels->suggestedName, AutoBackup::fileName(now, Calendar::utc()));
+    EXPECT_EQ(panels->canProtect, false) << "a library kept without a password";
+    EXPECT_FALSE(QFileInfo::exists(manual));
+
+    panels->destinationAnswer = BackupPanels::BackupDestination {manual, false};
+    menus(app)->action(QStringLiteral("backUp"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(manual));
+    EXPECT_EQ(QFile::permissions(manual) & 0x0077, 0) << "owner-only";
+    EXPECT_FALSE(app.backups()->lastBackup()) << "a manual backup is not an automatic one";
+
+    app.store()->mutate(QStringLiteral("Delete Account"), [](Library& l) { l.accounts.erase(0); });
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
+    panels->restoreAnswer = manual;
+    menus(app)->action(QStringLiteral("restore"))->trigger();
+    EXPECT_EQ(panels->confirmations, 1);
+    EXPECT_EQ(app.store()->library(), before);
+    EXPECT_EQ(app.appState()->selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
+    EXPECT_EQ(menus(app)->action(QStringLiteral("undo"))->text(), "Undo Restore Backup");
+    EXPECT_EQ(clickableAlert(content(app)), nullptr);
+
+    // A file that isn't a backup: the window's general alert, the library untouched.
+    const QString junk = m_home->filePath(QStringLiteral("Notes.tobaru"));
+    {
+        QFile file(junk);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list");
+    }
+    panels->restoreAnswer = junk;
+    menus(app)->action(QStringLiteral("restore"))->trigger();
+    QMessageBox* box = clickableAlert(content(app));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Tobaru");
+    EXPECT_TRUE(box->property("message").toString().startsWith("That file isn’t a valid Tobaru backup. ("));
+    EXPECT_EQ(app.store()->library(), before);
+    box->buttons().first()->click();
+    EXPECT_FALSE(app.appState()->alertMessage());
     app.mainWindow()->close();
 }
 

@@ -2,7 +2,7 @@
 
 #include "gate/GateView.h"
 #include "shell/AppState.h"
-#include "shell/BackupHooks.h"
+#include "shell/BackupController.h"
 #include "shell/BusyPanel.h"
 #include "shell/DetailView.h"
 #include "shell/PlaceholderCovers.h"
@@ -136,7 +136,7 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     connect(m_context.appState, &AppState::sheetChanged, this, &ContentView::presentSheet);
     connect(m_context.appState, &AppState::alertMessageChanged, this, &ContentView::updateAlerts);
     connect(m_context.store, &LibraryStore::lastErrorChanged, this, &ContentView::updateAlerts);
-    connect(m_context.backups, &BackupHooks::lastErrorChanged, this, &ContentView::updateAlerts);
+    connect(m_context.backups, &BackupController::lastErrorChanged, this, &ContentView::updateAlerts);
 
     updateCover();
     updateBusyPanel();
@@ -167,7 +167,7 @@ bool ContentView::isWindowLocked() const
 void ContentView::accessStateChanged()
 {
     updateCover();
-    if (isLibraryOpen()) {
+    if (isLibraryOpen() && m_context.backups->enabled()) {
         m_context.backups->runIfDue();
     }
 }

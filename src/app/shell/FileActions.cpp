@@ -36,14 +36,4 @@ void FileActions::exportQIF(const ShellContext& context)
     notAvailable(context, QStringLiteral("Current Account as QIF…"));
 }
 
-void FileActions::backUp(const ShellContext& context)
-{
-    notAvailable(context, QStringLiteral("Back Up…"));
-}
-
-void FileActions::restore(const ShellContext& context)
-{
-    notAvailable(context, QStringLiteral("Restore from Backup…"));
-}
-
 } // namespace tobaru

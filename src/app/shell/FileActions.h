@@ -5,9 +5,9 @@
 namespace tobaru
 {
 
-// The panel-driven file commands of the File menu: statement import, exports, backup and
-// restore, and the other program's import. Each runs its own panels and reports its own
-// problems through the window's alert.
+// The panel-driven file commands of the File menu: statement import, exports and the other
+// program's import. Each runs its own panels and reports its own problems through the window's
+// alert. Backup and restore are BackupActions.
 class FileActions
 {
 public:
@@ -17,8 +17,6 @@ public:
     static void importQuickenData(const ShellContext& context);
     static void exportTransactionsCSV(const ShellContext& context);
     static void exportQIF(const ShellContext& context);
-    static void backUp(const ShellContext& context);
-    static void restore(const ShellContext& context);
 };
 
 } // namespace tobaru

@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "shell/AppState.h"
+#include "shell/BackupActions.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
+#include "shell/DialogBackupPanels.h"
 #include "shell/MenuCommands.h"
 #include "shell/Screen.h"
 #include "shell/UndoStackAdapter.h"
@@ -14,7 +17,8 @@
 namespace tobaru
 {
 
-MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings, QWidget* parent)
+MainWindow::MainWindow(
+    ShellContext context, std::function<void()> showSettings, const BackupPanelsMaker& backupPanels, QWidget* parent)
     : QMainWindow(parent)
     , m_context(context)
     , m_undoStack(new QUndoStack(this))
@@ -35,6 +39,15 @@ MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings,
     m_content = new ContentView(m_context, m_undoAdapter);
     setCentralWidget(m_content);
 
+    // A restore reports through the window's general alert and ends on the dashboard.
+    BackupActions::Window backupWindow;
+    backupWindow.showAlert = [state = m_context.appState](const QString& message) { state->setAlertMessage(message); };
+    backupWindow.showDashboard
+        = [state = m_context.appState] { state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard)); };
+    m_backupActions = new BackupActions(*m_context.store,
+        backupPanels ? backupPanels(this) : std::make_unique<DialogBackupPanels>(this), *m_context.clock,
+        std::move(backupWindow), nullptr, this);
+
     MenuCommands::WindowActions actions;
     actions.showSettings = std::move(showSettings);
     actions.closeWindow = [this] { close(); };
@@ -44,6 +57,8 @@ MainWindow::MainWindow(ShellContext context, std::function<void()> showSettings,
         m_toolBarWanted = show;
         updateToolBar();
     };
+    actions.backUp = [this] { m_backupActions->backUp(); };
+    actions.restore = [this] { m_backupActions->restore(); };
     m_menus = new MenuCommands(m_context, *this, *m_undoStack, std::move(actions));
 
     connect(m_content->detailView(), &DetailView::currentScreenChanged, this, &MainWindow::showScreenActions);

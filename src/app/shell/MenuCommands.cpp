@@ -6,6 +6,7 @@
 #include "shell/AppState.h"
 #include "shell/FileActions.h"
 #include "shell/Preferences.h"
+#include "sidebar/SidebarContent.h"
 #include "store/LibraryStore.h"
 
 #include <QAction>
@@ -51,9 +52,9 @@ MenuCommands::MenuCommands(
     m_needsOpen << m_exportQIF;
     file->addSeparator();
     m_needsOpen << add(file, QStringLiteral("backUp"), QStringLiteral("Back Up…"),
-        QKeySequence(QStringLiteral("Ctrl+Shift+B")), [c] { FileActions::backUp(c); });
+        QKeySequence(QStringLiteral("Ctrl+Shift+B")), windowActions.backUp);
     m_needsOpen << add(
-        file, QStringLiteral("restore"), QStringLiteral("Restore from Backup…"), {}, [c] { FileActions::restore(c); });
+        file, QStringLiteral("restore"), QStringLiteral("Restore from Backup…"), {}, windowActions.restore);
     file->addSeparator();
     QAction* settings = add(file, QStringLiteral("settings"), QStringLiteral("Settings…"),
         QKeySequence(QStringLiteral("Ctrl+,")), windowActions.showSettings);
@@ -145,15 +146,15 @@ QAction* MenuCommands::action(const QString& name) const
     return m_window.findChild<QAction*>(name);
 }
 
+QList<QUuid> MenuCommands::dueReminders() const
+{
+    return SidebarContent::dueReminders(
+        m_context.store->library(), m_context.clock->now(), m_context.clock->calendar());
+}
+
 bool MenuCommands::hasDueReminders() const
 {
-    const Instant cutoff = m_context.clock->calendar().endOfDay(m_context.clock->now());
-    for (const ScheduledTransaction& reminder : m_context.store->library().scheduled) {
-        if (reminder.nextDate <= cutoff) {
-            return true;
-        }
-    }
-    return false;
+    return !dueReminders().isEmpty();
 }
 
 void MenuCommands::updateEnabled()
@@ -174,16 +175,11 @@ void MenuCommands::updateEnabled()
 
 void MenuCommands::enterDueReminders()
 {
+    // Listed before the edit: a reminder still due after its step waits for the next choice.
+    const QList<QUuid> due = dueReminders();
     const Calendar calendar = m_context.clock->calendar();
-    const Instant cutoff = calendar.endOfDay(m_context.clock->now());
-    QList<QUuid> due;
-    for (const ScheduledTransaction& reminder : m_context.store->library().scheduled) {
-        if (reminder.nextDate <= cutoff) {
-            due.append(reminder.id);
-        }
-    }
     m_context.store->mutate(QStringLiteral("Enter Reminders"), [&](Library& library) {
-        for (const QUuid& id : std::as_const(due)) {
+        for (const QUuid& id : due) {
             LibraryOperations::enterScheduled(library, id, std::nullopt, std::nullopt, calendar);
         }
     });

@@ -2,7 +2,9 @@
 
 #include "shell/ShellContext.h"
 
+#include <QList>
 #include <QObject>
+#include <QUuid>
 
 #include <functional>
 
@@ -28,6 +30,9 @@ public:
         std::function<void()> quit;
         std::function<void(bool)> showSidebar;
         std::function<void(bool)> showToolbar;
+        // File ▸ Back Up… and File ▸ Restore from Backup…, with the window's panels.
+        std::function<void()> backUp;
+        std::function<void()> restore;
     };
 
     MenuCommands(ShellContext context, QMainWindow& window, QUndoStack& undoStack, WindowActions windowActions);
@@ -43,6 +48,7 @@ public:
     bool hasDueReminders() const;
 
 private:
+    QList<QUuid> dueReminders() const;
     QAction* add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut,
         std::function<void()> run);
 

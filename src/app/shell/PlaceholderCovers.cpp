@@ -1,11 +1,9 @@
 #include "PlaceholderCovers.h"
 
-#include "shell/AppState.h"
 #include "shell/PlaceholderScreen.h"
 #include "store/LibraryStore.h"
 
 #include <QLabel>
-#include <QListWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -97,68 +95,6 @@ PlaceholderLock::PlaceholderLock(QWidget* parent)
 void PlaceholderLock::paintEvent(QPaintEvent*)
 {
     paintVeil(this);
-}
-
-PlaceholderSidebar::PlaceholderSidebar(ShellContext context, QWidget* parent)
-    : Screen(parent)
-    , m_context(context)
-    , m_list(new QListWidget)
-{
-    setObjectName(QStringLiteral("sidebar"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    m_list->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_list);
-    connect(m_list, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-        if (m_filling || !item) {
-            return;
-        }
-        const QVariant kind = item->data(Qt::UserRole);
-        const QUuid account = item->data(Qt::UserRole + 1).toUuid();
-        m_context.appState->setSelection(account.isNull()
-                ? SidebarItem::overview(static_cast<SidebarItem::Kind>(kind.toInt()))
-                : SidebarItem::account(account));
-    });
-    connect(m_context.appState, &AppState::selectionChanged, this, &PlaceholderSidebar::showSelection);
-    refreshOn(m_context.store, &LibraryStore::libraryChanged);
-    markStale();
-}
-
-void PlaceholderSidebar::refresh()
-{
-    m_filling = true;
-    m_list->clear();
-    for (const SidebarItem& item : SidebarItem::overviewItems()) {
-        auto* row = new QListWidgetItem(item.title(), m_list);
-        row->setData(Qt::UserRole, static_cast<int>(item.kind));
-    }
-    for (const Account& account : m_context.store->library().accounts) {
-        if (account.isClosed) {
-            continue;
-        }
-        auto* row = new QListWidgetItem(account.name, m_list);
-        row->setData(Qt::UserRole, static_cast<int>(SidebarItem::Kind::account));
-        row->setData(Qt::UserRole + 1, account.id);
-    }
-    m_filling = false;
-    showSelection();
-}
-
-void PlaceholderSidebar::showSelection()
-{
-    const std::optional<SidebarItem>& selection = m_context.appState->selection();
-    m_filling = true;
-    m_list->setCurrentItem(nullptr);
-    for (int row = 0; row < m_list->count() && selection; ++row) {
-        QListWidgetItem* item = m_list->item(row);
-        const QUuid account = item->data(Qt::UserRole + 1).toUuid();
-        if (static_cast<SidebarItem::Kind>(item->data(Qt::UserRole).toInt()) == selection->kind
-            && account == selection->accountID) {
-            m_list->setCurrentItem(item);
-            break;
-        }
-    }
-    m_filling = false;
 }
 
 } // namespace tobaru

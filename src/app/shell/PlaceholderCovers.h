@@ -4,13 +4,12 @@
 #include "shell/ShellContext.h"
 
 class QLabel;
-class QListWidget;
 
 namespace tobaru
 {
 
-// Stand-ins for the access gate, the lock view and the sidebar until their own screens
-// arrive. Each says plainly what it stands for.
+// Stand-ins for the lock view and for the gate of a file that can't be opened, until their own
+// screens arrive. Each says plainly what it stands for.
 class PlaceholderGate : public Screen
 {
     Q_OBJECT
@@ -36,23 +35,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-class PlaceholderSidebar : public Screen
-{
-    Q_OBJECT
-public:
-    explicit PlaceholderSidebar(ShellContext context, QWidget* parent = nullptr);
-
-protected:
-    void refresh() override;
-
-private:
-    void showSelection();
-
-    ShellContext m_context;
-    QListWidget* m_list;
-    bool m_filling = false;
 };
 
 } // namespace tobaru

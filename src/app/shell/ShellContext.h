@@ -6,18 +6,18 @@ namespace tobaru
 {
 
 class AppState;
-class BackupHooks;
+class BackupController;
 class Clock;
 class LibraryStore;
 class Preferences;
 
 // What every screen, sheet and cover of the window is given: the program's one store, the
-// window's navigation state, the backup hooks, the settings and the clock. The library's
+// window's navigation state, the backup controller, the settings and the clock. The library's
 // currency code is read from the store each time, so it follows the library.
 struct ShellContext {
     LibraryStore* store = nullptr;
     AppState* appState = nullptr;
-    BackupHooks* backups = nullptr;
+    BackupController* backups = nullptr;
     Preferences* preferences = nullptr;
     const Clock* clock = nullptr;
 

@@ -5,12 +5,14 @@
 #include "SystemClock.h"
 #include "model/Library.h"
 #include "shell/AppState.h"
-#include "shell/BackupHooks.h"
+#include "shell/BackupController.h"
+#include "shell/BackupPanels.h"
 #include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
 #include "shell/Preferences.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/SettingsWindow.h"
+#include "shell/SystemBackupDesktop.h"
 #include "store/LibraryStore.h"
 
 #include <QApplication>
@@ -85,8 +87,17 @@ bool TobaruApp::start()
     }
     dependencies.newLibraryCurrency = Library::defaultCurrencyCode(QLocale::system());
     m_store = std::make_unique<LibraryStore>(std::move(dependencies));
-    m_backups
-        = m_environment.backups ? m_environment.backups(*m_store, *m_preferences) : std::make_unique<BackupHooks>();
+
+    BackupController::Dependencies backups;
+    backups.store = m_store.get();
+    backups.defaults = &m_preferences->settings();
+    backups.clock = m_environment.clock.get();
+    // The default backup folder sits beside the program's default data file.
+    backups.defaultLibraryFilePath = m_environment.dataFilePath;
+    auto desktop = std::make_unique<SystemBackupDesktop>();
+    m_backupDesktop = desktop.get();
+    backups.desktop = std::move(desktop);
+    m_backups = std::make_unique<BackupController>(std::move(backups));
     m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -99,7 +110,9 @@ bool TobaruApp::start()
     }
 
     m_settingsWindow = std::make_unique<SettingsWindow>(context());
-    m_mainWindow = std::make_unique<MainWindow>(context(), [this] { showSettings(); });
+    m_mainWindow = std::make_unique<MainWindow>(
+        context(), [this] { showSettings(); }, m_environment.backupPanels);
+    m_backupDesktop->setWindow(m_mainWindow.get());
     return true;
 }
 

@@ -10,11 +10,14 @@
 #include <memory>
 #include <optional>
 
+class QWidget;
+
 namespace tobaru
 {
 
 class AppState;
-class BackupHooks;
+class BackupController;
+class BackupPanels;
 class Clock;
 class InstanceLock;
 class LegacyKeyStore;
@@ -24,6 +27,7 @@ class PasswordStore;
 class Preferences;
 class QuitOnSignal;
 class SettingsWindow;
+class SystemBackupDesktop;
 
 // The program: it holds the data folder's lock, makes the store (which loads the library at
 // once), the backup controller and the app state in that order, then the main window and the
@@ -43,8 +47,9 @@ public:
         std::function<std::unique_ptr<LegacyKeyStore>()> legacyKeys;
         std::shared_ptr<const Clock> clock;
         std::optional<std::int64_t> kdfIterations;
-        // What runs the automatic backups; none: the window's hooks back nothing up.
-        std::function<std::unique_ptr<BackupHooks>(LibraryStore&, Preferences&)> backups;
+        // The panels of File ▸ Back Up… and File ▸ Restore from Backup… over the main window;
+        // none: the window's dialogs.
+        std::function<std::unique_ptr<BackupPanels>(QWidget* window)> backupPanels;
         // Tells the user why the program cannot start (another Tobaru holds the data folder).
         std::function<void(const QString&)> refuse;
         bool quitOnSignals = true;
@@ -63,7 +68,7 @@ public:
 
     LibraryStore* store() const { return m_store.get(); }
     AppState* appState() const { return m_appState.get(); }
-    BackupHooks* backups() const { return m_backups.get(); }
+    BackupController* backups() const { return m_backups.get(); }
     Preferences* preferences() const { return m_preferences.get(); }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
@@ -76,7 +81,9 @@ private:
     std::unique_ptr<InstanceLock> m_lock;
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<LibraryStore> m_store;
-    std::unique_ptr<BackupHooks> m_backups;
+    std::unique_ptr<BackupController> m_backups;
+    // Owned by the backup controller; its folder panel opens over the main window.
+    SystemBackupDesktop* m_backupDesktop = nullptr;
     std::unique_ptr<AppState> m_appState;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -39,11 +39,16 @@ int SidebarContent::badge(const SidebarItem& item, const Library& library, Insta
     if (item.kind != SidebarItem::Kind::bills) {
         return 0;
     }
+    return static_cast<int>(dueReminders(library, now, calendar).size());
+}
+
+QList<QUuid> SidebarContent::dueReminders(const Library& library, Instant now, const Calendar& calendar)
+{
     const Instant cutoff = calendar.endOfDay(now);
-    int due = 0;
+    QList<QUuid> due;
     for (const ScheduledTransaction& reminder : library.scheduled) {
         if (reminder.nextDate <= cutoff) {
-            ++due;
+            due.append(reminder.id);
         }
     }
     return due;

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +49,9 @@ public:
     // The count shown beside an overview row: for Bills & Income, the reminders due by the
     // end of today (overdue ones included); 0, which shows no badge, for every other row.
     static int badge(const SidebarItem& item, const Library& library, Instant now, const Calendar& calendar);
+    // The reminders due by the end of today, overdue ones included, in the library's order: the
+    // bills badge counts them and Transactions ▸ Enter Due Reminders enters them.
+    static QList<QUuid> dueReminders(const Library& library, Instant now, const Calendar& calendar);
 
     // The share of the credit limit in use, in whole percent cut toward zero: only for a
     // liability account with a limit above 0. A debt gives a positive share, a balance in
