@@ -14,7 +14,7 @@ namespace tobaru
 class Clock;
 class GateCard;
 class LibraryStore;
-class Library;
+struct Library;
 class NewPasswordPanel;
 
 // The first-run screen, in two steps. First the currency and a start: a fresh library with the
