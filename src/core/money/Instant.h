@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 
-namespace tobaru {
+namespace tobaru
+{
 
 // A point in time: microseconds since 1970-01-01 00:00:00 UTC. Covers year 1 to well
 // past year 4001 (the distant past and future).
-class Instant {
+class Instant
+{
 public:
     constexpr Instant() = default;
     static constexpr Instant fromMicroseconds(std::int64_t micros) { return Instant(micros); }
@@ -54,7 +56,6 @@ struct DateInterval {
 
 } // namespace tobaru
 
-template <>
-struct std::hash<tobaru::Instant> {
+template <> struct std::hash<tobaru::Instant> {
     std::size_t operator()(tobaru::Instant t) const noexcept { return std::hash<std::int64_t>()(t.microseconds()); }
 };
