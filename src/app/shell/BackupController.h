@@ -112,6 +112,8 @@ public:
     bool isStarted() const { return m_started; }
     // One automatic-backup step in folder().
     void runIfDue();
+    // runIfDue() while backups are on and the library is open.
+    void checkIfDue();
     // Writes a backup into folder() now, whatever the schedule says, and prunes to keep(). True
     // when a backup was written: the caller of a destructive action stops when it wasn't.
     bool backUpNow();
@@ -133,7 +135,6 @@ signals:
 private:
     std::optional<QString> resolveFolder();
     bool libraryIsOpen() const;
-    void checkIfDue();
     void loopTick();
     // Runs `operation` on folder(); a failure becomes "Backup failed: …" and false.
     bool withFolder(const std::function<void(const QString& folder)>& operation);

@@ -167,9 +167,7 @@ bool ContentView::isWindowLocked() const
 void ContentView::accessStateChanged()
 {
     updateCover();
-    if (isLibraryOpen() && m_context.backups->enabled()) {
-        m_context.backups->runIfDue();
-    }
+    m_context.backups->checkIfDue();
 }
 
 void ContentView::updateCover()
