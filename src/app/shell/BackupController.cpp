@@ -241,9 +241,11 @@ bool BackupController::backUpNow()
 {
     return withFolder([this](const QString& folder) {
         const bool protect = m_passwordProtected && m_store->usesPassword();
-        const QString written = m_store->writeBackup(folder, protect, m_clock->now(), !m_customFolder);
+        // The time recorded is the one the file is named for.
+        const Instant now = m_clock->now();
+        const QString written = m_store->writeBackup(folder, protect, now, !m_customFolder);
         AutoBackup::prune(folder, m_keep, m_clock->calendar(), written);
-        recordBackup(m_clock->now());
+        recordBackup(now);
     });
 }
 
