@@ -199,9 +199,10 @@ void SidebarView::refresh()
             if (const std::optional<std::int64_t> use = SidebarContent::creditUsePercent(account, line.balance)) {
                 row->setData(SidebarRowDelegate::detailTextRole, SidebarContent::creditUseText(*use));
             }
+            const QString tooltip = SidebarContent::tooltip(account);
             // Escaped: a tooltip would read an institution's name as markup.
-            row->setToolTip(Qt::convertFromPlainText(SidebarContent::tooltip(account), Qt::WhiteSpaceNormal));
-            row->setData(Qt::AccessibleDescriptionRole, SidebarContent::tooltip(account));
+            row->setToolTip(Qt::convertFromPlainText(tooltip, Qt::WhiteSpaceNormal));
+            row->setData(Qt::AccessibleDescriptionRole, tooltip);
         }
     }
     m_filling = false;
