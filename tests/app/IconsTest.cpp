@@ -3,7 +3,10 @@
 #include "model/InvestmentAction.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
+#include <QPalette>
 #include <QSvgRenderer>
 
 #include <gtest/gtest.h>
@@ -183,4 +186,22 @@ TEST(IconsTest, ThemeNamesAreStandardOnesWhereTheyExist)
     EXPECT_EQ(Icons::themeName(u"plus").toStdString(), "list-add");
     EXPECT_EQ(Icons::themeName(u"chevron.left").toStdString(), "go-previous");
     EXPECT_TRUE(Icons::themeName(u"beach.umbrella").isEmpty());
+}
+
+TEST(IconsTest, BundledIconsTakeTheCurrentPaletteEachTimeTheyAreDrawn)
+{
+    const QPalette original = QGuiApplication::palette();
+    const QIcon icon = Icons::icon(u"checkmark.circle.fill");
+    const auto inkAt
+        = [&icon](QIcon::Mode mode) { return icon.pixmap(QSize(48, 48), 1.0, mode).toImage().pixelColor(24, 8).rgb(); };
+    for (const QColor& text : {QColor(Qt::darkGreen), QColor(Qt::darkRed)}) {
+        QPalette palette = original;
+        palette.setColor(QPalette::WindowText, text);
+        palette.setColor(QPalette::HighlightedText, Qt::blue);
+        QGuiApplication::setPalette(palette);
+        EXPECT_EQ(inkAt(QIcon::Normal), text.rgb()) << text.name().toStdString();
+        EXPECT_EQ(inkAt(QIcon::Normal), text.rgb()) << "drawn again: " << text.name().toStdString();
+        EXPECT_EQ(inkAt(QIcon::Selected), QColor(Qt::blue).rgb());
+    }
+    QGuiApplication::setPalette(original);
 }

@@ -8,6 +8,9 @@
 #include <QPalette>
 #include <QSvgRenderer>
 
+#include <map>
+#include <tuple>
+
 // Resources of a static library are registered by hand, outside any namespace.
 static void registerSymbolResources()
 {
@@ -172,15 +175,30 @@ public:
         const QColor color = mode == QIcon::Disabled ? palette.color(QPalette::Disabled, QPalette::WindowText)
             : mode == QIcon::Selected                ? palette.color(QPalette::HighlightedText)
                                                      : palette.color(QPalette::WindowText);
-        QPixmap result = QPixmap::fromImage(inked(m_path, size * scale, color));
+        // Rows paint their icons at every repaint (a hover redraws the list): the drawing is
+        // rendered once per size, colour and scale.
+        const QSize pixels = size * scale;
+        const Key key {pixels.width(), pixels.height(), color.rgba(), scale};
+        if (const auto it = m_drawn.find(key); it != m_drawn.end()) {
+            return it->second;
+        }
+        if (m_drawn.size() >= maxDrawn) {
+            m_drawn.clear();
+        }
+        QPixmap result = QPixmap::fromImage(inked(m_path, pixels, color));
         result.setDevicePixelRatio(scale);
+        m_drawn.emplace(key, result);
         return result;
     }
 
     QIconEngine* clone() const override { return new SymbolIconEngine(m_path); }
 
 private:
+    using Key = std::tuple<int, int, QRgb, qreal>;
+    static constexpr std::size_t maxDrawn = 16;
+
     QString m_path;
+    std::map<Key, QPixmap> m_drawn;
 };
 
 QString resourcePath(QStringView symbolName)
