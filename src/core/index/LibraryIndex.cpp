@@ -153,12 +153,6 @@ const Calendar& emptyIndexCalendar()
     return utc;
 }
 
-// The payee memory's key: trimmed of spaces and tabs, lower-cased without regard to locale.
-QString payeeKey(QStringView payee)
-{
-    return Text::trimmed(payee).toLower();
-}
-
 // Groups `items` by a bucket number, keeping their order inside each bucket. Returns the
 // bucket starts (one more than there are buckets) and fills `grouped`.
 template <typename Item, typename BucketOf>
@@ -940,7 +934,7 @@ const LibraryIndex::Data::PayeeIndex& LibraryIndex::Data::payeeIndex() const
         QHash<QString, std::uint32_t> keySlotByKey;
         QStringList keys;
         for (std::size_t slot = 0; slot < index.texts.size(); ++slot) {
-            const QString key = payeeKey(index.texts[slot]);
+            const QString key = Text::payeeKey(index.texts[slot]);
             if (key.isEmpty()) {
                 continue;
             }
@@ -1098,7 +1092,7 @@ QList<Holding> LibraryIndex::holdings(const QUuid& accountID) const
 std::optional<Transaction> LibraryIndex::memorized(QStringView payee) const
 {
     const QHash<QString, std::uint32_t>& memory = d->payeeIndex().memory;
-    const auto found = memory.constFind(payeeKey(payee));
+    const auto found = memory.constFind(Text::payeeKey(payee));
     if (found == memory.cend()) {
         return std::nullopt;
     }
