@@ -1148,37 +1148,38 @@ Decimal LibraryIndex::endingBalance(const QUuid& accountID) const
     return endingCash(accountID).value_or(Decimal()) + marketValue(accountID);
 }
 
+namespace
+{
+// The sum of the open accounts' balances that `counts` selects, one pass over the accounts.
+template <typename Counts> Decimal sumOfOpenBalances(const LibraryIndex& index, Counts counts)
+{
+    Decimal total;
+    for (const Account& account : index.library().accounts) {
+        if (!account.isClosed) {
+            const Decimal b = index.balance(account.id);
+            if (counts(b)) {
+                total += b;
+            }
+        }
+    }
+    return total;
+}
+} // namespace
+
 Decimal LibraryIndex::netWorth() const
 {
-    return totalAssets() + totalLiabilities();
+    // Assets plus liabilities is every open balance: one pass rather than one for each side.
+    return sumOfOpenBalances(*this, [](const Decimal&) { return true; });
 }
 
 Decimal LibraryIndex::totalAssets() const
 {
-    Decimal total;
-    for (const Account& account : d->library.accounts) {
-        if (!account.isClosed) {
-            const Decimal b = balance(account.id);
-            if (b > Decimal()) {
-                total += b;
-            }
-        }
-    }
-    return total;
+    return sumOfOpenBalances(*this, [](const Decimal& b) { return b > Decimal(); });
 }
 
 Decimal LibraryIndex::totalLiabilities() const
 {
-    Decimal total;
-    for (const Account& account : d->library.accounts) {
-        if (!account.isClosed) {
-            const Decimal b = balance(account.id);
-            if (b.isNegative()) {
-                total += b;
-            }
-        }
-    }
-    return total;
+    return sumOfOpenBalances(*this, [](const Decimal& b) { return b.isNegative(); });
 }
 
 QList<Holding> LibraryIndex::allHoldings() const
