@@ -441,6 +441,9 @@ struct LibraryIndex::Data {
     void buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate);
     void buildInvestments();
 
+    QList<CategoryTotal> categoryTotals(
+        DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const;
+
     // An account's balance at each of the instants, which ascend.
     std::vector<Decimal> balancesAt(const Account& account, std::span<const Instant> instants) const;
 
@@ -1346,19 +1349,31 @@ bool LibraryIndex::isIncomeLine(const CategoryLine& line) const
     return line.amount > Decimal();
 }
 
-namespace
+// Income per category, or spending (positive) over the other lines: none for a sum of exactly
+// zero, rounded to cents, largest first and then by id.
+QList<CategoryTotal> LibraryIndex::Data::categoryTotals(
+    DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const
 {
-// Category totals from per-slot sums: none for a sum of exactly zero, rounded to cents, largest
-// first and then by id.
-QList<CategoryTotal> categoryTotals(
-    const std::vector<Decimal>& sums, const std::vector<QUuid>& slotIDs, const LibraryIndex& index)
-{
+    std::vector<Decimal> sums(categorySlotIDs.size());
+    const std::size_t count = lineDate.size();
+    for (std::size_t line = 0; line < count; ++line) {
+        if (lineIsIncome[line] != income || !interval.contains(lineDate[line])) {
+            continue;
+        }
+        const std::uint32_t slot = lineCategory[line];
+        Decimal& total = sums[rollUp ? topSlot[slot] : slot];
+        if (income) {
+            total += lineAmount[line];
+        } else {
+            total -= lineAmount[line];
+        }
+    }
     QList<CategoryTotal> totals;
     for (std::size_t slot = 0; slot < sums.size(); ++slot) {
         if (sums[slot].isZero()) {
             continue;
         }
-        const std::optional<QUuid> id = slot == noCategorySlot ? std::nullopt : std::optional(slotIDs[slot]);
+        const std::optional<QUuid> id = slot == noCategorySlot ? std::nullopt : std::optional(categorySlotIDs[slot]);
         totals.append(CategoryTotal {id, index.categoryName(id), sums[slot].rounded(2, RoundingMode::plain)});
     }
     std::sort(totals.begin(), totals.end(), [](const CategoryTotal& a, const CategoryTotal& b) {
@@ -1366,34 +1381,15 @@ QList<CategoryTotal> categoryTotals(
     });
     return totals;
 }
-} // namespace
 
 QList<CategoryTotal> LibraryIndex::spendingByCategory(DateInterval interval, bool rollUp) const
 {
-    std::vector<Decimal> sums(d->categorySlotIDs.size());
-    const std::size_t count = d->lineDate.size();
-    for (std::size_t line = 0; line < count; ++line) {
-        if (d->lineIsIncome[line] || !interval.contains(d->lineDate[line])) {
-            continue;
-        }
-        const std::uint32_t slot = d->lineCategory[line];
-        sums[rollUp ? d->topSlot[slot] : slot] -= d->lineAmount[line];
-    }
-    return categoryTotals(sums, d->categorySlotIDs, *this);
+    return d->categoryTotals(interval, rollUp, false, *this);
 }
 
 QList<CategoryTotal> LibraryIndex::incomeByCategory(DateInterval interval, bool rollUp) const
 {
-    std::vector<Decimal> sums(d->categorySlotIDs.size());
-    const std::size_t count = d->lineDate.size();
-    for (std::size_t line = 0; line < count; ++line) {
-        if (!d->lineIsIncome[line] || !interval.contains(d->lineDate[line])) {
-            continue;
-        }
-        const std::uint32_t slot = d->lineCategory[line];
-        sums[rollUp ? d->topSlot[slot] : slot] += d->lineAmount[line];
-    }
-    return categoryTotals(sums, d->categorySlotIDs, *this);
+    return d->categoryTotals(interval, rollUp, true, *this);
 }
 
 QList<PayeeTotal> LibraryIndex::spendingByPayee(DateInterval interval) const
