@@ -2,6 +2,7 @@
 
 #include "index/SlotTable.h"
 #include "model/AccountType.h"
+#include "model/UuidTextOrder.h"
 #include "money/Text.h"
 
 #include <QSet>
@@ -28,13 +29,6 @@ constexpr int maxAncestors = 8;
 constexpr std::uint32_t noCategorySlot = 0;
 
 const QString uncategorizedName = QStringLiteral("Uncategorized");
-
-// Orders ids by their text form (the bytes in order), the fixed tie-break of lists whose
-// order the figures leave open.
-bool idTextLess(const QUuid& a, const QUuid& b)
-{
-    return a.toRfc4122() < b.toRfc4122();
-}
 
 // Positions 0..n-1 ordered by key, stably (equal keys keep position order): least significant
 // digit radix sort, 11 bits a pass over only the bits the keys use. Keys travel with their
@@ -183,7 +177,7 @@ void sortByMarketValue(QList<Holding>& holdings)
     std::sort(holdings.begin(), holdings.end(), [](const Holding& a, const Holding& b) {
         const Decimal x = a.marketValue();
         const Decimal y = b.marketValue();
-        return x != y ? x > y : idTextLess(a.securityID, b.securityID);
+        return x != y ? x > y : uuidTextLess(a.securityID, b.securityID);
     });
 }
 
@@ -1429,7 +1423,7 @@ QList<QUuid> LibraryIndex::budgetedCategoryIDs() const
             ids.append(it.key());
         }
     }
-    std::sort(ids.begin(), ids.end(), idTextLess);
+    std::sort(ids.begin(), ids.end(), uuidTextLess);
     return ids;
 }
 
