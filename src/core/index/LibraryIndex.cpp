@@ -2,6 +2,7 @@
 
 #include "index/SlotTable.h"
 #include "model/AccountType.h"
+#include "model/UuidTextOrder.h"
 #include "money/Text.h"
 
 #include <QSet>
@@ -28,13 +29,6 @@ constexpr int maxAncestors = 8;
 constexpr std::uint32_t noCategorySlot = 0;
 
 const QString uncategorizedName = QStringLiteral("Uncategorized");
-
-// Orders ids by their text form (the bytes in order), the fixed tie-break of lists whose
-// order the figures leave open.
-bool idTextLess(const QUuid& a, const QUuid& b)
-{
-    return a.toRfc4122() < b.toRfc4122();
-}
 
 // Positions 0..n-1 ordered by key, stably (equal keys keep position order): least significant
 // digit radix sort, 11 bits a pass over only the bits the keys use. Keys travel with their
@@ -153,12 +147,6 @@ const Calendar& emptyIndexCalendar()
     return utc;
 }
 
-// The payee memory's key: trimmed of spaces and tabs, lower-cased without regard to locale.
-QString payeeKey(QStringView payee)
-{
-    return Text::trimmed(payee).toLower();
-}
-
 // Groups `items` by a bucket number, keeping their order inside each bucket. Returns the
 // bucket starts (one more than there are buckets) and fills `grouped`.
 template <typename Item, typename BucketOf>
@@ -189,7 +177,7 @@ void sortByMarketValue(QList<Holding>& holdings)
     std::sort(holdings.begin(), holdings.end(), [](const Holding& a, const Holding& b) {
         const Decimal x = a.marketValue();
         const Decimal y = b.marketValue();
-        return x != y ? x > y : idTextLess(a.securityID, b.securityID);
+        return x != y ? x > y : uuidTextLess(a.securityID, b.securityID);
     });
 }
 
@@ -446,6 +434,9 @@ struct LibraryIndex::Data {
     std::vector<std::uint32_t> buildRegisters();
     void buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate);
     void buildInvestments();
+
+    QList<CategoryTotal> categoryTotals(
+        DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const;
 
     // An account's balance at each of the instants, which ascend.
     std::vector<Decimal> balancesAt(const Account& account, std::span<const Instant> instants) const;
@@ -940,7 +931,7 @@ const LibraryIndex::Data::PayeeIndex& LibraryIndex::Data::payeeIndex() const
         QHash<QString, std::uint32_t> keySlotByKey;
         QStringList keys;
         for (std::size_t slot = 0; slot < index.texts.size(); ++slot) {
-            const QString key = payeeKey(index.texts[slot]);
+            const QString key = Text::payeeKey(index.texts[slot]);
             if (key.isEmpty()) {
                 continue;
             }
@@ -1098,7 +1089,7 @@ QList<Holding> LibraryIndex::holdings(const QUuid& accountID) const
 std::optional<Transaction> LibraryIndex::memorized(QStringView payee) const
 {
     const QHash<QString, std::uint32_t>& memory = d->payeeIndex().memory;
-    const auto found = memory.constFind(payeeKey(payee));
+    const auto found = memory.constFind(Text::payeeKey(payee));
     if (found == memory.cend()) {
         return std::nullopt;
     }
@@ -1154,37 +1145,38 @@ Decimal LibraryIndex::endingBalance(const QUuid& accountID) const
     return endingCash(accountID).value_or(Decimal()) + marketValue(accountID);
 }
 
+namespace
+{
+// The sum of the open accounts' balances that `counts` selects, one pass over the accounts.
+template <typename Counts> Decimal sumOfOpenBalances(const LibraryIndex& index, Counts counts)
+{
+    Decimal total;
+    for (const Account& account : index.library().accounts) {
+        if (!account.isClosed) {
+            const Decimal b = index.balance(account.id);
+            if (counts(b)) {
+                total += b;
+            }
+        }
+    }
+    return total;
+}
+} // namespace
+
 Decimal LibraryIndex::netWorth() const
 {
-    return totalAssets() + totalLiabilities();
+    // Assets plus liabilities is every open balance: one pass rather than one for each side.
+    return sumOfOpenBalances(*this, [](const Decimal&) { return true; });
 }
 
 Decimal LibraryIndex::totalAssets() const
 {
-    Decimal total;
-    for (const Account& account : d->library.accounts) {
-        if (!account.isClosed) {
-            const Decimal b = balance(account.id);
-            if (b > Decimal()) {
-                total += b;
-            }
-        }
-    }
-    return total;
+    return sumOfOpenBalances(*this, [](const Decimal& b) { return b > Decimal(); });
 }
 
 Decimal LibraryIndex::totalLiabilities() const
 {
-    Decimal total;
-    for (const Account& account : d->library.accounts) {
-        if (!account.isClosed) {
-            const Decimal b = balance(account.id);
-            if (b.isNegative()) {
-                total += b;
-            }
-        }
-    }
-    return total;
+    return sumOfOpenBalances(*this, [](const Decimal& b) { return b.isNegative(); });
 }
 
 QList<Holding> LibraryIndex::allHoldings() const
@@ -1351,19 +1343,31 @@ bool LibraryIndex::isIncomeLine(const CategoryLine& line) const
     return line.amount > Decimal();
 }
 
-namespace
+// Income per category, or spending (positive) over the other lines: none for a sum of exactly
+// zero, rounded to cents, largest first and then by id.
+QList<CategoryTotal> LibraryIndex::Data::categoryTotals(
+    DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const
 {
-// Category totals from per-slot sums: none for a sum of exactly zero, rounded to cents, largest
-// first and then by id.
-QList<CategoryTotal> categoryTotals(
-    const std::vector<Decimal>& sums, const std::vector<QUuid>& slotIDs, const LibraryIndex& index)
-{
+    std::vector<Decimal> sums(categorySlotIDs.size());
+    const std::size_t count = lineDate.size();
+    for (std::size_t line = 0; line < count; ++line) {
+        if (lineIsIncome[line] != income || !interval.contains(lineDate[line])) {
+            continue;
+        }
+        const std::uint32_t slot = lineCategory[line];
+        Decimal& total = sums[rollUp ? topSlot[slot] : slot];
+        if (income) {
+            total += lineAmount[line];
+        } else {
+            total -= lineAmount[line];
+        }
+    }
     QList<CategoryTotal> totals;
     for (std::size_t slot = 0; slot < sums.size(); ++slot) {
         if (sums[slot].isZero()) {
             continue;
         }
-        const std::optional<QUuid> id = slot == noCategorySlot ? std::nullopt : std::optional(slotIDs[slot]);
+        const std::optional<QUuid> id = slot == noCategorySlot ? std::nullopt : std::optional(categorySlotIDs[slot]);
         totals.append(CategoryTotal {id, index.categoryName(id), sums[slot].rounded(2, RoundingMode::plain)});
     }
     std::sort(totals.begin(), totals.end(), [](const CategoryTotal& a, const CategoryTotal& b) {
@@ -1371,34 +1375,15 @@ QList<CategoryTotal> categoryTotals(
     });
     return totals;
 }
-} // namespace
 
 QList<CategoryTotal> LibraryIndex::spendingByCategory(DateInterval interval, bool rollUp) const
 {
-    std::vector<Decimal> sums(d->categorySlotIDs.size());
-    const std::size_t count = d->lineDate.size();
-    for (std::size_t line = 0; line < count; ++line) {
-        if (d->lineIsIncome[line] || !interval.contains(d->lineDate[line])) {
-            continue;
-        }
-        const std::uint32_t slot = d->lineCategory[line];
-        sums[rollUp ? d->topSlot[slot] : slot] -= d->lineAmount[line];
-    }
-    return categoryTotals(sums, d->categorySlotIDs, *this);
+    return d->categoryTotals(interval, rollUp, false, *this);
 }
 
 QList<CategoryTotal> LibraryIndex::incomeByCategory(DateInterval interval, bool rollUp) const
 {
-    std::vector<Decimal> sums(d->categorySlotIDs.size());
-    const std::size_t count = d->lineDate.size();
-    for (std::size_t line = 0; line < count; ++line) {
-        if (!d->lineIsIncome[line] || !interval.contains(d->lineDate[line])) {
-            continue;
-        }
-        const std::uint32_t slot = d->lineCategory[line];
-        sums[rollUp ? d->topSlot[slot] : slot] += d->lineAmount[line];
-    }
-    return categoryTotals(sums, d->categorySlotIDs, *this);
+    return d->categoryTotals(interval, rollUp, true, *this);
 }
 
 QList<PayeeTotal> LibraryIndex::spendingByPayee(DateInterval interval) const
@@ -1438,7 +1423,7 @@ QList<QUuid> LibraryIndex::budgetedCategoryIDs() const
             ids.append(it.key());
         }
     }
-    std::sort(ids.begin(), ids.end(), idTextLess);
+    std::sort(ids.begin(), ids.end(), uuidTextLess);
     return ids;
 }
 

@@ -1,6 +1,7 @@
 #include "model/LibraryJson.h"
 
 #include "model/JsonWriter.h"
+#include "model/UuidTextOrder.h"
 #include "money/CivilDate.h"
 
 #include <simdjson.h>
@@ -230,21 +231,6 @@ void writeGoal(JsonWriter& w, const SavingsGoal& g)
     w.number(g.target);
     writeOptional(w, "targetDate", g.targetDate, [&](Instant v) { w.date(v); });
     w.endObject();
-}
-
-// The order of the UUIDs' upper-case text.
-bool uuidTextLess(const QUuid& a, const QUuid& b)
-{
-    if (a.data1 != b.data1) {
-        return a.data1 < b.data1;
-    }
-    if (a.data2 != b.data2) {
-        return a.data2 < b.data2;
-    }
-    if (a.data3 != b.data3) {
-        return a.data3 < b.data3;
-    }
-    return std::memcmp(a.data4, b.data4, sizeof a.data4) < 0;
 }
 
 void writeBudget(JsonWriter& w, const QHash<QUuid, Decimal>& budget)

@@ -189,7 +189,6 @@ public:
         --m_size;
         rebuildStarts();
     }
-    void removeAt(size_type index) { erase(index); }
 
     // Removes every element for which `predicate` holds, keeping the order of the rest; returns
     // how many went. Chunks without a match stay shared.

@@ -24,6 +24,9 @@ public:
     // breaks are kept.
     static bool isTrimmedSpace(char16_t c);
     static QString trimmed(QStringView text);
+    // How a payee is matched when its latest entry is remembered: trimmed, then lower-cased
+    // without regard to locale.
+    static QString payeeKey(QStringView payee) { return trimmed(payee).toLower(); }
 
     // Plain string order: both texts in NFC, then compared by code point (not by UTF-16
     // unit, which misplaces characters beyond U+FFFF). Canonically equivalent texts are equal.

@@ -224,12 +224,6 @@ Transaction enterAt(Library& library, std::size_t position, const std::optional<
     return entry;
 }
 
-// How payees are matched for remembering: trimmed of spaces and tabs, then lower-cased.
-QString payeeKey(QStringView payee)
-{
-    return Text::trimmed(payee).toLower();
-}
-
 // The library's remembered entry for each payee of some statement lines: the payee's
 // latest-dated entry, the later in library order among equal dates. Keeps pointers into the
 // library, which must not change while this is used.
@@ -239,7 +233,7 @@ public:
     PayeeMemory(const Library& library, std::span<const ImportedTransaction> lines)
     {
         for (const ImportedTransaction& line : lines) {
-            const QString key = payeeKey(line.payee);
+            const QString key = Text::payeeKey(line.payee);
             if (!key.isEmpty()) {
                 m_byKey.insert(key, Latest {});
             }
@@ -257,14 +251,15 @@ public:
                 Latest {&t, position++});
         }
         for (const auto& [text, latest] : byText) {
-            const auto slot = m_byKey.find(payeeKey(QStringView(text.data(), static_cast<qsizetype>(text.size()))));
+            const auto slot
+                = m_byKey.find(Text::payeeKey(QStringView(text.data(), static_cast<qsizetype>(text.size()))));
             if (slot != m_byKey.end()) {
                 slot->keep(latest);
             }
         }
     }
 
-    const Transaction* latest(QStringView payee) const { return m_byKey.value(payeeKey(payee)).transaction; }
+    const Transaction* latest(QStringView payee) const { return m_byKey.value(Text::payeeKey(payee)).transaction; }
 
 private:
     struct Latest {
