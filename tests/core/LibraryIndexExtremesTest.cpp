@@ -11,9 +11,9 @@ using namespace tobaru::test;
 // multiplies, sums and divides them, and must answer rather than throw.
 TEST(LibraryIndexExtremesTest, TheReadersExtremeNumbersNeverOverflowTheIndex)
 {
-    const std::string_view largest = "99999999999999999999999999999999999999";
-    const std::string_view smallest = "1e-60";
-    for (const std::string_view big : {largest, std::string_view("-99999999999999999999999999999999999999")}) {
+    const std::string_view largest = "9.9999999999999999999999999999999999999e999";
+    const std::string_view smallest = "1e-1000";
+    for (const std::string_view big : {largest, std::string_view("-9.9999999999999999999999999999999999999e999")}) {
         SCOPED_TRACE(std::string(big));
         IndexTestLibrary t;
         const QUuid food = t.category(QStringLiteral("Food"));
@@ -55,7 +55,7 @@ TEST(LibraryIndexExtremesTest, TheReaderRefusesWhatWouldOverflow)
 {
     // The bounds above are the reader's: one digit more is a damaged file, not a crash later.
     const QByteArray base = LibraryJson::encode(Library(QStringLiteral("CAD")));
-    for (const char* amount : {"1e39", "-1e39", "1e-61", "5e6000"}) {
+    for (const char* amount : {"1e1000", "-1e1000", "9e-1001", "5e6000"}) {
         Library library(QStringLiteral("CAD"));
         Account account;
         account.id = QUuid::createUuid();

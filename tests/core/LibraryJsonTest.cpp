@@ -184,10 +184,10 @@ TEST(LibraryJsonTest, AcceptedVariantsOfTheDocument)
             R"("saved":1234567890.1234567890123456789012345678000000)",
             [](const Library& l) { EXPECT_EQ(l.goals[0].saved, d("1234567890.1234567890123456789012345678")); }},
         {"the largest and smallest amounts a ledger may hold", R"("saved":200,"symbolName":"airplane","target":1200)",
-            R"("saved":-99999999999999999999999999999999999999,"symbolName":"airplane","target":1e-60)",
+            R"("saved":-9.9999999999999999999999999999999999999e999,"symbolName":"airplane","target":1e-1000)",
             [](const Library& l) {
-                EXPECT_EQ(l.goals[0].saved, d("-99999999999999999999999999999999999999"));
-                EXPECT_EQ(l.goals[0].target, d("1e-60"));
+                EXPECT_EQ(l.goals[0].saved, d("-9.9999999999999999999999999999999999999e999"));
+                EXPECT_EQ(l.goals[0].target, d("1e-1000"));
             }},
     };
     for (const Case& c : cases) {
@@ -301,9 +301,9 @@ TEST(LibraryJsonTest, MalformedDocumentsAreRefusedWhole)
         {"39 significant digits", R"("amount":-42.5)", R"("amount":1.23456789012345678901234567890123456789)"},
         {"exponent beyond range", R"("amount":-42.5)", R"("amount":1e999999)"},
         // Products of such numbers would overflow every sum the index makes.
-        {"an amount of 10^39", R"("amount":-42.5)", R"("amount":-1e39)", "out of range"},
+        {"an amount of 10^1000", R"("amount":-42.5)", R"("amount":-1e1000)", "out of range"},
         {"a price beyond any ledger", R"("amount":-42.5)", R"("amount":5e6000)", "out of range"},
-        {"an amount below 10^-60", R"("amount":-42.5)", R"("amount":9e-61)", "out of range"},
+        {"an amount below 10^-1000", R"("amount":-42.5)", R"("amount":9e-1001)", "out of range"},
         {"leading zero", R"("amount":-42.5)", R"("amount":-042.5)"},
         {"leading plus", R"("amount":-42.5)", R"("amount":+42.5)"},
         {"bare fraction", R"("amount":-42.5)", R"("amount":.5)"},

@@ -1,5 +1,7 @@
 #include "Formatting.h"
 
+#include "model/LibraryJson.h"
+
 #include "money/Calendar.h"
 #include "money/CivilDate.h"
 
@@ -414,7 +416,11 @@ std::optional<Decimal> Formatting::parseAmount(QStringView text) const
         plain += '.';
         plain += fractionDigits;
     }
-    return Decimal::parse(std::string_view(plain));
+    const std::optional<Decimal> value = Decimal::parse(std::string_view(plain));
+    if (value && !LibraryJson::isStorable(*value)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 double Formatting::clampedFraction(double fraction, double low, double high)

@@ -937,11 +937,7 @@ private:
             value = Decimal::parse(token);
         } catch (const DecimalError&) {
         }
-        // Amounts, prices and shares far beyond anything a ledger holds would overflow the
-        // index's products and sums; such a number can only come from a damaged file.
-        static const Decimal largest = Decimal::fromParts(1, 39);
-        static const Decimal smallest = Decimal::fromParts(1, -60);
-        if (value && !value->isZero() && (value->magnitude() >= largest || value->magnitude() < smallest)) {
+        if (value && !LibraryJson::isStorable(*value)) {
             value.reset();
         }
         if (!value) {
@@ -1326,6 +1322,13 @@ Library decodePadded(simdjson::padded_string_view input)
 }
 
 } // namespace
+
+bool LibraryJson::isStorable(const Decimal& value)
+{
+    static const Decimal largest = Decimal::fromParts(1, 1000);
+    static const Decimal smallest = Decimal::fromParts(1, -1000);
+    return value.isZero() || (value.magnitude() < largest && value.magnitude() >= smallest);
+}
 
 QByteArray LibraryJson::encode(const Library& library)
 {

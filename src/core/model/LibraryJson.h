@@ -21,6 +21,12 @@ public:
 
     static QByteArray encode(const Library& library);
 
+    // Whether a number lies in the range a library file may hold: zero, or a magnitude from
+    // 10^-1000 up to but not including 10^1000. Within it no product, quotient or sum the
+    // index makes can leave the Decimal's range; beyond it a number can only come from a
+    // damaged or crafted file. Whatever takes amounts from the user keeps to it too.
+    static bool isStorable(const Decimal& value);
+
     // Strict: a missing key, null where a value is required, a wrong JSON type, a malformed
     // UUID, date or number, an unknown enumeration text, invalid UTF-8 or trailing bytes fail
     // the whole read (nothing is loaded in part). Unknown keys are passed over; in one object
