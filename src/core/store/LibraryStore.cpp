@@ -677,6 +677,7 @@ QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
             install(decode(plaintext));
             setAccessState(AccessState::needsPassword());
             setLastError(std::nullopt);
+            removeAllUndoSteps();
         });
 }
 

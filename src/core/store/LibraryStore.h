@@ -207,7 +207,7 @@ public:
     // waiting for its pause is written first, so no edit is lost to the file read back.
     void retryLoading();
     // legacyUnavailable and recoverable: opens an older file with its recovery passphrase into
-    // needsPassword.
+    // needsPassword (undo history cleared).
     QFuture<void> openLegacy(const QString& recoveryPassphrase);
     // Every state: sets the data file aside and starts a new empty library in needsPassword. When
     // the file can't be set aside, the store stays as it is and lastError says why.
