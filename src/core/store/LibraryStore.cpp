@@ -148,26 +148,20 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         // Every way of not getting at the plaintext leaves the file locked, silently: the
         // password screen asks.
         outcome.state = AccessState::locked();
-        QByteArray plaintext;
-        std::optional<PasswordKey> key;
+        std::optional<LibraryCrypto::Decrypted> decrypted;
         try {
             const std::optional<QString> password = passwordStore.load();
             if (!password) {
                 return outcome;
             }
-            const PasswordHeader header = LibraryCrypto::header(data);
-            if (!header.isValid()) {
-                return outcome;
-            }
-            key = PasswordKey::derive(*password, header);
-            plaintext = LibraryCrypto::decrypt(data, *key);
+            decrypted = LibraryCrypto::decrypt(data, *password);
         } catch (const std::exception&) {
             return outcome;
         }
         LoadOutcome opened;
         opened.state = AccessState::open();
-        opened.cipher = std::move(key);
-        return decoded(plaintext, std::move(opened));
+        opened.cipher = std::move(decrypted->key);
+        return decoded(decrypted->plaintext, std::move(opened));
     }
     case LibraryCrypto::Format::legacyV1:
     case LibraryCrypto::Format::legacyV2: {
