@@ -221,6 +221,11 @@ void LibraryStore::adoptOutcome(LoadOutcome outcome, bool enterReminders)
         LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
     }
     install(std::move(library));
+    adoptState(outcome);
+}
+
+void LibraryStore::adoptState(LoadOutcome& outcome)
+{
     setLastError(std::move(outcome.error));
     setAccessState(std::move(outcome.state));
     setNewLibrary(outcome.isNew);
@@ -649,11 +654,7 @@ void LibraryStore::retryLoading()
     }
     settleSaves();
     LoadOutcome outcome = load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now());
-    setLastError(std::move(outcome.error));
-    setAccessState(std::move(outcome.state));
-    setNewLibrary(outcome.isNew);
-    setCipher(std::move(outcome.cipher));
-    m_legacyKey = std::move(outcome.legacyKey);
+    adoptState(outcome);
     if (outcome.library) {
         install(std::move(*outcome.library));
         removeAllUndoSteps();

@@ -281,6 +281,8 @@ private:
     // Re-encrypts older backups kept beside the library under the key of a newly set password.
     void convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key);
     void adoptOutcome(LoadOutcome outcome, bool enterReminders);
+    // Takes everything of `outcome` but its library.
+    void adoptState(LoadOutcome& outcome);
 
     void setLastError(std::optional<QString> error);
     void setAccessState(AccessState state);
