@@ -97,7 +97,8 @@ TEST(CryptoFixtures, EveryFileReadsAsTheIndependentImplementationSays)
 
         EXPECT_EQ(outcome.result, expect);
         if (outcome.result == "ok" && expect == "ok") {
-            const QByteArray wanted = entry.contains("plaintext") ? QByteArray() : libraryJson;
+            const QByteArray wanted
+                = entry.contains("plaintext") ? entry.value("plaintext").toString().toUtf8() : libraryJson;
             EXPECT_EQ(outcome.plaintext, wanted);
             if (entry.contains("keyHex") && outcome.key) {
                 // The key handed back for later saves is the one the other implementation derived.

@@ -436,10 +436,13 @@ TEST_F(LibraryStorePasswords, OlderFileOpensWithItsRecoveryPassphrase)
     EXPECT_EQ(s.accessState(), before);
     EXPECT_EQ(s.library(), Library(QStringLiteral("CHF")));
 
+    // An edit to the empty stand-in must not be undoable over the library that replaces it.
+    s.mutate(QStringLiteral("Edit Library"), [](Library& l) { l.currencyCode = QStringLiteral("USD"); });
     EXPECT_EQ(cryptoFailure(s.openLegacy(passphrase)), std::nullopt);
     EXPECT_EQ(s.accessState(), State::needsPassword());
     EXPECT_EQ(s.library(), sampleLibrary());
     EXPECT_FALSE(s.usesPassword());
+    EXPECT_FALSE(undo.canUndo());
 
     // The gate then offers a password for it.
     EXPECT_EQ(cryptoFailure(s.setPassword(newPassword, false)), std::nullopt);

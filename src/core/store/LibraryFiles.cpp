@@ -18,8 +18,6 @@ namespace tobaru
 namespace
 {
 
-// Room the JSON reader may read past the end of the document.
-constexpr qsizetype readerPadding = 64;
 // More damaged files in one second than this is not a case to keep trying for.
 constexpr int maxSetAsideAttempts = 1000;
 

@@ -14,6 +14,10 @@ namespace tobaru
 class LibraryFiles
 {
 public:
+    // Room the JSON reader may read past the end of a document; reads leave it spare behind
+    // the bytes so the reader takes them without a copy.
+    static constexpr qsizetype readerPadding = 64;
+
     // Whether anything (a file, a folder, anything else) is at the path, following links.
     static bool exists(const QString& path);
     // The whole file, with spare capacity behind it for the JSON reader.

@@ -148,26 +148,20 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         // Every way of not getting at the plaintext leaves the file locked, silently: the
         // password screen asks.
         outcome.state = AccessState::locked();
-        QByteArray plaintext;
-        std::optional<PasswordKey> key;
+        std::optional<LibraryCrypto::Decrypted> decrypted;
         try {
             const std::optional<QString> password = passwordStore.load();
             if (!password) {
                 return outcome;
             }
-            const PasswordHeader header = LibraryCrypto::header(data);
-            if (!header.isValid()) {
-                return outcome;
-            }
-            key = PasswordKey::derive(*password, header);
-            plaintext = LibraryCrypto::decrypt(data, *key);
+            decrypted = LibraryCrypto::decrypt(data, *password);
         } catch (const std::exception&) {
             return outcome;
         }
         LoadOutcome opened;
         opened.state = AccessState::open();
-        opened.cipher = std::move(key);
-        return decoded(plaintext, std::move(opened));
+        opened.cipher = std::move(decrypted->key);
+        return decoded(decrypted->plaintext, std::move(opened));
     }
     case LibraryCrypto::Format::legacyV1:
     case LibraryCrypto::Format::legacyV2: {
@@ -227,6 +221,11 @@ void LibraryStore::adoptOutcome(LoadOutcome outcome, bool enterReminders)
         LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
     }
     install(std::move(library));
+    adoptState(outcome);
+}
+
+void LibraryStore::adoptState(LoadOutcome& outcome)
+{
     setLastError(std::move(outcome.error));
     setAccessState(std::move(outcome.state));
     setNewLibrary(outcome.isNew);
@@ -655,11 +654,7 @@ void LibraryStore::retryLoading()
     }
     settleSaves();
     LoadOutcome outcome = load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now());
-    setLastError(std::move(outcome.error));
-    setAccessState(std::move(outcome.state));
-    setNewLibrary(outcome.isNew);
-    setCipher(std::move(outcome.cipher));
-    m_legacyKey = std::move(outcome.legacyKey);
+    adoptState(outcome);
     if (outcome.library) {
         install(std::move(*outcome.library));
         removeAllUndoSteps();
@@ -677,6 +672,7 @@ QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
             install(decode(plaintext));
             setAccessState(AccessState::needsPassword());
             setLastError(std::nullopt);
+            removeAllUndoSteps();
         });
 }
 

@@ -207,7 +207,7 @@ public:
     // waiting for its pause is written first, so no edit is lost to the file read back.
     void retryLoading();
     // legacyUnavailable and recoverable: opens an older file with its recovery passphrase into
-    // needsPassword.
+    // needsPassword (undo history cleared).
     QFuture<void> openLegacy(const QString& recoveryPassphrase);
     // Every state: sets the data file aside and starts a new empty library in needsPassword. When
     // the file can't be set aside, the store stays as it is and lastError says why.
@@ -281,6 +281,8 @@ private:
     // Re-encrypts older backups kept beside the library under the key of a newly set password.
     void convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key);
     void adoptOutcome(LoadOutcome outcome, bool enterReminders);
+    // Takes everything of `outcome` but its library.
+    void adoptState(LoadOutcome& outcome);
 
     void setLastError(std::optional<QString> error);
     void setAccessState(AccessState state);

@@ -4,6 +4,7 @@
 #include "LegacyCrypto.h"
 #include "LibraryCrypto.h"
 #include "LibraryCryptoError.h"
+#include "LibraryFiles.h"
 #include "StoreError.h"
 #include "model/LibraryJson.h"
 
@@ -25,9 +26,6 @@ namespace tobaru
 
 namespace
 {
-
-// Room behind the bytes read, so the JSON reader takes them without a copy.
-constexpr qsizetype readerPadding = 64;
 
 class FileDescriptor
 {
@@ -114,7 +112,7 @@ QByteArray StoreBackups::readBackupFile(const QString& path)
     }
     // The size may have changed since; the loop stops one byte past what is accepted.
     QByteArray data;
-    data.reserve(static_cast<qsizetype>(info.st_size) + 1 + readerPadding);
+    data.reserve(static_cast<qsizetype>(info.st_size) + 1 + LibraryFiles::readerPadding);
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
@@ -203,7 +201,7 @@ QFuture<Library> StoreBackups::decodeWithPassword(QByteArray data, QString passw
     QThreadPool::globalInstance()->start([promise, data = std::move(data), password = std::move(password)] {
         try {
             QByteArray json = openWithPassword(data, password);
-            json.reserve(json.size() + readerPadding);
+            json.reserve(json.size() + LibraryFiles::readerPadding);
             promise->addResult(LibraryJson::decode(json));
         } catch (...) {
             promise->setException(std::current_exception());
