@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cmath>
 #include <limits>
 
@@ -256,6 +258,8 @@ TEST(FormattingTest, ParseAmountPerLocale)
         const char* text;
         const char* expected; // nullptr: not an amount
     };
+    // One significant digit, but 1000 zeros after the point: beyond what a library file holds.
+    const std::string tooSmallToStore = "0." + std::string(1000, '0') + "1";
     const Case cases[] = {
         {"en_US", "1,234.56", "1234.56"},
         {"en_US", "  -1,234.5 ", "-1234.5"},
@@ -289,6 +293,7 @@ TEST(FormattingTest, ParseAmountPerLocale)
         {"en_US", ".", nullptr},
         {"en_US", "abc", nullptr},
         {"en_US", "123456789012345678901234567890123456789", nullptr}, // 39 digits
+        {"en_US", tooSmallToStore.c_str(), nullptr}, // would save a file that cannot be read back
         {"en_CA", "-1,234.56", "-1234.56"},
         {"de_DE", "1.234,56", "1234.56"},
         {"de_DE", "1234,5", "1234.5"},
