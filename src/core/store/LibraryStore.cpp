@@ -255,6 +255,7 @@ void LibraryStore::setUnencryptedByChoice(bool value)
 void LibraryStore::install(Library library)
 {
     m_library = std::move(library);
+    m_saveCopy = std::make_shared<const Library>(m_library);
     m_index = std::make_shared<const LibraryIndex>(m_library, m_clock->now(), m_clock->calendar(), m_locale);
     emit libraryChanged();
     emit indexChanged();
@@ -328,7 +329,7 @@ std::optional<LibraryStore::SaveSnapshot> LibraryStore::saveSnapshot() const
     if (!m_cipher && !unencryptedByChoice()) {
         return std::nullopt;
     }
-    return SaveSnapshot {m_library, m_cipher};
+    return SaveSnapshot {m_saveCopy, m_cipher};
 }
 
 QByteArray LibraryStore::fileBytes(const Library& library, const std::optional<PasswordKey>& cipher)
@@ -343,11 +344,11 @@ void LibraryStore::saveInBackground()
     if (!snapshot) {
         return;
     }
-    // The snapshot's library shares its storage with the one held here, which later edits copy
-    // before they write: the worker reads a library that stays put.
+    // The snapshot's library is the copy taken at install, which later edits leave alone (they
+    // copy before they write): the worker reads a library that stays put.
     m_saves->submit([this, snapshot = std::move(*snapshot), path = *m_filePath, writer = m_fileWriter] {
         try {
-            writer->writeOwnerOnly(path, fileBytes(snapshot.library, snapshot.cipher));
+            writer->writeOwnerOnly(path, fileBytes(*snapshot.library, snapshot.cipher));
         } catch (...) {
             QMetaObject::invokeMethod(
                 this, [this, message = errorMessage(std::current_exception())] { saveFailed(message); },
@@ -372,7 +373,7 @@ void LibraryStore::saveNow()
     m_saves->waitForIdle();
     if (const std::optional<SaveSnapshot> snapshot = saveSnapshot()) {
         try {
-            writeFile(fileBytes(snapshot->library, snapshot->cipher));
+            writeFile(fileBytes(*snapshot->library, snapshot->cipher));
         } catch (...) {
             saveFailed(errorMessage(std::current_exception()));
         }

@@ -264,7 +264,7 @@ private:
     void scheduleSave();
     // What a save writes: the library and the key it is sealed under (none: plain JSON).
     struct SaveSnapshot {
-        Library library;
+        std::shared_ptr<const Library> library;
         std::optional<PasswordKey> cipher;
     };
     // What a save writes now, or none when the rules say nothing is to be written.
@@ -310,6 +310,11 @@ private:
     std::shared_ptr<const FileWriter> m_fileWriter;
 
     Library m_library;
+    // A copy of m_library taken as it is installed, while its chunks are still warm, and handed
+    // to saves as is. Copying a large library touches every chunk's count, each on a page of its
+    // own; done later, when the debounce timer fires, those pages have gone cold and the window's
+    // thread could wait on them for over 100 ms.
+    std::shared_ptr<const Library> m_saveCopy = std::make_shared<const Library>();
     std::shared_ptr<const LibraryIndex> m_index;
     std::optional<QString> m_lastError;
     AccessState m_accessState;
