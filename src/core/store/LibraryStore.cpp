@@ -254,9 +254,8 @@ void LibraryStore::setUnencryptedByChoice(bool value)
 
 void LibraryStore::install(Library library)
 {
-    m_library = std::move(library);
-    m_saveCopy = std::make_shared<const Library>(m_library);
-    m_index = std::make_shared<const LibraryIndex>(m_library, m_clock->now(), m_clock->calendar(), m_locale);
+    m_library = std::make_shared<const Library>(std::move(library));
+    m_index = std::make_shared<const LibraryIndex>(*m_library, m_clock->now(), m_clock->calendar(), m_locale);
     emit libraryChanged();
     emit indexChanged();
 }
@@ -269,19 +268,19 @@ void LibraryStore::apply(Library library)
 
 void LibraryStore::mutate(const QString& actionName, const std::function<void(Library&)>& body)
 {
-    Library edited = m_library;
+    Library edited = *m_library;
     body(edited);
-    if (edited == m_library) {
+    if (edited == *m_library) {
         return;
     }
-    Library old = std::exchange(m_library, Library());
+    Library old = *m_library;
     apply(std::move(edited));
     registerUndo(std::move(old), actionName);
 }
 
 void LibraryStore::replaceLibrary(Library library, const std::optional<QString>& actionName)
 {
-    Library old = std::exchange(m_library, Library());
+    Library old = *m_library;
     apply(std::move(library));
     if (actionName) {
         registerUndo(std::move(old), *actionName);
@@ -290,7 +289,7 @@ void LibraryStore::replaceLibrary(Library library, const std::optional<QString>&
 
 Library LibraryStore::exchange(Library snapshot)
 {
-    Library current = std::exchange(m_library, Library());
+    Library current = *m_library;
     apply(std::move(snapshot));
     return current;
 }
@@ -329,7 +328,7 @@ std::optional<LibraryStore::SaveSnapshot> LibraryStore::saveSnapshot() const
     if (!m_cipher && !unencryptedByChoice()) {
         return std::nullopt;
     }
-    return SaveSnapshot {m_saveCopy, m_cipher};
+    return SaveSnapshot {m_library, m_cipher};
 }
 
 QByteArray LibraryStore::fileBytes(const Library& library, const std::optional<PasswordKey>& cipher)
@@ -533,7 +532,7 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
             if (m_filePath) {
                 // Edits made while the key was derived are in the library written here.
                 settleSaves();
-                writeFile(fileBytes(m_library, key));
+                writeFile(fileBytes(*m_library, key));
                 convertOldBackups(m_legacyKey, key);
             }
             setCipher(std::move(key));
@@ -560,7 +559,7 @@ void LibraryStore::useNoPassword()
     }
     if (m_filePath) {
         settleSaves();
-        writeFile(encode(m_library));
+        writeFile(encode(*m_library));
     }
     setUnencryptedByChoice(true);
     setAccessState(AccessState::open());
@@ -581,7 +580,7 @@ QFuture<void> LibraryStore::removePassword(const QString& current)
             if (m_filePath) {
                 m_saveTimer.stop();
                 settleSaves();
-                writeFile(encode(m_library));
+                writeFile(encode(*m_library));
             }
             setCipher(std::nullopt);
             setUnencryptedByChoice(true);
@@ -606,7 +605,7 @@ QFuture<void> LibraryStore::changePassword(const QString& current, const QString
             if (m_filePath) {
                 m_saveTimer.stop();
                 settleSaves();
-                writeFile(fileBytes(m_library, key));
+                writeFile(fileBytes(*m_library, key));
             }
             // From here the file is under the new key: a keyring problem below is the store's
             // message, not a failed change.

@@ -131,7 +131,7 @@ public:
     // --- State -----------------------------------------------------------------------------
 
     // The library held now, also while it isn't open (the loaded one or a new empty one).
-    const Library& library() const { return m_library; }
+    const Library& library() const { return *m_library; }
     // The index of library(), rebuilt whole after every change. Shared and immutable, so a view
     // may keep it while it draws.
     std::shared_ptr<const LibraryIndex> index() const { return m_index; }
@@ -309,12 +309,11 @@ private:
     QLocale m_locale;
     std::shared_ptr<const FileWriter> m_fileWriter;
 
-    Library m_library;
-    // A copy of m_library taken as it is installed, while its chunks are still warm, and handed
-    // to saves as is. Copying a large library touches every chunk's count, each on a page of its
-    // own; done later, when the debounce timer fires, those pages have gone cold and the window's
-    // thread could wait on them for over 100 ms.
-    std::shared_ptr<const Library> m_saveCopy = std::make_shared<const Library>();
+    // Never null. Held shared so a save takes the library by one reference when its debounce
+    // timer fires: copying a large library touches every chunk's count, each on a page of its
+    // own, and by then those pages have gone cold (the window's thread could wait on them for
+    // over 100 ms).
+    std::shared_ptr<const Library> m_library = std::make_shared<const Library>();
     std::shared_ptr<const LibraryIndex> m_index;
     std::optional<QString> m_lastError;
     AccessState m_accessState;

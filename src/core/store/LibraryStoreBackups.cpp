@@ -11,7 +11,7 @@ namespace tobaru
 
 QByteArray LibraryStore::backupData(bool passwordProtected) const
 {
-    return StoreBackups::backupData(m_library, m_cipher, passwordProtected);
+    return StoreBackups::backupData(*m_library, m_cipher, passwordProtected);
 }
 
 QString LibraryStore::writeBackup(const QString& folder, bool passwordProtected, Instant now, bool createFolder)
