@@ -1,5 +1,5 @@
+#include "frame/AppState.h"
 #include "money/Clock.h"
-#include "shell/AppState.h"
 #include "shell/MainWindow.h"
 #include "shell/TobaruApp.h"
 #include "store/InMemoryLegacyKeyStore.h"

@@ -2,8 +2,8 @@
 #include "core/FullDiskWriter.h"
 #include "core/LibraryStoreFixture.h"
 
+#include "backup/BackupActions.h"
 #include "model/LibraryDecodingError.h"
-#include "shell/BackupActions.h"
 #include "store/AutoBackup.h"
 #include "store/StoreBackups.h"
 #include "store/StoreError.h"

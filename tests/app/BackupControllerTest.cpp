@@ -1,7 +1,7 @@
 #include "core/FullDiskWriter.h"
 #include "core/LibraryStoreFixture.h"
 
-#include "shell/BackupController.h"
+#include "backup/BackupController.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
 

@@ -3,13 +3,13 @@
 #include "ShellFixture.h"
 #include "core/LibraryStoreFixture.h"
 
+#include "frame/Preferences.h"
 #include "gate/GateView.h"
 #include "gate/NewPasswordForm.h"
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
-#include "shell/Preferences.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "GateFixture.h"
 
+#include "frame/PlaceholderCovers.h"
 #include "gate/GatePanel.h"
 #include "gate/ProtectExistingDataView.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
-#include "shell/PlaceholderCovers.h"
 
 #include <QLabel>
 

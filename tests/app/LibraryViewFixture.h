@@ -3,9 +3,9 @@
 #include "ShellFixture.h"
 #include "support/FixedClock.h"
 
-#include "shell/AppState.h"
-#include "shell/Preferences.h"
-#include "shell/ShellContext.h"
+#include "frame/AppState.h"
+#include "frame/Preferences.h"
+#include "frame/ShellContext.h"
 #include "store/PlainUndoManager.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "shell/ActiveSheet.h"
-#include "shell/AppState.h"
-#include "shell/SidebarItem.h"
+#include "frame/ActiveSheet.h"
+#include "frame/AppState.h"
+#include "frame/SidebarItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/Screen.h"
+#include "frame/Screen.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

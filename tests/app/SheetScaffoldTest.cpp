@@ -1,4 +1,4 @@
-#include "shell/SheetScaffold.h"
+#include "frame/SheetScaffold.h"
 
 #include <QApplication>
 #include <QDialog>

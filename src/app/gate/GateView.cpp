@@ -1,9 +1,9 @@
 #include "GateView.h"
 
+#include "frame/PlaceholderCovers.h"
 #include "gate/ProtectExistingDataView.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
-#include "shell/PlaceholderCovers.h"
 
 #include <QApplication>
 #include <QLineEdit>

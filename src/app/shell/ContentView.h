@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ActiveSheet.h"
-#include "shell/ShellContext.h"
+#include "frame/ActiveSheet.h"
+#include "frame/ShellContext.h"
 
 #include <QPointer>
 #include <QWidget>

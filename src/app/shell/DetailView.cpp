@@ -1,8 +1,8 @@
 #include "DetailView.h"
 
+#include "frame/AppState.h"
+#include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
-#include "shell/AppState.h"
-#include "shell/PlaceholderScreen.h"
 #include "store/LibraryStore.h"
 
 #include <QStackedLayout>

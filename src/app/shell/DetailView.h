@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ShellContext.h"
-#include "shell/SidebarItem.h"
+#include "frame/ShellContext.h"
+#include "frame/SidebarItem.h"
 
 #include <QHash>
 #include <QUuid>

@@ -1,6 +1,6 @@
 #include "FileActions.h"
 
-#include "shell/AppState.h"
+#include "frame/AppState.h"
 
 namespace tobaru
 {

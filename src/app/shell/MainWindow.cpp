@@ -1,12 +1,12 @@
 #include "MainWindow.h"
 
-#include "shell/AppState.h"
-#include "shell/BackupActions.h"
+#include "backup/BackupActions.h"
+#include "backup/DialogBackupPanels.h"
+#include "frame/AppState.h"
+#include "frame/Screen.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
-#include "shell/DialogBackupPanels.h"
 #include "shell/MenuCommands.h"
-#include "shell/Screen.h"
 #include "shell/UndoStackAdapter.h"
 
 #include <QApplication>

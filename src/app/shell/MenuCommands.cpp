@@ -1,11 +1,11 @@
 #include "MenuCommands.h"
 
+#include "frame/AppState.h"
+#include "frame/Preferences.h"
 #include "index/LibraryIndex.h"
 #include "money/Clock.h"
 #include "ops/LibraryOperations.h"
-#include "shell/AppState.h"
 #include "shell/FileActions.h"
-#include "shell/Preferences.h"
 #include "sidebar/SidebarContent.h"
 #include "store/LibraryStore.h"
 

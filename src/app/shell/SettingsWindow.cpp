@@ -1,6 +1,6 @@
 #include "SettingsWindow.h"
 
-#include "shell/PlaceholderScreen.h"
+#include "frame/PlaceholderScreen.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "SheetRouter.h"
 
-#include "shell/PlaceholderScreen.h"
-#include "shell/SheetScaffold.h"
+#include "frame/PlaceholderScreen.h"
+#include "frame/SheetScaffold.h"
 
 namespace tobaru
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ShellContext.h"
+#include "frame/ShellContext.h"
 
 #include <QObject>
 #include <QString>

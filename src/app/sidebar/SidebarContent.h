@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/SidebarItem.h"
 #include "model/Account.h"
 #include "model/AccountGroup.h"
 #include "money/Decimal.h"
 #include "money/Instant.h"
-#include "shell/SidebarItem.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "frame/Screen.h"
+#include "frame/ShellContext.h"
+#include "frame/SidebarItem.h"
 #include "kit/Formatting.h"
 #include "model/Account.h"
-#include "shell/Screen.h"
-#include "shell/ShellContext.h"
-#include "shell/SidebarItem.h"
 #include "sidebar/SidebarContent.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "DialogBackupPanels.h"
 
-#include "shell/PanelParts.h"
+#include "frame/PanelParts.h"
 #include "store/AutoBackup.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Screen.h"
-#include "shell/ShellContext.h"
+#include "frame/Screen.h"
+#include "frame/ShellContext.h"
 
 class QLabel;
 

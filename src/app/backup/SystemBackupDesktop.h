@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BackupDesktop.h"
+#include "backup/BackupDesktop.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ContinuousClock.h"
+#include "backup/ContinuousClock.h"
 
 namespace tobaru
 {

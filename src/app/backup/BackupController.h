@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/BackupDesktop.h"
-#include "shell/ContinuousClock.h"
+#include "backup/BackupDesktop.h"
+#include "backup/ContinuousClock.h"
 #include "store/AutoBackupPolicy.h"
 
 #include "money/Clock.h"

@@ -1,7 +1,7 @@
 #include "SystemBackupDesktop.h"
 
 #include "FileManagerReveal.h"
-#include "shell/PanelParts.h"
+#include "frame/PanelParts.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #include "PlaceholderCovers.h"
 
-#include "shell/PlaceholderScreen.h"
+#include "frame/PlaceholderScreen.h"
 #include "store/LibraryStore.h"
 
 #include <QLabel>

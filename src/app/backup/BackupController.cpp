@@ -1,6 +1,6 @@
 #include "BackupController.h"
 
-#include "shell/BootTimeClock.h"
+#include "backup/BootTimeClock.h"
 #include "store/AutoBackup.h"
 #include "store/LibraryStore.h"
 #include "store/OwnerOnlyFileWriter.h"

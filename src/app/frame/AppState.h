@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ActiveSheet.h"
-#include "shell/SidebarItem.h"
+#include "frame/ActiveSheet.h"
+#include "frame/SidebarItem.h"
 
 #include <QObject>
 #include <QString>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "frame/ImportSession.h"
+#include "frame/QuickenImportSession.h"
 #include "model/CategoryKind.h"
 #include "money/EnumText.h"
-#include "shell/ImportSession.h"
-#include "shell/QuickenImportSession.h"
 
 #include <QUuid>
 

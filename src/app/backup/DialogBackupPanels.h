@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/BackupPanels.h"
+#include "backup/BackupPanels.h"
 
 #include <QPointer>
 
