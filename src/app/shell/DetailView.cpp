@@ -3,6 +3,8 @@
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
+#include "planning/CategoriesView.h"
+#include "planning/GoalsView.h"
 #include "store/LibraryStore.h"
 
 #include <QStackedLayout>
@@ -23,7 +25,6 @@ std::unique_ptr<Screen> notYetBuilt(const QString& title, const QString& symbolN
 
 std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, const ShellContext& context)
 {
-    Q_UNUSED(context);
     const SidebarItem item = SidebarItem::overview(kind);
     using Kind = SidebarItem::Kind;
     switch (kind) {
@@ -32,8 +33,11 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
     case Kind::budget: // BudgetView
     case Kind::reports: // ReportsView
     case Kind::investing: // InvestingView
-    case Kind::goals: // GoalsView
-    case Kind::categories: // CategoriesView
+        break;
+    case Kind::goals:
+        return std::make_unique<GoalsView>(context);
+    case Kind::categories:
+        return std::make_unique<CategoriesView>(context);
     case Kind::account:
         break;
     }

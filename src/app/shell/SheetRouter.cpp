@@ -2,6 +2,8 @@
 
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "planning/CategoryEditor.h"
+#include "planning/GoalEditor.h"
 
 namespace tobaru
 {
@@ -32,7 +34,6 @@ QString SheetRouter::title(const ActiveSheet& sheet)
 
 std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const ShellContext& context)
 {
-    Q_UNUSED(context);
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
     case Kind::newAccount: // AccountEditor(accountID: none)
@@ -46,9 +47,11 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
     case Kind::security: // SecurityEditor(securityID: sheet.id)
     case Kind::updatePrices: // UpdatePricesView()
-    case Kind::goal: // GoalEditor(goalID: sheet.id)
-    case Kind::category: // CategoryEditor(categoryID: sheet.id, kind: sheet.categoryKind)
         return placeholder(sheet);
+    case Kind::goal:
+        return std::make_unique<GoalEditor>(sheet.id, context);
+    case Kind::category:
+        return std::make_unique<CategoryEditor>(sheet.id, sheet.categoryKind, context);
     }
     return placeholder(sheet);
 }

@@ -1,0 +1,138 @@
+#include "GoalEditor.h"
+
+#include "kit/AmountField.h"
+#include "kit/Icons.h"
+#include "money/Clock.h"
+#include "store/LibraryStore.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace tobaru
+{
+
+namespace
+{
+
+SheetScaffold::Options options(bool isNew, std::function<void()> onSave, std::function<void()> onDelete)
+{
+    SheetScaffold::Options options;
+    options.title = isNew ? QStringLiteral("New Savings Goal") : QStringLiteral("Edit Goal");
+    options.primaryTitle = QStringLiteral("Save");
+    options.canSave = false;
+    options.width = 480;
+    if (!isNew) {
+        options.destructiveTitle = QStringLiteral("Delete Goal");
+        options.onDestructive = std::move(onDelete);
+    }
+    options.onSave = std::move(onSave);
+    return options;
+}
+
+} // namespace
+
+GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidget* parent)
+    : SheetScaffold(options(
+                        !goalID, [this] { save(); }, [this] { remove(); }),
+        new QWidget, parent)
+    , m_context(context)
+    , m_draft(goalID, context.store->library(), context.clock->now(), context.clock->calendar())
+    , m_name(new QLineEdit)
+    , m_icons(new QButtonGroup(this))
+    , m_target(new AmountField(QStringLiteral("Target Amount")))
+    , m_saved(new AmountField(QStringLiteral("Saved So Far")))
+    , m_hasDate(new QCheckBox(QStringLiteral("Target Date")))
+    , m_date(new QDateEdit)
+{
+    const Calendar calendar = m_context.clock->calendar();
+    auto* form = new QFormLayout(content());
+    content()->setMinimumHeight(320);
+
+    m_name->setPlaceholderText(QStringLiteral("e.g. Emergency Fund"));
+    m_name->setText(m_draft.goal.name);
+    form->addRow(QStringLiteral("Name"), m_name);
+    connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_draft.goal.name = text;
+        refreshCanSave();
+    });
+
+    auto* iconRow = new QHBoxLayout;
+    iconRow->setSpacing(2);
+    for (const QString& symbol : GoalDraft::symbolNames()) {
+        auto* button = new QToolButton;
+        button->setIcon(Icons::icon(symbol));
+        button->setToolTip(symbol);
+        button->setCheckable(true);
+        button->setAutoRaise(true);
+        button->setChecked(symbol == m_draft.goal.symbolName);
+        m_icons->addButton(button);
+        iconRow->addWidget(button);
+        connect(button, &QToolButton::toggled, this, [this, symbol](bool on) {
+            if (on) {
+                m_draft.goal.symbolName = symbol;
+            }
+        });
+    }
+    iconRow->addStretch(1);
+    form->addRow(QStringLiteral("Icon"), iconRow);
+
+    for (AmountField* field : {m_target, m_saved}) {
+        field->setValue(field == m_target ? m_draft.goal.target : m_draft.goal.saved);
+        form->addRow(field->title(), field);
+        connect(field, &AmountField::valueEdited, this, [this, field](const Decimal& value) {
+            (field == m_target ? m_draft.goal.target : m_draft.goal.saved) = value;
+            refreshCanSave();
+        });
+        connect(field, &QLineEdit::textEdited, this, &GoalEditor::refreshCanSave);
+    }
+
+    m_hasDate->setChecked(m_draft.hasDate);
+    form->addRow(QString(), m_hasDate);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    const DateComponents shown = calendar.components(m_draft.date);
+    m_date->setDate(QDate(shown.year, shown.month, shown.day));
+    form->addRow(QStringLiteral("Date"), m_date);
+    m_date->setVisible(m_draft.hasDate);
+    form->labelForField(m_date)->setVisible(m_draft.hasDate);
+    connect(m_hasDate, &QCheckBox::toggled, this, [this, form](bool on) {
+        m_draft.hasDate = on;
+        m_date->setVisible(on);
+        form->labelForField(m_date)->setVisible(on);
+    });
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
+        // The day changes; the time of day stored with the date stays.
+        const Calendar calendar = m_context.clock->calendar();
+        const DateComponents was = calendar.components(m_draft.date);
+        if (auto moved = calendar.date(date.year(), date.month(), date.day(), was.hour, was.minute, was.second)) {
+            m_draft.date = *moved;
+        }
+    });
+    refreshCanSave();
+}
+
+void GoalEditor::refreshCanSave()
+{
+    setCanSave(m_draft.canSave() && !m_target->hasUnreadableText() && !m_saved->hasUnreadableText());
+}
+
+void GoalEditor::save()
+{
+    m_target->commit();
+    m_saved->commit();
+    const GoalDraft draft = m_draft;
+    m_context.store->mutate(draft.actionName(), [&draft](Library& library) { draft.apply(library); });
+}
+
+void GoalEditor::remove()
+{
+    const GoalDraft draft = m_draft;
+    m_context.store->mutate(QStringLiteral("Delete Goal"), [&draft](Library& library) { draft.remove(library); });
+}
+
+} // namespace tobaru

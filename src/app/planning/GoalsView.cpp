@@ -1,0 +1,179 @@
+#include "GoalsView.h"
+
+#include "frame/AppState.h"
+#include "frame/PlaceholderScreen.h"
+#include "frame/ScreenHeader.h"
+#include "kit/AmountField.h"
+#include "kit/Icons.h"
+#include "money/Clock.h"
+#include "planning/ContributionPopover.h"
+#include "planning/GoalCard.h"
+#include "planning/GoalProgress.h"
+#include "store/LibraryStore.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+constexpr int minimumColumnWidth = 300;
+constexpr int gap = 18;
+constexpr int margin = 24;
+
+} // namespace
+
+GoalsView::GoalsView(ShellContext context, QWidget* parent)
+    : Screen(parent)
+    , m_context(context)
+    , m_pages(new QStackedWidget)
+    , m_scroll(new QScrollArea)
+    , m_grid(new QWidget)
+    , m_gridLayout(new QGridLayout(m_grid))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ScreenHeader(QStringLiteral("Savings Goals")));
+
+    m_newGoal = new QAction(Icons::icon(u"plus"), QStringLiteral("New Goal"), this);
+    connect(m_newGoal, &QAction::triggered, this,
+        [this] { m_context.appState->setSheet(ActiveSheet::goal(std::nullopt)); });
+
+    auto* empty = new PlaceholderScreen(QStringLiteral("No Savings Goals"), QStringLiteral("target"),
+        QStringLiteral("Set a target for an emergency fund, a trip or a down payment and track your progress."));
+    empty->setMinimumHeight(420);
+    auto* newGoal = new QPushButton(QStringLiteral("New Goal…"));
+    newGoal->setObjectName(QStringLiteral("emptyNewGoal"));
+    newGoal->setDefault(true);
+    connect(newGoal, &QPushButton::clicked, m_newGoal, &QAction::trigger);
+    auto* emptyLayout = qobject_cast<QVBoxLayout*>(empty->layout());
+    emptyLayout->insertWidget(emptyLayout->count() - 1, newGoal, 0, Qt::AlignHCenter);
+    m_pages->addWidget(empty);
+
+    m_gridLayout->setContentsMargins(margin, margin, margin, margin);
+    m_gridLayout->setHorizontalSpacing(gap);
+    m_gridLayout->setVerticalSpacing(gap);
+    m_gridLayout->setAlignment(Qt::AlignTop);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidget(m_grid);
+    m_pages->addWidget(m_scroll);
+    layout->addWidget(m_pages, 1);
+
+    refreshOn(m_context.store, &LibraryStore::libraryChanged);
+    markStale();
+}
+
+QList<QAction*> GoalsView::toolbarActions() const
+{
+    return {m_newGoal};
+}
+
+bool GoalsView::showsEmptyState() const
+{
+    return m_pages->currentIndex() == 0;
+}
+
+void GoalsView::refresh()
+{
+    const Library& library = m_context.store->library();
+    const QString currencyCode = m_context.currencyCode();
+    if (m_built && library.goals == m_goals && currencyCode == m_currencyCode) {
+        return;
+    }
+    m_goals = library.goals;
+    m_currencyCode = currencyCode;
+    rebuild();
+}
+
+void GoalsView::rebuild()
+{
+    m_built = true;
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    for (const SavingsGoal& goal : m_goals) {
+        m_cards.append(new GoalCard(
+            goal, m_context, [this, goal] { contribute(goal); }, m_grid));
+    }
+    m_pages->setCurrentIndex(m_cards.isEmpty() ? 0 : 1);
+    m_columns = 0;
+    layOutCards();
+}
+
+int GoalsView::columnCount() const
+{
+    const int available = m_scroll->viewport()->width() - 2 * margin;
+    return std::max(1, (available + gap) / (minimumColumnWidth + gap));
+}
+
+void GoalsView::layOutCards()
+{
+    const int columns = columnCount();
+    if (columns == m_columns) {
+        return;
+    }
+    m_columns = columns;
+    for (GoalCard* card : m_cards) {
+        m_gridLayout->removeWidget(card);
+    }
+    for (int c = 0; c < m_gridLayout->columnCount(); ++c) {
+        m_gridLayout->setColumnStretch(c, 0);
+    }
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        m_gridLayout->addWidget(m_cards[i], int(i / columns), int(i % columns), Qt::AlignTop);
+    }
+    for (int c = 0; c < columns; ++c) {
+        m_gridLayout->setColumnStretch(c, 1);
+        m_gridLayout->setColumnMinimumWidth(c, minimumColumnWidth);
+    }
+}
+
+void GoalsView::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    layOutCards();
+}
+
+void GoalsView::contribute(const SavingsGoal& goal)
+{
+    if (m_popover) {
+        m_popover->close();
+    }
+    const Decimal amount = GoalProgress::defaultContribution(goal, m_context.clock->now(), m_context.clock->calendar());
+    m_contributingTo = goal.id;
+    auto* popover = new ContributionPopover(
+        goal.name, amount, [this, id = goal.id](const Decimal& signedAmount) { adjust(id, signedAmount); }, this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    connect(popover, &ContributionPopover::closed, this, [this, popover] {
+        if (m_popover == popover) {
+            m_contributingTo.reset();
+        }
+    });
+    m_popover = popover;
+    popover->adjustSize();
+    const QRect area(mapToGlobal(QPoint(0, 0)), size());
+    popover->move(area.center() - QPoint(popover->width() / 2, popover->height() / 2));
+    popover->show();
+    popover->amountField()->setFocus();
+    popover->amountField()->selectAll();
+}
+
+void GoalsView::adjust(const QUuid& goalID, const Decimal& amount)
+{
+    m_context.store->mutate(GoalProgress::actionName(amount),
+        [&goalID, &amount](Library& library) { GoalProgress::adjust(library, goalID, amount); });
+    m_contributingTo.reset();
+    if (m_popover) {
+        m_popover->close();
+    }
+}
+
+} // namespace tobaru

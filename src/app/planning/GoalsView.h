@@ -1,0 +1,68 @@
+#pragma once
+
+#include "frame/Screen.h"
+#include "frame/ShellContext.h"
+#include "model/SavingsGoal.h"
+#include "model/SharedList.h"
+#include "planning/ContributionPopover.h"
+
+#include <QPointer>
+#include <QUuid>
+
+#include <optional>
+
+class QGridLayout;
+class QScrollArea;
+class QStackedWidget;
+
+namespace tobaru
+{
+
+class GoalCard;
+
+// The savings goals as cards in stored order, with a popup to record contributions and
+// withdrawals; opens the goal editor.
+class GoalsView : public Screen
+{
+    Q_OBJECT
+public:
+    explicit GoalsView(ShellContext context, QWidget* parent = nullptr);
+
+    QList<QAction*> toolbarActions() const override;
+
+    bool showsEmptyState() const;
+    QList<GoalCard*> cards() const { return m_cards; }
+
+    // Opens the contribution popup for the goal, with the monthly amount it needs (else 100).
+    void contribute(const SavingsGoal& goal);
+    ContributionPopover* popover() const { return m_popover; }
+    std::optional<QUuid> contributingTo() const { return m_contributingTo; }
+    // Adds the signed amount to the goal as the library holds it now, as one undo step, and
+    // closes the popup.
+    void adjust(const QUuid& goalID, const Decimal& amount);
+
+protected:
+    void refresh() override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void layOutCards();
+    int columnCount() const;
+
+    ShellContext m_context;
+    SharedList<SavingsGoal> m_goals;
+    QString m_currencyCode;
+    bool m_built = false;
+    QStackedWidget* m_pages = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_grid = nullptr;
+    QGridLayout* m_gridLayout = nullptr;
+    QList<GoalCard*> m_cards;
+    int m_columns = 0;
+    QAction* m_newGoal = nullptr;
+    QPointer<ContributionPopover> m_popover;
+    std::optional<QUuid> m_contributingTo;
+};
+
+} // namespace tobaru

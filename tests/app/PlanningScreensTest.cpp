@@ -1,0 +1,281 @@
+#include "LibraryViewFixture.h"
+
+#include "kit/AmountField.h"
+#include "kit/CircularGauge.h"
+#include "kit/MoneyText.h"
+#include "planning/CategoriesView.h"
+#include "planning/CategoryEditor.h"
+#include "planning/ContributionPopover.h"
+#include "planning/GoalCard.h"
+#include "planning/GoalEditor.h"
+#include "planning/GoalsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace tobaru;
+
+namespace
+{
+
+class PlanningScreensTest : public LibraryViewFixture
+{
+protected:
+    Decimal amount(const char* text) { return *Decimal::parse(std::string_view(text)); }
+
+    // Replaces the sample's goals with these, without an undo step.
+    void setGoals(std::initializer_list<SavingsGoal> goals)
+    {
+        store->mutate({}, [&goals](Library& library) {
+            library.goals.clear();
+            for (const SavingsGoal& goal : goals) {
+                library.goals.push_back(goal);
+            }
+        });
+    }
+
+    static SavingsGoal goal(const QString& name, int target, int saved)
+    {
+        return SavingsGoal {QUuid::createUuid(), name, QStringLiteral("star"), Decimal(target), Decimal(saved), {}};
+    }
+
+    // As if typed: the field hears an edit by the user.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->setText(text);
+        emit field->textEdited(text);
+    }
+
+    int rowOf(const CategoriesView& view, const QString& name)
+    {
+        for (qsizetype i = 0; i < view.rows().size(); ++i) {
+            if (view.rows()[i].category.name == name) {
+                return int(i);
+            }
+        }
+        ADD_FAILURE() << "no row " << name.toStdString();
+        return -1;
+    }
+};
+
+} // namespace
+
+TEST_F(PlanningScreensTest, CategoriesFollowTheKindAndDeleteAfterAskingWithOneUndoStep)
+{
+    CategoriesView view(context);
+    view.show();
+    settle();
+    ASSERT_FALSE(view.rows().isEmpty());
+    EXPECT_TRUE(view.rows().front().isParent);
+    EXPECT_EQ(view.tree()->topLevelItemCount(),
+        std::count_if(view.rows().begin(), view.rows().end(), [](const auto& row) { return row.isParent; }));
+    for (const CategoryTreeRow& row : view.rows()) {
+        if (row.isParent) {
+            EXPECT_EQ(row.category.kind, CategoryKind::expense);
+        }
+    }
+
+    view.toolbarActions().at(1)->trigger();
+    EXPECT_EQ(view.kind(), CategoryKind::income);
+    for (const CategoryTreeRow& row : view.rows()) {
+        if (row.isParent) {
+            EXPECT_EQ(row.category.kind, CategoryKind::income);
+        }
+    }
+    view.toolbarActions().at(2)->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::category(std::nullopt, CategoryKind::income));
+    view.setKind(CategoryKind::expense);
+
+    // An edit that changes no row rebuilds nothing.
+    const int rebuilds = view.rebuildCount();
+    store->mutate(QStringLiteral("Rename"),
+        [](Library& library) { library.accounts.modify(0, [](Account& a) { a.name += "!"; }); });
+    settle();
+    EXPECT_EQ(view.rebuildCount(), rebuilds);
+
+    const int parent = [&] {
+        for (qsizetype i = 0; i + 1 < view.rows().size(); ++i) {
+            if (view.rows()[i].isParent && !view.rows()[i + 1].isParent) {
+                return int(i);
+            }
+        }
+        return -1;
+    }();
+    ASSERT_GE(parent, 0);
+    const Category deleted = view.rows()[parent].category;
+    const QString child = view.rows()[parent + 1].category.name;
+
+    std::unique_ptr<QMenu> menu(view.contextMenu(parent));
+    QStringList items;
+    for (QAction* action : menu->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(items, QStringList({"Edit…", "New Subcategory…", "-", "Delete…"}));
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::category(std::nullopt, deleted.kind));
+
+    const Library before = store->library();
+    view.confirmDelete(parent);
+    ASSERT_NE(view.deleteConfirmation(), nullptr);
+    EXPECT_EQ(view.deleteConfirmation()->text(), QStringLiteral("Delete “%1”?").arg(deleted.name));
+    view.deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    settle();
+    EXPECT_EQ(store->library(), before);
+
+    view.confirmDelete(parent);
+    view.deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    settle();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Delete Category"));
+    EXPECT_EQ(store->library().categories.findById(deleted.id), nullptr);
+    EXPECT_TRUE(view.rows()[rowOf(view, child)].isParent);
+
+    undo.undo();
+    settle();
+    EXPECT_EQ(store->library(), before);
+    EXPECT_FALSE(view.rows()[rowOf(view, child)].isParent);
+}
+
+TEST_F(PlanningScreensTest, CategoryEditorSavesTrimmedNamesAsOneStep)
+{
+    CategoryEditor editor(std::nullopt, CategoryKind::income, context);
+    EXPECT_TRUE(editor.typeButton(CategoryKind::income)->isChecked());
+    EXPECT_EQ(editor.parentPicker()->currentText(), QStringLiteral("None (Top Level)"));
+    editor.nameField()->setText(QStringLiteral("  "));
+    EXPECT_FALSE(editor.canSave());
+    editor.nameField()->setText(QStringLiteral(" Tips: Cash "));
+    EXPECT_TRUE(editor.canSave());
+
+    // The parent list follows the type at once.
+    editor.typeButton(CategoryKind::expense)->click();
+    const int expenseParents = editor.parentPicker()->count();
+    editor.typeButton(CategoryKind::income)->click();
+    EXPECT_NE(editor.parentPicker()->count(), expenseParents);
+    editor.taxSwitch()->click();
+
+    const qsizetype count = store->library().categories.size();
+    editor.primaryButton()->click();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("New Category"));
+    ASSERT_EQ(store->library().categories.size(), count + 1);
+    const Category& saved = store->library().categories.back();
+    EXPECT_EQ(saved.name, QStringLiteral("Tips- Cash"));
+    EXPECT_EQ(saved.kind, CategoryKind::income);
+    EXPECT_TRUE(saved.isTaxRelated);
+    EXPECT_EQ(saved.parentID, std::nullopt);
+
+    // Saving an unchanged category records nothing.
+    const std::size_t steps = undo.undoCount();
+    CategoryEditor again(saved.id, saved.kind, context);
+    again.primaryButton()->click();
+    EXPECT_EQ(undo.undoCount(), steps);
+}
+
+TEST_F(PlanningScreensTest, GoalsShowCardsInStoredOrderOrTheEmptyState)
+{
+    setGoals({});
+    GoalsView view(context);
+    view.resize(1000, 700);
+    view.show();
+    settle();
+    EXPECT_TRUE(view.showsEmptyState());
+    view.findChild<QPushButton*>(QStringLiteral("emptyNewGoal"))->click();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::goal(std::nullopt));
+
+    setGoals({goal("Trip", 1000, 456), goal("Fund", 500, 500)});
+    settle();
+    ASSERT_FALSE(view.showsEmptyState());
+    ASSERT_EQ(view.cards().size(), 2);
+    EXPECT_EQ(view.cards()[0]->title(), QStringLiteral("Trip"));
+    EXPECT_EQ(view.cards()[0]->gauge()->label(), QStringLiteral("46%"));
+    EXPECT_TRUE(view.cards()[0]->adviceLabel()->isHidden());
+    EXPECT_TRUE(view.cards()[0]->targetDateLabel()->isHidden());
+    EXPECT_EQ(view.cards()[1]->adviceLabel()->text(), QStringLiteral("Goal reached!"));
+    EXPECT_EQ(view.cards()[1]->gauge()->label(), QStringLiteral("100%"));
+    view.cards()[1]->editButton()->click();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::goal(view.cards()[1]->goal().id));
+}
+
+TEST_F(PlanningScreensTest, ContributionsAndWithdrawalsAreOneUndoStepEach)
+{
+    setGoals({goal("Trip", 1000, 300)});
+    GoalsView view(context);
+    view.show();
+    settle();
+    const QUuid id = view.cards()[0]->goal().id;
+
+    view.cards()[0]->contributeButton()->click();
+    ContributionPopover* popover = view.popover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(view.contributingTo(), id);
+    EXPECT_EQ(popover->amountField()->value(), Decimal(100));
+
+    // Text that can't be read is never confirmed as the last readable amount.
+    type(popover->amountField(), QStringLiteral("12x"));
+    EXPECT_FALSE(popover->addButton()->isEnabled());
+    type(popover->amountField(), QStringLiteral("250"));
+    popover->addButton()->click();
+    settle();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Contribute to Goal"));
+    EXPECT_EQ(store->library().goals[0].saved, Decimal(550));
+    EXPECT_FALSE(view.contributingTo());
+    EXPECT_EQ(view.cards()[0]->savedText()->amount(), Decimal(550));
+
+    view.cards()[0]->contributeButton()->click();
+    type(view.popover()->amountField(), QStringLiteral("9000"));
+    view.popover()->withdrawButton()->click();
+    settle();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Withdraw from Goal"));
+    EXPECT_EQ(store->library().goals[0].saved, Decimal(0));
+
+    // Adding nothing changes nothing and records nothing.
+    const std::size_t steps = undo.undoCount();
+    view.cards()[0]->contributeButton()->click();
+    type(view.popover()->amountField(), QStringLiteral("0"));
+    view.popover()->addButton()->click();
+    EXPECT_EQ(undo.undoCount(), steps);
+
+    undo.undo();
+    settle();
+    EXPECT_EQ(view.cards()[0]->savedText()->amount(), Decimal(550));
+}
+
+TEST_F(PlanningScreensTest, GoalEditorCreatesEditsAndDeletes)
+{
+    setGoals({goal("Trip", 1000, 300)});
+    GoalEditor fresh(std::nullopt, context);
+    EXPECT_EQ(fresh.destructiveButton(), nullptr);
+    EXPECT_FALSE(fresh.canSave());
+    fresh.nameField()->setText(QStringLiteral("Emergency Fund"));
+    EXPECT_TRUE(fresh.canSave());
+    type(fresh.targetField(), QStringLiteral("0"));
+    fresh.targetField()->commit();
+    EXPECT_FALSE(fresh.canSave());
+    type(fresh.targetField(), QStringLiteral("5,000.00"));
+    fresh.targetField()->commit();
+    fresh.dateSwitch()->click();
+    EXPECT_TRUE(fresh.datePicker()->isHidden());
+    fresh.primaryButton()->click();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("New Goal"));
+    ASSERT_EQ(store->library().goals.size(), 2u);
+    EXPECT_EQ(store->library().goals[1].name, QStringLiteral("Emergency Fund"));
+    EXPECT_EQ(store->library().goals[1].target, Decimal(5000));
+    EXPECT_EQ(store->library().goals[1].targetDate, std::nullopt);
+
+    const SavingsGoal first = store->library().goals[0];
+    GoalEditor edit(first.id, context);
+    EXPECT_EQ(edit.nameField()->text(), QStringLiteral("Trip"));
+    EXPECT_FALSE(edit.dateSwitch()->isChecked());
+    ASSERT_NE(edit.destructiveButton(), nullptr);
+    edit.destructiveButton()->click();
+    edit.destructiveConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDestructive"))->click();
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Delete Goal"));
+    EXPECT_EQ(store->library().goals.size(), 1u);
+    undo.undo();
+    EXPECT_EQ(store->library().goals[0], first);
+}
