@@ -24,7 +24,6 @@ std::optional<QuickenImportError> failure(const QByteArray& rows, const char* sc
     return package.failure();
 }
 
-
 QByteArray transaction(int pk, int account, const QString& date, const char* amount = "'1.00'")
 {
     return QStringLiteral("INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZENTEREDDATE, ZAMOUNT) VALUES (%1, 3, %2, "
