@@ -81,6 +81,17 @@ protected:
         EXPECT_FALSE(app.appState()->busyMessage());
     }
 
+    // The app on `library`, with the review of the package open.
+    std::pair<TobaruApp*, QuickenImportReviewView*> startWithReview(const Library& library)
+    {
+        writeOpenLibrary(library);
+        TobaruApp& app = startApp();
+        app.showMainWindow();
+        package.addStore("data", packageRows());
+        openPackage(app, package.path());
+        return {&app, review(app)};
+    }
+
     QuickenImportReviewView* review(TobaruApp& app)
     {
         QDialog* dialog = content(app)->sheetDialog();
@@ -141,14 +152,10 @@ TEST_F(QuickenImportTest, AddingToTheLibraryIsOneUndoableEditAppliedOnce)
 {
     Library library(QStringLiteral("CAD"));
     library.accounts.push_back(account("Chequing"));
-    writeOpenLibrary(library);
-    TobaruApp& app = startApp();
-    app.showMainWindow();
-    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
-    package.addStore("data", packageRows());
-    openPackage(app, package.path());
-    QuickenImportReviewView* view = review(app);
+    auto [started, view] = startWithReview(library);
+    TobaruApp& app = *started;
     ASSERT_NE(view, nullptr);
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
 
     // A library with accounts suggests adding; the texts follow the choice at once.
     EXPECT_FALSE(view->replacing());
@@ -181,12 +188,8 @@ TEST_F(QuickenImportTest, TheImportButtonTurnsItselfOff)
 {
     Library library(QStringLiteral("CAD"));
     library.accounts.push_back(account("Mine"));
-    writeOpenLibrary(library);
-    TobaruApp& app = startApp();
-    app.showMainWindow();
-    package.addStore("data", packageRows());
-    openPackage(app, package.path());
-    QuickenImportReviewView* view = review(app);
+    auto [started, view] = startWithReview(library);
+    TobaruApp& app = *started;
     ASSERT_NE(view, nullptr);
     // Two presses before the sheet goes: the second finds the button off.
     QObject::disconnect(view->primaryButton(), nullptr, nullptr, nullptr);
@@ -200,12 +203,8 @@ TEST_F(QuickenImportTest, TheImportButtonTurnsItselfOff)
 
 TEST_F(QuickenImportTest, ReplacingWritesABackupFirstAndStopsWhenItCannot)
 {
-    writeOpenLibrary(Library(QStringLiteral("EUR")));
-    TobaruApp& app = startApp();
-    app.showMainWindow();
-    package.addStore("data", packageRows());
-    openPackage(app, package.path());
-    QuickenImportReviewView* view = review(app);
+    auto [started, view] = startWithReview(Library(QStringLiteral("EUR")));
+    TobaruApp& app = *started;
     ASSERT_NE(view, nullptr);
     // An empty library suggests replacing it.
     EXPECT_TRUE(view->replacing());

@@ -38,6 +38,16 @@ QString systemMessage(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A read or write, repeated while a signal interrupts it.
+template <typename Call> ssize_t retrying(Call call)
+{
+    ssize_t result = 0;
+    do {
+        result = call();
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
 // A file descriptor closed on every way out.
 class Descriptor
 {
@@ -106,29 +116,26 @@ void copyFile(const QString& from, const QString& to)
     if (destination.get() < 0) {
         throw StoreError::writeFailed(to, systemMessage(errno));
     }
+    // A partial copy is removed; the error keeps the cause the system gave first.
+    const auto fail = [&target](const StoreError& error) {
+        ::unlink(target.constData());
+        throw error;
+    };
     std::vector<char> buffer(1 << 16);
     for (;;) {
-        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t got = retrying([&] { return ::read(source.get(), buffer.data(), buffer.size()); });
         if (got < 0) {
-            const int error = errno;
-            ::unlink(target.constData());
-            throw StoreError::readFailed(from, systemMessage(error));
+            fail(StoreError::readFailed(from, systemMessage(errno)));
         }
         if (got == 0) {
             return;
         }
         for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(destination.get(), buffer.data() + written, static_cast<size_t>(got - written));
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
+            const ssize_t put = retrying([&] {
+                return ::write(destination.get(), buffer.data() + written, static_cast<size_t>(got - written));
+            });
             if (put < 0) {
-                const int error = errno;
-                ::unlink(target.constData());
-                throw StoreError::writeFailed(to, systemMessage(error));
+                fail(StoreError::writeFailed(to, systemMessage(errno)));
             }
             written += put;
         }
@@ -166,10 +173,7 @@ bool hasSQLiteHeader(const QString& path)
     std::array<char, 16> head {};
     std::size_t got = 0;
     while (got < head.size()) {
-        const ssize_t n = ::read(file.get(), head.data() + got, head.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = retrying([&] { return ::read(file.get(), head.data() + got, head.size() - got); });
         if (n <= 0) {
             break;
         }

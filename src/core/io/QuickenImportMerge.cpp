@@ -69,6 +69,21 @@ std::optional<QUuid> mapped(const std::optional<QUuid>& id, const QHash<QUuid, Q
     return found == map.constEnd() ? std::nullopt : std::optional(*found);
 }
 
+// Appends each imported entity whose id the library does not hold yet, after `remap` has pointed
+// its references at the library's own.
+template <typename T, typename Remap> void appendNew(SharedList<T>& list, const QList<T>& imported, Remap remap)
+{
+    const QSet<QUuid> existing = idsOf(list);
+    for (const T& item : imported) {
+        if (existing.contains(item.id)) {
+            continue;
+        }
+        T added = item;
+        remap(added);
+        list.push_back(std::move(added));
+    }
+}
+
 } // namespace
 
 void QuickenImportMerge::apply(
@@ -141,35 +156,23 @@ void QuickenImportMerge::apply(
     }
 
     // Accounts keep their ids; a name already in use gets the suffix once.
-    const QSet<QUuid> existingAccounts = idsOf(library.accounts);
     QSet<QString> usedNames;
     for (const Account& account : library.accounts) {
         usedNames.insert(account.name.toLower());
     }
-    for (const Account& imported : import.accounts) {
-        if (existingAccounts.contains(imported.id)) {
-            continue;
-        }
-        Account added = imported;
+    appendNew(library.accounts, import.accounts, [&usedNames](Account& added) {
         if (usedNames.contains(added.name.toLower())) {
             added.name += QStringLiteral(" (Quicken)");
         }
         usedNames.insert(added.name.toLower());
-        library.accounts.push_back(std::move(added));
-    }
+    });
 
-    const QSet<QUuid> existingTransactions = idsOf(library.transactions);
-    for (const Transaction& imported : import.transactions) {
-        if (existingTransactions.contains(imported.id)) {
-            continue;
-        }
-        Transaction added = imported;
-        added.categoryID = mapped(imported.categoryID, categoryMap);
+    appendNew(library.transactions, import.transactions, [&categoryMap](Transaction& added) {
+        added.categoryID = mapped(added.categoryID, categoryMap);
         for (Split& split : added.splits) {
             split.categoryID = mapped(split.categoryID, categoryMap);
         }
-        library.transactions.push_back(std::move(added));
-    }
+    });
 
     // Securities: the first with the same symbol, ignoring case, takes in the new price points.
     QHash<QUuid, QUuid> securityMap;
@@ -206,15 +209,8 @@ void QuickenImportMerge::apply(
         securityMap.insert(imported.id, library.securities[*match].id);
     }
 
-    const QSet<QUuid> existingEntries = idsOf(library.investmentTransactions);
-    for (const InvestmentTransaction& imported : import.investmentTransactions) {
-        if (existingEntries.contains(imported.id)) {
-            continue;
-        }
-        InvestmentTransaction added = imported;
-        added.securityID = mapped(imported.securityID, securityMap);
-        library.investmentTransactions.push_back(std::move(added));
-    }
+    appendNew(library.investmentTransactions, import.investmentTransactions,
+        [&securityMap](InvestmentTransaction& added) { added.securityID = mapped(added.securityID, securityMap); });
 }
 
 } // namespace tobaru

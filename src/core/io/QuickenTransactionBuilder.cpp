@@ -41,6 +41,27 @@ std::int64_t apartBy(Instant a, Instant b)
     return std::llabs(a.microseconds() - b.microseconds());
 }
 
+// Of the candidates `accept` lets through, the one dated nearest to `date` within `window`; the
+// earliest in candidate order on a tie.
+template <typename Legs, typename Accept>
+std::optional<std::size_t> nearestCandidate(
+    const std::vector<std::size_t>& candidates, const Legs& legs, Instant date, std::int64_t window, Accept accept)
+{
+    std::optional<std::size_t> best;
+    std::int64_t nearest = 0;
+    for (const std::size_t j : candidates) {
+        if (!accept(j)) {
+            continue;
+        }
+        const std::int64_t apart = apartBy(legs[j].date, date);
+        if (apart <= window && (!best || apart < nearest)) {
+            best = j;
+            nearest = apart;
+        }
+    }
+    return best;
+}
+
 QString route(std::int64_t from, std::int64_t to)
 {
     return QString::number(from) + u'>' + QString::number(to);
@@ -179,18 +200,9 @@ void QuickenTransactionBuilder::build(const Input& input, QuickenImport& result)
             continue;
         }
         const Leg& leg = legs[i];
-        std::optional<std::size_t> partner;
-        std::int64_t nearest = 0;
-        for (const std::size_t j : legsByRoute.value(route(leg.to, leg.from))) {
-            if (paired[j] || j == i || legs[j].amount != -leg.amount) {
-                continue;
-            }
-            const std::int64_t apart = apartBy(legs[j].date, leg.date);
-            if (apart <= accountTransferWindow && (!partner || apart < nearest)) {
-                partner = j;
-                nearest = apart;
-            }
-        }
+        const std::optional<std::size_t> partner
+            = nearestCandidate(legsByRoute.value(route(leg.to, leg.from)), legs, leg.date, accountTransferWindow,
+                [&](std::size_t j) { return !paired[j] && j != i && legs[j].amount == -leg.amount; });
         if (partner) {
             paired[i] = paired[*partner] = true;
             link(built[leg.index], built[legs[*partner].index]);
@@ -229,18 +241,9 @@ void QuickenTransactionBuilder::build(const Input& input, QuickenImport& result)
         if (group == legsByAmount.end()) {
             continue;
         }
-        std::optional<std::size_t> partner;
-        std::int64_t nearest = 0;
-        for (const std::size_t j : group->second) {
-            if (categoryPaired[j] || categoryLegs[j].account == leg.account) {
-                continue;
-            }
-            const std::int64_t apart = apartBy(categoryLegs[j].date, leg.date);
-            if (apart <= categoryTransferWindow && (!partner || apart < nearest)) {
-                partner = j;
-                nearest = apart;
-            }
-        }
+        const std::optional<std::size_t> partner
+            = nearestCandidate(group->second, categoryLegs, leg.date, categoryTransferWindow,
+                [&](std::size_t j) { return !categoryPaired[j] && categoryLegs[j].account != leg.account; });
         if (partner) {
             categoryPaired[i] = categoryPaired[*partner] = true;
             for (const qsizetype index : {leg.index, categoryLegs[*partner].index}) {
