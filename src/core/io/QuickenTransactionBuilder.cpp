@@ -200,9 +200,12 @@ void QuickenTransactionBuilder::build(const Input& input, QuickenImport& result)
             continue;
         }
         const Leg& leg = legs[i];
-        const std::optional<std::size_t> partner
-            = nearestCandidate(legsByRoute.value(route(leg.to, leg.from)), legs, leg.date, accountTransferWindow,
-                [&](std::size_t j) { return !paired[j] && j != i && legs[j].amount == -leg.amount; });
+        const auto opposite = legsByRoute.constFind(route(leg.to, leg.from));
+        if (opposite == legsByRoute.constEnd()) {
+            continue;
+        }
+        const std::optional<std::size_t> partner = nearestCandidate(*opposite, legs, leg.date, accountTransferWindow,
+            [&](std::size_t j) { return !paired[j] && j != i && legs[j].amount == -leg.amount; });
         if (partner) {
             paired[i] = paired[*partner] = true;
             link(built[leg.index], built[legs[*partner].index]);
