@@ -108,24 +108,30 @@ TEST(QuickenInvestmentsTest, ATradesCashMatchesTheSourceToTheCent)
 
 TEST(QuickenInvestmentsTest, SecuritiesTakeTheirNameSymbolKindHistoryAndPrice)
 {
-    const QuickenImport result
-        = readStore("INSERT INTO ZSECURITY VALUES (1, 'Fidelity Contrafund', NULL, '12.34567'), (42, NULL, '', NULL),"
-                    "(3, 'Vanguard Total Bond Market ETF', 'vbmf', '1'), (4, 'Apple Inc.', 'aapl', 'x'),"
-                    "(5, 'Bitcoin Trust', 'BT', '7');"
-                    "INSERT INTO ZSECURITYQUOTE (ZSECURITY, ZQUOTEDATE, ZCLOSINGPRICE) VALUES "
-                    "(3, "
-            + storeDay("2024-05-03").toUtf8() + ", '10.00'), (3, " + storeDay("2024-05-01").toUtf8()
-            + ", '9.50'), (3, 9e999, '11'), (3, " + storeDay("2024-05-02").toUtf8() + ", 'n/a'), (3, NULL, '11'), (5, "
-            + storeDay("2024-06-01").toUtf8() + ", '1.23456'), (5, " + storeDay("2024-06-01").toUtf8()
-            + ", '2.5'), (5, " + storeDay("2024-05-01").toUtf8() + ", '3'), (4, " + storeDay("2024-05-01").toUtf8()
-            + ", '-1'), (NULL, 0, '1');");
-    ASSERT_EQ(result.securities.size(), 5);
+    const QuickenImport result = readStore(
+        "INSERT INTO ZSECURITY VALUES (1, 'Fidelity Contrafund', NULL, '12.34567'), (42, NULL, '', NULL),"
+        "(3, 'Vanguard Total Bond Market ETF', 'vbmf', '1'), (4, 'Apple Inc.', 'aapl', 'x'),"
+        "(5, 'Bitcoin Trust', 'BT', '7'), (6, 'e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 fund', NULL, NULL);"
+        "INSERT INTO ZSECURITYQUOTE (ZSECURITY, ZQUOTEDATE, ZCLOSINGPRICE) VALUES "
+        "(3, "
+        + storeDay("2024-05-03").toUtf8() + ", '10.00'), (3, " + storeDay("2024-05-01").toUtf8()
+        + ", '9.50'), (3, 9e999, '11'), (3, " + storeDay("2024-05-02").toUtf8() + ", 'n/a'), (3, NULL, '11'), (5, "
+        + storeDay("2024-06-01").toUtf8() + ", '1.23456'), (5, " + storeDay("2024-06-01").toUtf8() + ", '2.5'), (5, "
+        + storeDay("2024-05-01").toUtf8() + ", '3'), (4, " + storeDay("2024-05-01").toUtf8()
+        + ", '-1'), (NULL, 0, '1');");
+    ASSERT_EQ(result.securities.size(), 6);
 
     const Security& fund = *withName(result, "Fidelity Contrafund");
     EXPECT_EQ(fund.symbol, "FIDELI");
     EXPECT_EQ(fund.kind, SecurityKind::mutualFund);
     EXPECT_EQ(fund.price, dec("12.3457"));
     EXPECT_TRUE(fund.priceHistory.isEmpty());
+
+    // Six characters, not six code units: each "é" here is two.
+    const Security& accented
+        = *withName(result, QString::fromUtf8("e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301 fund"));
+    EXPECT_EQ(accented.symbol, QString::fromUtf8("E\u0301E\u0301E\u0301E\u0301E\u0301E\u0301"));
+    EXPECT_EQ(accented.kind, SecurityKind::mutualFund);
 
     const Security& unnamed = *withName(result, "Security 42");
     EXPECT_EQ(unnamed.symbol, "SECURI");

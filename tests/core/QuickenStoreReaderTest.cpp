@@ -44,15 +44,17 @@ TEST(QuickenStoreReaderTest, AccountsComeWithNamesFlagsLimitsAndOpeningDates)
         " (3, 1, '  Visa  ', 'CREDITCARD', NULL, 0, '5000', '19.99', 'card'),\n"
         " (1, 1, 'Chequing', 'CHECKING', NULL, NULL, '0', '-1', NULL),\n"
         " (17, 1, '   ', '', 1, 1, 'lots', NULL, NULL),\n"
+        " (5, 1, 'Active', 'CASH', 0, 1, NULL, NULL, NULL),\n"
         " (4, 1, 'Old', 'SAVINGS', 0, 0, NULL, NULL, NULL);\n"
         + transaction(1, 1, storeDay("2024-03-05")) + transaction(2, 1, storeDay("2024-03-02"))
         + transaction(3, 3, storeDay("2024-06-01")));
-    ASSERT_EQ(result.accounts.size(), 4);
+    ASSERT_EQ(result.accounts.size(), 5);
     // In the store's key order.
     EXPECT_EQ(result.accounts[0].name, "Chequing");
     EXPECT_EQ(result.accounts[1].name, "Visa");
     EXPECT_EQ(result.accounts[2].name, "Old");
-    EXPECT_EQ(result.accounts[3].name, "Quicken Account 17");
+    EXPECT_EQ(result.accounts[3].name, "Active");
+    EXPECT_EQ(result.accounts[4].name, "Quicken Account 17");
 
     const Account& chequing = result.accounts[0];
     EXPECT_EQ(chequing.type, AccountType::chequing);
@@ -71,9 +73,10 @@ TEST(QuickenStoreReaderTest, AccountsComeWithNamesFlagsLimitsAndOpeningDates)
     EXPECT_EQ(visa.interestRate, Decimal::parse("19.99"));
     EXPECT_EQ(visa.notes, "card");
 
-    EXPECT_FALSE(result.accounts[2].isClosed); // ZCLOSED 0 decides, whatever ZACTIVE says
-    EXPECT_TRUE(result.accounts[3].isClosed); // ZCLOSED 1
-    EXPECT_EQ(result.accounts[3].creditLimit, std::nullopt);
+    EXPECT_TRUE(result.accounts[2].isClosed); // ZCLOSED 0, ZACTIVE 0
+    EXPECT_FALSE(result.accounts[3].isClosed); // ZCLOSED 0, ZACTIVE 1
+    EXPECT_TRUE(result.accounts[4].isClosed); // ZCLOSED 1, whatever ZACTIVE says
+    EXPECT_EQ(result.accounts[4].creditLimit, std::nullopt);
     // No cash-flow row: the store's reference date.
     EXPECT_EQ(result.accounts[2].openingDate, Instant::fromSeconds(978'307'200));
     // Every entity gets an id of its own.

@@ -8,6 +8,7 @@
 #include "money/Text.h"
 
 #include <QSet>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,21 @@ std::optional<QString> nonEmptyText(const SQLiteReader::Row& row, int column)
         return std::nullopt;
     }
     return text;
+}
+
+// The first `count` user-perceived characters, so a symbol never ends inside one.
+QString leadingCharacters(const QString& text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) {
+            break;
+        }
+        end = next;
+    }
+    return text.left(end);
 }
 
 } // namespace
@@ -199,11 +215,7 @@ QuickenImport QuickenStoreReader::read()
                 raw.name = QStringLiteral("Quicken Account ") + QString::number(key);
             }
             raw.typeName = textOrEmpty(row, 2);
-            if (const auto closed = row.optionalInt64(3)) {
-                raw.closed = *closed != 0;
-            } else {
-                raw.closed = row.optionalInt64(4) == 0;
-            }
+            raw.closed = row.optionalInt64(3).value_or(0) != 0 || row.optionalInt64(4) == 0;
             const auto positive
                 = [](std::optional<Decimal> value) { return value && *value > 0 ? value : std::nullopt; };
             raw.creditLimit = positive(row.decimal(5));
@@ -433,7 +445,7 @@ QuickenImport QuickenStoreReader::read()
                 security.price = security.priceHistory.isEmpty() ? rounded(row.decimal(3), 4).value_or(Decimal())
                                                                  : security.priceHistory.back().price;
                 const std::optional<QString> ticker = nonEmptyText(row, 2);
-                security.symbol = ticker ? ticker->toUpper() : security.name.left(6).toUpper();
+                security.symbol = ticker ? ticker->toUpper() : leadingCharacters(security.name, 6).toUpper();
                 security.kind = QuickenTypeMapping::securityKind(security.name);
                 securityIDs.insert(key, security.id);
                 result.securities.append(std::move(security));
