@@ -1,6 +1,9 @@
 #include "FileActions.h"
 
 #include "frame/AppState.h"
+#include "importing/QuickenImportAction.h"
+
+#include <QApplication>
 
 namespace tobaru
 {
@@ -23,7 +26,7 @@ void FileActions::importTransactions(const ShellContext& context)
 
 void FileActions::importQuickenData(const ShellContext& context)
 {
-    notAvailable(context, QStringLiteral("Import Quicken Data File…"));
+    QuickenImportAction::start(context, QApplication::activeWindow());
 }
 
 void FileActions::exportTransactionsCSV(const ShellContext& context)

@@ -2,6 +2,7 @@
 
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "importing/QuickenImportReviewView.h"
 #include "planning/CategoryEditor.h"
 #include "planning/GoalEditor.h"
 
@@ -36,13 +37,15 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
 {
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
+    case Kind::quickenReview:
+        return std::make_unique<QuickenImportReviewView>(
+            sheet.quickenSession.value_or(QuickenImportSession {}), context);
     case Kind::newAccount: // AccountEditor(accountID: none)
     case Kind::editAccount: // AccountEditor(accountID: sheet.id)
     case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
     case Kind::editTransaction: // TransactionEditor(transactionID: sheet.id, accountID: none)
     case Kind::reconcile: // ReconcileView(accountID: sheet.id)
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
-    case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
     case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
     case Kind::security: // SecurityEditor(securityID: sheet.id)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "frame/ShellContext.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace tobaru
+{
+
+// The road into the other program's data: choose its package, read it off the window's thread
+// under a busy message, then open the review sheet or say what went wrong.
+class QuickenImportAction
+{
+public:
+    QuickenImportAction() = delete;
+
+    // The open panel, then open() with the chosen package. Nothing happens on Cancel.
+    static void start(const ShellContext& context, QWidget* parent);
+    // Reads the package at `path`: a path without one of the importer's extensions (any letter
+    // case) is refused at once; otherwise the read runs in the background and its outcome comes
+    // back to the window through the app state (busy message, alert or review sheet).
+    // `temporaryRoot` is where the private copy of the store is made.
+    static void open(const ShellContext& context, const QString& path, const QString& temporaryRoot);
+};
+
+} // namespace tobaru
