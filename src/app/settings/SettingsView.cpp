@@ -6,6 +6,9 @@
 #include "settings/GeneralSettings.h"
 #include "settings/SecuritySettings.h"
 
+#include <QStyle>
+#include <QTabBar>
+
 namespace tobaru
 {
 
@@ -27,17 +30,26 @@ SettingsView::SettingsView(ShellContext context, SettingsServices services, QWid
     fitToCurrentTab();
 }
 
+QSize SettingsView::withTabBar(QSize page) const
+{
+    return {viewWidth,
+        tabBar()->sizeHint().height() + page.height() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth)};
+}
+
+QSize SettingsView::sizeHint() const
+{
+    return withTabBar(currentWidget() ? currentWidget()->sizeHint() : QSize());
+}
+
+QSize SettingsView::minimumSizeHint() const
+{
+    return withTabBar(currentWidget() ? currentWidget()->minimumSizeHint() : QSize());
+}
+
 void SettingsView::fitToCurrentTab()
 {
     // Only the tab shown counts toward the height; the window then shrinks or grows to it.
-    for (int i = 0; i < count(); ++i) {
-        const QSizePolicy::Policy vertical = i == currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-        widget(i)->setSizePolicy(QSizePolicy::Preferred, vertical);
-    }
     updateGeometry();
-    if (QWidget* top = window(); top != this) {
-        top->adjustSize();
-    }
 }
 
 } // namespace tobaru

@@ -29,8 +29,13 @@ public:
     BackupSettings* backups() const { return m_backups; }
     DataSettings* data() const { return m_data; }
 
+    // The shown tab's size, not the largest tab's.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     void fitToCurrentTab();
+    QSize withTabBar(QSize page) const;
 
     GeneralSettings* m_general;
     SecuritySettings* m_security;
