@@ -2,10 +2,10 @@
 
 #include "kit/Color.h"
 #include "kit/Formatting.h"
+#include "kit/NoteLabel.h"
 #include "settings/BackupSettings.h"
 #include "settings/BackupSettingsRules.h"
 #include "settings/PathLabel.h"
-#include "settings/SettingsNote.h"
 #include "settings/SettingsSection.h"
 #include "settings/WordedSpinBox.h"
 
@@ -84,7 +84,7 @@ TEST_F(BackupSettingsTest, TheNoteFollowsProtectionAndPassword)
         c.withPassword ? openProtectedStore(sampleLibrary()) : openStore(sampleLibrary());
         makeBackups().setPasswordProtected(c.protect);
         BackupSettings* tab = showTab(makeView().backups());
-        SettingsNote* note = tab->note();
+        NoteLabel* note = tab->note();
         EXPECT_EQ(note->isVisible(), c.note != Note::none);
         EXPECT_EQ(note->text(), BackupSettingsRules::noteText(c.note));
         EXPECT_EQ(note->color() == Color::orange(), c.note == Note::unprotected);
@@ -132,7 +132,7 @@ TEST_F(BackupSettingsTest, UseDefaultForgetsTheChosenFolder)
     openStore(sampleLibrary());
     const QString chosen = home.filePath(QStringLiteral("external"));
     ASSERT_TRUE(QDir().mkpath(chosen));
-    calls->folderAnswer = chosen;
+    desktop->folderAnswer = chosen;
     BackupSettings* tab = showTab(makeView().backups());
     EXPECT_FALSE(tab->useDefaultButton()->isVisible());
     EXPECT_EQ(tab->folderLabel()->path(), QStringLiteral("Default (beside the data file)"));
@@ -165,7 +165,7 @@ TEST_F(BackupSettingsTest, BackUpNowWritesABackupAndShowsItsTime)
 
     // "Show in File Manager" selects it.
     tab->showFolderButton()->click();
-    EXPECT_EQ(calls->revealed, QStringList {QDir(backups->folder()).filePath(backupFiles().constFirst())});
+    EXPECT_EQ(desktop->shown, QStringList {QDir(backups->folder()).filePath(backupFiles().constFirst())});
 }
 
 TEST_F(BackupSettingsTest, BehindTheGateOnlyTheLocationWorks)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeBackupDesktop.h"
 #include "core/LibraryStoreFixture.h"
 
 #include "backup/BackupController.h"
@@ -16,33 +17,12 @@
 namespace tobaru
 {
 
-// What the Settings window asked of the rest of the program, and the file manager's answers.
+// What the Settings window asked of the rest of the program.
 struct SettingsCalls {
     int backUp = 0;
     int restore = 0;
     int importQuickenData = 0;
     QStringList shownFiles;
-    std::optional<QString> folderAnswer;
-    int folderPanels = 0;
-    QStringList revealed;
-};
-
-class SettingsDesktop : public BackupDesktop
-{
-public:
-    explicit SettingsDesktop(std::shared_ptr<SettingsCalls> calls)
-        : m_calls(std::move(calls))
-    {
-    }
-    std::optional<QString> chooseFolder(const FolderPanel&) override
-    {
-        ++m_calls->folderPanels;
-        return m_calls->folderAnswer;
-    }
-    void showInFileManager(const QString& path) override { m_calls->revealed.append(path); }
-
-private:
-    std::shared_ptr<SettingsCalls> m_calls;
 };
 
 // The Settings window's view over a real store in a temporary home (in-memory keyring, pinned
@@ -100,7 +80,7 @@ protected:
         dependencies.defaults = settings.get();
         dependencies.clock = &clock;
         dependencies.defaultLibraryFilePath = dataPath();
-        dependencies.desktop = std::make_unique<SettingsDesktop>(calls);
+        dependencies.desktop = std::make_unique<FakeDesktop>(desktop);
         backups = std::make_unique<BackupController>(std::move(dependencies));
         return *backups;
     }
@@ -155,6 +135,7 @@ protected:
     }
 
     std::shared_ptr<SettingsCalls> calls = std::make_shared<SettingsCalls>();
+    std::shared_ptr<DesktopLog> desktop = std::make_shared<DesktopLog>();
     ScreenLockGuard* screenLockGuard = nullptr;
     std::unique_ptr<Preferences> preferences;
     std::unique_ptr<AppState> appState;

@@ -6,10 +6,10 @@
 #include "gate/RememberPasswordSheet.h"
 #include "gate/SetPasswordSheet.h"
 #include "kit/Color.h"
+#include "kit/NoteLabel.h"
 #include "settings/ScreenLockGuard.h"
 #include "settings/ScreenLockSwitch.h"
 #include "settings/SecuritySettings.h"
-#include "settings/SettingsNote.h"
 #include "settings/SettingsSection.h"
 
 #include <QCheckBox>

@@ -3,17 +3,16 @@
 #include "backup/BackupController.h"
 #include "kit/Color.h"
 #include "kit/Formatting.h"
+#include "kit/NoteLabel.h"
 #include "money/Clock.h"
 #include "settings/BackupSettingsRules.h"
 #include "settings/PathLabel.h"
-#include "settings/SettingsNote.h"
 #include "settings/SettingsSection.h"
 #include "settings/WordedSpinBox.h"
 #include "store/LibraryStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -36,7 +35,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     , m_keep(
           new WordedSpinBox(&BackupSettingsRules::keepText, BackupSettingsRules::minKeep, BackupSettingsRules::maxKeep))
     , m_protection(new QComboBox)
-    , m_note(new SettingsNote)
+    , m_note(new NoteLabel)
     , m_folder(new PathLabel)
     , m_chooseFolder(new QPushButton(QStringLiteral("Choose Folder…")))
     , m_useDefault(new QPushButton(QStringLiteral("Use Default")))
@@ -59,12 +58,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     layout->addWidget(m_automatic);
 
     m_location->addRow(QStringLiteral("Folder"), m_folder);
-    auto* folderButtons = new QHBoxLayout;
-    folderButtons->addWidget(m_chooseFolder);
-    folderButtons->addWidget(m_useDefault);
-    folderButtons->addWidget(m_showFolder);
-    folderButtons->addStretch(1);
-    m_location->addLayout(folderButtons);
+    m_location->addButtons({m_chooseFolder, m_useDefault, m_showFolder});
     layout->addWidget(m_location);
 
     m_status->addRow(QStringLiteral("Last Backup"), m_lastBackup);

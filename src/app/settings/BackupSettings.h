@@ -14,7 +14,7 @@ class BackupController;
 class Clock;
 class LibraryStore;
 class PathLabel;
-class SettingsNote;
+class NoteLabel;
 class SettingsSection;
 class WordedSpinBox;
 
@@ -34,7 +34,7 @@ public:
     WordedSpinBox* intervalStepper() const { return m_interval; }
     WordedSpinBox* keepStepper() const { return m_keep; }
     QComboBox* protectionPicker() const { return m_protection; }
-    SettingsNote* note() const { return m_note; }
+    NoteLabel* note() const { return m_note; }
     PathLabel* folderLabel() const { return m_folder; }
     QPushButton* chooseFolderButton() const { return m_chooseFolder; }
     QPushButton* useDefaultButton() const { return m_useDefault; }
@@ -59,7 +59,7 @@ private:
     WordedSpinBox* m_interval;
     WordedSpinBox* m_keep;
     QComboBox* m_protection;
-    SettingsNote* m_note;
+    NoteLabel* m_note;
     PathLabel* m_folder;
     QPushButton* m_chooseFolder;
     QPushButton* m_useDefault;

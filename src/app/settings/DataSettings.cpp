@@ -6,7 +6,6 @@
 #include "settings/SettingsSection.h"
 #include "store/LibraryStore.h"
 
-#include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,12 +42,7 @@ DataSettings::DataSettings(ShellContext context, SettingsServices services, QWid
 
     auto* file = new SettingsSection(QStringLiteral("Data File"));
     file->addRow(QStringLiteral("Location"), m_location);
-    auto* fileButtons = new QHBoxLayout;
-    fileButtons->addWidget(m_showFile);
-    fileButtons->addWidget(m_backUp);
-    fileButtons->addWidget(m_restore);
-    fileButtons->addStretch(1);
-    file->addLayout(fileButtons);
+    file->addButtons({m_showFile, m_backUp, m_restore});
     layout->addWidget(file);
 
     auto* quicken = new SettingsSection(QStringLiteral("Move from Quicken"));
@@ -60,12 +54,8 @@ DataSettings::DataSettings(ShellContext context, SettingsServices services, QWid
     layout->addWidget(quicken);
 
     auto* startOver = new SettingsSection(QStringLiteral("Start Over"));
-    auto* startOverButtons = new QHBoxLayout;
-    startOverButtons->addWidget(m_loadSample);
     Color::setTextColor(*m_erase, QPalette::ButtonText, Color::red());
-    startOverButtons->addWidget(m_erase);
-    startOverButtons->addStretch(1);
-    startOver->addLayout(startOverButtons);
+    startOver->addButtons({m_loadSample, m_erase});
     layout->addWidget(startOver);
     layout->addStretch(1);
 

@@ -5,9 +5,9 @@
 #include "gate/RememberPasswordSheet.h"
 #include "gate/SetPasswordSheet.h"
 #include "kit/Color.h"
+#include "kit/NoteLabel.h"
 #include "settings/ScreenLockSwitch.h"
 #include "settings/SecuritySettingsRules.h"
-#include "settings/SettingsNote.h"
 #include "settings/SettingsSection.h"
 #include "store/LibraryStore.h"
 
@@ -26,13 +26,13 @@ SecuritySettings::SecuritySettings(ShellContext context, ScreenLockGuard* guard,
     , m_forget(new PasswordTask(this))
     , m_passwordSection(new SettingsSection(QStringLiteral("Data File Password")))
     , m_lockSection(new SettingsSection)
-    , m_encryption(new SettingsNote)
+    , m_encryption(new NoteLabel)
     , m_setPassword(new QPushButton(QStringLiteral("Set Password…")))
     , m_remember(new QCheckBox(QStringLiteral("Remember Password in keyring")))
     , m_changePassword(new QPushButton(QStringLiteral("Change or Remove Password…")))
-    , m_error(new SettingsNote)
+    , m_error(new NoteLabel)
     , m_screenLock(new QCheckBox(SecuritySettingsRules::screenLockTitle()))
-    , m_lockExplanation(new SettingsNote)
+    , m_lockExplanation(new NoteLabel)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);

@@ -15,7 +15,7 @@ namespace tobaru
 class PasswordTask;
 class ScreenLockGuard;
 class ScreenLockSwitch;
-class SettingsNote;
+class NoteLabel;
 class SettingsSection;
 
 // The "Security" tab: whether the data file is encrypted, setting, changing or removing its
@@ -30,13 +30,13 @@ public:
 
     SettingsSection* passwordSection() const { return m_passwordSection; }
     SettingsSection* lockSection() const { return m_lockSection; }
-    SettingsNote* encryptionLabel() const { return m_encryption; }
+    NoteLabel* encryptionLabel() const { return m_encryption; }
     QPushButton* setPasswordButton() const { return m_setPassword; }
     QCheckBox* rememberToggle() const { return m_remember; }
     QPushButton* changePasswordButton() const { return m_changePassword; }
-    SettingsNote* errorLabel() const { return m_error; }
+    NoteLabel* errorLabel() const { return m_error; }
     QCheckBox* screenLockToggle() const { return m_screenLock; }
-    SettingsNote* screenLockExplanation() const { return m_lockExplanation; }
+    NoteLabel* screenLockExplanation() const { return m_lockExplanation; }
     ScreenLockSwitch* screenLock() const { return m_lockSwitch; }
     // The password sheet open over the window, if any.
     QDialog* openSheet() const { return m_sheet; }
@@ -53,13 +53,13 @@ private:
     PasswordTask* m_forget;
     SettingsSection* m_passwordSection;
     SettingsSection* m_lockSection;
-    SettingsNote* m_encryption;
+    NoteLabel* m_encryption;
     QPushButton* m_setPassword;
     QCheckBox* m_remember;
     QPushButton* m_changePassword;
-    SettingsNote* m_error;
+    NoteLabel* m_error;
     QCheckBox* m_screenLock;
-    SettingsNote* m_lockExplanation;
+    NoteLabel* m_lockExplanation;
     QPointer<QDialog> m_sheet;
 };
 

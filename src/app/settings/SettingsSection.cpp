@@ -5,7 +5,9 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tobaru
@@ -48,21 +50,19 @@ void SettingsSection::addRow(const QString& label, QWidget* field)
     m_rows->addRow(name, field);
 }
 
-void SettingsSection::addRow(const QString& label, QLayout* field)
-{
-    auto* name = new QLabel(label);
-    name->setTextFormat(Qt::PlainText);
-    m_rows->addRow(name, field);
-}
-
 void SettingsSection::addWidget(QWidget* widget)
 {
     m_rows->addRow(widget);
 }
 
-void SettingsSection::addLayout(QLayout* layout)
+void SettingsSection::addButtons(std::initializer_list<QPushButton*> buttons)
 {
-    m_rows->addRow(layout);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* button : buttons) {
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    m_rows->addRow(row);
 }
 
 void SettingsSection::setRowVisible(QWidget* field, bool visible)

@@ -3,9 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QFormLayout;
 class QLabel;
-class QLayout;
+class QPushButton;
 
 namespace tobaru
 {
@@ -20,10 +22,10 @@ public:
 
     // A row with `label` on the leading side and `field` on the trailing side.
     void addRow(const QString& label, QWidget* field);
-    void addRow(const QString& label, QLayout* field);
     // A control across the whole row.
     void addWidget(QWidget* widget);
-    void addLayout(QLayout* layout);
+    // Buttons side by side from the leading edge.
+    void addButtons(std::initializer_list<QPushButton*> buttons);
     // Shows or hides a row added with addRow, label and field together.
     void setRowVisible(QWidget* field, bool visible);
 

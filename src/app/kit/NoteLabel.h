@@ -9,13 +9,13 @@ class QLabel;
 namespace tobaru
 {
 
-// A note under a setting: an optional symbol and wrapping text in the callout font, in one
-// colour. Hidden while it has no text.
-class SettingsNote : public QWidget
+// A note beside the controls it speaks of: an optional symbol and wrapping text in the callout
+// font, in one colour. Hidden while it has no text.
+class NoteLabel : public QWidget
 {
     Q_OBJECT
 public:
-    explicit SettingsNote(QWidget* parent = nullptr);
+    explicit NoteLabel(QWidget* parent = nullptr);
 
     // An empty symbol shows the text alone; an invalid colour keeps the secondary text colour.
     void setNote(const QString& text, const QString& symbol = {}, const QColor& color = {});

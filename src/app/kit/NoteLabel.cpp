@@ -1,4 +1,4 @@
-#include "SettingsNote.h"
+#include "NoteLabel.h"
 
 #include "kit/Color.h"
 #include "kit/Icons.h"
@@ -10,7 +10,7 @@
 namespace tobaru
 {
 
-SettingsNote::SettingsNote(QWidget* parent)
+NoteLabel::NoteLabel(QWidget* parent)
     : QWidget(parent)
     , m_icon(new QLabel)
     , m_text(new QLabel)
@@ -28,7 +28,7 @@ SettingsNote::SettingsNote(QWidget* parent)
     setVisible(false);
 }
 
-void SettingsNote::setNote(const QString& text, const QString& symbol, const QColor& color)
+void NoteLabel::setNote(const QString& text, const QString& symbol, const QColor& color)
 {
     m_symbol = symbol;
     m_color = color;
@@ -45,7 +45,7 @@ void SettingsNote::setNote(const QString& text, const QString& symbol, const QCo
     setVisible(!text.isEmpty());
 }
 
-QString SettingsNote::text() const
+QString NoteLabel::text() const
 {
     return m_text->text();
 }
