@@ -41,12 +41,8 @@ protected:
     BackupController& makeController()
     {
         controller.reset();
-        BackupController::Dependencies dependencies;
-        dependencies.store = store.get();
-        dependencies.defaults = settings.get();
-        dependencies.clock = &clock;
-        dependencies.defaultLibraryFilePath = dataPath();
-        dependencies.desktop = std::make_unique<FakeDesktop>(desktop);
+        BackupController::Dependencies dependencies
+            = backupDependencies(store.get(), settings.get(), &clock, dataPath(), desktop);
         dependencies.continuousClock = std::make_unique<FakeContinuousClock>(continuous);
         dependencies.loopPollMilliseconds = 1;
         controller = std::make_unique<BackupController>(std::move(dependencies));

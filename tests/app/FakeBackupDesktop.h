@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/BackupController.h"
 #include "backup/BackupDesktop.h"
 
 #include <QStringList>
@@ -35,5 +36,19 @@ public:
 private:
     std::shared_ptr<DesktopLog> m_log;
 };
+
+// A controller's dependencies over a test store, its settings and clock, with the default backup
+// folder beside `dataPath` and the file manager answered from `log`.
+inline BackupController::Dependencies backupDependencies(LibraryStore* store, QSettings* settings, const Clock* clock,
+    const QString& dataPath, std::shared_ptr<DesktopLog> log)
+{
+    BackupController::Dependencies dependencies;
+    dependencies.store = store;
+    dependencies.defaults = settings;
+    dependencies.clock = clock;
+    dependencies.defaultLibraryFilePath = dataPath;
+    dependencies.desktop = std::make_unique<FakeDesktop>(std::move(log));
+    return dependencies;
+}
 
 } // namespace tobaru

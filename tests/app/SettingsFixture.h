@@ -75,13 +75,8 @@ protected:
     BackupController& makeBackups()
     {
         backups.reset();
-        BackupController::Dependencies dependencies;
-        dependencies.store = store.get();
-        dependencies.defaults = settings.get();
-        dependencies.clock = &clock;
-        dependencies.defaultLibraryFilePath = dataPath();
-        dependencies.desktop = std::make_unique<FakeDesktop>(desktop);
-        backups = std::make_unique<BackupController>(std::move(dependencies));
+        backups = std::make_unique<BackupController>(
+            backupDependencies(store.get(), settings.get(), &clock, dataPath(), desktop));
         return *backups;
     }
 
