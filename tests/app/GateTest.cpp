@@ -114,11 +114,13 @@ TEST_F(GateTest, FollowsTheStoreAndEmptiesTheScreenItLeaves)
     QObject::connect(
         form->confirmField(), &QLineEdit::textChanged, [&lastTexts](const QString& t) { lastTexts[1] = t; });
     QPointer<ProtectExistingDataView> left = protect;
-    GateView* view = gate();
+    // The window takes the gate away once the library is open.
+    QPointer<GateView> view = gate();
 
     // Another screen for another state, made fresh; the one left behind keeps no password.
     store().startOver();
     settle();
+    ASSERT_FALSE(view.isNull());
     EXPECT_EQ(view->kind(), GateView::Kind::welcome);
     ASSERT_NE(screen<WelcomeView>(), nullptr);
     EXPECT_TRUE(left.isNull());
@@ -127,8 +129,10 @@ TEST_F(GateTest, FollowsTheStoreAndEmptiesTheScreenItLeaves)
     // Open: the gate shows nothing while the window takes it away.
     store().useNoPassword();
     settle();
-    EXPECT_EQ(view->kind(), GateView::Kind::none);
-    EXPECT_EQ(view->screen(), nullptr);
+    if (view) {
+        EXPECT_EQ(view->kind(), GateView::Kind::none);
+        EXPECT_EQ(view->screen(), nullptr);
+    }
     EXPECT_EQ(content().cover(), ContentView::Cover::none);
 }
 
