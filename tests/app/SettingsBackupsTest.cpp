@@ -5,6 +5,7 @@
 #include "kit/NoteLabel.h"
 #include "settings/BackupSettings.h"
 #include "settings/BackupSettingsRules.h"
+#include "settings/GeneralSettings.h"
 #include "settings/PathLabel.h"
 #include "settings/SettingsSection.h"
 #include "settings/WordedSpinBox.h"
@@ -122,6 +123,12 @@ TEST_F(BackupSettingsTest, NextBackupRowOnlyWhileAutomaticBackupsAreOn)
     EXPECT_EQ(tab->nextBackupLabel()->text(),
         BackupSettingsRules::nextBackupText(backups->nextBackup(), clock.now(), Formatting(), clock.calendar()));
     EXPECT_NE(tab->nextBackupLabel()->text(), QStringLiteral("When Tobaru next checks"));
+
+    // A day later, the tab shown again says the backup is due.
+    clock.setNow(Instant::fromSeconds(clock.now().seconds() + 86'400));
+    showTab(view->general());
+    showTab(tab);
+    EXPECT_EQ(tab->nextBackupLabel()->text(), QStringLiteral("When Tobaru next checks"));
 
     EXPECT_EQ(BackupSettingsRules::nextBackupText(clock.now(), clock.now(), Formatting(), clock.calendar()),
         QStringLiteral("When Tobaru next checks"));

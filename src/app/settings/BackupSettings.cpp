@@ -93,6 +93,13 @@ bool BackupSettings::isNextBackupShown() const
     return !m_nextBackup->isHidden();
 }
 
+void BackupSettings::showEvent(QShowEvent* event)
+{
+    // "Next Backup" reads against the clock: a tab shown again may have passed that time.
+    markStale();
+    Screen::showEvent(event);
+}
+
 void BackupSettings::refresh()
 {
     const bool open = BackupSettingsRules::isOpen(*m_store);

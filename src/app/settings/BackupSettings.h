@@ -47,6 +47,7 @@ public:
 
 protected:
     void refresh() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     LibraryStore* m_store;
