@@ -1,6 +1,7 @@
 #include "core/FullDiskWriter.h"
 #include "core/LibraryStoreFixture.h"
 
+#include "FakeBackupDesktop.h"
 #include "backup/BackupController.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
@@ -14,31 +15,6 @@ namespace
 {
 
 constexpr std::int64_t hour = 3600LL * 1000;
-
-// Answers the folder panel in place of the user and records what the file manager was asked.
-struct DesktopLog {
-    std::optional<QString> folderAnswer;
-    std::vector<BackupDesktop::FolderPanel> panels;
-    QStringList shown;
-};
-
-class FakeDesktop : public BackupDesktop
-{
-public:
-    explicit FakeDesktop(std::shared_ptr<DesktopLog> log)
-        : m_log(std::move(log))
-    {
-    }
-    std::optional<QString> chooseFolder(const FolderPanel& panel) override
-    {
-        m_log->panels.push_back(panel);
-        return m_log->folderAnswer;
-    }
-    void showInFileManager(const QString& path) override { m_log->shown.append(path); }
-
-private:
-    std::shared_ptr<DesktopLog> m_log;
-};
 
 class FakeContinuousClock : public ContinuousClock
 {
@@ -65,12 +41,8 @@ protected:
     BackupController& makeController()
     {
         controller.reset();
-        BackupController::Dependencies dependencies;
-        dependencies.store = store.get();
-        dependencies.defaults = settings.get();
-        dependencies.clock = &clock;
-        dependencies.defaultLibraryFilePath = dataPath();
-        dependencies.desktop = std::make_unique<FakeDesktop>(desktop);
+        BackupController::Dependencies dependencies
+            = backupDependencies(store.get(), settings.get(), &clock, dataPath(), desktop);
         dependencies.continuousClock = std::make_unique<FakeContinuousClock>(continuous);
         dependencies.loopPollMilliseconds = 1;
         controller = std::make_unique<BackupController>(std::move(dependencies));

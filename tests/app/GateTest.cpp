@@ -1,7 +1,7 @@
 #include "GateFixture.h"
 
-#include "frame/PlaceholderCovers.h"
 #include "gate/GatePanel.h"
+#include "gate/LegacyUnavailableView.h"
 #include "gate/ProtectExistingDataView.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
@@ -91,7 +91,7 @@ TEST_F(GateTest, ShowsTheScreenTheDataFileCallsFor)
             EXPECT_NE(qobject_cast<ProtectExistingDataView*>(shown), nullptr);
             break;
         case GateView::Kind::legacyUnavailable:
-            EXPECT_NE(qobject_cast<PlaceholderGate*>(shown), nullptr);
+            EXPECT_NE(qobject_cast<LegacyUnavailableView*>(shown), nullptr);
             break;
         case GateView::Kind::none:
             break;
@@ -114,11 +114,13 @@ TEST_F(GateTest, FollowsTheStoreAndEmptiesTheScreenItLeaves)
     QObject::connect(
         form->confirmField(), &QLineEdit::textChanged, [&lastTexts](const QString& t) { lastTexts[1] = t; });
     QPointer<ProtectExistingDataView> left = protect;
-    GateView* view = gate();
+    // The window takes the gate away once the library is open.
+    QPointer<GateView> view = gate();
 
     // Another screen for another state, made fresh; the one left behind keeps no password.
     store().startOver();
     settle();
+    ASSERT_FALSE(view.isNull());
     EXPECT_EQ(view->kind(), GateView::Kind::welcome);
     ASSERT_NE(screen<WelcomeView>(), nullptr);
     EXPECT_TRUE(left.isNull());
@@ -127,8 +129,10 @@ TEST_F(GateTest, FollowsTheStoreAndEmptiesTheScreenItLeaves)
     // Open: the gate shows nothing while the window takes it away.
     store().useNoPassword();
     settle();
-    EXPECT_EQ(view->kind(), GateView::Kind::none);
-    EXPECT_EQ(view->screen(), nullptr);
+    if (view) {
+        EXPECT_EQ(view->kind(), GateView::Kind::none);
+        EXPECT_EQ(view->screen(), nullptr);
+    }
     EXPECT_EQ(content().cover(), ContentView::Cover::none);
 }
 

@@ -1,17 +1,15 @@
 #include "DialogBackupPanels.h"
 
+#include "backup/PasswordPrompt.h"
 #include "frame/PanelParts.h"
 #include "store/AutoBackup.h"
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tobaru
 {
@@ -51,33 +49,7 @@ bool DialogBackupPanels::confirmRestore()
 
 std::optional<QString> DialogBackupPanels::askPassword(const QString& message)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setWindowTitle(QStringLiteral("Tobaru"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* title = PanelParts::plainLabel(QStringLiteral("Enter the Backup’s Password"), &dialog);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    layout->addWidget(PanelParts::plainLabel(message, &dialog));
-    auto* field = new QLineEdit(&dialog);
-    field->setEchoMode(QLineEdit::Password);
-    field->setPlaceholderText(QStringLiteral("Password"));
-    field->setMinimumWidth(280);
-    layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* open = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    open->setDefault(true);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    field->setFocus();
-    if (dialog.exec() != QDialog::Accepted || field->text().isEmpty()) {
-        return std::nullopt;
-    }
-    return field->text();
+    return PasswordPrompt::ask(message, m_parent);
 }
 
 std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupDestination(

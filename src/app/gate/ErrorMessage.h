@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "kit/NoteLabel.h"
 
 #include <optional>
-
-class QLabel;
 
 namespace tobaru
 {
 
 // Why the last attempt failed, beside the controls that made it: red text after a warning
 // triangle. Hidden while there is nothing to say.
-class ErrorMessage : public QWidget
+class ErrorMessage : public NoteLabel
 {
     Q_OBJECT
 public:
@@ -22,8 +20,6 @@ public:
 
 private:
     std::optional<QString> m_message;
-    QLabel* m_icon;
-    QLabel* m_text;
 };
 
 } // namespace tobaru

@@ -3,16 +3,18 @@
 #include "KeychainLegacyKeyStore.h"
 #include "KeychainPasswordStore.h"
 #include "SystemClock.h"
+#include "backup/BackupActions.h"
 #include "backup/BackupController.h"
 #include "backup/BackupPanels.h"
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "model/Library.h"
+#include "settings/SettingsWindow.h"
+#include "shell/FileActions.h"
 #include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
 #include "shell/QuitOnSignal.h"
-#include "shell/SettingsWindow.h"
 #include "store/LibraryStore.h"
 
 #include <QApplication>
@@ -109,7 +111,12 @@ bool TobaruApp::start()
         m_quitOnSignal = std::make_unique<QuitOnSignal>([] { QCoreApplication::exit(0); });
     }
 
-    m_settingsWindow = std::make_unique<SettingsWindow>(context());
+    SettingsServices settings;
+    settings.backUp = [this] { m_mainWindow->backupActions()->backUp(); };
+    settings.restore = [this] { m_mainWindow->backupActions()->restore(); };
+    settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
+    settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
+    m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
     m_mainWindow = std::make_unique<MainWindow>(
         context(), [this] { showSettings(); }, m_environment.backupPanels);
     m_backupDesktop->setWindow(m_mainWindow.get());
