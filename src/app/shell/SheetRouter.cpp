@@ -2,6 +2,7 @@
 
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "transactions/TransactionEditor.h"
 
 namespace tobaru
 {
@@ -32,13 +33,14 @@ QString SheetRouter::title(const ActiveSheet& sheet)
 
 std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const ShellContext& context)
 {
-    Q_UNUSED(context);
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
+    case Kind::newTransaction:
+        return std::make_unique<TransactionEditor>(context, std::nullopt, sheet.accountID);
+    case Kind::editTransaction:
+        return std::make_unique<TransactionEditor>(context, sheet.id, std::nullopt);
     case Kind::newAccount: // AccountEditor(accountID: none)
     case Kind::editAccount: // AccountEditor(accountID: sheet.id)
-    case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
-    case Kind::editTransaction: // TransactionEditor(transactionID: sheet.id, accountID: none)
     case Kind::reconcile: // ReconcileView(accountID: sheet.id)
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
