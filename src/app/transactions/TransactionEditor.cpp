@@ -10,7 +10,6 @@
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
-#include "kit/Typography.h"
 #include "money/Clock.h"
 #include "ops/LibraryOperations.h"
 #include "store/LibraryStore.h"
@@ -171,14 +170,14 @@ QWidget* TransactionEditor::makeForm()
     bindAmount(m_amount, std::nullopt);
     m_total = new MoneyText(Decimal(), true, false);
     m_total->setObjectName(QStringLiteral("splitsTotal"));
-    m_problem = new QLabel;
-    m_problem->setObjectName(QStringLiteral("amountProblem"));
-    m_problem->setTextFormat(Qt::PlainText);
-    m_problem->setFont(Typography::caption());
-    Color::setTextColor(*m_problem, QPalette::WindowText, Color::red());
-    amountColumn->addWidget(m_amount);
+    m_amountBox = new QWidget;
+    auto* fieldColumn = new QVBoxLayout(m_amountBox);
+    fieldColumn->setContentsMargins(0, 0, 0, 0);
+    fieldColumn->setSpacing(2);
+    fieldColumn->addWidget(m_amount);
+    fieldColumn->addWidget(m_amount->makeProblemLabel());
+    amountColumn->addWidget(m_amountBox);
     amountColumn->addWidget(m_total);
-    amountColumn->addWidget(m_problem);
     main->addRow(QStringLiteral("Amount"), amountBox);
 
     // ---- Section 2: transfer, category or split lines
@@ -293,28 +292,29 @@ QWidget* TransactionEditor::makeForm()
 void TransactionEditor::bindAmount(AmountField* field, std::optional<QUuid> lineID)
 {
     field->setFormatting(m_formatting);
-    connect(field, &QLineEdit::textEdited, this, [this, field, lineID](const QString& text) {
-        const std::optional<Decimal> typed = m_formatting.parseAmount(text);
-        if (typed) {
-            if (!lineID) {
-                m_draft.amount = *typed;
-            } else if (TransactionDraft::SplitDraft* line = m_draft.line(*lineID)) {
-                line->amount = *typed;
-            }
-        }
-        m_draft.setUnreadable(lineID, field->hasUnreadableText());
-        changed();
-    });
-    connect(field, &AmountField::valueEdited, this, [this, lineID](const Decimal& value) {
+    const auto take = [this, lineID](const Decimal& value) {
         if (!lineID) {
             m_draft.amount = value;
         } else if (TransactionDraft::SplitDraft* line = m_draft.line(*lineID)) {
             line->amount = value;
         }
+    };
+    // Typed text is taken as it is typed, so Save follows what the field shows.
+    connect(field, &QLineEdit::textEdited, this, [this, take](const QString& text) {
+        if (const std::optional<Decimal> typed = m_formatting.parseAmount(text)) {
+            take(*typed);
+        }
         changed();
     });
-    connect(field, &QLineEdit::editingFinished, this, [this, field, lineID] {
-        m_draft.setUnreadable(lineID, field->hasUnreadableText());
+    // Editing ends with the field showing its value again (emptied text brings the last one back).
+    connect(field, &QLineEdit::editingFinished, this, [this, field, take] {
+        if (!field->hasUnreadableText()) {
+            take(field->value());
+            changed();
+        }
+    });
+    connect(field, &AmountField::unreadableChanged, this, [this, lineID](bool unreadable) {
+        m_draft.setUnreadable(lineID, unreadable);
         changed();
     });
 }
@@ -324,8 +324,11 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     LineRow row;
     row.id = line.id;
     row.row = new QWidget;
-    auto* layout = new QHBoxLayout(row.row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* stack = new QVBoxLayout(row.row);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(2);
+    auto* layout = new QHBoxLayout;
+    stack->addLayout(layout);
     row.category = new CategoryPicker(QString(), m_context.store);
     row.category->setMinimumWidth(180);
     row.category->setAccessibleName(QStringLiteral("Category"));
@@ -362,6 +365,7 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     layout->addWidget(row.memo, 1);
     layout->addWidget(row.amount);
     layout->addWidget(remove);
+    stack->addWidget(row.amount->makeProblemLabel(), 0, Qt::AlignTrailing);
     row.category->setSelection(line.categoryID);
     row.memo->setText(line.memo);
     row.amount->setValue(line.amount);
@@ -417,14 +421,11 @@ void TransactionEditor::refresh()
     m_date->setDate(QDate(day.year, day.month, day.day));
     setTextIfDifferent(m_payee, m_draft.draft.payee);
 
-    m_amount->setVisible(!m_draft.useSplits());
+    m_amountBox->setVisible(!m_draft.useSplits());
     showAmount(m_amount, m_draft.amount);
     m_total->setVisible(m_draft.useSplits());
     m_total->setCurrencyCode(currency);
     m_total->setAmount(m_draft.splitsTotal());
-    m_problem->setVisible(m_draft.hasUnreadableAmount());
-    m_problem->setText(
-        m_draft.hasUnreadableAmount() ? QStringLiteral("Enter the amount as a number, such as 12.50.") : QString());
 
     m_details->setRowVisible(m_direction, transfer);
     m_details->setRowVisible(m_transferAccount, transfer);
@@ -466,11 +467,13 @@ void TransactionEditor::updateSuggestions()
 
 bool TransactionEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    // Return in Payee fills from the payee's latest entry and does not save. A suggestion taken
-    // from the list with Return goes to the field past this filter, so it only completes.
+    // Return in Payee fills from the payee's latest entry and never saves. Taking a suggestion
+    // from the open list is the list's own key and reaches the field past this filter, so it
+    // only completes the text.
     if (watched == m_payee && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_completer->popup()->isVisible()) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_completer->popup()->hide();
             m_draft.applyMemorizedPayee(*m_context.store->index());
             refresh();
             return true;

@@ -56,7 +56,7 @@ private:
     QWidget* section(QFormLayout*& rows);
     void buildLines();
     LineRow makeLine(const TransactionDraft::SplitDraft& line);
-    // Reads a typed amount as it is typed, so Save follows it; unreadable text blocks Save.
+    // Binds an amount field to the entry's amount or a line's; unreadable text blocks Save.
     void bindAmount(AmountField* field, std::optional<QUuid> lineID);
 
     void changed();
@@ -81,8 +81,9 @@ private:
     QStringListModel* m_suggestions = nullptr;
     QFormLayout* m_main = nullptr;
     AmountField* m_amount = nullptr;
+    // The amount field and its problem, hidden while the lines give the amount.
+    QWidget* m_amountBox = nullptr;
     MoneyText* m_total = nullptr;
-    QLabel* m_problem = nullptr;
 
     QFormLayout* m_details = nullptr;
     SegmentedPicker* m_direction = nullptr;
