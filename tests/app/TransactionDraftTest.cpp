@@ -402,15 +402,6 @@ TEST_F(TransactionDraftTest, NewEntryStartsInTheGivenOrFirstOpenAccount)
     EXPECT_EQ(missing.title(), "Edit Transaction");
 }
 
-TEST_F(TransactionDraftTest, ChangingTheDayKeepsTheTimeOfDay)
-{
-    const Calendar toronto(QByteArrayLiteral("America/Toronto"));
-    TransactionDraft draft = fresh();
-    draft.draft.date = *toronto.date(2024, 3, 5, 14, 7, 9);
-    draft.setDay(2024, 3, 20, toronto); // across the change to summer time
-    EXPECT_EQ(draft.draft.date, *toronto.date(2024, 3, 20, 14, 7, 9));
-}
-
 TEST_F(TransactionDraftTest, SuggestsUpToEightKnownPayeesContainingTheText)
 {
     for (const char* payee : {"Coffee House", "Corner Coffee", "Coffee", "Tea Room"}) {

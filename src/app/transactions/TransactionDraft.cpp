@@ -110,17 +110,6 @@ TransactionDraft::SplitDraft* TransactionDraft::line(const QUuid& lineID)
     return nullptr;
 }
 
-void TransactionDraft::setDay(int year, int month, int day, const Calendar& calendar)
-{
-    const DateComponents time = calendar.components(draft.date);
-    const std::optional<Instant> moved = calendar.date(year, month, day, time.hour, time.minute, time.second);
-    if (!moved) {
-        return;
-    }
-    const std::int64_t subsecond = draft.date.microseconds() - draft.date.seconds() * 1'000'000;
-    draft.date = moved->addingMicroseconds(subsecond);
-}
-
 void TransactionDraft::splitAcrossCategories()
 {
     m_splits = {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/Transaction.h"
-#include "money/Calendar.h"
 #include "money/Decimal.h"
 #include "money/EnumText.h"
 #include "money/Instant.h"
@@ -73,9 +72,6 @@ public:
     SplitDraft* line(const QUuid& lineID);
     QString tagsText;
     bool transferIn = false;
-
-    // Moves the entry to another calendar day, keeping its time of day.
-    void setDay(int year, int month, int day, const Calendar& calendar);
 
     // ---- Split actions
 

@@ -7,6 +7,7 @@
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
 #include "kit/Color.h"
+#include "kit/DateField.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
@@ -17,7 +18,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -128,15 +128,10 @@ QWidget* TransactionEditor::makeForm()
     });
     main->addRow(QStringLiteral("Account"), m_account);
 
-    m_date = new QDateEdit;
+    m_date = new DateField(m_context.clock->calendar());
     m_date->setObjectName(QStringLiteral("date"));
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    connect(m_date, &QDateEdit::dateChanged, this, [this](QDate day) {
-        if (m_syncing || !day.isValid()) {
-            return;
-        }
-        m_draft.setDay(day.year(), day.month(), day.day(), m_context.clock->calendar());
+    connect(m_date, &DateField::valueEdited, this, [this](Instant date) {
+        m_draft.draft.date = date;
         changed();
     });
     main->addRow(QStringLiteral("Date"), m_date);
@@ -417,8 +412,7 @@ void TransactionEditor::refresh()
 
     m_kind->setCurrent(static_cast<int>(kind));
     m_account->setSelection(m_draft.accountSelection);
-    const DateComponents day = m_context.clock->calendar().components(m_draft.draft.date);
-    m_date->setDate(QDate(day.year, day.month, day.day));
+    m_date->setValue(m_draft.draft.date);
     setTextIfDifferent(m_payee, m_draft.draft.payee);
 
     m_amountBox->setVisible(!m_draft.useSplits());

@@ -11,7 +11,6 @@
 
 class QCompleter;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -26,6 +25,7 @@ namespace tobaru
 class AccountPicker;
 class AmountField;
 class CategoryPicker;
+class DateField;
 class MoneyText;
 class SegmentedPicker;
 class SheetScaffold;
@@ -75,7 +75,7 @@ private:
     SheetScaffold* m_scaffold = nullptr;
     SegmentedPicker* m_kind = nullptr;
     AccountPicker* m_account = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
     QLineEdit* m_payee = nullptr;
     QCompleter* m_completer = nullptr;
     QStringListModel* m_suggestions = nullptr;
