@@ -2,6 +2,7 @@
 
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "reconcile/ReconcileView.h"
 #include "transactions/TransactionEditor.h"
 
 namespace tobaru
@@ -39,9 +40,10 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
         return std::make_unique<TransactionEditor>(context, std::nullopt, sheet.accountID);
     case Kind::editTransaction:
         return std::make_unique<TransactionEditor>(context, sheet.id, std::nullopt);
+    case Kind::reconcile:
+        return std::make_unique<ReconcileView>(context, sheet.id.value_or(QUuid()));
     case Kind::newAccount: // AccountEditor(accountID: none)
     case Kind::editAccount: // AccountEditor(accountID: sheet.id)
-    case Kind::reconcile: // ReconcileView(accountID: sheet.id)
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
     case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
