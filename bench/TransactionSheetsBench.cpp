@@ -1,0 +1,252 @@
+#include "frame/AppState.h"
+#include "frame/ShellContext.h"
+#include "index/LibraryIndex.h"
+#include "kit/AmountField.h"
+#include "money/Clock.h"
+#include "reconcile/ReconcileTableModel.h"
+#include "reconcile/ReconcileView.h"
+#include "store/LibraryStore.h"
+#include "store/PlainUndoManager.h"
+#include "support/LibraryGenerator.h"
+#include "transactions/TransactionEditor.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace tobaru;
+
+namespace
+{
+
+class SheetsClock : public Clock
+{
+public:
+    Instant now() const override { return Instant::fromSeconds(1772323200); }
+    Calendar calendar() const override { return Calendar::utc(); }
+};
+
+void ensureApplication()
+{
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "tobaru_bench";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+}
+
+// A store in memory holding a library, with undo, and what a sheet is given.
+struct SheetHost {
+    QTemporaryDir home;
+    QSettings settings {home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    SheetsClock clock;
+    PlainUndoManager undo;
+    std::unique_ptr<LibraryStore> store;
+    AppState appState {false};
+    ShellContext context;
+
+    explicit SheetHost(Library library)
+    {
+        ensureApplication();
+        store = LibraryStore::preview(settings, clock);
+        store->replaceLibrary(std::move(library));
+        store->setUndoManager(&undo);
+        context = ShellContext {store.get(), &appState, nullptr, nullptr, &clock};
+    }
+
+    // A shown sheet dialog holding `sheet`.
+    static std::unique_ptr<QDialog> present(QWidget* sheet)
+    {
+        auto dialog = std::make_unique<QDialog>();
+        auto* layout = new QVBoxLayout(dialog.get());
+        layout->addWidget(sheet);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+};
+
+// The generated library, with 5,000 more payees (each on one entry), so the payee list runs
+// into thousands.
+SheetHost& largeLibrary()
+{
+    static SheetHost host([] {
+        Library library = LibraryGenerator::generate();
+        const QUuid accountID = library.accounts[0].id;
+        for (int i = 0; i < 5000; ++i) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = accountID;
+            t.date = Instant::fromSeconds(1600000000 + i * 60);
+            t.payee
+                = QStringLiteral("Store No. %1 %2").arg(i).arg(i % 2 ? QStringLiteral("East") : QStringLiteral("West"));
+            t.amount = Decimal::fromCents(-100 - i);
+            library.transactions.push_back(t);
+        }
+        return library;
+    }());
+    return host;
+}
+
+// A split entry of a chequing-like account somewhere in the middle of the library.
+QUuid someSplitEntry(const Library& library)
+{
+    for (std::size_t i = library.transactions.size() / 2; i < library.transactions.size(); ++i) {
+        if (library.transactions[i].isSplit()) {
+            return library.transactions[i].id;
+        }
+    }
+    return library.transactions[0].id;
+}
+
+// From the route building the editor for an existing split entry to the sheet shown and drawn,
+// with the index as every edit leaves it (its lookups not yet made).
+void BM_OpenTransactionEditor(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    const QUuid entry = someSplitEntry(host.store->library());
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh index, as after any edit.
+        host.store->replaceLibrary(Library(host.store->library()));
+        state.ResumeTiming();
+        auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
+        std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+        benchmark::DoNotOptimize(dialog->grab());
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTransactionEditor)->Unit(benchmark::kMillisecond);
+
+void typeKey(QWidget* target, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+// One keystroke in Payee: the suggestions worked out and the list updated. The first keystroke
+// after an edit also makes the index's payee memory; that one is measured apart.
+void BM_PayeeKeystroke(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    auto* editor = new TransactionEditor(host.context, std::nullopt, std::nullopt);
+    std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+    auto* payee = editor->findChild<QLineEdit*>(QStringLiteral("payee"));
+    payee->setFocus();
+    typeKey(payee, Qt::Key_unknown, QStringLiteral("s"));
+    state.counters["payees"] = static_cast<double>(host.store->index()->payees().size());
+    bool grow = true;
+    for (auto _ : state) {
+        if (grow) {
+            typeKey(payee, Qt::Key_unknown, QStringLiteral("t"));
+        } else {
+            typeKey(payee, Qt::Key_Backspace);
+        }
+        grow = !grow;
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PayeeKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPayeeKeystrokeAfterAnEdit(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.store->replaceLibrary(Library(host.store->library()));
+        auto* editor = new TransactionEditor(host.context, std::nullopt, std::nullopt);
+        std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+        auto* payee = editor->findChild<QLineEdit*>(QStringLiteral("payee"));
+        payee->setFocus();
+        state.ResumeTiming();
+        typeKey(payee, Qt::Key_unknown, QStringLiteral("s"));
+        QApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPayeeKeystrokeAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Save of an edited split entry: the upsert on a copy of the library, the store's comparison,
+// the index rebuilt whole and the undo step.
+void BM_SaveTransaction(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    const QUuid entry = someSplitEntry(host.store->library());
+    int cents = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
+        std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+        auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
+        memo->setText(QStringLiteral("edit %1").arg(cents++));
+        state.ResumeTiming();
+        typeKey(memo, Qt::Key_Return);
+        QApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveTransaction)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One tick in a reconciliation listing 5,000 unreconciled rows: the model's change and the
+// figures shown again.
+// An account with 5,000 entries, none reconciled, half of them cleared.
+struct ReconcileHost {
+    QUuid accountID = QUuid::createUuid();
+    std::unique_ptr<SheetHost> host;
+
+    ReconcileHost()
+    {
+        Library library(QStringLiteral("CAD"));
+        Account account;
+        account.id = accountID;
+        account.name = QStringLiteral("Chequing");
+        library.accounts.push_back(account);
+        for (int i = 0; i < 5000; ++i) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = accountID;
+            t.date = Instant::fromSeconds(1700000000 + i * 3600);
+            t.payee = QStringLiteral("Payee %1").arg(i % 300);
+            t.amount = Decimal::fromCents(-(i % 9000) - 1);
+            t.cleared = i % 2 ? ClearedState::cleared : ClearedState::uncleared;
+            library.transactions.push_back(t);
+        }
+        host = std::make_unique<SheetHost>(std::move(library));
+    }
+};
+
+void BM_ReconcileTick(benchmark::State& state)
+{
+    static ReconcileHost reconcile;
+    SheetHost& host = *reconcile.host;
+    auto* view = new ReconcileView(host.context, reconcile.accountID);
+    std::unique_ptr<QDialog> dialog = SheetHost::present(view);
+    state.counters["rows"] = static_cast<double>(view->model()->rowCount());
+    int row = 0;
+    for (auto _ : state) {
+        const QModelIndex tick = view->model()->index(row, ReconcileTableModel::tick);
+        const bool on = view->model()->data(tick, Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        view->model()->setData(tick, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        QApplication::processEvents();
+        row = (row + 7) % 5000;
+    }
+}
+BENCHMARK(BM_ReconcileTick)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
