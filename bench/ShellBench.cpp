@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "frame/AppState.h"
 #include "money/Clock.h"
 #include "shell/MainWindow.h"
@@ -21,13 +22,6 @@ using namespace tobaru;
 namespace
 {
 
-class BenchClock : public Clock
-{
-public:
-    Instant now() const override { return Instant::fromSeconds(1772323200); }
-    Calendar calendar() const override { return Calendar::utc(); }
-};
-
 // The program over the 200,000-transaction generated library, open and shown offscreen.
 struct LargeLibraryWindow {
     QTemporaryDir home;
@@ -35,13 +29,7 @@ struct LargeLibraryWindow {
 
     LargeLibraryWindow()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tobaru_bench";
-            static char* argv[] = {name, nullptr};
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
+        ensureBenchApplication();
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());

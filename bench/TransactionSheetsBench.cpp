@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "frame/AppState.h"
 #include "frame/ShellContext.h"
 #include "index/LibraryIndex.h"
@@ -26,29 +27,11 @@ using namespace tobaru;
 namespace
 {
 
-class SheetsClock : public Clock
-{
-public:
-    Instant now() const override { return Instant::fromSeconds(1772323200); }
-    Calendar calendar() const override { return Calendar::utc(); }
-};
-
-void ensureApplication()
-{
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tobaru_bench";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
-    }
-}
-
 // A store in memory holding a library, with undo, and what a sheet is given.
 struct SheetHost {
     QTemporaryDir home;
     QSettings settings {home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    SheetsClock clock;
+    BenchClock clock;
     PlainUndoManager undo;
     std::unique_ptr<LibraryStore> store;
     AppState appState {false};
@@ -56,7 +39,7 @@ struct SheetHost {
 
     explicit SheetHost(Library library)
     {
-        ensureApplication();
+        ensureBenchApplication();
         store = LibraryStore::preview(settings, clock);
         store->replaceLibrary(std::move(library));
         store->setUndoManager(&undo);
@@ -249,4 +232,3 @@ void BM_ReconcileTick(benchmark::State& state)
 BENCHMARK(BM_ReconcileTick)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

@@ -1,4 +1,5 @@
 #include "LibraryViewFixture.h"
+#include "core/IndexTestLibrary.h"
 
 #include "kit/AmountField.h"
 #include "kit/MoneyText.h"
@@ -13,14 +14,10 @@
 #include <QVBoxLayout>
 
 using namespace tobaru;
+using tobaru::test::dec;
 
 namespace
 {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 // The sheet in a dialog over the worked example: opening balance 500.00; A +200.00
 // reconciled, B -50.00 cleared yesterday, C -30.00 uncleared today, D -10.00 cleared three

@@ -1,4 +1,5 @@
 #include "LibraryViewFixture.h"
+#include "core/IndexTestLibrary.h"
 
 #include "frame/SheetScaffold.h"
 #include "kit/AccountPicker.h"
@@ -18,14 +19,10 @@
 #include <QVBoxLayout>
 
 using namespace tobaru;
+using tobaru::test::dec;
 
 namespace
 {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 // The editor in a sheet dialog over a small library: Chequing, Savings and Visa, one category,
 // a remembered "Grocer" payment and a transfer from Chequing to Savings.

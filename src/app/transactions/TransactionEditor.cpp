@@ -114,26 +114,18 @@ QWidget* TransactionEditor::makeForm()
     }
     m_kind = new SegmentedPicker(kinds);
     m_kind->setObjectName(QStringLiteral("kind"));
-    connect(m_kind, &SegmentedPicker::picked, this, [this](int segment) {
-        m_draft.setKind(static_cast<Kind>(segment));
-        changed();
-    });
+    bind(m_kind, &SegmentedPicker::picked, [this](int segment) { m_draft.setKind(static_cast<Kind>(segment)); });
     main->addRow(QStringLiteral("Type"), m_kind);
 
     m_account = new AccountPicker(QStringLiteral("Account"), store);
     m_account->setObjectName(QStringLiteral("account"));
-    connect(m_account, &AccountPicker::selectionEdited, this, [this](const std::optional<QUuid>& id) {
-        m_draft.accountSelection = id;
-        changed();
-    });
+    bind(m_account, &AccountPicker::selectionEdited,
+        [this](const std::optional<QUuid>& id) { m_draft.accountSelection = id; });
     main->addRow(QStringLiteral("Account"), m_account);
 
     m_date = new DateField(m_context.clock->calendar());
     m_date->setObjectName(QStringLiteral("date"));
-    connect(m_date, &DateField::valueEdited, this, [this](Instant date) {
-        m_draft.draft.date = date;
-        changed();
-    });
+    bind(m_date, &DateField::valueEdited, [this](Instant date) { m_draft.draft.date = date; });
     main->addRow(QStringLiteral("Date"), m_date);
 
     m_payee = new QLineEdit;
@@ -146,13 +138,7 @@ QWidget* TransactionEditor::makeForm()
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_payee->setCompleter(m_completer);
     m_payee->installEventFilter(this);
-    connect(m_payee, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_syncing) {
-            return;
-        }
-        m_draft.draft.payee = text;
-        changed();
-    });
+    bind(m_payee, &QLineEdit::textChanged, [this](const QString& text) { m_draft.draft.payee = text; });
     connect(m_payee, &QLineEdit::textEdited, this, &TransactionEditor::updateSuggestions);
     main->addRow(QStringLiteral("Payee"), m_payee);
 
@@ -181,25 +167,18 @@ QWidget* TransactionEditor::makeForm()
     m_details = details;
     m_direction = new SegmentedPicker({QStringLiteral("Money Out"), QStringLiteral("Money In")});
     m_direction->setObjectName(QStringLiteral("direction"));
-    connect(m_direction, &SegmentedPicker::picked, this, [this](int segment) {
-        m_draft.transferIn = segment == 1;
-        changed();
-    });
+    bind(m_direction, &SegmentedPicker::picked, [this](int segment) { m_draft.transferIn = segment == 1; });
     details->addRow(QStringLiteral("Direction"), m_direction);
     m_transferAccount = new AccountPicker(QStringLiteral("To Account"), store);
     m_transferAccount->setObjectName(QStringLiteral("transferAccount"));
-    connect(m_transferAccount, &AccountPicker::selectionEdited, this, [this](const std::optional<QUuid>& id) {
-        m_draft.transferSelection = id;
-        changed();
-    });
+    bind(m_transferAccount, &AccountPicker::selectionEdited,
+        [this](const std::optional<QUuid>& id) { m_draft.transferSelection = id; });
     details->addRow(QStringLiteral("To Account"), m_transferAccount);
 
     m_category = new CategoryPicker(QStringLiteral("Category"), store);
     m_category->setObjectName(QStringLiteral("category"));
-    connect(m_category, &CategoryPicker::selectionEdited, this, [this](const std::optional<QUuid>& id) {
-        m_draft.draft.categoryID = id;
-        changed();
-    });
+    bind(m_category, &CategoryPicker::selectionEdited,
+        [this](const std::optional<QUuid>& id) { m_draft.draft.categoryID = id; });
     details->addRow(QStringLiteral("Category"), m_category);
     m_split = new QPushButton(QStringLiteral("Split Across Categories\u2026"));
     m_split->setObjectName(QStringLiteral("splitAcross"));
@@ -207,10 +186,7 @@ QWidget* TransactionEditor::makeForm()
     m_split->setAutoDefault(false);
     m_split->setCursor(Qt::PointingHandCursor);
     Color::setTextColor(*m_split, QPalette::ButtonText, palette().color(QPalette::Link));
-    connect(m_split, &QPushButton::clicked, this, [this] {
-        m_draft.splitAcrossCategories();
-        changed();
-    });
+    bind(m_split, &QPushButton::clicked, [this] { m_draft.splitAcrossCategories(); });
     details->addRow(m_split);
 
     m_linesBox = new QWidget;
@@ -222,17 +198,11 @@ QWidget* TransactionEditor::makeForm()
     auto* addLine = new QPushButton(Icons::icon(u"plus"), QStringLiteral("Add Split Line"));
     addLine->setObjectName(QStringLiteral("addSplitLine"));
     addLine->setAutoDefault(false);
-    connect(addLine, &QPushButton::clicked, this, [this] {
-        m_draft.addSplitLine();
-        changed();
-    });
+    bind(addLine, &QPushButton::clicked, [this] { m_draft.addSplitLine(); });
     auto* removeSplits = new QPushButton(QStringLiteral("Remove Splits"));
     removeSplits->setObjectName(QStringLiteral("removeSplits"));
     removeSplits->setAutoDefault(false);
-    connect(removeSplits, &QPushButton::clicked, this, [this] {
-        m_draft.removeSplits();
-        changed();
-    });
+    bind(removeSplits, &QPushButton::clicked, [this] { m_draft.removeSplits(); });
     buttons->addWidget(addLine);
     buttons->addStretch(1);
     buttons->addWidget(removeSplits);
@@ -249,36 +219,19 @@ QWidget* TransactionEditor::makeForm()
         return edit;
     };
     m_memo = textRow(QStringLiteral("Memo"), QStringLiteral("memo"));
-    connect(m_memo, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) {
-            m_draft.draft.memo = text;
-            changed();
-        }
-    });
+    bind(m_memo, &QLineEdit::textChanged, [this](const QString& text) { m_draft.draft.memo = text; });
     m_checkNumber = textRow(QStringLiteral("Cheque #"), QStringLiteral("checkNumber"));
-    connect(m_checkNumber, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) {
-            m_draft.draft.checkNumber = text;
-            changed();
-        }
-    });
+    bind(m_checkNumber, &QLineEdit::textChanged, [this](const QString& text) { m_draft.draft.checkNumber = text; });
     m_tags = textRow(QStringLiteral("Tags"), QStringLiteral("tags"));
     m_tags->setPlaceholderText(QStringLiteral("Comma separated, e.g. Vacation, Tax"));
-    connect(m_tags, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!m_syncing) {
-            m_draft.tagsText = text;
-            changed();
-        }
-    });
+    bind(m_tags, &QLineEdit::textChanged, [this](const QString& text) { m_draft.tagsText = text; });
     m_status = new QComboBox;
     m_status->setObjectName(QStringLiteral("status"));
     for (const ClearedState state : allCases<ClearedState>()) {
         m_status->addItem(title(state));
     }
-    connect(m_status, &QComboBox::activated, this, [this](int state) {
-        m_draft.draft.cleared = static_cast<ClearedState>(state);
-        changed();
-    });
+    bind(m_status, &QComboBox::activated,
+        [this](int state) { m_draft.draft.cleared = static_cast<ClearedState>(state); });
     extras->addRow(QStringLiteral("Status"), m_status);
     column->addStretch(1);
     return form;
@@ -295,19 +248,18 @@ void TransactionEditor::bindAmount(AmountField* field, std::optional<QUuid> line
         }
     };
     // Typed text is taken as it is typed, so Save follows what the field shows.
-    connect(field, &QLineEdit::textEdited, this, [this, take](const QString& text) {
+    bind(field, &QLineEdit::textEdited, [this, take](const QString& text) {
         if (const std::optional<Decimal> typed = m_formatting.parseAmount(text)) {
             take(*typed);
         }
-        changed();
     });
     // Editing ends with the field showing its value again (emptied text brings the last one back).
-    connect(field, &QLineEdit::editingFinished, this, [this, field, take] {
+    bind(field, &QLineEdit::editingFinished, [field, take] {
         if (!field->hasUnreadableText()) {
             take(field->value());
-            changed();
         }
     });
+    // Followed also while the form is filled, so the draft always knows what the field holds.
     connect(field, &AmountField::unreadableChanged, this, [this, lineID](bool unreadable) {
         m_draft.setUnreadable(lineID, unreadable);
         changed();
@@ -327,21 +279,16 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     row.category = new CategoryPicker(QString(), m_context.store);
     row.category->setMinimumWidth(180);
     row.category->setAccessibleName(QStringLiteral("Category"));
-    connect(row.category, &CategoryPicker::selectionEdited, this, [this, id = line.id](const std::optional<QUuid>& c) {
+    bind(row.category, &CategoryPicker::selectionEdited, [this, id = line.id](const std::optional<QUuid>& c) {
         if (TransactionDraft::SplitDraft* split = m_draft.line(id)) {
             split->categoryID = c;
-            changed();
         }
     });
     row.memo = new QLineEdit;
     row.memo->setPlaceholderText(QStringLiteral("Memo"));
-    connect(row.memo, &QLineEdit::textChanged, this, [this, id = line.id](const QString& text) {
-        if (m_syncing) {
-            return;
-        }
+    bind(row.memo, &QLineEdit::textChanged, [this, id = line.id](const QString& text) {
         if (TransactionDraft::SplitDraft* split = m_draft.line(id)) {
             split->memo = text;
-            changed();
         }
     });
     row.amount = new AmountField(QStringLiteral("Amount"));
@@ -352,10 +299,7 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     remove->setAutoRaise(true);
     remove->setIcon(QIcon(Icons::pixmap(u"minus.circle.fill", 16, Color::secondary(palette()), devicePixelRatioF())));
     remove->setToolTip(QStringLiteral("Remove split line"));
-    connect(remove, &QToolButton::clicked, this, [this, id = line.id] {
-        m_draft.removeSplitLine(id);
-        changed();
-    });
+    bind(remove, &QToolButton::clicked, [this, id = line.id] { m_draft.removeSplitLine(id); });
     layout->addWidget(row.category);
     layout->addWidget(row.memo, 1);
     layout->addWidget(row.amount);

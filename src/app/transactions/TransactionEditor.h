@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QCompleter;
@@ -59,6 +60,22 @@ private:
     // Binds an amount field to the entry's amount or a line's; unreadable text blocks Save.
     void bindAmount(AmountField* field, std::optional<QUuid> lineID);
 
+    // Runs `edit` on the draft when the user makes `sender` emit `signal` (never while the form
+    // is being filled from the draft), then shows the result.
+    template <typename Sender, typename Signal, typename Edit> void bind(Sender* sender, Signal signal, Edit edit)
+    {
+        connect(sender, signal, this, [this, edit](const auto&... args) {
+            if (m_syncing) {
+                return;
+            }
+            if constexpr (std::is_invocable_v<Edit, decltype(args)...>) {
+                edit(args...);
+            } else {
+                edit();
+            }
+            changed();
+        });
+    }
     void changed();
     void refresh();
     void updateSuggestions();
