@@ -10,6 +10,7 @@
 #include "transactions/TransactionEditor.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
@@ -123,7 +124,12 @@ TEST_F(TransactionEditorTest, ReturnInPayeeFillsFromMemoryAndDoesNotSave)
 {
     open(std::nullopt, chequing);
     auto* payee = find<QLineEdit>("payee");
+    type(payee, QStringLiteral("o"));
+    EXPECT_EQ(payee->completer()->model()->rowCount(), 2); // Grocer, Move
     type(payee, QStringLiteral("grocer"));
+    const QAbstractItemModel* suggestions = payee->completer()->model();
+    ASSERT_EQ(suggestions->rowCount(), 1);
+    EXPECT_EQ(suggestions->index(0, 0).data().toString(), "Grocer");
     press(payee, Qt::Key_Return);
 
     EXPECT_TRUE(dialog->isVisible());

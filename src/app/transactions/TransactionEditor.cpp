@@ -392,8 +392,10 @@ void TransactionEditor::refresh()
     m_syncing = false;
 }
 
-void TransactionEditor::updateSuggestions()
+void TransactionEditor::updateSuggestions(const QString& text)
 {
+    // Typing reports the edit before the change itself, so take the text here.
+    m_draft.draft.payee = text;
     const QStringList suggestions = m_draft.payeeSuggestions(*m_context.store->index());
     m_suggestions->setStringList(suggestions);
     if (suggestions.isEmpty()) {

@@ -78,7 +78,7 @@ private:
     }
     void changed();
     void refresh();
-    void updateSuggestions();
+    void updateSuggestions(const QString& text);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void save();
