@@ -349,6 +349,14 @@ TEST_F(TransactionDraftTest, CanSaveOnlyCompleteEntries)
                 d.line(d.splits()[1].id)->amount = dec("3");
             },
             true},
+        {"unreadable amount shown again by Remove Splits",
+            [](TransactionDraft& d) {
+                d.setUnreadable(std::nullopt, true);
+                d.splitAcrossCategories();
+                d.line(d.splits()[1].id)->amount = dec("3");
+                d.removeSplits();
+            },
+            false},
         {"unreadable split line",
             [](TransactionDraft& d) {
                 d.splitAcrossCategories();

@@ -139,8 +139,6 @@ void TransactionDraft::removeSplits()
         m_kind = m_kind == Kind::payment ? Kind::deposit : Kind::payment;
     }
     draft.categoryID = m_splits.isEmpty() ? std::nullopt : m_splits.first().categoryID;
-    // The amount now shown is the total, so text left unreadable in the single field is gone.
-    m_unreadable.remove(QUuid());
 }
 
 Decimal TransactionDraft::splitsTotal() const
@@ -205,7 +203,6 @@ void TransactionDraft::applyMemorizedPayee(const LibraryIndex& index)
     draft.payee = remembered->payee;
     if (amount.isZero()) {
         amount = remembered->amount.magnitude();
-        m_unreadable.remove(QUuid());
     }
     if (remembered->transferAccountID && remembered->transferAccountID != accountSelection) {
         setKind(Kind::transfer);

@@ -87,7 +87,8 @@ public:
 
     // ---- Amount fields holding text that is not a number
 
-    // `lineID` none: the entry's own amount field.
+    // `lineID` none: the entry's own amount field. Only the field clears its flag, once its text
+    // reads again: until then Save stays off, whatever the draft's own amount is.
     void setUnreadable(const std::optional<QUuid>& lineID, bool unreadable);
     // A shown amount field holds unreadable text.
     bool hasUnreadableAmount() const;
