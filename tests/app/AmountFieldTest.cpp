@@ -95,7 +95,7 @@ TEST_F(AmountFieldTest, UnreadableTextStaysUntilCorrectedAndSaysWhy)
     retype(QStringLiteral("12x"));
     EXPECT_TRUE(field.hasUnreadableText());
     EXPECT_FALSE(problem->isHidden());
-    EXPECT_EQ(problem->text().toStdString(), "Not an amount. Type a number such as 1,250.00.");
+    EXPECT_EQ(problem->text().toStdString(), "Enter a number for Amount, such as 1,250.00.");
 
     // Leaving the field neither takes the old value in its place nor hides the text.
     pressReturn(field);

@@ -60,7 +60,11 @@ QString AmountField::problem() const
     if (!m_unreadable) {
         return {};
     }
-    return QStringLiteral("Not an amount. Type a number such as %1.").arg(displayText(Decimal(1250), m_formatting));
+    const QString example = displayText(Decimal(1250), m_formatting);
+    if (m_title.isEmpty()) {
+        return QStringLiteral("Enter a number, such as %1.").arg(example);
+    }
+    return QStringLiteral("Enter a number for %1, such as %2.").arg(m_title, example);
 }
 
 QLabel* AmountField::makeProblemLabel(QWidget* parent)
