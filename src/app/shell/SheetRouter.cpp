@@ -1,5 +1,6 @@
 #include "SheetRouter.h"
 
+#include "accounts/AccountEditor.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
 #include "reconcile/ReconcileView.h"
@@ -36,14 +37,16 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
 {
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
+    case Kind::newAccount:
+        return std::make_unique<AccountEditor>(std::nullopt, context);
+    case Kind::editAccount:
+        return std::make_unique<AccountEditor>(sheet.id, context);
     case Kind::newTransaction:
         return std::make_unique<TransactionEditor>(context, std::nullopt, sheet.accountID);
     case Kind::editTransaction:
         return std::make_unique<TransactionEditor>(context, sheet.id, std::nullopt);
     case Kind::reconcile:
         return std::make_unique<ReconcileView>(context, sheet.id.value_or(QUuid()));
-    case Kind::newAccount: // AccountEditor(accountID: none)
-    case Kind::editAccount: // AccountEditor(accountID: sheet.id)
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
     case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
