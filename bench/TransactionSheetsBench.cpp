@@ -1,4 +1,6 @@
 #include "BenchApplication.h"
+#include "LargeLibraryWindow.h"
+#include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "frame/ShellContext.h"
 #include "index/LibraryIndex.h"
@@ -6,6 +8,7 @@
 #include "money/Clock.h"
 #include "reconcile/ReconcileTableModel.h"
 #include "reconcile/ReconcileView.h"
+#include "shell/MainWindow.h"
 #include "store/LibraryStore.h"
 #include "store/PlainUndoManager.h"
 #include "support/LibraryGenerator.h"
@@ -184,6 +187,33 @@ void BM_SaveTransaction(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveTransaction)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Save in the editor opened from an account's register, to the window drawn again with the
+// register showing the change: the upsert, the index rebuilt, the sheet closed and the register
+// refreshed and painted.
+void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
+{
+    LargeLibraryWindow& window = largeLibraryWindow();
+    LibraryStore* store = window.app->store();
+    AppState* appState = window.app->appState();
+    const QUuid entry = someSplitEntry(store->library());
+    appState->setSelection(SidebarItem::account(store->library().transactions.findById(entry)->accountID));
+    QApplication::processEvents();
+    int edit = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        appState->setSheet(ActiveSheet::editTransaction(entry));
+        QApplication::processEvents();
+        auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
+        auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
+        memo->setText(QStringLiteral("edit %1").arg(edit++));
+        state.ResumeTiming();
+        typeKey(memo, Qt::Key_Return);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+    }
+}
+BENCHMARK(BM_SaveToTheRegisterRedrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One tick in a reconciliation listing 5,000 unreconciled rows: the model's change and the
 // figures shown again.
