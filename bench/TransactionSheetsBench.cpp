@@ -171,13 +171,13 @@ void BM_SaveTransaction(benchmark::State& state)
 {
     SheetHost& host = largeLibrary();
     const QUuid entry = someSplitEntry(host.store->library());
-    int cents = 1;
     for (auto _ : state) {
         state.PauseTiming();
         auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
         std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
         auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
-        memo->setText(QStringLiteral("edit %1").arg(cents++));
+        memo->setFocus();
+        typeKey(memo, Qt::Key_unknown, QStringLiteral("x"));
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         QApplication::processEvents();
@@ -199,14 +199,14 @@ void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
     const QUuid entry = someSplitEntry(store->library());
     appState->setSelection(SidebarItem::account(store->library().transactions.findById(entry)->accountID));
     QApplication::processEvents();
-    int edit = 1;
     for (auto _ : state) {
         state.PauseTiming();
         appState->setSheet(ActiveSheet::editTransaction(entry));
         QApplication::processEvents();
         auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
         auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
-        memo->setText(QStringLiteral("edit %1").arg(edit++));
+        memo->setFocus();
+        typeKey(memo, Qt::Key_unknown, QStringLiteral("x"));
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         QApplication::processEvents();

@@ -138,7 +138,13 @@ QWidget* TransactionEditor::makeForm()
     m_completer->setCaseSensitivity(Qt::CaseInsensitive);
     m_payee->setCompleter(m_completer);
     m_payee->installEventFilter(this);
-    bind(m_payee, &QLineEdit::textChanged, [this](const QString& text) { m_draft.draft.payee = text; });
+    // Text taken from the suggestions arrives as a change, not as an edit.
+    connect(m_payee, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_syncing) {
+            m_draft.draft.payee = text;
+            changed();
+        }
+    });
     connect(m_payee, &QLineEdit::textEdited, this, &TransactionEditor::updateSuggestions);
     main->addRow(QStringLiteral("Payee"), m_payee);
 
@@ -219,12 +225,12 @@ QWidget* TransactionEditor::makeForm()
         return edit;
     };
     m_memo = textRow(QStringLiteral("Memo"), QStringLiteral("memo"));
-    bind(m_memo, &QLineEdit::textChanged, [this](const QString& text) { m_draft.draft.memo = text; });
+    bind(m_memo, &QLineEdit::textEdited, [this](const QString& text) { m_draft.draft.memo = text; });
     m_checkNumber = textRow(QStringLiteral("Cheque #"), QStringLiteral("checkNumber"));
-    bind(m_checkNumber, &QLineEdit::textChanged, [this](const QString& text) { m_draft.draft.checkNumber = text; });
+    bind(m_checkNumber, &QLineEdit::textEdited, [this](const QString& text) { m_draft.draft.checkNumber = text; });
     m_tags = textRow(QStringLiteral("Tags"), QStringLiteral("tags"));
     m_tags->setPlaceholderText(QStringLiteral("Comma separated, e.g. Vacation, Tax"));
-    bind(m_tags, &QLineEdit::textChanged, [this](const QString& text) { m_draft.tagsText = text; });
+    bind(m_tags, &QLineEdit::textEdited, [this](const QString& text) { m_draft.tagsText = text; });
     m_status = new QComboBox;
     m_status->setObjectName(QStringLiteral("status"));
     for (const ClearedState state : allCases<ClearedState>()) {
@@ -286,7 +292,7 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     });
     row.memo = new QLineEdit;
     row.memo->setPlaceholderText(QStringLiteral("Memo"));
-    bind(row.memo, &QLineEdit::textChanged, [this, id = line.id](const QString& text) {
+    bind(row.memo, &QLineEdit::textEdited, [this, id = line.id](const QString& text) {
         if (TransactionDraft::SplitDraft* split = m_draft.line(id)) {
             split->memo = text;
         }

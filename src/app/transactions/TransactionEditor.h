@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <optional>
-#include <type_traits>
 #include <vector>
 
 class QCompleter;
@@ -60,21 +59,12 @@ private:
     // Binds an amount field to the entry's amount or a line's; unreadable text blocks Save.
     void bindAmount(AmountField* field, std::optional<QUuid> lineID);
 
-    // Runs `edit` on the draft when the user makes `sender` emit `signal` (never while the form
-    // is being filled from the draft), then shows the result.
+    // Runs `edit` on the draft, then shows the result, whenever `sender` emits `signal`: only
+    // signals of the user's own edits, never ones the form's filling from the draft emits.
     template <typename Sender, typename Signal, typename Edit> void bind(Sender* sender, Signal signal, Edit edit)
     {
-        connect(sender, signal, this, [this, edit](const auto&... args) {
-            if (m_syncing) {
-                return;
-            }
-            if constexpr (std::is_invocable_v<Edit, decltype(args)...>) {
-                edit(args...);
-            } else {
-                edit();
-            }
-            changed();
-        });
+        connect(sender, signal, this, std::move(edit));
+        connect(sender, signal, this, &TransactionEditor::changed);
     }
     void changed();
     void refresh();
