@@ -107,7 +107,6 @@ QWidget* TransactionEditor::makeForm()
     // ---- Section 1: what, where, when, who, how much
     QFormLayout* main = nullptr;
     column->addWidget(section(main));
-    m_main = main;
     QStringList kinds;
     for (const Kind kind : allCases<Kind>()) {
         kinds.append(title(kind));
@@ -379,7 +378,10 @@ void TransactionEditor::refresh()
         label->setText(transferTitle);
     }
     m_transferAccount->setTitle(transferTitle);
-    m_transferAccount->setExcluding(m_draft.accountSelection);
+    // Listing the accounts again costs more than a keystroke should.
+    if (m_transferAccount->options().excluding != m_draft.accountSelection) {
+        m_transferAccount->setExcluding(m_draft.accountSelection);
+    }
     m_transferAccount->setSelection(m_draft.transferSelection);
 
     m_details->setRowVisible(m_category, !transfer && !split);

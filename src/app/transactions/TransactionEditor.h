@@ -12,11 +12,9 @@
 class QCompleter;
 class QComboBox;
 class QFormLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStringListModel;
-class QToolButton;
 class QVBoxLayout;
 
 namespace tobaru
@@ -86,7 +84,6 @@ private:
     QLineEdit* m_payee = nullptr;
     QCompleter* m_completer = nullptr;
     QStringListModel* m_suggestions = nullptr;
-    QFormLayout* m_main = nullptr;
     AmountField* m_amount = nullptr;
     // The amount field and its problem, hidden while the lines give the amount.
     QWidget* m_amountBox = nullptr;
