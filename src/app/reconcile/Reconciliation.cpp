@@ -47,11 +47,6 @@ QString Reconciliation::title() const
     return title;
 }
 
-bool Reconciliation::accountExists() const
-{
-    return m_index && m_index->accounts().contains(m_accountID);
-}
-
 void Reconciliation::setStatementDate(Instant date)
 {
     m_statementDate = date;

@@ -30,14 +30,12 @@ public:
     // First appearance, once: ticks the listed entries already cleared, and takes the
     // account's cleared balance as the statement's ending balance.
     void load(std::shared_ptr<const LibraryIndex> index);
-    bool isLoaded() const { return m_loaded; }
     // The library changed while the sheet is open: list again from the new index.
     void setIndex(std::shared_ptr<const LibraryIndex> index);
 
     const QUuid& accountID() const { return m_accountID; }
     // "Reconcile " and the account's name (nothing after it for an account that is gone).
     QString title() const;
-    bool accountExists() const;
 
     Instant statementDate() const { return m_statementDate; }
     // Rows that the new date brings in arrive unticked; rows it hides stop counting.

@@ -46,7 +46,6 @@ public:
     // Fills the state from the index, once; later calls do nothing. An entry the index does not
     // hold is treated as a new one (the title and the delete button still say edit).
     void load(const LibraryIndex& index);
-    bool isLoaded() const { return m_loaded; }
     // The entry was found and loaded from the library.
     bool loadedFromLibrary() const { return m_loadedFromLibrary; }
 
