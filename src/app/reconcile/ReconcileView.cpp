@@ -202,6 +202,8 @@ void ReconcileView::finish()
     if (m_balance->hasUnreadableText()) {
         return;
     }
+    // The sheet closes after its edit: it need not list the rows again from the new index.
+    m_context.store->disconnect(this);
     m_context.store->mutate(
         QStringLiteral("Reconcile"), [this](Library& library) { m_reconciliation.finish(library); });
     dismissSheet(this);

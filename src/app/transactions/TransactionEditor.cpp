@@ -28,6 +28,7 @@
 #include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tobaru
 {
@@ -61,6 +62,11 @@ TransactionEditor::TransactionEditor(
     , m_draft(std::move(transactionID), std::move(accountID), context.clock->now())
 {
     m_draft.load(*m_context.store->index());
+    // The index makes its payee memory on first use; make it now, off this thread, so the first
+    // keystroke in Payee does not wait for it. Reading an index is safe from any thread.
+    if (m_draft.isNew()) {
+        (void)QtConcurrent::run([index = m_context.store->index()] { (void)index->payees(); });
+    }
 
     SheetScaffold::Options options;
     options.title = m_draft.title();
@@ -430,8 +436,18 @@ bool TransactionEditor::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TransactionEditor::stopFollowingTheLibrary()
+{
+    // The sheet closes after its edit: nothing in it needs the index the edit makes.
+    m_context.store->disconnect(this);
+    for (SectionedPicker* picker : findChildren<SectionedPicker*>()) {
+        m_context.store->disconnect(picker);
+    }
+}
+
 void TransactionEditor::save()
 {
+    stopFollowingTheLibrary();
     bool vanished = false;
     m_context.store->mutate(m_draft.saveActionName(), [&](Library& library) {
         // The entry as the library holds it now, not as it was when the sheet opened.
@@ -452,6 +468,7 @@ void TransactionEditor::save()
 
 void TransactionEditor::deleteTransaction()
 {
+    stopFollowingTheLibrary();
     const QUuid id = m_draft.draft.id;
     m_context.store->mutate(QStringLiteral("Delete Transaction"),
         [id](Library& library) { LibraryOperations::deleteTransactions(library, {id}); });

@@ -69,6 +69,7 @@ private:
     void updateSuggestions(const QString& text);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void stopFollowingTheLibrary();
     void save();
     void deleteTransaction();
 
