@@ -171,6 +171,15 @@ void BM_FirstPayeeKeystrokeAfterAnEdit(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPayeeKeystrokeAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The editor's memo with one more character typed, so the next save changes the entry.
+QLineEdit* editedMemo(TransactionEditor* editor)
+{
+    auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
+    memo->setFocus();
+    typeKey(memo, Qt::Key_unknown, QStringLiteral("x"));
+    return memo;
+}
+
 // Save of an edited split entry: the upsert on a copy of the library, the store's comparison,
 // the index rebuilt whole and the undo step.
 void BM_SaveTransaction(benchmark::State& state)
@@ -181,9 +190,7 @@ void BM_SaveTransaction(benchmark::State& state)
         state.PauseTiming();
         auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
         std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
-        auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
-        memo->setFocus();
-        typeKey(memo, Qt::Key_unknown, QStringLiteral("x"));
+        QLineEdit* memo = editedMemo(editor);
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         QApplication::processEvents();
@@ -210,9 +217,7 @@ void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
         appState->setSheet(ActiveSheet::editTransaction(entry));
         QApplication::processEvents();
         auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
-        auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
-        memo->setFocus();
-        typeKey(memo, Qt::Key_unknown, QStringLiteral("x"));
+        QLineEdit* memo = editedMemo(editor);
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         QApplication::processEvents();
