@@ -7,7 +7,7 @@
 namespace tobaru
 {
 
-// The benchmarks' fixed now (2026-03-01 00:00 UTC) in UTC.
+// The instant every window benchmark runs at: 2026-03-01, in UTC.
 class BenchClock : public Clock
 {
 public:
@@ -15,8 +15,8 @@ public:
     Calendar calendar() const override { return Calendar::utc(); }
 };
 
-// The one QApplication of a benchmark run, offscreen, made on first use.
-inline void ensureOffscreenApplication()
+// One offscreen application for the widget benchmarks, made on first use.
+inline void ensureBenchApplication()
 {
     if (!QApplication::instance()) {
         static int argc = 1;

@@ -29,7 +29,7 @@ struct GeneratedLibraryStore {
 
     GeneratedLibraryStore()
     {
-        ensureOffscreenApplication();
+        ensureBenchApplication();
         store->replaceLibrary(LibraryGenerator::generate());
     }
 

@@ -1,10 +1,13 @@
 #include "SheetRouter.h"
 
+#include "accounts/AccountEditor.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
 #include "importing/QuickenImportReviewView.h"
 #include "planning/CategoryEditor.h"
 #include "planning/GoalEditor.h"
+#include "reconcile/ReconcileView.h"
+#include "transactions/TransactionEditor.h"
 
 namespace tobaru
 {
@@ -40,11 +43,16 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
     case Kind::quickenReview:
         return std::make_unique<QuickenImportReviewView>(
             sheet.quickenSession.value_or(QuickenImportSession {}), context);
-    case Kind::newAccount: // AccountEditor(accountID: none)
-    case Kind::editAccount: // AccountEditor(accountID: sheet.id)
-    case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
-    case Kind::editTransaction: // TransactionEditor(transactionID: sheet.id, accountID: none)
-    case Kind::reconcile: // ReconcileView(accountID: sheet.id)
+    case Kind::newAccount:
+        return std::make_unique<AccountEditor>(std::nullopt, context);
+    case Kind::editAccount:
+        return std::make_unique<AccountEditor>(sheet.id, context);
+    case Kind::newTransaction:
+        return std::make_unique<TransactionEditor>(context, std::nullopt, sheet.accountID);
+    case Kind::editTransaction:
+        return std::make_unique<TransactionEditor>(context, sheet.id, std::nullopt);
+    case Kind::reconcile:
+        return std::make_unique<ReconcileView>(context, sheet.id.value_or(QUuid()));
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)

@@ -1,0 +1,275 @@
+#include "BenchApplication.h"
+#include "LargeLibraryWindow.h"
+#include "frame/ActiveSheet.h"
+#include "frame/AppState.h"
+#include "frame/ShellContext.h"
+#include "index/LibraryIndex.h"
+#include "kit/AmountField.h"
+#include "money/Clock.h"
+#include "reconcile/ReconcileTableModel.h"
+#include "reconcile/ReconcileView.h"
+#include "shell/MainWindow.h"
+#include "store/LibraryStore.h"
+#include "store/PlainUndoManager.h"
+#include "support/LibraryGenerator.h"
+#include "transactions/TransactionEditor.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace tobaru;
+
+namespace
+{
+
+// A store in memory holding a library, with undo, and what a sheet is given.
+struct SheetHost {
+    QTemporaryDir home;
+    QSettings settings {home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    BenchClock clock;
+    PlainUndoManager undo;
+    std::unique_ptr<LibraryStore> store;
+    AppState appState {false};
+    ShellContext context;
+
+    explicit SheetHost(Library library)
+    {
+        ensureBenchApplication();
+        store = LibraryStore::preview(settings, clock);
+        store->replaceLibrary(std::move(library));
+        store->setUndoManager(&undo);
+        context = ShellContext {store.get(), &appState, nullptr, nullptr, &clock};
+    }
+
+    // A shown sheet dialog holding `sheet`.
+    static std::unique_ptr<QDialog> present(QWidget* sheet)
+    {
+        auto dialog = std::make_unique<QDialog>();
+        auto* layout = new QVBoxLayout(dialog.get());
+        layout->addWidget(sheet);
+        dialog->show();
+        QApplication::processEvents();
+        return dialog;
+    }
+};
+
+// The generated library, with 5,000 more payees (each on one entry), so the payee list runs
+// into thousands.
+SheetHost& largeLibrary()
+{
+    static SheetHost host([] {
+        Library library = LibraryGenerator::generate();
+        const QUuid accountID = library.accounts[0].id;
+        for (int i = 0; i < 5000; ++i) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = accountID;
+            t.date = Instant::fromSeconds(1600000000 + i * 60);
+            t.payee
+                = QStringLiteral("Store No. %1 %2").arg(i).arg(i % 2 ? QStringLiteral("East") : QStringLiteral("West"));
+            t.amount = Decimal::fromCents(-100 - i);
+            library.transactions.push_back(t);
+        }
+        return library;
+    }());
+    return host;
+}
+
+// A split entry of a chequing-like account somewhere in the middle of the library.
+QUuid someSplitEntry(const Library& library)
+{
+    for (std::size_t i = library.transactions.size() / 2; i < library.transactions.size(); ++i) {
+        if (library.transactions[i].isSplit()) {
+            return library.transactions[i].id;
+        }
+    }
+    return library.transactions[0].id;
+}
+
+// From the route building the editor for an existing split entry to the sheet shown and drawn,
+// with the index as every edit leaves it (its lookups not yet made).
+void BM_OpenTransactionEditor(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    const QUuid entry = someSplitEntry(host.store->library());
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A fresh index, as after any edit.
+        host.store->replaceLibrary(Library(host.store->library()));
+        state.ResumeTiming();
+        auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
+        std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+        benchmark::DoNotOptimize(dialog->grab());
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenTransactionEditor)->Unit(benchmark::kMillisecond);
+
+void typeKey(QWidget* target, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &press);
+}
+
+// One keystroke in Payee: the suggestions worked out and the list updated. After an edit the
+// index makes its payee memory again; the first keystroke is measured apart.
+void BM_PayeeKeystroke(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    auto* editor = new TransactionEditor(host.context, std::nullopt, std::nullopt);
+    std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+    auto* payee = editor->findChild<QLineEdit*>(QStringLiteral("payee"));
+    payee->setFocus();
+    typeKey(payee, Qt::Key_unknown, QStringLiteral("s"));
+    state.counters["payees"] = static_cast<double>(host.store->index()->payees().size());
+    bool grow = true;
+    for (auto _ : state) {
+        if (grow) {
+            typeKey(payee, Qt::Key_unknown, QStringLiteral("t"));
+        } else {
+            typeKey(payee, Qt::Key_Backspace);
+        }
+        grow = !grow;
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PayeeKeystroke)->Unit(benchmark::kMillisecond);
+
+constexpr unsigned long firstKeystrokeDelayMilliseconds = 150;
+
+void BM_FirstPayeeKeystrokeAfterAnEdit(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    for (auto _ : state) {
+        state.PauseTiming();
+        host.store->replaceLibrary(Library(host.store->library()));
+        auto* editor = new TransactionEditor(host.context, std::nullopt, std::nullopt);
+        std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+        auto* payee = editor->findChild<QLineEdit*>(QStringLiteral("payee"));
+        payee->setFocus();
+        // A person's first keystroke comes a moment after the sheet shows; the payee memory is
+        // made off the window's thread meanwhile.
+        QThread::msleep(firstKeystrokeDelayMilliseconds);
+        state.ResumeTiming();
+        typeKey(payee, Qt::Key_unknown, QStringLiteral("s"));
+        QApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstPayeeKeystrokeAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The editor's memo with one more character typed, so the next save changes the entry.
+QLineEdit* editedMemo(TransactionEditor* editor)
+{
+    auto* memo = editor->findChild<QLineEdit*>(QStringLiteral("memo"));
+    memo->setFocus();
+    typeKey(memo, Qt::Key_unknown, QStringLiteral("x"));
+    return memo;
+}
+
+// Save of an edited split entry: the upsert on a copy of the library, the store's comparison,
+// the index rebuilt whole and the undo step.
+void BM_SaveTransaction(benchmark::State& state)
+{
+    SheetHost& host = largeLibrary();
+    const QUuid entry = someSplitEntry(host.store->library());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
+        std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
+        QLineEdit* memo = editedMemo(editor);
+        state.ResumeTiming();
+        typeKey(memo, Qt::Key_Return);
+        QApplication::processEvents();
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveTransaction)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Save in the editor opened from an account's register, to the window drawn again with the
+// register showing the change: the upsert, the index rebuilt, the sheet closed and the register
+// refreshed and painted.
+void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
+{
+    LargeLibraryWindow& window = largeLibraryWindow();
+    LibraryStore* store = window.app->store();
+    AppState* appState = window.app->appState();
+    const QUuid entry = someSplitEntry(store->library());
+    appState->setSelection(SidebarItem::account(store->library().transactions.findById(entry)->accountID));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        appState->setSheet(ActiveSheet::editTransaction(entry));
+        QApplication::processEvents();
+        auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
+        QLineEdit* memo = editedMemo(editor);
+        state.ResumeTiming();
+        typeKey(memo, Qt::Key_Return);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+    }
+}
+BENCHMARK(BM_SaveToTheRegisterRedrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One tick in a reconciliation listing 5,000 unreconciled rows: the model's change and the
+// figures shown again.
+// An account with 5,000 entries, none reconciled, half of them cleared.
+struct ReconcileHost {
+    QUuid accountID = QUuid::createUuid();
+    std::unique_ptr<SheetHost> host;
+
+    ReconcileHost()
+    {
+        Library library(QStringLiteral("CAD"));
+        Account account;
+        account.id = accountID;
+        account.name = QStringLiteral("Chequing");
+        library.accounts.push_back(account);
+        for (int i = 0; i < 5000; ++i) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = accountID;
+            t.date = Instant::fromSeconds(1700000000 + i * 3600);
+            t.payee = QStringLiteral("Payee %1").arg(i % 300);
+            t.amount = Decimal::fromCents(-(i % 9000) - 1);
+            t.cleared = i % 2 ? ClearedState::cleared : ClearedState::uncleared;
+            library.transactions.push_back(t);
+        }
+        host = std::make_unique<SheetHost>(std::move(library));
+    }
+};
+
+void BM_ReconcileTick(benchmark::State& state)
+{
+    static ReconcileHost reconcile;
+    SheetHost& host = *reconcile.host;
+    auto* view = new ReconcileView(host.context, reconcile.accountID);
+    std::unique_ptr<QDialog> dialog = SheetHost::present(view);
+    state.counters["rows"] = static_cast<double>(view->model()->rowCount());
+    int row = 0;
+    for (auto _ : state) {
+        const QModelIndex tick = view->model()->index(row, ReconcileTableModel::tick);
+        const bool on = view->model()->data(tick, Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        view->model()->setData(tick, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        QApplication::processEvents();
+        row = (row + 7) % 5000;
+    }
+}
+BENCHMARK(BM_ReconcileTick)->Unit(benchmark::kMillisecond);
+
+} // namespace

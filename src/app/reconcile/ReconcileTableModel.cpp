@@ -1,0 +1,139 @@
+#include "ReconcileTableModel.h"
+
+#include "Reconciliation.h"
+#include "kit/Color.h"
+#include "kit/MoneyText.h"
+#include "kit/Typography.h"
+#include "model/Transaction.h"
+
+#include <QFont>
+#include <QGuiApplication>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// Numeric year, two-digit month and day, in the locale's order.
+constexpr QStringView numericDaySkeleton = u"yMMdd";
+
+} // namespace
+
+ReconcileTableModel::ReconcileTableModel(Reconciliation& reconciliation, const Calendar& calendar, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_reconciliation(reconciliation)
+    , m_calendar(calendar)
+{
+}
+
+void ReconcileTableModel::relisted()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int ReconcileTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_reconciliation.rows().size());
+}
+
+int ReconcileTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columnCount_;
+}
+
+QVariant ReconcileTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= m_reconciliation.rows().size()) {
+        return {};
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const Transaction& entry = *m_reconciliation.rows()[row];
+    switch (index.column()) {
+    case tick:
+        if (role == Qt::CheckStateRole) {
+            return m_reconciliation.isTicked(row) ? Qt::Checked : Qt::Unchecked;
+        }
+        break;
+    case date:
+        if (role == Qt::DisplayRole) {
+            return m_formatting.date(entry.date, m_calendar, numericDaySkeleton);
+        }
+        if (role == Qt::FontRole) {
+            return Typography::withMonospacedDigits(QGuiApplication::font());
+        }
+        break;
+    case payee:
+        if (role == Qt::DisplayRole) {
+            return entry.payee;
+        }
+        break;
+    case amount:
+        if (role == Qt::DisplayRole) {
+            return MoneyText::formatted(entry.amount, false, m_currencyCode, m_formatting);
+        }
+        if (role == Qt::ForegroundRole && entry.amount.isNegative()) {
+            return Color::red();
+        }
+        if (role == Qt::TextAlignmentRole) {
+            return QVariant::fromValue(Qt::AlignTrailing | Qt::AlignVCenter);
+        }
+        if (role == Qt::FontRole) {
+            return Typography::withMonospacedDigits(QGuiApplication::font());
+        }
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+bool ReconcileTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() != tick || role != Qt::CheckStateRole) {
+        return false;
+    }
+    const auto row = static_cast<std::size_t>(index.row());
+    const bool ticked = value.value<Qt::CheckState>() == Qt::Checked;
+    if (ticked == m_reconciliation.isTicked(row)) {
+        return true;
+    }
+    m_reconciliation.setTicked(row, ticked);
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    emit ticksChanged();
+    return true;
+}
+
+Qt::ItemFlags ReconcileTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    return index.column() == tick ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled;
+}
+
+QVariant ReconcileTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal) {
+        return {};
+    }
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case date:
+            return QStringLiteral("Date");
+        case payee:
+            return QStringLiteral("Payee");
+        case amount:
+            return QStringLiteral("Amount");
+        default:
+            return QString();
+        }
+    }
+    if (role == Qt::TextAlignmentRole && section == amount) {
+        return QVariant::fromValue(Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+} // namespace tobaru

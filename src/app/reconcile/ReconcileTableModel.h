@@ -1,0 +1,44 @@
+#pragma once
+
+#include "kit/Formatting.h"
+#include "money/Calendar.h"
+
+#include <QAbstractTableModel>
+
+namespace tobaru
+{
+
+class Reconciliation;
+
+// The listed rows of a reconciliation: a tick box, the date, the payee and the amount. Ticking
+// a row changes the reconciliation and signals only that row.
+class ReconcileTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { tick, date, payee, amount, columnCount_ };
+
+    ReconcileTableModel(Reconciliation& reconciliation, const Calendar& calendar, QObject* parent = nullptr);
+
+    void setCurrencyCode(const QString& code) { m_currencyCode = code; }
+    // The rows were listed again.
+    void relisted();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void ticksChanged();
+
+private:
+    Reconciliation& m_reconciliation;
+    Calendar m_calendar;
+    Formatting m_formatting;
+    QString m_currencyCode = QStringLiteral("CAD");
+};
+
+} // namespace tobaru

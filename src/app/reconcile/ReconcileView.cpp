@@ -1,0 +1,212 @@
+#include "ReconcileView.h"
+
+#include "ReconcileTableModel.h"
+#include "frame/SheetScaffold.h"
+#include "index/LibraryIndex.h"
+#include "kit/AmountField.h"
+#include "kit/Color.h"
+#include "kit/DateField.h"
+#include "kit/MoneyText.h"
+#include "kit/Typography.h"
+#include "money/Clock.h"
+#include "store/LibraryStore.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_reconciliation(accountID, context.clock->now(), context.clock->calendar())
+{
+    setFixedSize(720, 620);
+    m_reconciliation.load(m_context.store->index());
+
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+
+    // ---- Header
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(20, 20, 20, 20);
+    header->setSpacing(12);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = Typography::title3();
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    header->addWidget(m_title);
+    auto* instruction = new QLabel(QStringLiteral(
+        "Tick each transaction that appears on your statement. When the difference is zero, your register "
+        "matches the bank."));
+    instruction->setWordWrap(true);
+    instruction->setForegroundRole(QPalette::PlaceholderText);
+    header->addWidget(instruction);
+    auto* inputs = new QHBoxLayout;
+    inputs->setSpacing(20);
+    auto* dateLabel = new QLabel(QStringLiteral("Statement Date"));
+    m_date = new DateField(m_context.clock->calendar());
+    m_date->setObjectName(QStringLiteral("statementDate"));
+    m_date->setValue(m_reconciliation.statementDate());
+    dateLabel->setBuddy(m_date);
+    connect(m_date, &DateField::valueEdited, this, [this](Instant date) {
+        m_reconciliation.setStatementDate(date);
+        relisted();
+    });
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(m_date);
+    inputs->addLayout(dateRow);
+    auto* balanceLabel = new QLabel(QStringLiteral("Ending Balance"));
+    m_balance = new AmountField(QStringLiteral("Ending Balance"));
+    m_balance->setObjectName(QStringLiteral("endingBalance"));
+    m_balance->setFixedWidth(120);
+    m_balance->setValue(m_reconciliation.statementBalance());
+    balanceLabel->setBuddy(m_balance);
+    connect(m_balance, &AmountField::valueEdited, this, [this](const Decimal& balance) {
+        m_reconciliation.setStatementBalance(balance);
+        showFigures();
+    });
+    connect(m_balance, &AmountField::unreadableChanged, this, &ReconcileView::showFigures);
+    auto* balanceColumn = new QVBoxLayout;
+    auto* balanceRow = new QHBoxLayout;
+    balanceRow->addWidget(balanceLabel);
+    balanceRow->addWidget(m_balance);
+    balanceColumn->addLayout(balanceRow);
+    balanceColumn->addWidget(m_balance->makeProblemLabel());
+    inputs->addLayout(balanceColumn);
+    inputs->addStretch(1);
+    header->addLayout(inputs);
+    stack->addLayout(header);
+
+    // ---- The rows to tick
+    m_model = new ReconcileTableModel(m_reconciliation, m_context.clock->calendar(), this);
+    m_model->setCurrencyCode(m_context.currencyCode());
+    connect(m_model, &ReconcileTableModel::ticksChanged, this, &ReconcileView::showFigures);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("rows"));
+    m_table->setModel(m_model);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setSortingEnabled(false);
+    m_table->setMinimumHeight(300);
+    m_table->verticalHeader()->hide();
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setSectionResizeMode(ReconcileTableModel::payee, QHeaderView::Stretch);
+    m_table->setColumnWidth(ReconcileTableModel::tick, 24);
+    m_table->setColumnWidth(ReconcileTableModel::date, 90);
+    m_table->setColumnWidth(ReconcileTableModel::amount, 110);
+    stack->addWidget(m_table, 1);
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    stack->addWidget(divider);
+
+    // ---- Figures and buttons
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 16, 16, 16);
+    bar->setSpacing(22);
+    m_last = makeFigure(QStringLiteral("Last Reconciled"), bar);
+    m_cleared = makeFigure(QStringLiteral("Cleared"), bar);
+    m_difference = makeFigure(QStringLiteral("Difference"), bar);
+    bar->addStretch(1);
+    m_markAll = new QPushButton(QStringLiteral("Mark All"));
+    m_markAll->setObjectName(QStringLiteral("markAll"));
+    m_markAll->setAutoDefault(false);
+    connect(m_markAll, &QPushButton::clicked, this, [this] {
+        m_reconciliation.markAll();
+        m_model->relisted();
+        showFigures();
+    });
+    bar->addWidget(m_markAll);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
+    bar->addWidget(cancel);
+    m_finish = new QPushButton;
+    m_finish->setObjectName(QStringLiteral("finish"));
+    m_finish->setDefault(true);
+    connect(m_finish, &QPushButton::clicked, this, &ReconcileView::finish);
+    bar->addWidget(m_finish);
+    stack->addLayout(bar);
+
+    // Undo or redo elsewhere while the sheet is open lists the rows again from the new index.
+    connect(m_context.store, &LibraryStore::indexChanged, this, [this] {
+        m_reconciliation.setIndex(m_context.store->index());
+        relisted();
+    });
+    relisted();
+}
+
+ReconcileView::~ReconcileView() = default;
+
+ReconcileView::Figure ReconcileView::makeFigure(const QString& title, QLayout* into)
+{
+    Figure figure;
+    auto* column = new QVBoxLayout;
+    column->setSpacing(1);
+    figure.title = new QLabel(title);
+    figure.title->setFont(Typography::caption());
+    figure.amount = new MoneyText;
+    figure.amount->setFont(Typography::withMonospacedDigits(Typography::headline()));
+    figure.amount->setCurrencyCode(m_context.currencyCode());
+    column->addWidget(figure.title);
+    column->addWidget(figure.amount);
+    static_cast<QBoxLayout*>(into)->addLayout(column);
+    return figure;
+}
+
+void ReconcileView::relisted()
+{
+    m_title->setText(m_reconciliation.title());
+    m_model->relisted();
+    showFigures();
+}
+
+void ReconcileView::showFigures()
+{
+    const QColor secondary = Color::secondary(palette());
+    for (const Figure* figure : {&m_last, &m_cleared}) {
+        Color::setTextColor(*figure->title, QPalette::WindowText, secondary);
+    }
+    m_last.amount->setAmount(m_reconciliation.lastReconciled());
+    m_cleared.amount->setAmount(m_reconciliation.clearedTotal());
+    m_difference.amount->setAmount(m_reconciliation.difference());
+    const QColor tint = m_reconciliation.isBalanced() ? Color::green() : Color::orange();
+    QColor faded = tint;
+    faded.setAlphaF(0.75f);
+    Color::setTextColor(*m_difference.amount, QPalette::WindowText, tint);
+    Color::setTextColor(*m_difference.title, QPalette::WindowText, faded);
+    m_finish->setText(m_reconciliation.finishTitle());
+    m_finish->setToolTip(m_reconciliation.finishToolTip());
+    // The ending balance shown must be the one used: unreadable text would leave the old one.
+    m_finish->setEnabled(!m_balance->hasUnreadableText());
+}
+
+void ReconcileView::finish()
+{
+    if (m_balance->hasUnreadableText()) {
+        return;
+    }
+    // The sheet closes after its edit: it need not list the rows again from the new index.
+    m_context.store->disconnect(this);
+    m_context.store->mutate(
+        QStringLiteral("Reconcile"), [this](Library& library) { m_reconciliation.finish(library); });
+    dismissSheet(this);
+}
+
+} // namespace tobaru

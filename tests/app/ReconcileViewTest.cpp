@@ -1,0 +1,164 @@
+#include "LibraryViewFixture.h"
+#include "core/IndexTestLibrary.h"
+
+#include "kit/AmountField.h"
+#include "kit/MoneyText.h"
+#include "reconcile/ReconcileTableModel.h"
+#include "reconcile/ReconcileView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace tobaru;
+using tobaru::test::dec;
+
+namespace
+{
+
+// The sheet in a dialog over the worked example: opening balance 500.00; A +200.00
+// reconciled, B -50.00 cleared yesterday, C -30.00 uncleared today, D -10.00 cleared three
+// days ahead.
+class ReconcileViewTest : public LibraryViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryViewFixture::SetUp();
+        Library library(QStringLiteral("CAD"));
+        Account chequing = makeAccount(QStringLiteral("Chequing"), AccountType::chequing, "500");
+        account = chequing.id;
+        library.accounts.push_back(chequing);
+        const Calendar calendar = clock.calendar();
+        const auto add = [&](int days, const char* amount, ClearedState state) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = account;
+            t.date = *calendar.addingDays(now, days);
+            t.payee = QStringLiteral("Entry %1").arg(library.transactions.size());
+            t.amount = dec(amount);
+            t.cleared = state;
+            library.transactions.push_back(t);
+            return t.id;
+        };
+        add(-10, "200", ClearedState::reconciled);
+        b = add(-1, "-50", ClearedState::cleared);
+        add(0, "-30", ClearedState::uncleared);
+        add(3, "-10", ClearedState::cleared);
+        store->replaceLibrary(library);
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        LibraryViewFixture::TearDown();
+    }
+
+    ReconcileView* open()
+    {
+        dialog = std::make_unique<QDialog>();
+        auto* layout = new QVBoxLayout(dialog.get());
+        view = new ReconcileView(context, account);
+        layout->addWidget(view);
+        dialog->open();
+        return view;
+    }
+
+    // The three figures in the bar, in order.
+    QList<Decimal> figures() const
+    {
+        QList<Decimal> amounts;
+        for (const MoneyText* figure : view->findChildren<MoneyText*>()) {
+            amounts.append(figure->amount());
+        }
+        return amounts;
+    }
+
+    void press(QWidget* target, Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    QUuid account, b;
+    std::unique_ptr<QDialog> dialog;
+    ReconcileView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReconcileViewTest, WorkedExampleFinishesAsOneUndoableStep)
+{
+    const Library before = store->library();
+    open();
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("title"))->text(), "Reconcile Chequing");
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    EXPECT_EQ(view->model()->index(0, ReconcileTableModel::tick).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(view->model()->index(1, ReconcileTableModel::tick).data(Qt::CheckStateRole), Qt::Unchecked);
+    EXPECT_EQ(view->findChild<AmountField*>(QStringLiteral("endingBalance"))->value(), dec("640.00"));
+    EXPECT_EQ(figures(), (QList<Decimal> {dec("700.00"), dec("650.00"), dec("-10.00")}));
+    EXPECT_EQ(view->finishButton()->text(), "Finish with Adjustment");
+
+    // A tick moves the figures at once; untick it again before finishing.
+    const QModelIndex second = view->model()->index(1, ReconcileTableModel::tick);
+    view->model()->setData(second, Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(figures(), (QList<Decimal> {dec("700.00"), dec("620.00"), dec("20.00")}));
+    view->model()->setData(second, Qt::Unchecked, Qt::CheckStateRole);
+
+    const std::size_t steps = undo.undoCount();
+    press(view->findChild<QPushButton*>(QStringLiteral("markAll")), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_EQ(undo.undoActionName(), "Reconcile");
+    EXPECT_EQ(store->library().transactions.findById(b)->cleared, ClearedState::reconciled);
+    EXPECT_EQ(store->library().transactions.back().amount, dec("-10.00"));
+    EXPECT_EQ(store->library().transactions.back().date, now);
+
+    undo.undo();
+    EXPECT_TRUE(store->library() == before);
+}
+
+TEST_F(ReconcileViewTest, NothingTickedAndNothingOffLeavesNoUndoStep)
+{
+    open();
+    view->model()->setData(view->model()->index(0, ReconcileTableModel::tick), Qt::Unchecked, Qt::CheckStateRole);
+    auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
+    balance->setFocus();
+    balance->selectAll();
+    for (const QChar c : QStringLiteral("700")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(balance, &key);
+    }
+    balance->commit();
+    EXPECT_EQ(figures().last(), Decimal());
+    EXPECT_EQ(view->finishButton()->text(), "Finish");
+    EXPECT_EQ(view->finishButton()->toolTip(), "Mark ticked transactions as reconciled");
+
+    const Library before = store->library();
+    const std::size_t steps = undo.undoCount();
+    view->finishButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(undo.undoCount(), steps);
+    EXPECT_TRUE(store->library() == before);
+}
+
+TEST_F(ReconcileViewTest, EscapeCancelsAndUnreadableBalanceCannotFinish)
+{
+    open();
+    auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
+    balance->setFocus();
+    balance->selectAll();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(balance, &key);
+    EXPECT_FALSE(view->finishButton()->isEnabled());
+    press(balance, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+
+    const Library before = store->library();
+    press(balance, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(store->library() == before);
+}
