@@ -2,6 +2,7 @@
 
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "planning/ScheduledEditor.h"
 
 namespace tobaru
 {
@@ -35,6 +36,8 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
     Q_UNUSED(context);
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
+    case Kind::scheduled:
+        return ScheduledEditor::sheet(sheet.id, context);
     case Kind::newAccount: // AccountEditor(accountID: none)
     case Kind::editAccount: // AccountEditor(accountID: sheet.id)
     case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
@@ -42,7 +45,6 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
     case Kind::reconcile: // ReconcileView(accountID: sheet.id)
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
-    case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
     case Kind::security: // SecurityEditor(securityID: sheet.id)
     case Kind::updatePrices: // UpdatePricesView()
