@@ -142,8 +142,8 @@ std::vector<double> LineChart::roundMarks(double low, double high, int count)
         low -= pad;
         high += pad;
     }
-    count = std::max(count, 2);
-    const double rough = (high - low) / (count - 1);
+    count = std::max(count, 1);
+    const double rough = (high - low) / count;
     const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
     double step = magnitude * 10;
     for (const double factor : {1.0, 2.0, 5.0, 10.0}) {

@@ -59,8 +59,9 @@ public:
     // The rule's caption as drawn; empty without a rule.
     QString ruleCaption() const;
 
-    // Up to about `count` evenly spaced round values (1, 2 or 5 times a power of ten) whose
-    // span covers low to high; a flat range gets a span around its value.
+    // Evenly spaced round values (a step of 1, 2 or 5 times a power of ten, about `count`
+    // steps across) from at or below low to at or above high; a flat range gets a span around
+    // its value.
     static std::vector<double> roundMarks(double low, double high, int count);
     // A mark's label: the value as a decimal in the compact currency form; none for a value
     // that is not a finite number.
