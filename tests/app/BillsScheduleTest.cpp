@@ -253,6 +253,12 @@ TEST_F(ForecastTest, OverdueDatesLandOnTodayAndTransfersMoveBothAccounts)
     EXPECT_EQ(cheq, (QList<double> {880, 2880.5, 2380.5, 2380.5, 2380.5, 2380.5, 2380.5, 2340.5}));
     EXPECT_EQ(balances(savings, 7), (QList<double> {5000, 5000, 5500, 5500, 5500, 5500, 5500, 5500}));
 
+    // A bill entered ahead of its date still takes its money on that date.
+    ScheduledTransaction early = reminder(QStringLiteral("Gas"), "-60", Frequency::monthly, at(2026, 3, 9, 9));
+    withReminders({early});
+    BillsSchedule::enter(*store, early, calendar());
+    EXPECT_EQ(balances(chequing, 7), (QList<double> {1000, 1000, 1000, 1000, 940, 940, 940, 940}));
+
     EXPECT_EQ(BalanceForecast::alertLevel(index(), chequing), Decimal(100));
     EXPECT_EQ(BalanceForecast::alertLevel(index(), savings), std::nullopt);
     EXPECT_EQ(BalanceForecast::alertLevel(index(), QUuid::createUuid()), std::nullopt);

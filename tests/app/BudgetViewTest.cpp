@@ -144,8 +144,8 @@ TEST_F(BudgetViewTest, TheFieldBeingTypedInKeepsItsFocusAndText)
     EXPECT_EQ(view->spendingTable()->field(groceries), groceriesField) << "rows are kept, not rebuilt";
     EXPECT_EQ(QApplication::focusWidget(), hydroField);
 
-    // A change elsewhere while typing: the typed text stays and wins on commit.
-    hydroField->selectAll();
+    // Tabbing in selected the amount, so typing replaces it. A change elsewhere while
+    // typing: the typed text stays and wins on commit.
     type(hydroField, QStringLiteral("60"));
     BudgetPlan::commit(*store, hydro, Decimal(70), Decimal(80));
     settle();

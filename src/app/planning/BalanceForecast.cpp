@@ -33,6 +33,16 @@ QList<BalanceForecast::Point> BalanceForecast::forecast(
         }
     }
 
+    // The current balance stops at the end of today; entries already recorded for later days
+    // (a bill entered ahead of its date) still move the curve on their own day.
+    const Instant counted = calendar.endOfDay(index.now());
+    const std::span<const Transaction* const> entries = index.transactionsByAccount(accountID);
+    for (auto it = entries.rbegin(); it != entries.rend() && (*it)->date > counted; ++it) {
+        if ((*it)->date <= end) {
+            changes[std::max(calendar.startOfDay((*it)->date), today).microseconds()] += (*it)->amount;
+        }
+    }
+
     QList<Point> points;
     Decimal balance = index.balance(accountID);
     Instant day = today;

@@ -29,7 +29,8 @@ public:
     };
 
     // Today and each following day up to the horizon's day. Overdue occurrences land on
-    // today; a transfer lowers its own account and raises the one it pays into.
+    // today; a transfer lowers its own account and raises the one it pays into; entries
+    // recorded for a later day count on that day.
     static QList<Point> forecast(
         const LibraryIndex& index, const QUuid& accountID, Instant now, int horizonDays, const Calendar& calendar);
     // The first open Banking account by name, or none.

@@ -24,6 +24,10 @@ void BudgetAmountField::setBudget(const Decimal& budget)
         // The user is typing here: what they type wins when they commit.
         return;
     }
+    // Showing the same amount again would drop the selection a Tab into the field made.
+    if (budget == value() && !hasUnreadableText()) {
+        return;
+    }
     setValue(budget);
 }
 

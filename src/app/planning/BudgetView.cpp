@@ -43,6 +43,12 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(20);
+    auto* title = new QLabel(QStringLiteral("Budget"));
+    title->setTextFormat(Qt::PlainText);
+    QFont titleFont = Typography::title2();
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
+    stack->addWidget(title);
     stack->addWidget(makeNavigator());
 
     auto* totals = new QWidget;
