@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "frame/ShellContext.h"
@@ -48,13 +49,7 @@ struct LargePlanning {
 
     LargePlanning()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tobaru_bench";
-            static char* argv[] = {name, nullptr};
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
+        ensureOffscreenApplication();
         settings = std::make_unique<QSettings>(home.filePath("settings.ini"), QSettings::IniFormat);
         preferences = std::make_unique<Preferences>(
             std::make_unique<QSettings>(home.filePath("preferences.ini"), QSettings::IniFormat));

@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "frame/AppState.h"
 #include "money/Clock.h"
 #include "shell/MainWindow.h"
@@ -35,13 +36,7 @@ struct LargeLibraryWindow {
 
     LargeLibraryWindow()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tobaru_bench";
-            static char* argv[] = {name, nullptr};
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
+        ensureOffscreenApplication();
         qputenv("HOME", home.path().toLocal8Bit());
         qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());

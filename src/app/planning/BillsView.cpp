@@ -11,6 +11,8 @@
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/ScreenPage.h"
+#include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -21,7 +23,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -33,19 +34,9 @@ namespace tobaru
 namespace
 {
 
-QLabel* plainLabel(const QString& text, const QFont& font)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    return label;
-}
-
 QLabel* secondaryLabel(const QString& text)
 {
-    QLabel* label = plainLabel(text, Typography::callout());
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
-    return label;
+    return TextLabel::secondary(text, Typography::callout());
 }
 
 Card* metricCard(const QString& title, const QString& symbol, Metric* metric, QWidget* accessory)
@@ -72,22 +63,11 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     setObjectName(QStringLiteral("billsView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    outer->addWidget(scroll);
+    auto* page = new ScreenPage(QStringLiteral("Bills & Income"));
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    outer->addWidget(page);
 
-    auto* page = new QWidget;
-    page->setBackgroundRole(QPalette::Window);
-    auto* stack = new QVBoxLayout(page);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(20);
-    QFont titleFont = Typography::title2();
-    titleFont.setWeight(QFont::DemiBold);
-    stack->addWidget(plainLabel(QStringLiteral("Bills & Income"), titleFont));
-
-    stack->addWidget(makeSummary());
+    page->addPart(makeSummary());
 
     m_forecastCard = new Card(QStringLiteral("Projected Balance"), QStringLiteral("chart.xyaxis.line"));
     m_accountPicker = new AccountPicker(QStringLiteral("Account"), m_context.store);
@@ -98,7 +78,7 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     m_forecastCard->setContent(m_chart);
     connect(m_accountPicker, &AccountPicker::selectionEdited, this,
         [this](const std::optional<QUuid>& id) { setForecastAccountID(id); });
-    stack->addWidget(m_forecastCard);
+    page->addPart(m_forecastCard);
 
     auto* upcomingCard = new Card(QStringLiteral("Upcoming"), QStringLiteral("calendar"));
     upcomingCard->setAccessory(makeHorizonPicker());
@@ -112,7 +92,7 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
             action == UpcomingList::Action::enter ? enter(occurrence) : skip(occurrence);
         });
     connect(m_upcomingList, &UpcomingList::editRequested, this, [this](const QUuid& id) { openEditor(id); });
-    stack->addWidget(upcomingCard);
+    page->addPart(upcomingCard);
 
     auto* remindersCard = new Card(QStringLiteral("All Reminders"), QStringLiteral("list.bullet"));
     m_reminderCount = secondaryLabel(QStringLiteral("0"));
@@ -145,9 +125,7 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     connect(m_remindersTable, &QTableView::doubleClicked, this,
         [this](const QModelIndex& index) { openEditor(m_remindersModel->reminderID(index.row())); });
     remindersCard->setContent(m_remindersTable);
-    stack->addWidget(remindersCard);
-    stack->addStretch(1);
-    scroll->setWidget(page);
+    page->addPart(remindersCard);
 
     m_newReminder = new QAction(Icons::icon(u"plus"), QStringLiteral("New Reminder"), this);
     m_newReminder->setToolTip(QStringLiteral("Schedule a bill, paycheque or transfer"));
@@ -220,7 +198,7 @@ QWidget* BillsView::makeEmptyState()
     layout->addWidget(symbol);
     QFont headline = Typography::title3();
     headline.setWeight(QFont::DemiBold);
-    QLabel* title = plainLabel(QStringLiteral("No Upcoming Bills"), headline);
+    QLabel* title = TextLabel::make(QStringLiteral("No Upcoming Bills"), headline);
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
     QLabel* description

@@ -4,6 +4,7 @@
 #include "kit/BudgetBar.h"
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
+#include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
 #include <QFrame>
@@ -22,15 +23,6 @@ enum Column { categoryColumn, budgetColumn, actualColumn, remainingColumn, progr
 
 constexpr int firstRow = 2;
 
-QLabel* captionLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Typography::caption());
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
-    return label;
-}
-
 } // namespace
 
 BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
@@ -45,7 +37,7 @@ BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
         {QStringLiteral("Budget"), Qt::AlignRight}, {QStringLiteral("Actual"), Qt::AlignRight},
         {QStringLiteral("Remaining"), Qt::AlignRight}, {QStringLiteral("Progress"), Qt::AlignLeft}};
     for (int column = 0; column < headers.size(); ++column) {
-        m_grid->addWidget(captionLabel(headers[column].first), 0, column, headers[column].second);
+        m_grid->addWidget(TextLabel::caption(headers[column].first), 0, column, headers[column].second);
     }
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -55,9 +47,7 @@ BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
     m_grid->setColumnStretch(categoryColumn, 1);
     m_grid->setColumnStretch(progressColumn, 1);
 
-    m_empty = new QLabel(QStringLiteral("No activity this month."));
-    m_empty->setTextFormat(Qt::PlainText);
-    Color::setTextColor(*m_empty, QPalette::WindowText, Color::secondary(m_empty->palette()));
+    m_empty = TextLabel::secondary(QStringLiteral("No activity this month."), Typography::body());
     m_grid->addWidget(m_empty, firstRow, 0, 1, 5);
 }
 
@@ -68,10 +58,9 @@ BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
     auto* nameStack = new QVBoxLayout(row.name);
     nameStack->setContentsMargins(0, 0, 0, 0);
     nameStack->setSpacing(0);
-    row.title = new QLabel;
-    row.title->setTextFormat(Qt::PlainText);
+    row.title = TextLabel::make(QString(), Typography::body());
     nameStack->addWidget(row.title);
-    row.parent = captionLabel(QString());
+    row.parent = TextLabel::caption(QString());
     nameStack->addWidget(row.parent);
     row.field = new BudgetAmountField(categoryID, m_store, this);
     row.actual = new MoneyText(Decimal(), true, false, this);

@@ -9,6 +9,8 @@
 #include "kit/Icons.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/ScreenPage.h"
+#include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,22 +35,9 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     setObjectName(QStringLiteral("budgetView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-
-    auto* page = new QWidget;
-    auto* stack = new QVBoxLayout(page);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(20);
-    auto* title = new QLabel(QStringLiteral("Budget"));
-    title->setTextFormat(Qt::PlainText);
-    QFont titleFont = Typography::title2();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    stack->addWidget(title);
-    stack->addWidget(makeNavigator());
+    auto* page = new ScreenPage(QStringLiteral("Budget"));
+    outer->addWidget(page);
+    page->addPart(makeNavigator());
 
     auto* totals = new QWidget;
     auto* totalsRow = new QHBoxLayout(totals);
@@ -61,7 +49,7 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     m_left = new Metric(QStringLiteral("Planned income less planned spending"), Decimal(), Color::green(), true);
     leftCard->setContent(m_left);
     totalsRow->addWidget(leftCard);
-    stack->addWidget(totals);
+    page->addPart(totals);
 
     auto* spendingCard = new Card(QStringLiteral("Spending"), QStringLiteral("cart"));
     m_showAllBox = new QCheckBox(QStringLiteral("Show All Categories"));
@@ -70,14 +58,12 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     spendingCard->setAccessory(m_showAllBox);
     m_spending = new BudgetTable(m_context.store);
     spendingCard->setContent(m_spending);
-    stack->addWidget(spendingCard);
+    page->addPart(spendingCard);
 
     auto* incomeCard = new Card(QStringLiteral("Income"), QStringLiteral("banknote"));
     m_incomeTable = new BudgetTable(m_context.store);
     incomeCard->setContent(m_incomeTable);
-    stack->addWidget(incomeCard);
-    stack->addStretch(1);
-    scroll->setWidget(page);
+    page->addPart(incomeCard);
 
     makeAutoFillMenu();
     refreshOn(m_context.store, &LibraryStore::indexChanged);
@@ -101,11 +87,7 @@ QWidget* BudgetView::makeNavigator()
     previous->setAccessibleName(QStringLiteral("Previous month"));
     connect(previous, &QPushButton::clicked, this, [this] { shift(-1); });
     layout->addWidget(previous);
-    m_monthLabel = new QLabel;
-    m_monthLabel->setTextFormat(Qt::PlainText);
-    QFont font = Typography::title2();
-    font.setWeight(QFont::DemiBold);
-    m_monthLabel->setFont(font);
+    m_monthLabel = TextLabel::title(QString());
     m_monthLabel->setAlignment(Qt::AlignCenter);
     m_monthLabel->setMinimumWidth(180);
     layout->addWidget(m_monthLabel);
@@ -135,10 +117,8 @@ QWidget* BudgetView::makeTotalsCard(const QString& title, const QColor& tint, To
     figures->addWidget(parts.actual, 1, Qt::AlignBottom);
     auto* budgetColumn = new QVBoxLayout;
     budgetColumn->setSpacing(2);
-    auto* caption = new QLabel(QStringLiteral("Budget"));
-    caption->setFont(Typography::caption());
+    QLabel* caption = TextLabel::caption(QStringLiteral("Budget"));
     caption->setAlignment(Qt::AlignRight);
-    Color::setTextColor(*caption, QPalette::WindowText, Color::secondary(caption->palette()));
     budgetColumn->addWidget(caption);
     parts.budget = new MoneyText;
     parts.budget->setAlignment(Qt::AlignRight);
