@@ -8,6 +8,7 @@
 #include "planning/UpcomingList.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
@@ -92,6 +93,30 @@ TEST_F(BillsViewTest, EnterAndSkipFromTheList)
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Skip Pay"));
     EXPECT_EQ(undo.undoCount(), 2u);
     EXPECT_EQ(store->library().scheduled[1].nextDate, at(2026, 3, 27, 9));
+}
+
+TEST_F(BillsViewTest, KeyboardReachesTheButtons)
+{
+    withReminders({reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9)),
+        reminder(QStringLiteral("Orphan"), "-5", Frequency::monthly, at(2026, 3, 2, 9), QUuid::createUuid()),
+        reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
+    auto view = shown();
+    UpcomingList& list = *view->upcomingList();
+    const auto press = [&list](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&list, &event);
+    };
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Hydro")), Action::enter));
+    // Down from Enter lands on the orphan's Skip (its Enter is off), then on Pay's Skip, the
+    // same button as before.
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Orphan")), Action::skip));
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Pay")), Action::skip));
+    press(Qt::Key_Left);
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Pay")), Action::enter));
+    press(Qt::Key_Return);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Enter Pay"));
 }
 
 TEST_F(BillsViewTest, ReminderOfAGoneAccountOffersOnlySkip)

@@ -5,15 +5,19 @@
 #include "kit/Typography.h"
 
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tobaru
 {
@@ -53,6 +57,8 @@ UpcomingList::UpcomingList(QWidget* parent)
     : QWidget(parent)
 {
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Upcoming"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layoutEntries();
 }
@@ -225,6 +231,9 @@ void UpcomingList::paintEvent(QPaintEvent* event)
                     if (m_pressed == Hit {i, action} && m_hovered == m_pressed) {
                         option.state |= QStyle::State_Sunken;
                     }
+                    if (hasFocus() && keyboardButton() == std::pair(i, action)) {
+                        option.state |= QStyle::State_HasFocus;
+                    }
                 } else {
                     option.palette.setCurrentColorGroup(QPalette::Disabled);
                 }
@@ -286,6 +295,115 @@ void UpcomingList::leaveEvent(QEvent* event)
     m_hovered = {};
     update();
     QWidget::leaveEvent(event);
+}
+
+QList<UpcomingList::Hit> UpcomingList::keyboardStops() const
+{
+    QList<Hit> stops;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        for (const Action action : {Action::enter, Action::skip}) {
+            if (isButtonEnabled(i, action)) {
+                stops.append(Hit {i, action});
+            }
+        }
+    }
+    return stops;
+}
+
+std::optional<std::pair<qsizetype, UpcomingList::Action>> UpcomingList::keyboardButton() const
+{
+    const QList<Hit> stops = keyboardStops();
+    if (stops.isEmpty()) {
+        return std::nullopt;
+    }
+    const Hit& stop = stops[std::clamp<qsizetype>(m_keyboardStop, 0, stops.size() - 1)];
+    return std::pair(stop.entry, *stop.action);
+}
+
+void UpcomingList::moveKeyboard(int rows, int columns)
+{
+    const QList<Hit> stops = keyboardStops();
+    if (stops.isEmpty()) {
+        return;
+    }
+    qsizetype at = std::clamp<qsizetype>(m_keyboardStop, 0, stops.size() - 1);
+    if (columns != 0) {
+        at = std::clamp<qsizetype>(at + columns, 0, stops.size() - 1);
+    }
+    // A row step goes to the nearest stop of the next row with buttons, the same button where
+    // it has one.
+    for (int step = 0; step < std::abs(rows); ++step) {
+        const qsizetype row = stops[at].entry;
+        const Action action = *stops[at].action;
+        qsizetype next = at;
+        for (qsizetype k = at; k >= 0 && k<stops.size(); k += rows> 0 ? 1 : -1) {
+            if (stops[k].entry != row) {
+                next = k;
+                break;
+            }
+        }
+        if (next == at) {
+            break;
+        }
+        const qsizetype nextRow = stops[next].entry;
+        at = next;
+        for (qsizetype k = 0; k < stops.size(); ++k) {
+            if (stops[k].entry == nextRow && stops[k].action == action) {
+                at = k;
+            }
+        }
+    }
+    m_keyboardStop = at;
+    const QRect button = buttonRect(stops[at].entry, *stops[at].action);
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            if (area->widget()) {
+                const QPoint center = mapTo(area->widget(), button.center());
+                area->ensureVisible(center.x(), center.y(), 0, button.height() * 2);
+            }
+            break;
+        }
+    }
+    update();
+}
+
+void UpcomingList::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+        moveKeyboard(-1, 0);
+        return;
+    case Qt::Key_Down:
+        moveKeyboard(1, 0);
+        return;
+    case Qt::Key_Left:
+        moveKeyboard(0, -1);
+        return;
+    case Qt::Key_Right:
+        moveKeyboard(0, 1);
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const auto button = keyboardButton()) {
+            emit actionTriggered(m_entries[button->first].occurrence, button->second);
+        }
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void UpcomingList::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void UpcomingList::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void UpcomingList::contextMenuEvent(QContextMenuEvent* event)

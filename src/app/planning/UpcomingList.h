@@ -52,6 +52,10 @@ public:
     QRect buttonRect(qsizetype entry, Action action) const;
     bool isButtonEnabled(qsizetype entry, Action action) const;
 
+    // The button the keyboard is on: arrows move it among the rows' enabled buttons, Space
+    // and Return press it.
+    std::optional<std::pair<qsizetype, Action>> keyboardButton() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -66,6 +70,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -80,12 +87,17 @@ private:
     int entryHeight(const Entry& entry) const;
     Hit hitAt(QPoint point) const;
     QSize buttonSize() const;
+    // The enabled buttons in reading order.
+    QList<Hit> keyboardStops() const;
+    void moveKeyboard(int rows, int columns);
 
     QList<Entry> m_entries;
     // Each entry's top, and one more for the total height.
     QList<int> m_tops;
     Hit m_hovered;
     Hit m_pressed;
+    // The keyboard's place, as a position among keyboardStops(), so it survives a redraw.
+    qsizetype m_keyboardStop = 0;
 };
 
 } // namespace tobaru
