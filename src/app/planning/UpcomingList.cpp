@@ -146,10 +146,12 @@ QRect UpcomingList::buttonRect(qsizetype entry, Action action) const
 
 bool UpcomingList::isButtonEnabled(qsizetype entry, Action action) const
 {
-    if (buttonRect(entry, action).isEmpty()) {
+    if (entry < 0 || entry >= m_entries.size()) {
         return false;
     }
-    return action == Action::skip || !m_entries[entry].enterRefusal;
+    const Entry& shown = m_entries[entry];
+    return shown.kind == Entry::Kind::occurrence && shown.dueForAction
+        && (action == Action::skip || !shown.enterRefusal);
 }
 
 UpcomingList::Hit UpcomingList::hitAt(QPoint point) const
@@ -177,6 +179,7 @@ void UpcomingList::paintEvent(QPaintEvent* event)
     const QFontMetrics caption(Typography::caption());
     const QFont amountFont = Typography::withMonospacedDigits(Typography::body());
 
+    const auto keyboard = hasFocus() ? keyboardButton() : std::nullopt;
     qsizetype first = std::max<qsizetype>(entryAt(QPoint(0, exposed.top())), 0);
     for (qsizetype i = first; i < m_entries.size() && m_tops[i] <= exposed.bottom(); ++i) {
         const Entry& entry = m_entries[i];
@@ -231,7 +234,7 @@ void UpcomingList::paintEvent(QPaintEvent* event)
                     if (m_pressed == Hit {i, action} && m_hovered == m_pressed) {
                         option.state |= QStyle::State_Sunken;
                     }
-                    if (hasFocus() && keyboardButton() == std::pair(i, action)) {
+                    if (keyboard == std::pair(i, action)) {
                         option.state |= QStyle::State_HasFocus;
                     }
                 } else {
