@@ -1,8 +1,21 @@
 #pragma once
 
+#include "money/Clock.h"
+
 #include <QApplication>
 
-// The one application object the widget benchmarks draw with, offscreen, made on first use.
+namespace tobaru
+{
+
+// The benchmarks' fixed now (2026-03-01 00:00 UTC) in UTC.
+class BenchClock : public Clock
+{
+public:
+    Instant now() const override { return Instant::fromSeconds(1772323200); }
+    Calendar calendar() const override { return Calendar::utc(); }
+};
+
+// The one QApplication of a benchmark run, offscreen, made on first use.
 inline void ensureOffscreenApplication()
 {
     if (!QApplication::instance()) {
@@ -13,3 +26,5 @@ inline void ensureOffscreenApplication()
         new QApplication(argc, argv);
     }
 }
+
+} // namespace tobaru

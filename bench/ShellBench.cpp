@@ -22,13 +22,6 @@ using namespace tobaru;
 namespace
 {
 
-class BenchClock : public Clock
-{
-public:
-    Instant now() const override { return Instant::fromSeconds(1772323200); }
-    Calendar calendar() const override { return Calendar::utc(); }
-};
-
 // The program over the 200,000-transaction generated library, open and shown offscreen.
 struct LargeLibraryWindow {
     QTemporaryDir home;

@@ -1,14 +1,11 @@
 #include "ScreenPage.h"
 
-#include "kit/TextLabel.h"
-
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace tobaru
 {
 
-ScreenPage::ScreenPage(const QString& title, QWidget* parent)
+ScreenPage::ScreenPage(QWidget* parent)
     : QScrollArea(parent)
 {
     setWidgetResizable(true);
@@ -18,9 +15,6 @@ ScreenPage::ScreenPage(const QString& title, QWidget* parent)
     m_column = new QVBoxLayout(page);
     m_column->setContentsMargins(24, 24, 24, 24);
     m_column->setSpacing(20);
-    if (!title.isEmpty()) {
-        m_column->addWidget(TextLabel::title(title));
-    }
     m_column->addStretch(1);
     setWidget(page);
 }

@@ -7,14 +7,13 @@ class QVBoxLayout;
 namespace tobaru
 {
 
-// The scrolling page of an overview screen: its title, then the screen's parts in one
+// The scrolling page of an overview screen, under its header: the screen's parts in one
 // column, 20 points apart, 24 points in from every edge, on the window background.
 class ScreenPage : public QScrollArea
 {
     Q_OBJECT
 public:
-    // An empty title leaves the title out.
-    explicit ScreenPage(const QString& title, QWidget* parent = nullptr);
+    explicit ScreenPage(QWidget* parent = nullptr);
 
     // Add the screen's parts here, top to bottom; the column ends in a stretch of its own.
     QVBoxLayout* column() const { return m_column; }

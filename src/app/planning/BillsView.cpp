@@ -3,6 +3,7 @@
 #include "RemindersModel.h"
 #include "UpcomingList.h"
 #include "frame/AppState.h"
+#include "frame/ScreenHeader.h"
 #include "index/LibraryIndex.h"
 #include "kit/AccountPicker.h"
 #include "kit/Card.h"
@@ -63,7 +64,9 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     setObjectName(QStringLiteral("billsView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new ScreenPage(QStringLiteral("Bills & Income"));
+    outer->setSpacing(0);
+    outer->addWidget(new ScreenHeader(QStringLiteral("Bills & Income")));
+    auto* page = new ScreenPage;
     page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(page);
 

@@ -1,6 +1,7 @@
 #include "BudgetView.h"
 
 #include "BudgetTable.h"
+#include "frame/ScreenHeader.h"
 #include "index/LibraryIndex.h"
 #include "kit/BudgetBar.h"
 #include "kit/Card.h"
@@ -35,7 +36,10 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     setObjectName(QStringLiteral("budgetView"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* page = new ScreenPage(QStringLiteral("Budget"));
+    outer->setSpacing(0);
+    m_header = new ScreenHeader(QStringLiteral("Budget"));
+    outer->addWidget(m_header);
+    auto* page = new ScreenPage;
     outer->addWidget(page);
     page->addPart(makeNavigator());
 
@@ -191,7 +195,9 @@ void BudgetView::refresh()
     const QString currency = m_context.currencyCode();
     const Formatting formatting;
 
-    m_monthLabel->setText(formatting.date(m_month, calendar, Formatting::monthYearSkeleton));
+    const QString monthText = formatting.date(m_month, calendar, Formatting::monthYearSkeleton);
+    m_monthLabel->setText(monthText);
+    m_header->setSubtitle(monthText);
     m_thisMonth->setEnabled(calendar.startOfMonth(m_context.clock->now()) != m_month);
 
     const QList<Line> lines = BudgetPlan::lines(*index, m_month, m_showAll, calendar);

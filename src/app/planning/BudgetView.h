@@ -18,6 +18,7 @@ class BudgetBar;
 class BudgetTable;
 class Metric;
 class MoneyText;
+class ScreenHeader;
 
 // The monthly budget: one month at a time, every category's planned amount beside what came in
 // or went out, income and spending totals, and what planned income leaves after planned
@@ -66,6 +67,7 @@ private:
     Instant m_month;
     bool m_showAll = false;
 
+    ScreenHeader* m_header = nullptr;
     QLabel* m_monthLabel = nullptr;
     QPushButton* m_thisMonth = nullptr;
     TotalsCard m_incomeTotals;
