@@ -25,7 +25,6 @@ std::unique_ptr<Screen> notYetBuilt(const QString& title, const QString& symbolN
 
 std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, const ShellContext& context)
 {
-    Q_UNUSED(context);
     const SidebarItem item = SidebarItem::overview(kind);
     using Kind = SidebarItem::Kind;
     switch (kind) {

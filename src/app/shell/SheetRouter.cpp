@@ -33,7 +33,6 @@ QString SheetRouter::title(const ActiveSheet& sheet)
 
 std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const ShellContext& context)
 {
-    Q_UNUSED(context);
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
     case Kind::scheduled:
