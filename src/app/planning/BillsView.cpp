@@ -305,7 +305,13 @@ void BillsView::refreshUpcoming(const LibraryIndex& index, const Calendar& calen
     m_upcomingStack->setCurrentWidget(m_upcoming.isEmpty() ? m_empty : static_cast<QWidget*>(m_upcomingList));
     const QString currency = m_context.currencyCode();
     const Formatting formatting;
-    QHash<QUuid, QString> subtitles;
+    // What a row shows of its reminder is the same on each of its dates: made once per reminder.
+    struct ReminderTexts {
+        QString subtitle;
+        QString amount;
+        std::optional<QString> enterRefusal;
+    };
+    QHash<QUuid, ReminderTexts> texts;
     QList<UpcomingList::Entry> entries;
     qsizetype position = 0;
     for (const BillsSchedule::Day& day : BillsSchedule::byDay(m_upcoming, now, calendar)) {
@@ -328,18 +334,21 @@ void BillsView::refreshUpcoming(const LibraryIndex& index, const Calendar& calen
                 row.symbolName = QStringLiteral("arrow.up.circle.fill");
                 row.symbolColor = Color::orange();
             }
-            auto subtitle = subtitles.constFind(item.id);
-            if (subtitle == subtitles.cend()) {
-                subtitle = subtitles.insert(item.id, BillsSchedule::subtitle(item, index));
+            auto known = texts.constFind(item.id);
+            if (known == texts.cend()) {
+                known = texts.insert(item.id,
+                    ReminderTexts {BillsSchedule::subtitle(item, index),
+                        MoneyText::formatted(item.amount, true, currency, formatting),
+                        BillsSchedule::enterRefusal(item, index)});
             }
-            row.subtitle = *subtitle;
-            row.amountText = MoneyText::formatted(item.amount, true, currency, formatting);
+            row.subtitle = known->subtitle;
+            row.amountText = known->amount;
+            row.enterRefusal = known->enterRefusal;
             row.reminderID = item.id;
             // Occurrences come out of the grouping in list order, so a running count is the
             // position in m_upcoming.
             row.occurrence = position++;
             row.dueForAction = BillsSchedule::isDueForAction(occurrence, calendar);
-            row.enterRefusal = BillsSchedule::enterRefusal(item, index);
             entries.append(row);
         }
     }
