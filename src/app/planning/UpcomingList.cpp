@@ -235,7 +235,7 @@ void UpcomingList::paintEvent(QPaintEvent* event)
                         option.state |= QStyle::State_Sunken;
                     }
                     if (keyboard == std::pair(i, action)) {
-                        option.state |= QStyle::State_HasFocus;
+                        option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
                     }
                 } else {
                     option.palette.setCurrentColorGroup(QPalette::Disabled);
