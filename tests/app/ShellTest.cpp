@@ -7,6 +7,8 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "planning/BillsView.h"
+#include "planning/BudgetView.h"
 #include "register/RegisterView.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
@@ -444,8 +446,12 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->title(), "Dashboard");
     Screen* dashboard = detail->currentScreen();
+    state->setSelection(SidebarItem::overview(SidebarItem::Kind::reports));
+    EXPECT_EQ(shown()->title(), "Reports");
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
-    EXPECT_EQ(shown()->title(), "Budget");
+    EXPECT_TRUE(qobject_cast<BudgetView*>(detail->currentScreen()));
+    state->setSelection(SidebarItem::overview(SidebarItem::Kind::bills));
+    EXPECT_TRUE(qobject_cast<BillsView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
     EXPECT_EQ(detail->currentScreen(), dashboard) << "overview screens are kept";
 

@@ -1,6 +1,7 @@
 #include "StrengthMeter.h"
 
 #include "kit/Color.h"
+#include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
@@ -11,29 +12,15 @@
 namespace tobaru
 {
 
-namespace
-{
-
-QLabel* captionLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(Typography::caption());
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
-    return label;
-}
-
-} // namespace
-
 StrengthMeter::StrengthMeter(QWidget* parent)
     : QWidget(parent)
     , m_gauge(new QWidget)
-    , m_label(captionLabel(QString()))
+    , m_label(TextLabel::caption(QString()))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(captionLabel(QStringLiteral("Strength")), 0, Qt::AlignVCenter);
+    row->addWidget(TextLabel::caption(QStringLiteral("Strength")), 0, Qt::AlignVCenter);
     // An empty stand-in: the meter paints the gauge where it lies.
     m_gauge->setFixedSize(gaugeWidth, 6);
     row->addWidget(m_gauge, 0, Qt::AlignVCenter);

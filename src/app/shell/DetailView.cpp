@@ -3,6 +3,8 @@
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
+#include "planning/BillsView.h"
+#include "planning/BudgetView.h"
 #include "planning/CategoriesView.h"
 #include "planning/GoalsView.h"
 #include "register/RegisterView.h"
@@ -30,9 +32,11 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
     const SidebarItem item = SidebarItem::overview(kind);
     using Kind = SidebarItem::Kind;
     switch (kind) {
+    case Kind::bills:
+        return std::make_unique<BillsView>(context);
+    case Kind::budget:
+        return std::make_unique<BudgetView>(context);
     case Kind::dashboard: // DashboardView
-    case Kind::bills: // BillsView
-    case Kind::budget: // BudgetView
     case Kind::reports: // ReportsView
     case Kind::investing: // InvestingView
         break;

@@ -6,6 +6,7 @@
 #include "importing/QuickenImportReviewView.h"
 #include "planning/CategoryEditor.h"
 #include "planning/GoalEditor.h"
+#include "planning/ScheduledEditor.h"
 #include "reconcile/ReconcileView.h"
 #include "transactions/TransactionEditor.h"
 
@@ -53,8 +54,9 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
         return std::make_unique<TransactionEditor>(context, sheet.id, std::nullopt);
     case Kind::reconcile:
         return std::make_unique<ReconcileView>(context, sheet.id.value_or(QUuid()));
+    case Kind::scheduled:
+        return ScheduledEditor::sheet(sheet.id, context);
     case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
-    case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
     case Kind::security: // SecurityEditor(securityID: sheet.id)
     case Kind::updatePrices: // UpdatePricesView()

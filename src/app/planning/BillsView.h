@@ -1,0 +1,98 @@
+#pragma once
+
+#include "BalanceForecast.h"
+#include "BillsSchedule.h"
+#include "frame/Screen.h"
+#include "frame/ShellContext.h"
+
+#include <QUuid>
+
+#include <optional>
+
+class QAction;
+class QButtonGroup;
+class QLabel;
+class QStackedWidget;
+class QTableView;
+
+namespace tobaru
+{
+
+class AccountPicker;
+class Card;
+class LineChart;
+class Metric;
+class RemindersModel;
+class UpcomingList;
+
+// Bills & Income: what the reminders will bring and take over the coming days, the chosen
+// account's projected balance, the due dates with Enter and Skip, and every reminder.
+class BillsView : public Screen
+{
+    Q_OBJECT
+public:
+    using Occurrence = BillsSchedule::Occurrence;
+    using ForecastPoint = BalanceForecast::Point;
+
+    explicit BillsView(const ShellContext& context, QWidget* parent = nullptr);
+
+    QList<QAction*> toolbarActions() const override;
+
+    int horizonDays() const { return m_horizonDays; }
+    void setHorizonDays(int days);
+    const std::optional<QUuid>& forecastAccountID() const { return m_forecastAccountID; }
+    void setForecastAccountID(const std::optional<QUuid>& accountID);
+
+    // The due dates shown, in order, as of the last refresh.
+    const QList<Occurrence>& upcoming() const { return m_upcoming; }
+    // Enters or skips the listed occurrence at that position, as its buttons do.
+    void enter(qsizetype occurrence);
+    void skip(qsizetype occurrence);
+
+    UpcomingList* upcomingList() const { return m_upcomingList; }
+    LineChart* forecastChart() const { return m_chart; }
+    AccountPicker* accountPicker() const { return m_accountPicker; }
+    QTableView* remindersTable() const { return m_remindersTable; }
+    RemindersModel* remindersModel() const { return m_remindersModel; }
+    Metric* billsMetric() const { return m_bills; }
+    Metric* incomeMetric() const { return m_income; }
+    Metric* netMetric() const { return m_net; }
+    QLabel* reminderCount() const { return m_reminderCount; }
+    // Shown instead of the due dates when there are none.
+    QWidget* emptyState() const { return m_empty; }
+
+protected:
+    void refresh() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeSummary();
+    QWidget* makeHorizonPicker();
+    QWidget* makeEmptyState();
+    void refreshUpcoming(const LibraryIndex& index, const Calendar& calendar, Instant now);
+    void refreshForecast(const LibraryIndex& index, const Calendar& calendar, Instant now);
+    void openEditor(std::optional<QUuid> reminderID);
+
+    ShellContext m_context;
+    int m_horizonDays = BillsSchedule::defaultHorizonDays;
+    std::optional<QUuid> m_forecastAccountID;
+    QList<Occurrence> m_upcoming;
+
+    QAction* m_newReminder = nullptr;
+    Metric* m_bills = nullptr;
+    Metric* m_income = nullptr;
+    Metric* m_net = nullptr;
+    QList<QLabel*> m_horizonNotes;
+    AccountPicker* m_accountPicker = nullptr;
+    Card* m_forecastCard = nullptr;
+    LineChart* m_chart = nullptr;
+    QButtonGroup* m_horizonButtons = nullptr;
+    QStackedWidget* m_upcomingStack = nullptr;
+    UpcomingList* m_upcomingList = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_reminderCount = nullptr;
+    QTableView* m_remindersTable = nullptr;
+    RemindersModel* m_remindersModel = nullptr;
+};
+
+} // namespace tobaru

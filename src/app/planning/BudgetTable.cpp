@@ -1,0 +1,175 @@
+#include "BudgetTable.h"
+
+#include "BudgetAmountField.h"
+#include "kit/BudgetBar.h"
+#include "kit/Color.h"
+#include "kit/MoneyText.h"
+#include "kit/TextLabel.h"
+#include "kit/Typography.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+enum Column { categoryColumn, budgetColumn, actualColumn, remainingColumn, progressColumn };
+
+constexpr int firstRow = 2;
+
+} // namespace
+
+BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
+    : QWidget(parent)
+    , m_store(store)
+{
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setHorizontalSpacing(18);
+    m_grid->setVerticalSpacing(10);
+    const QList<std::pair<QString, Qt::Alignment>> headers = {{QStringLiteral("Category"), Qt::AlignLeft},
+        {QStringLiteral("Budget"), Qt::AlignRight}, {QStringLiteral("Actual"), Qt::AlignRight},
+        {QStringLiteral("Remaining"), Qt::AlignRight}, {QStringLiteral("Progress"), Qt::AlignLeft}};
+    for (int column = 0; column < headers.size(); ++column) {
+        m_grid->addWidget(TextLabel::caption(headers[column].first), 0, column, headers[column].second);
+    }
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    Color::setTextColor(*divider, QPalette::WindowText, Color::separator(divider->palette()));
+    m_grid->addWidget(divider, 1, 0, 1, 5);
+    m_grid->setColumnStretch(categoryColumn, 1);
+    m_grid->setColumnStretch(progressColumn, 1);
+
+    m_empty = TextLabel::secondary(QStringLiteral("No activity this month."), Typography::body());
+    m_grid->addWidget(m_empty, firstRow, 0, 1, 5);
+}
+
+BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
+{
+    Row row;
+    row.name = new QWidget(this);
+    auto* nameStack = new QVBoxLayout(row.name);
+    nameStack->setContentsMargins(0, 0, 0, 0);
+    nameStack->setSpacing(0);
+    row.title = TextLabel::make(QString(), Typography::body());
+    nameStack->addWidget(row.title);
+    row.parent = TextLabel::caption(QString());
+    nameStack->addWidget(row.parent);
+    row.field = new BudgetAmountField(categoryID, m_store, this);
+    row.actual = new MoneyText(Decimal(), true, false, this);
+    row.remaining = new MoneyText(Decimal(), true, false, this);
+    for (MoneyText* text : {row.actual, row.remaining}) {
+        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        text->setFont(Typography::withMonospacedDigits(text->font()));
+    }
+    row.bar = new BudgetBar(0, this);
+    row.bar->setMinimumWidth(120);
+    return row;
+}
+
+void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& currencyCode)
+{
+    QList<QUuid> order;
+    order.reserve(lines.size());
+    for (const BudgetPlan::Line& line : lines) {
+        order.append(line.id);
+        auto found = m_rows.find(line.id);
+        if (found == m_rows.end()) {
+            found = m_rows.insert(line.id, makeRow(line.id));
+        }
+        Row& row = *found;
+        row.title->setText(line.name);
+        row.parent->setText(line.parent.value_or(QString()));
+        row.parent->setVisible(line.parent.has_value());
+        row.field->setBudget(line.budget);
+        for (MoneyText* text : {row.actual, row.remaining}) {
+            text->setCurrencyCode(currencyCode);
+        }
+        row.actual->setAmount(line.actual);
+        row.remaining->setAmount(line.remaining());
+        // Below zero in red, anything else in the secondary colour.
+        Color::setTextColor(*row.remaining, QPalette::WindowText,
+            line.remaining().isNegative() ? Color::red() : Color::secondary(row.remaining->palette()));
+        row.bar->setFraction(line.fraction());
+    }
+    m_lines = lines;
+    if (order != m_order) {
+        // Rows that left the month go; the focused field, if still listed, stays as it is.
+        const QSet<QUuid> listed(order.cbegin(), order.cend());
+        for (auto it = m_rows.begin(); it != m_rows.end();) {
+            if (!listed.contains(it.key())) {
+                for (QWidget* widget : {it->name, static_cast<QWidget*>(it->field), static_cast<QWidget*>(it->actual),
+                         static_cast<QWidget*>(it->remaining), static_cast<QWidget*>(it->bar)}) {
+                    widget->deleteLater();
+                }
+                it = m_rows.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_order = order;
+        placeRows();
+    }
+}
+
+void BudgetTable::placeRows()
+{
+    for (const Row& row : std::as_const(m_rows)) {
+        for (QWidget* widget : {row.name, static_cast<QWidget*>(row.field), static_cast<QWidget*>(row.actual),
+                 static_cast<QWidget*>(row.remaining), static_cast<QWidget*>(row.bar)}) {
+            m_grid->removeWidget(widget);
+        }
+    }
+    m_empty->setVisible(m_order.isEmpty());
+    int at = firstRow;
+    for (const QUuid& id : std::as_const(m_order)) {
+        const Row& row = m_rows[id];
+        m_grid->addWidget(row.name, at, categoryColumn, Qt::AlignLeft | Qt::AlignVCenter);
+        m_grid->addWidget(row.field, at, budgetColumn, Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(row.actual, at, actualColumn, Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(row.remaining, at, remainingColumn, Qt::AlignRight | Qt::AlignVCenter);
+        m_grid->addWidget(row.bar, at, progressColumn, Qt::AlignVCenter);
+        ++at;
+    }
+    // Keep the focus chain in reading order, so Tab moves down the budget column.
+    QWidget* previous = nullptr;
+    for (const QUuid& id : std::as_const(m_order)) {
+        QWidget* field = m_rows[id].field;
+        if (previous) {
+            setTabOrder(previous, field);
+        }
+        previous = field;
+    }
+}
+
+BudgetAmountField* BudgetTable::field(const QUuid& categoryID) const
+{
+    const auto found = m_rows.constFind(categoryID);
+    return found == m_rows.cend() ? nullptr : found->field;
+}
+
+MoneyText* BudgetTable::remainingText(const QUuid& categoryID) const
+{
+    const auto found = m_rows.constFind(categoryID);
+    return found == m_rows.cend() ? nullptr : found->remaining;
+}
+
+BudgetBar* BudgetTable::bar(const QUuid& categoryID) const
+{
+    const auto found = m_rows.constFind(categoryID);
+    return found == m_rows.cend() ? nullptr : found->bar;
+}
+
+bool BudgetTable::showsEmptyNote() const
+{
+    return m_order.isEmpty();
+}
+
+} // namespace tobaru

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "BudgetPlan.h"
+
+#include <QHash>
+#include <QList>
+#include <QUuid>
+#include <QWidget>
+
+class QGridLayout;
+class QLabel;
+
+namespace tobaru
+{
+
+class BudgetAmountField;
+class BudgetBar;
+class LibraryStore;
+class MoneyText;
+
+// One kind's categories for a month: name (and parent), the budget typed in place, actual,
+// remaining and a progress bar. Rows are kept per category and only updated on a change, so a
+// field being typed in keeps its focus while the figures around it move.
+class BudgetTable : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BudgetTable(LibraryStore* store, QWidget* parent = nullptr);
+
+    void setLines(const QList<BudgetPlan::Line>& lines, const QString& currencyCode);
+    const QList<BudgetPlan::Line>& lines() const { return m_lines; }
+
+    // The row widgets of a category shown now, or null.
+    BudgetAmountField* field(const QUuid& categoryID) const;
+    MoneyText* remainingText(const QUuid& categoryID) const;
+    BudgetBar* bar(const QUuid& categoryID) const;
+    // "No activity this month." is shown instead of rows.
+    bool showsEmptyNote() const;
+
+private:
+    struct Row {
+        QWidget* name = nullptr;
+        QLabel* title = nullptr;
+        QLabel* parent = nullptr;
+        BudgetAmountField* field = nullptr;
+        MoneyText* actual = nullptr;
+        MoneyText* remaining = nullptr;
+        BudgetBar* bar = nullptr;
+    };
+
+    Row makeRow(const QUuid& categoryID);
+    void placeRows();
+
+    LibraryStore* m_store;
+    QGridLayout* m_grid = nullptr;
+    QLabel* m_empty = nullptr;
+    QList<BudgetPlan::Line> m_lines;
+    QList<QUuid> m_order;
+    QHash<QUuid, Row> m_rows;
+};
+
+} // namespace tobaru

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+
+#include <optional>
+
+namespace tobaru
+{
+
+// The upcoming due dates grouped by day: a heading per day (red when overdue), then one row
+// per due date with its symbol, payee, subtitle and amount, and either Enter and Skip or
+// "Scheduled". Drawn as one widget, so a long horizon over hundreds of reminders costs only
+// the rows on screen.
+class UpcomingList : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Entry {
+        enum class Kind { day, occurrence };
+        Kind kind = Kind::occurrence;
+        // Day: the heading. Occurrence: the payee.
+        QString text;
+        bool overdue = false;
+        QString symbolName;
+        QColor symbolColor;
+        QString subtitle;
+        QString amountText;
+        QUuid reminderID;
+        // The position of the occurrence in the screen's list.
+        qsizetype occurrence = -1;
+        bool dueForAction = false;
+        // Why Enter is unavailable; none when it can be used.
+        std::optional<QString> enterRefusal;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    enum class Action { enter, skip };
+
+    explicit UpcomingList(QWidget* parent = nullptr);
+
+    void setEntries(const QList<Entry>& entries);
+    const QList<Entry>& entries() const { return m_entries; }
+
+    // The entry under a point, or -1.
+    qsizetype entryAt(QPoint point) const;
+    // Where an entry's button is drawn; empty when the entry has none.
+    QRect buttonRect(qsizetype entry, Action action) const;
+    bool isButtonEnabled(qsizetype entry, Action action) const;
+
+    // The button the keyboard is on: arrows move it among the rows' enabled buttons, Space
+    // and Return press it.
+    std::optional<std::pair<qsizetype, Action>> keyboardButton() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void actionTriggered(qsizetype occurrence, tobaru::UpcomingList::Action action);
+    void editRequested(const QUuid& reminderID);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Hit {
+        qsizetype entry = -1;
+        std::optional<Action> action;
+        friend bool operator==(const Hit&, const Hit&) = default;
+    };
+
+    void layoutEntries();
+    int entryHeight(const Entry& entry) const;
+    Hit hitAt(QPoint point) const;
+    QSize buttonSize() const;
+    // The enabled buttons in reading order.
+    QList<Hit> keyboardStops() const;
+    void moveKeyboard(int rows, int columns);
+
+    QList<Entry> m_entries;
+    // Each entry's top, and one more for the total height.
+    QList<int> m_tops;
+    Hit m_hovered;
+    Hit m_pressed;
+    // The keyboard's place, as a position among keyboardStops(), so it survives a redraw.
+    qsizetype m_keyboardStop = 0;
+};
+
+} // namespace tobaru

@@ -1,0 +1,228 @@
+#include "PlanningFixture.h"
+
+#include "kit/AccountPicker.h"
+#include "kit/LineChart.h"
+#include "kit/Metric.h"
+#include "planning/BillsView.h"
+#include "planning/RemindersModel.h"
+#include "planning/UpcomingList.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace tobaru
+{
+namespace
+{
+
+using Action = UpcomingList::Action;
+
+class BillsViewTest : public PlanningFixture
+{
+protected:
+    void withReminders(std::initializer_list<ScheduledTransaction> reminders)
+    {
+        Library library = base;
+        for (const ScheduledTransaction& r : reminders) {
+            library.scheduled.push_back(r);
+        }
+        load(library);
+    }
+
+    std::unique_ptr<BillsView> shown()
+    {
+        auto view = std::make_unique<BillsView>(context);
+        view->resize(1000, 1400);
+        view->show();
+        settle();
+        return view;
+    }
+
+    // The first row of a payee in the list.
+    static qsizetype rowOf(const UpcomingList& list, const QString& payee)
+    {
+        for (qsizetype i = 0; i < list.entries().size(); ++i) {
+            if (list.entries()[i].kind == UpcomingList::Entry::Kind::occurrence && list.entries()[i].text == payee) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    static void click(QWidget* widget, QPoint at)
+    {
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    }
+};
+
+TEST_F(BillsViewTest, EnterAndSkipFromTheList)
+{
+    ScheduledTransaction hydroBill = reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9));
+    hydroBill.categoryID = hydro;
+    withReminders({hydroBill, reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
+    auto view = shown();
+    UpcomingList& list = *view->upcomingList();
+
+    const qsizetype row = rowOf(list, QStringLiteral("Hydro"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.entries()[row - 1].kind, UpcomingList::Entry::Kind::day);
+    EXPECT_TRUE(list.entries()[row - 1].overdue);
+    EXPECT_EQ(list.entries()[row].amountText, QStringLiteral("-CA$118.00"));
+    ASSERT_TRUE(list.isButtonEnabled(row, Action::enter));
+
+    click(&list, list.buttonRect(row, Action::enter).center());
+    ASSERT_EQ(store->library().transactions.size(), 1u);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Enter Hydro"));
+    settle();
+    // The row moved to the following due date; the Pay income shows its plus sign.
+    EXPECT_EQ(list.entries()[rowOf(list, QStringLiteral("Hydro")) - 1].text, QStringLiteral("Wednesday, April 1"));
+    EXPECT_EQ(list.entries()[rowOf(list, QStringLiteral("Pay"))].amountText, QStringLiteral("+CA$2,000.00"));
+    EXPECT_EQ(view->billsMetric()->amount(), Decimal(118));
+    EXPECT_EQ(view->incomeMetric()->amount(), Decimal(4000));
+
+    const qsizetype pay = rowOf(list, QStringLiteral("Pay"));
+    click(&list, list.buttonRect(pay, Action::skip).center());
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Skip Pay"));
+    EXPECT_EQ(undo.undoCount(), 2u);
+    EXPECT_EQ(store->library().scheduled[1].nextDate, at(2026, 3, 27, 9));
+}
+
+TEST_F(BillsViewTest, KeyboardReachesTheButtons)
+{
+    withReminders({reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9)),
+        reminder(QStringLiteral("Orphan"), "-5", Frequency::monthly, at(2026, 3, 2, 9), QUuid::createUuid()),
+        reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
+    auto view = shown();
+    UpcomingList& list = *view->upcomingList();
+    const auto press = [&list](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&list, &event);
+    };
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Hydro")), Action::enter));
+    // Down from Enter lands on the orphan's Skip (its Enter is off), then on Pay's Skip, the
+    // same button as before.
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Orphan")), Action::skip));
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Pay")), Action::skip));
+    press(Qt::Key_Left);
+    EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Pay")), Action::enter));
+    press(Qt::Key_Return);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Enter Pay"));
+}
+
+TEST_F(BillsViewTest, ReminderOfAGoneAccountOffersOnlySkip)
+{
+    withReminders(
+        {reminder(QStringLiteral("Orphan"), "-10", Frequency::monthly, at(2026, 3, 6, 9), QUuid::createUuid())});
+    auto view = shown();
+    UpcomingList& list = *view->upcomingList();
+    const qsizetype row = rowOf(list, QStringLiteral("Orphan"));
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(list.isButtonEnabled(row, Action::enter));
+    EXPECT_TRUE(list.isButtonEnabled(row, Action::skip));
+    EXPECT_TRUE(list.entries()[row].enterRefusal);
+    click(&list, list.buttonRect(row, Action::enter).center());
+    EXPECT_FALSE(undo.canUndo());
+    EXPECT_TRUE(store->library().transactions.isEmpty());
+}
+
+TEST_F(BillsViewTest, ForecastFollowsAccountHorizonAndAlert)
+{
+    withReminders({reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 6, 9))});
+    auto view = shown();
+    EXPECT_EQ(view->forecastAccountID(), chequing);
+    LineChart& chart = *view->forecastChart();
+    ASSERT_EQ(chart.points().size(), 31);
+    EXPECT_EQ(chart.points()[0].value, 1000.0);
+    EXPECT_EQ(chart.points()[1].value, 882.0);
+    ASSERT_TRUE(chart.rule());
+    EXPECT_EQ(chart.rule()->value, 100.0);
+    EXPECT_EQ(chart.ruleCaption(), QStringLiteral("Low-balance alert"));
+
+    view->setHorizonDays(90);
+    settle();
+    EXPECT_EQ(chart.points().size(), 91);
+
+    view->accountPicker()->setSelection(savings);
+    view->setForecastAccountID(savings);
+    settle();
+    EXPECT_FALSE(chart.rule());
+    EXPECT_EQ(chart.points().back().value, 5000.0);
+
+    // A chosen account is kept when the screen is shown again.
+    view->hide();
+    view->show();
+    settle();
+    EXPECT_EQ(view->forecastAccountID(), savings);
+}
+
+TEST_F(BillsViewTest, EmptyLibraryAndTheReminderGrid)
+{
+    Library library = base;
+    library.accounts.removeIf([](const Account& a) { return a.type != AccountType::creditCard; });
+    load(library);
+    auto view = shown();
+    EXPECT_TRUE(view->emptyState()->isVisible());
+    EXPECT_EQ(view->reminderCount()->text(), QStringLiteral("0"));
+    EXPECT_EQ(view->remindersModel()->rowCount(), 0);
+    EXPECT_EQ(view->forecastAccountID(), std::nullopt);
+    EXPECT_FALSE(view->forecastChart()->isVisible());
+    EXPECT_FALSE(view->netMetric()->amount().isNegative());
+
+    view->toolbarActions().front()->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::scheduled(std::nullopt));
+
+    ScheduledTransaction b = reminder(QStringLiteral("bank"), "-1", Frequency::monthly, at(2026, 3, 20, 9), visa);
+    ScheduledTransaction a
+        = reminder(QStringLiteral("Apartment"), "-900", Frequency::monthly, at(2026, 3, 20, 9), visa);
+    library.scheduled.push_back(b);
+    library.scheduled.push_back(a);
+    store->mutate(QStringLiteral("Add"), [&](Library& l) { l = library; });
+    settle();
+    EXPECT_FALSE(view->emptyState()->isVisible());
+    EXPECT_EQ(view->reminderCount()->text(), QStringLiteral("2"));
+    RemindersModel& model = *view->remindersModel();
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.data(model.index(0, RemindersModel::payee), Qt::DisplayRole), QStringLiteral("Apartment"));
+    EXPECT_EQ(model.data(model.index(0, RemindersModel::account), Qt::DisplayRole), QStringLiteral("Visa"));
+    EXPECT_EQ(model.data(model.index(0, RemindersModel::amount), Qt::DisplayRole), QStringLiteral("-CA$900.00"));
+
+    QTableView& table = *view->remindersTable();
+    const QRect cell = table.visualRect(model.index(1, RemindersModel::edit));
+    click(table.viewport(), cell.center());
+    EXPECT_EQ(appState->sheet(), ActiveSheet::scheduled(b.id));
+}
+
+TEST(LineChartMarks, RoundValuesCoverTheRange)
+{
+    struct Case {
+        double low;
+        double high;
+        std::vector<double> marks;
+    };
+    const Case cases[] = {
+        {0, 100, {0, 20, 40, 60, 80, 100}},
+        {880, 2880.5, {500, 1000, 1500, 2000, 2500, 3000}},
+        {-1250, 300, {-1500, -1000, -500, 0, 500}},
+        {1000, 1000, {900, 950, 1000, 1050, 1100}},
+        {0, 0, {-1, -0.5, 0, 0.5, 1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LineChart::roundMarks(c.low, c.high, 5), c.marks) << c.low << " to " << c.high;
+    }
+    const Formatting english(QLocale(QLocale::English, QLocale::Canada));
+    EXPECT_EQ(LineChart::markLabel(2500, u"CAD", english), QStringLiteral("$2.5K"));
+    EXPECT_EQ(LineChart::markLabel(std::numeric_limits<double>::quiet_NaN(), u"CAD", english), QString());
+}
+
+} // namespace
+} // namespace tobaru
