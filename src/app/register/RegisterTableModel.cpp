@@ -49,10 +49,15 @@ RegisterTableModel::~RegisterTableModel() = default;
 void RegisterTableModel::setPresentation(
     const Formatting& formatting, const QString& currencyCode, const Calendar& calendar, Instant now)
 {
+    // Now only decides which dates are drawn fainter, at paint time; the texts stay.
+    m_now = now;
+    if (currencyCode == m_currencyCode && calendar.timeZoneId() == m_calendar.timeZoneId()
+        && formatting.localeName() == m_formatting.localeName()) {
+        return;
+    }
     m_formatting = formatting;
     m_currencyCode = currencyCode;
     m_calendar = calendar;
-    m_now = now;
     if (!m_positions.empty()) {
         forget(0, rowCount() - 1);
         emit dataChanged(index(0, 0), index(rowCount() - 1, registerColumnCount - 1));
@@ -71,8 +76,9 @@ void RegisterTableModel::setLiability(bool liability)
 
 void RegisterTableModel::show(std::shared_ptr<const std::vector<RegisterRow>> rows, std::vector<int> positions)
 {
-    const std::shared_ptr<const std::vector<RegisterRow>> oldRows = std::move(m_rows);
-    const std::vector<int> oldPositions = std::move(m_positions);
+    // The old rows stay in place until the change is announced.
+    const std::shared_ptr<const std::vector<RegisterRow>> oldRows = m_rows;
+    const std::vector<int> oldPositions = m_positions;
     const auto idAt = [](const std::vector<RegisterRow>& r, const std::vector<int>& p, std::size_t i) -> const QUuid& {
         return r[p[i]].id;
     };

@@ -110,6 +110,11 @@ RegisterView::RegisterView(
         columns->resizeSection(c, columnWidths[static_cast<std::size_t>(c)]);
     }
     columns->setSectionResizeMode(static_cast<int>(RegisterColumn::cleared), QHeaderView::Fixed);
+    // The payee takes the room the others leave.
+    columns->setSectionResizeMode(static_cast<int>(RegisterColumn::payee), QHeaderView::Stretch);
+    const RegisterSortKey first = m_criteria.sortOrder.front();
+    columns->setSortIndicator(
+        static_cast<int>(first.column), first.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     const QFont digits = Typography::withMonospacedDigits(m_table->font());
     m_table->setFont(digits);
     connect(columns, &QHeaderView::sectionClicked, this,
