@@ -17,10 +17,10 @@ protected:
     QStringList shown(const RegisterQuery::Criteria& criteria) const
     {
         RegisterQuery query(QLocale(u"en_CA"_s));
-        query.setRows(store->index()->registerRows(chequing.id));
+        query.setIndex(store->index(), chequing.id);
         QList<QUuid> ids;
         for (const int p : query.positions(criteria)) {
-            ids.append((*query.rows())[p].id);
+            ids.append(store->index()->transactionsByAccount(chequing.id)[p]->id);
         }
         return names(ids);
     }

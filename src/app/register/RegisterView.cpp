@@ -126,7 +126,7 @@ RegisterView::RegisterView(
     });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != static_cast<int>(RegisterColumn::cleared)) {
-            openEditor({m_model->row(index.row()).id});
+            openEditor({m_model->id(index.row())});
         }
     });
     connect(m_table, &QWidget::customContextMenuRequested, this, &RegisterView::showContextMenu);
@@ -135,7 +135,7 @@ RegisterView::RegisterView(
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_restoring = true;
         const QModelIndex top = m_table->indexAt(QPoint(0, 0));
-        m_topRowID = top.isValid() ? m_model->row(top.row()).id : QUuid();
+        m_topRowID = top.isValid() ? m_model->id(top.row()) : QUuid();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &RegisterView::restoreSelection);
 
@@ -282,7 +282,7 @@ void RegisterView::refresh()
     showAccount();
     m_model->setPresentation(
         m_formatting, m_context.currencyCode(), m_context.clock->calendar(), m_context.clock->now());
-    m_query.setRows(index->registerRows(m_account.id));
+    m_query.setIndex(index, m_account.id);
     recompute();
 }
 
@@ -297,7 +297,7 @@ void RegisterView::recompute()
 {
     m_criteria.now = m_context.clock->now();
     m_criteria.calendar = m_context.clock->calendar();
-    m_model->show(m_query.rows(), m_query.positions(m_criteria));
+    m_model->show(m_query.index(), m_query.accountID(), m_query.positions(m_criteria));
     tableSelectionChanged();
     showEmptyState();
 }
@@ -360,7 +360,7 @@ void RegisterView::tableSelectionChanged()
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     ids.reserve(rows.size());
     for (const QModelIndex& index : rows) {
-        ids.insert(m_model->row(index.row()).id);
+        ids.insert(m_model->id(index.row()));
     }
     m_selection = std::move(ids);
     showFooter();
@@ -374,7 +374,7 @@ void RegisterView::restoreSelection()
     const int count = m_model->rowCount();
     const int lastColumn = registerColumnCount - 1;
     for (int r = 0; r <= count; ++r) {
-        const bool selected = r < count && !m_selection.isEmpty() && m_selection.contains(m_model->row(r).id);
+        const bool selected = r < count && !m_selection.isEmpty() && m_selection.contains(m_model->id(r));
         if (selected && runStart < 0) {
             runStart = r;
         } else if (!selected && runStart >= 0) {
@@ -494,7 +494,7 @@ void RegisterView::showContextMenu(const QPoint& position)
     if (!index.isValid()) {
         return;
     }
-    const QUuid clicked = m_model->row(index.row()).id;
+    const QUuid clicked = m_model->id(index.row());
     const QSet<QUuid> ids = m_selection.contains(clicked) ? m_selection : QSet<QUuid> {clicked};
     std::unique_ptr<QMenu> menu = contextMenu(ids);
     if (!menu->isEmpty()) {
