@@ -1,13 +1,13 @@
 #include "frame/AppState.h"
 #include "frame/ShellContext.h"
 #include "index/LibraryIndex.h"
-#include "money/Clock.h"
 #include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
 #include "store/LibraryStore.h"
 #include "store/PlainUndoManager.h"
+#include "support/FixedClock.h"
 #include "support/LibraryGenerator.h"
 
 #include <QApplication>
@@ -25,13 +25,6 @@ using namespace tobaru;
 namespace
 {
 
-class BenchClock : public Clock
-{
-public:
-    Instant now() const override { return Instant::fromSeconds(1772323200); }
-    Calendar calendar() const override { return Calendar::utc(); }
-};
-
 constexpr std::size_t registerEntries = 100'000;
 
 // The 200,000-transaction generated library with plain entries of other accounts moved into
@@ -39,7 +32,7 @@ constexpr std::size_t registerEntries = 100'000;
 struct LargeRegister {
     QTemporaryDir home;
     QSettings settings {home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    BenchClock clock;
+    FixedClock clock {Instant::fromSeconds(1772323200)};
     std::unique_ptr<LibraryStore> store;
     PlainUndoManager undo;
     AppState appState {false};

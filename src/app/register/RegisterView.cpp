@@ -187,11 +187,7 @@ void RegisterView::buildToolbar()
         [this] { m_context.appState->setSheet(ActiveSheet::reconcile(m_account.id)); });
     QAction* import = toolbarButton(this, "register.import", QStringLiteral("Import"),
         QStringLiteral("square.and.arrow.down"), QStringLiteral("Import a CSV, QIF, OFX or QFX statement"));
-    connect(import, &QAction::triggered, this, [this] {
-        if (m_importStatement) {
-            m_importStatement();
-        }
-    });
+    connect(import, &QAction::triggered, this, &RegisterView::importStatement);
     QAction* editAccount = toolbarButton(this, "register.editAccount", QStringLiteral("Edit Account"),
         QStringLiteral("info.circle"), QStringLiteral("Account details"));
     connect(editAccount, &QAction::triggered, this,
@@ -245,11 +241,7 @@ QWidget* RegisterView::buildEmptyState()
     buttons->addWidget(add);
     auto* import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("emptyImport"));
-    connect(import, &QPushButton::clicked, this, [this] {
-        if (m_importStatement) {
-            m_importStatement();
-        }
-    });
+    connect(import, &QPushButton::clicked, this, &RegisterView::importStatement);
     buttons->addWidget(import);
     buttons->addStretch(1);
     stack->addWidget(m_emptyButtons);
@@ -507,6 +499,13 @@ void RegisterView::openEditor(const QSet<QUuid>& transactionIDs)
     const QSet<QUuid> ids = onShow(transactionIDs);
     if (!ids.isEmpty()) {
         m_context.appState->setSheet(ActiveSheet::editTransaction(*ids.cbegin()));
+    }
+}
+
+void RegisterView::importStatement()
+{
+    if (m_importStatement) {
+        m_importStatement();
     }
 }
 
