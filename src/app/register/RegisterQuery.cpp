@@ -232,16 +232,12 @@ QString RegisterQuery::searchQuery(QStringView searchText)
     return Text::trimmed(searchText);
 }
 
-bool RegisterQuery::matches(const RegisterRow& row, QStringView query)
-{
-    return containsIgnoringCase(row.payee, query) || containsIgnoringCase(row.categoryName, query)
-        || containsIgnoringCase(row.memo, query) || row.checkNumber.contains(query, Qt::CaseSensitive)
-        || anyContainsIgnoringCase(row.tags, query) || amountText(row.amount.magnitude()).contains(query);
-}
-
 std::vector<char> RegisterQuery::searchHits(const QString& query) const
 {
-    // The same tests as matches(), each made once per distinct value of its field.
+    // A row is found when any of these holds: payee, category or memo contains the query
+    // (case ignored), the cheque number contains it exactly, a tag contains it (case ignored),
+    // or the plain text of the amount's magnitude contains it exactly. Each test is made once
+    // per distinct value of its field.
     const auto ignoringCase = [&query](const QString& text) { return containsIgnoringCase(text, query); };
     const Distinct<QString>& payees = texts(RegisterColumn::payee);
     const Distinct<QString>& categories = texts(RegisterColumn::category);

@@ -74,10 +74,6 @@ public:
 
     // The search text without the spaces and tabs around it; empty: no search.
     static QString searchQuery(QStringView searchText);
-    // Whether a row is found by a (trimmed, non-empty) query: payee, category, memo (case
-    // ignored), cheque number (exactly), a tag (case ignored), or the plain text of the
-    // amount's magnitude (exactly).
-    static bool matches(const RegisterRow& row, QStringView query);
     // Whether a row stays under a filter at `now`.
     static bool keeps(RegisterFilter filter, const RegisterRow& row, Instant now, const Calendar& calendar);
 
