@@ -9,9 +9,11 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -243,6 +245,30 @@ TEST_F(RegisterViewTest, RowActionsTouchOnlyRowsOnShow)
 
     // Clicked outside the rows: no menu.
     EXPECT_TRUE(view->contextMenu({})->isEmpty());
+
+    // The Delete key (the table's action with that shortcut) asks about the selection; with
+    // none it asks nothing.
+    QAction* deleteKey = nullptr;
+    for (QAction* action : view->table()->actions()) {
+        if (action->shortcuts().contains(QKeySequence(QKeySequence::Delete))) {
+            deleteKey = action;
+        }
+    }
+    ASSERT_NE(deleteKey, nullptr);
+    view->setSearchText({});
+    view->select({});
+    deleteKey->trigger();
+    EXPECT_EQ(view->deleteConfirmation(), nullptr);
+    view->select({t4.id});
+    deleteKey->trigger();
+    ASSERT_NE(view->deleteConfirmation(), nullptr);
+    EXPECT_EQ(view->pendingDelete(), QSet<QUuid> {t4.id});
+    view->deleteConfirmation()->button(QMessageBox::Cancel)->click();
+
+    // Double-click opens the editor on that row.
+    const QModelIndex payee = view->model()->index(view->model()->shownRow(t5.id), 3);
+    emit view->table()->doubleClicked(payee);
+    EXPECT_EQ(appState->sheet(), ActiveSheet::editTransaction(t5.id));
 }
 
 TEST_F(RegisterViewTest, MenuOnSeveralRowsAndConfirmedDeletion)
