@@ -135,17 +135,10 @@ QWidget* AccountEditor::makeForm()
     form->addRow(QStringLiteral("Institution"), m_institution);
 
     stack->addWidget(section(form));
-    m_opening = new AmountField;
-    m_opening->setFormatting(Formatting());
-    m_opening->setValue(m_draft.draft.openingBalance);
-    connect(m_opening, &AmountField::valueEdited, this,
-        [this](const Decimal& value) { m_draft.draft.openingBalance = value; });
-    connect(m_opening, &AmountField::unreadableChanged, this, [this](bool unreadable) {
-        m_draft.setUnreadable(AccountDraft::Amount::openingBalance, unreadable);
-        updateCanSave();
-    });
-    form->addRow(QStringLiteral("Opening Balance"), m_opening);
-    form->addRow(QString(), m_opening->makeProblemLabel());
+    QList<QWidget*> openingRow;
+    m_opening = addAmountRow(form, m_draft.openingAmountTitle(), AccountDraft::Amount::openingBalance,
+        m_draft.draft.openingBalance, openingRow);
+    m_openingLabel = qobject_cast<QLabel*>(form->labelForField(m_opening));
 
     m_openingDate = new QDateEdit;
     m_openingDate->setCalendarPopup(true);
@@ -166,19 +159,10 @@ QWidget* AccountEditor::makeForm()
     form->addRow(m_hint);
 
     stack->addWidget(section(form));
-    m_creditLimit
-        = amountField(QStringLiteral("Credit Limit"), AccountDraft::Amount::creditLimit, &AccountDraft::creditLimit);
-    auto* creditProblem = m_creditLimit->makeProblemLabel();
-    form->addRow(m_creditLimit->title(), m_creditLimit);
-    form->addRow(QString(), creditProblem);
-    m_creditLimitRow = {m_creditLimit, form->labelForField(m_creditLimit)};
-
-    m_interestRate = amountField(
-        QStringLiteral("Interest Rate (%)"), AccountDraft::Amount::interestRate, &AccountDraft::interestRate);
-    auto* rateProblem = m_interestRate->makeProblemLabel();
-    form->addRow(m_interestRate->title(), m_interestRate);
-    form->addRow(QString(), rateProblem);
-    m_interestRateRow = {m_interestRate, form->labelForField(m_interestRate)};
+    m_creditLimit = addAmountRow(
+        form, QStringLiteral("Credit Limit"), AccountDraft::Amount::creditLimit, m_draft.creditLimit, m_creditLimitRow);
+    m_interestRate = addAmountRow(form, QStringLiteral("Interest Rate (%)"), AccountDraft::Amount::interestRate,
+        m_draft.interestRate, m_interestRateRow);
 
     m_lowBalanceSwitch = new QCheckBox(QStringLiteral("Alert When Balance Is Low"));
     m_lowBalanceSwitch->setChecked(m_draft.hasLowBalanceAlert);
@@ -189,12 +173,8 @@ QWidget* AccountEditor::makeForm()
     form->addRow(m_lowBalanceSwitch);
     m_lowBalanceSwitchRow = {m_lowBalanceSwitch};
 
-    m_lowBalance
-        = amountField(QStringLiteral("Minimum Balance"), AccountDraft::Amount::lowBalance, &AccountDraft::lowBalance);
-    auto* lowProblem = m_lowBalance->makeProblemLabel();
-    form->addRow(m_lowBalance->title(), m_lowBalance);
-    form->addRow(QString(), lowProblem);
-    m_lowBalanceRow = {m_lowBalance, form->labelForField(m_lowBalance)};
+    m_lowBalance = addAmountRow(
+        form, QStringLiteral("Minimum Balance"), AccountDraft::Amount::lowBalance, m_draft.lowBalance, m_lowBalanceRow);
 
     m_closed = new QCheckBox(QStringLiteral("Closed"));
     m_closed->setChecked(m_draft.draft.isClosed);
@@ -214,16 +194,21 @@ QWidget* AccountEditor::makeForm()
     return content;
 }
 
-AmountField* AccountEditor::amountField(const QString& title, AccountDraft::Amount which, Decimal AccountDraft::*value)
+AmountField* AccountEditor::addAmountRow(
+    QFormLayout* form, const QString& title, AccountDraft::Amount which, Decimal& value, QList<QWidget*>& row)
 {
     auto* field = new AmountField(title);
     field->setFormatting(Formatting());
-    field->setValue(m_draft.*value);
-    connect(field, &AmountField::valueEdited, this, [this, value](const Decimal& edited) { m_draft.*value = edited; });
+    field->setValue(value);
+    connect(field, &AmountField::valueEdited, this, [&value](const Decimal& edited) { value = edited; });
     connect(field, &AmountField::unreadableChanged, this, [this, which](bool unreadable) {
         m_draft.setUnreadable(which, unreadable);
         updateCanSave();
     });
+    form->addRow(title, field);
+    // The reason for unreadable text is a row of its own, kept when the field's row is hidden.
+    form->addRow(QString(), field->makeProblemLabel());
+    row = {field, form->labelForField(field)};
     return field;
 }
 
@@ -235,10 +220,8 @@ int AccountEditor::typeEntry(AccountType type) const
 void AccountEditor::showType()
 {
     m_opening->setTitle(m_draft.openingAmountTitle());
-    if (auto* form = qobject_cast<QFormLayout*>(m_opening->parentWidget()->layout())) {
-        if (auto* label = qobject_cast<QLabel*>(form->labelForField(m_opening))) {
-            label->setText(m_draft.openingAmountTitle());
-        }
+    if (m_openingLabel) {
+        m_openingLabel->setText(m_draft.openingAmountTitle());
     }
     const std::optional<QString> hint = m_draft.liabilityHint();
     m_hint->setText(hint.value_or(QString()));

@@ -12,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -51,7 +52,9 @@ public:
 
 private:
     QWidget* makeForm();
-    AmountField* amountField(const QString& title, AccountDraft::Amount which, Decimal AccountDraft::*value);
+    // An amount field bound to `value` with the row that says why its text is not taken.
+    AmountField* addAmountRow(
+        QFormLayout* form, const QString& title, AccountDraft::Amount which, Decimal& value, QList<QWidget*>& row);
     void showType();
     void updateCanSave();
 
@@ -63,6 +66,7 @@ private:
     QComboBox* m_type = nullptr;
     QLineEdit* m_institution = nullptr;
     AmountField* m_opening = nullptr;
+    QLabel* m_openingLabel = nullptr;
     QDateEdit* m_openingDate = nullptr;
     QLabel* m_hint = nullptr;
     AmountField* m_creditLimit = nullptr;

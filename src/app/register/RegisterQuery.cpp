@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace tobaru
 {
@@ -17,23 +18,38 @@ namespace
 
 const QString uncategorized = QStringLiteral("Uncategorized");
 
-// The order of each row's text among all the rows' texts, equal texts (to the collator)
-// sharing a rank. Each distinct text gets one sort key, so a register of a few hundred
-// payees sorts as fast as integers.
-std::vector<int> ranksOf(const std::vector<RegisterRow>& rows, QString RegisterRow::*field, const QCollator& collator)
+struct TextHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
+};
+struct TextListHash {
+    std::size_t operator()(const QStringList& texts) const { return qHash(texts); }
+};
+struct DecimalHash {
+    std::size_t operator()(const Decimal& value) const { return value.hash(); }
+};
+
+// Collects each entry's value once per distinct value.
+template <typename Value, typename Hash, typename Distinct, typename ValueOf>
+void collect(Distinct& distinct, std::size_t count, ValueOf valueOf)
 {
-    QHash<QString, int> distinct;
-    std::vector<QString> texts;
-    std::vector<int> textOfRow(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const QString& text = rows[i].*field;
-        auto found = distinct.constFind(text);
-        if (found == distinct.cend()) {
-            found = distinct.insert(text, static_cast<int>(texts.size()));
-            texts.push_back(text);
+    std::unordered_map<Value, int, Hash> seen;
+    distinct.ofEntry.resize(count);
+    distinct.values.clear();
+    distinct.ranks.clear();
+    for (std::size_t p = 0; p < count; ++p) {
+        Value value = valueOf(p);
+        auto [found, added] = seen.try_emplace(value, static_cast<int>(distinct.values.size()));
+        if (added) {
+            distinct.values.push_back(std::move(value));
         }
-        textOfRow[i] = *found;
+        distinct.ofEntry[p] = found->second;
     }
+    distinct.ready = true;
+}
+
+// The place of each text in the collator's order, equal texts sharing a place.
+std::vector<int> ranksOf(const std::vector<QString>& texts, const QCollator& collator)
+{
     std::vector<QCollatorSortKey> keys;
     keys.reserve(texts.size());
     for (const QString& text : texts) {
@@ -42,17 +58,13 @@ std::vector<int> ranksOf(const std::vector<RegisterRow>& rows, QString RegisterR
     std::vector<int> order(texts.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&keys](int a, int b) { return keys[a].compare(keys[b]) < 0; });
-    std::vector<int> rankOfText(texts.size());
+    std::vector<int> ranks(texts.size());
     int rank = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         if (k > 0 && keys[order[k]].compare(keys[order[k - 1]]) != 0) {
             ++rank;
         }
-        rankOfText[order[k]] = rank;
-    }
-    std::vector<int> ranks(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        ranks[i] = rankOfText[textOfRow[i]];
+        ranks[order[k]] = rank;
     }
     return ranks;
 }
@@ -71,34 +83,30 @@ int clearedRank(ClearedState state)
     return 2;
 }
 
-template <typename T> int compare(const T& a, const T& b)
-{
-    return a < b ? -1 : (b < a ? 1 : 0);
-}
-
 bool containsIgnoringCase(QStringView text, QStringView query)
 {
     return text.contains(query, Qt::CaseInsensitive);
 }
 
-QString amountText(const RegisterRow& row)
+bool anyContainsIgnoringCase(const QStringList& texts, QStringView query)
 {
-    return Exporter::plain(row.amount.magnitude());
+    return std::any_of(
+        texts.cbegin(), texts.cend(), [query](const QString& text) { return containsIgnoringCase(text, query); });
 }
 
-// Every search step but the amount's; the amount's text is asked for only when they fail.
-template <typename AmountText> bool matchesRow(const RegisterRow& row, QStringView query, AmountText amount)
+QString amountText(const Decimal& magnitude)
 {
-    if (containsIgnoringCase(row.payee, query) || containsIgnoringCase(row.categoryName, query)
-        || containsIgnoringCase(row.memo, query) || row.checkNumber.contains(query, Qt::CaseSensitive)) {
-        return true;
+    return Exporter::plain(magnitude);
+}
+
+// Marks, per distinct value, whether the query is found in it.
+template <typename Value, typename Test> std::vector<char> hits(const std::vector<Value>& values, Test test)
+{
+    std::vector<char> found(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        found[i] = test(values[i]) ? 1 : 0;
     }
-    for (const QString& tag : row.tags) {
-        if (containsIgnoringCase(tag, query)) {
-            return true;
-        }
-    }
-    return amount().contains(query, Qt::CaseSensitive);
+    return found;
 }
 
 } // namespace
@@ -118,23 +126,27 @@ struct RegisterQuery::Bounds {
     {
     }
 
-    bool keeps(RegisterFilter filter, const RegisterRow& row, const Calendar& calendar) const
+    // `uncategorized` tells whether the category text is "Uncategorized"; asked only for that
+    // filter.
+    template <typename Uncategorized>
+    bool keeps(RegisterFilter filter, Instant date, ClearedState cleared, Uncategorized isUncategorized,
+        const Calendar& calendar) const
     {
         switch (filter) {
         case RegisterFilter::all:
             return true;
         case RegisterFilter::thisMonth:
-            return thisMonth.contains(row.date);
+            return thisMonth.contains(date);
         case RegisterFilter::last30:
-            return row.date >= last30;
+            return date >= last30;
         case RegisterFilter::last90:
-            return row.date >= last90;
+            return date >= last90;
         case RegisterFilter::thisYear:
-            return calendar.year(row.date) == year;
+            return calendar.year(date) == year;
         case RegisterFilter::uncleared:
-            return row.cleared == ClearedState::uncleared;
+            return cleared == ClearedState::uncleared;
         case RegisterFilter::uncategorized:
-            return row.categoryName == uncategorized;
+            return isUncategorized();
         }
         return true;
     }
@@ -142,20 +154,77 @@ struct RegisterQuery::Bounds {
 
 RegisterQuery::RegisterQuery(const QLocale& locale)
     : m_collator(Text::nameCollator(locale))
-    , m_rows(std::make_shared<const std::vector<RegisterRow>>())
+    , m_index(std::make_shared<const LibraryIndex>())
 {
     // Cheque numbers and names with numbers in them sort as a person reads them: 9 before 10.
     m_collator.setNumericMode(true);
 }
 
-void RegisterQuery::setRows(QList<RegisterRow> rows)
+void RegisterQuery::setIndex(std::shared_ptr<const LibraryIndex> index, const QUuid& accountID)
 {
-    m_rows = std::make_shared<const std::vector<RegisterRow>>(
-        std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_checkNumberRanks.clear();
-    m_payeeRanks.clear();
-    m_categoryRanks.clear();
-    m_amountTexts.clear();
+    m_index = std::move(index);
+    m_accountID = accountID;
+    m_entries = m_index->transactionsByAccount(accountID);
+    for (Distinct<QString>* texts : {&m_payees, &m_categories, &m_checkNumbers, &m_memos}) {
+        texts->ready = false;
+    }
+    m_tags.ready = false;
+    m_magnitudes.ready = false;
+}
+
+RegisterQuery::Distinct<QString>& RegisterQuery::texts(RegisterColumn column) const
+{
+    if (column == RegisterColumn::category) {
+        if (!m_categories.ready) {
+            // The index words each category, transfer account and split count once.
+            QHash<QUuid, QString> byCategory;
+            QHash<QUuid, QString> byTransferAccount;
+            QHash<qsizetype, QString> bySplitCount;
+            collect<QString, TextHash>(m_categories, m_entries.size(), [&](std::size_t p) {
+                const Transaction& entry = *m_entries[p];
+                QString* text = entry.transferAccountID ? &byTransferAccount[*entry.transferAccountID]
+                    : entry.isSplit()                   ? &bySplitCount[entry.splits.size()]
+                                                        : &byCategory[entry.categoryID.value_or(QUuid())];
+                if (text->isNull()) {
+                    *text = m_index->categoryDescription(entry);
+                }
+                return *text;
+            });
+        }
+        return m_categories;
+    }
+    Distinct<QString>& texts = column == RegisterColumn::checkNumber ? m_checkNumbers : m_payees;
+    if (!texts.ready) {
+        QString Transaction::*field
+            = column == RegisterColumn::checkNumber ? &Transaction::checkNumber : &Transaction::payee;
+        collect<QString, TextHash>(texts, m_entries.size(), [&](std::size_t p) { return m_entries[p]->*field; });
+    }
+    return texts;
+}
+
+const RegisterQuery::Distinct<QString>& RegisterQuery::memos() const
+{
+    if (!m_memos.ready) {
+        collect<QString, TextHash>(m_memos, m_entries.size(), [&](std::size_t p) { return m_entries[p]->memo; });
+    }
+    return m_memos;
+}
+
+const RegisterQuery::Distinct<QStringList>& RegisterQuery::tags() const
+{
+    if (!m_tags.ready) {
+        collect<QStringList, TextListHash>(m_tags, m_entries.size(), [&](std::size_t p) { return m_entries[p]->tags; });
+    }
+    return m_tags;
+}
+
+const RegisterQuery::Distinct<Decimal>& RegisterQuery::magnitudes() const
+{
+    if (!m_magnitudes.ready) {
+        collect<Decimal, DecimalHash>(
+            m_magnitudes, m_entries.size(), [&](std::size_t p) { return m_entries[p]->amount.magnitude(); });
+    }
+    return m_magnitudes;
 }
 
 QString RegisterQuery::searchQuery(QStringView searchText)
@@ -163,29 +232,39 @@ QString RegisterQuery::searchQuery(QStringView searchText)
     return Text::trimmed(searchText);
 }
 
-bool RegisterQuery::matches(const RegisterRow& row, QStringView query)
+std::vector<char> RegisterQuery::searchHits(const QString& query) const
 {
-    return matchesRow(row, query, [&row] { return amountText(row); });
-}
-
-bool RegisterQuery::matchesAt(int position, QStringView query) const
-{
-    const RegisterRow& row = (*m_rows)[position];
-    return matchesRow(row, query, [&]() -> const QString& {
-        if (m_amountTexts.empty()) {
-            m_amountTexts.resize(m_rows->size());
-        }
-        QString& text = m_amountTexts[position];
-        if (text.isNull()) {
-            text = amountText(row);
-        }
-        return text;
-    });
+    // A row is found when any of these holds: payee, category or memo contains the query
+    // (case ignored), the cheque number contains it exactly, a tag contains it (case ignored),
+    // or the plain text of the amount's magnitude contains it exactly. Each test is made once
+    // per distinct value of its field.
+    const auto ignoringCase = [&query](const QString& text) { return containsIgnoringCase(text, query); };
+    const Distinct<QString>& payees = texts(RegisterColumn::payee);
+    const Distinct<QString>& categories = texts(RegisterColumn::category);
+    const Distinct<QString>& checkNumbers = texts(RegisterColumn::checkNumber);
+    const std::vector<char> payeeHits = hits(payees.values, ignoringCase);
+    const std::vector<char> categoryHits = hits(categories.values, ignoringCase);
+    const std::vector<char> memoHits = hits(memos().values, ignoringCase);
+    const std::vector<char> checkNumberHits
+        = hits(checkNumbers.values, [&query](const QString& text) { return text.contains(query, Qt::CaseSensitive); });
+    const std::vector<char> tagHits
+        = hits(tags().values, [&query](const QStringList& list) { return anyContainsIgnoringCase(list, query); });
+    const std::vector<char> amountHits = hits(
+        magnitudes().values, [&query](const Decimal& magnitude) { return amountText(magnitude).contains(query); });
+    std::vector<char> found(m_entries.size());
+    for (std::size_t p = 0; p < m_entries.size(); ++p) {
+        found[p] = payeeHits[payees.ofEntry[p]] || categoryHits[categories.ofEntry[p]] || memoHits[m_memos.ofEntry[p]]
+            || checkNumberHits[checkNumbers.ofEntry[p]] || tagHits[m_tags.ofEntry[p]]
+            || amountHits[m_magnitudes.ofEntry[p]];
+    }
+    return found;
 }
 
 bool RegisterQuery::keeps(RegisterFilter filter, const RegisterRow& row, Instant now, const Calendar& calendar)
 {
-    return Bounds(now, calendar).keeps(filter, row, calendar);
+    return Bounds(now, calendar)
+        .keeps(
+            filter, row.date, row.cleared, [&row] { return row.categoryName == uncategorized; }, calendar);
 }
 
 RegisterEmptyState RegisterQuery::emptyState(qsizetype shownRows, QStringView searchText, RegisterFilter filter)
@@ -212,83 +291,124 @@ QList<RegisterSortKey> RegisterQuery::sortedBy(const QList<RegisterSortKey>& sor
     return sorted;
 }
 
-const std::vector<int>& RegisterQuery::textRanks(RegisterColumn column) const
+std::vector<std::int64_t> RegisterQuery::textOrder(RegisterColumn column, const std::vector<int>& shown) const
 {
-    std::vector<int>* ranks = &m_payeeRanks;
-    QString RegisterRow::*field = &RegisterRow::payee;
-    if (column == RegisterColumn::checkNumber) {
-        ranks = &m_checkNumberRanks;
-        field = &RegisterRow::checkNumber;
-    } else if (column == RegisterColumn::category) {
-        ranks = &m_categoryRanks;
-        field = &RegisterRow::categoryName;
+    Distinct<QString>& cached = texts(column);
+    if (cached.ranks.size() != cached.values.size()) {
+        cached.ranks = ranksOf(cached.values, m_collator);
     }
-    if (ranks->size() != m_rows->size()) {
-        *ranks = ranksOf(*m_rows, field, m_collator);
+    std::vector<std::int64_t> order(m_entries.size());
+    for (const int p : shown) {
+        order[p] = cached.ranks[cached.ofEntry[p]];
     }
-    return *ranks;
+    return order;
 }
 
 std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
 {
-    const std::vector<RegisterRow>& rows = *m_rows;
-    std::vector<int> shown;
-    shown.reserve(rows.size());
+    const int count = size();
     const Bounds bounds(criteria.now, criteria.calendar);
     const QString query = searchQuery(criteria.searchText);
-    for (int p = 0; p < static_cast<int>(rows.size()); ++p) {
-        if (bounds.keeps(criteria.filter, rows[p], criteria.calendar) && (query.isEmpty() || matchesAt(p, query))) {
+    const std::vector<char> found = query.isEmpty() ? std::vector<char>() : searchHits(query);
+    std::vector<char> uncategorizedText;
+    if (criteria.filter == RegisterFilter::uncategorized) {
+        uncategorizedText
+            = hits(texts(RegisterColumn::category).values, [](const QString& text) { return text == uncategorized; });
+    }
+    std::vector<int> shown;
+    shown.reserve(m_entries.size());
+    for (int p = 0; p < count; ++p) {
+        const Transaction& entry = *m_entries[p];
+        if ((found.empty() || found[p])
+            && bounds.keeps(
+                criteria.filter, entry.date, entry.cleared,
+                [&] { return uncategorizedText[m_categories.ofEntry[p]] != 0; }, criteria.calendar)) {
             shown.push_back(p);
         }
     }
 
-    // Each key as a comparison of two positions; the text columns by their ranks.
-    struct Key {
-        RegisterColumn column;
-        bool ascending;
-        const std::vector<int>* ranks;
-    };
-    std::vector<Key> keys;
+    QList<RegisterSortKey> keys;
     for (const RegisterSortKey& key : criteria.sortOrder) {
-        if (!isSortable(key.column)) {
-            continue;
+        if (isSortable(key.column)) {
+            keys.append(key);
         }
-        const bool text = key.column == RegisterColumn::checkNumber || key.column == RegisterColumn::payee
-            || key.column == RegisterColumn::category;
-        keys.push_back({key.column, key.ascending, text ? &textRanks(key.column) : nullptr});
     }
-    if (keys.empty()) {
+    if (keys.isEmpty()) {
         return shown;
     }
-    const auto order = [&rows](const Key& key, int a, int b) {
-        const RegisterRow& x = rows[a];
-        const RegisterRow& y = rows[b];
+    // The register is in date order already: by date alone is that order, or its days
+    // reversed with each day's entries kept in register order.
+    if (keys.size() == 1 && keys.front().column == RegisterColumn::date) {
+        if (!keys.front().ascending) {
+            std::vector<int> reversed;
+            reversed.reserve(shown.size());
+            std::size_t end = shown.size();
+            while (end > 0) {
+                std::size_t start = end - 1;
+                while (start > 0 && m_entries[shown[start - 1]]->date == m_entries[shown[end - 1]]->date) {
+                    --start;
+                }
+                reversed.insert(reversed.end(), shown.begin() + static_cast<std::ptrdiff_t>(start),
+                    shown.begin() + static_cast<std::ptrdiff_t>(end));
+                end = start;
+            }
+            shown = std::move(reversed);
+        }
+        return shown;
+    }
+
+    // Each key's values laid out by position, so the sort compares numbers in place rather
+    // than following pointers to the entries.
+    struct Column {
+        bool ascending;
+        std::vector<std::int64_t> whole;
+        std::vector<Decimal> amounts;
+    };
+    std::vector<Column> columns;
+    for (const RegisterSortKey& key : keys) {
+        Column column {key.ascending, {}, {}};
         switch (key.column) {
         case RegisterColumn::cleared:
-            return compare(clearedRank(x.cleared), clearedRank(y.cleared));
         case RegisterColumn::date:
-            return compare(x.date, y.date);
+            column.whole.resize(m_entries.size());
+            for (const int p : shown) {
+                column.whole[p] = key.column == RegisterColumn::date ? m_entries[p]->date.microseconds()
+                                                                     : clearedRank(m_entries[p]->cleared);
+            }
+            break;
         case RegisterColumn::checkNumber:
         case RegisterColumn::payee:
         case RegisterColumn::category:
-            return compare((*key.ranks)[a], (*key.ranks)[b]);
-        case RegisterColumn::tags:
-            return 0;
+            column.whole = textOrder(key.column, shown);
+            break;
         case RegisterColumn::payment:
-            return compare(x.payment(), y.payment());
         case RegisterColumn::deposit:
-            return compare(x.deposit(), y.deposit());
         case RegisterColumn::balance:
-            return compare(x.balance, y.balance);
+            column.amounts.resize(m_entries.size());
+            for (const int p : shown) {
+                const Decimal& amount = m_entries[p]->amount;
+                column.amounts[p] = key.column == RegisterColumn::balance
+                    ? m_index->registerBalance(m_accountID, static_cast<std::size_t>(p))
+                    : key.column == RegisterColumn::payment ? (amount.isNegative() ? -amount : Decimal())
+                                                            : (amount > Decimal() ? amount : Decimal());
+            }
+            break;
+        case RegisterColumn::tags:
+            break;
         }
-        return 0;
-    };
+        columns.push_back(std::move(column));
+    }
     // Stable: rows that tie under every key keep register order.
-    std::stable_sort(shown.begin(), shown.end(), [&](int a, int b) {
-        for (const Key& key : keys) {
-            const int c = order(key, a, b);
+    std::stable_sort(shown.begin(), shown.end(), [&columns](int a, int b) {
+        for (const Column& column : columns) {
+            int c = 0;
+            if (!column.whole.empty()) {
+                c = column.whole[a] < column.whole[b] ? -1 : (column.whole[b] < column.whole[a] ? 1 : 0);
+            } else {
+                c = column.amounts[a] < column.amounts[b] ? -1 : (column.amounts[b] < column.amounts[a] ? 1 : 0);
+            }
             if (c != 0) {
-                return key.ascending ? c < 0 : c > 0;
+                return column.ascending ? c < 0 : c > 0;
             }
         }
         return false;

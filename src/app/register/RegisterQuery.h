@@ -1,5 +1,6 @@
 #pragma once
 
+#include "index/LibraryIndex.h"
 #include "index/RegisterRow.h"
 #include "money/Calendar.h"
 #include "money/Instant.h"
@@ -11,8 +12,10 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tobaru
@@ -34,10 +37,11 @@ struct RegisterSortKey {
 // What the register shows when it has no row.
 enum class RegisterEmptyState { none, noTransactions, noSearchResults };
 
-// Which of an account's register rows are on show, and in what order: the filter, the search
-// and the sort, computed in plain passes over the rows (never per paint). The rows are taken
-// once per index; text sort orders and the amounts' search texts are worked out on first use
-// and kept for those rows.
+// Which of an account's register entries are on show, and in what order: the filter, the
+// search and the sort, computed in plain passes over the index's entries (never per paint).
+// No row is made for this: the entries are read where the index keeps them, and the category
+// texts, text sort orders and the amounts' search texts are worked out on first use and kept
+// for that index.
 class RegisterQuery
 {
 public:
@@ -57,19 +61,19 @@ public:
     // `locale` orders the text columns.
     explicit RegisterQuery(const QLocale& locale = QLocale());
 
-    // The account's rows in register order, with their running balances.
-    void setRows(QList<RegisterRow> rows);
-    const std::shared_ptr<const std::vector<RegisterRow>>& rows() const { return m_rows; }
+    // The account's register in this index.
+    void setIndex(std::shared_ptr<const LibraryIndex> index, const QUuid& accountID);
+    const std::shared_ptr<const LibraryIndex>& index() const { return m_index; }
+    const QUuid& accountID() const { return m_accountID; }
+    // How many entries the account's register holds.
+    int size() const { return static_cast<int>(m_entries.size()); }
 
-    // Positions into rows() of the rows on show, in the order shown.
+    // Positions in the account's register (0 is the oldest) of the rows on show, in the order
+    // shown.
     std::vector<int> positions(const Criteria& criteria) const;
 
     // The search text without the spaces and tabs around it; empty: no search.
     static QString searchQuery(QStringView searchText);
-    // Whether a row is found by a (trimmed, non-empty) query: payee, category, memo (case
-    // ignored), cheque number (exactly), a tag (case ignored), or the plain text of the
-    // amount's magnitude (exactly).
-    static bool matches(const RegisterRow& row, QStringView query);
     // Whether a row stays under a filter at `now`.
     static bool keeps(RegisterFilter filter, const RegisterRow& row, Instant now, const Calendar& calendar);
 
@@ -84,18 +88,35 @@ public:
 
 private:
     struct Bounds;
-    const std::vector<int>& textRanks(RegisterColumn column) const;
-    bool matchesAt(int position, QStringView query) const;
+    // One field of the entries with each distinct value kept once: a register of 100,000
+    // entries has a few thousand payees, so a search tests each payee once and a sort orders
+    // each once. Made on first use for an index.
+    template <typename Value> struct Distinct {
+        bool ready = false;
+        // Per entry, the position of its value in `values`.
+        std::vector<int> ofEntry;
+        std::vector<Value> values;
+        // Per value, its place in the column's order; empty until first sorted by.
+        std::vector<int> ranks;
+    };
+    Distinct<QString>& texts(RegisterColumn column) const;
+    const Distinct<QString>& memos() const;
+    const Distinct<QStringList>& tags() const;
+    const Distinct<Decimal>& magnitudes() const;
+    // Per entry, its order in a text column.
+    std::vector<std::int64_t> textOrder(RegisterColumn column, const std::vector<int>& shown) const;
+    std::vector<char> searchHits(const QString& query) const;
 
     QCollator m_collator;
-    std::shared_ptr<const std::vector<RegisterRow>> m_rows;
-    // Per row, the order of its cheque number, payee and category among the rows' texts;
-    // empty until first sorted by.
-    mutable std::vector<int> m_checkNumberRanks;
-    mutable std::vector<int> m_payeeRanks;
-    mutable std::vector<int> m_categoryRanks;
-    // Per row, the plain text of its amount's magnitude; null until first searched.
-    mutable std::vector<QString> m_amountTexts;
+    std::shared_ptr<const LibraryIndex> m_index;
+    QUuid m_accountID;
+    std::span<const Transaction* const> m_entries;
+    mutable Distinct<QString> m_payees;
+    mutable Distinct<QString> m_categories;
+    mutable Distinct<QString> m_checkNumbers;
+    mutable Distinct<QString> m_memos;
+    mutable Distinct<QStringList> m_tags;
+    mutable Distinct<Decimal> m_magnitudes;
 };
 
 } // namespace tobaru

@@ -24,8 +24,9 @@ RegisterColumn columnOf(int section)
 
 } // namespace
 
-// What one row shows, made the first time the view asks for it.
+// One row and its texts, made the first time the view asks for it.
 struct RegisterTableModel::Texts {
+    RegisterRow row;
     QString date;
     QString tags;
     QString payment;
@@ -35,7 +36,7 @@ struct RegisterTableModel::Texts {
 
 RegisterTableModel::RegisterTableModel(QObject* parent)
     : QAbstractTableModel(parent)
-    , m_rows(std::make_shared<const std::vector<RegisterRow>>())
+    , m_index(std::make_shared<const LibraryIndex>())
 {
     const QPalette palette = QGuiApplication::palette();
     for (const ClearedState state : allCases<ClearedState>()) {
@@ -49,10 +50,15 @@ RegisterTableModel::~RegisterTableModel() = default;
 void RegisterTableModel::setPresentation(
     const Formatting& formatting, const QString& currencyCode, const Calendar& calendar, Instant now)
 {
+    // Now only decides which dates are drawn fainter, at paint time; the texts stay.
+    m_now = now;
+    if (currencyCode == m_currencyCode && calendar.timeZoneId() == m_calendar.timeZoneId()
+        && formatting.localeName() == m_formatting.localeName()) {
+        return;
+    }
     m_formatting = formatting;
     m_currencyCode = currencyCode;
     m_calendar = calendar;
-    m_now = now;
     if (!m_positions.empty()) {
         forget(0, rowCount() - 1);
         emit dataChanged(index(0, 0), index(rowCount() - 1, registerColumnCount - 1));
@@ -69,33 +75,44 @@ void RegisterTableModel::setLiability(bool liability)
         Qt::Horizontal, static_cast<int>(RegisterColumn::payment), static_cast<int>(RegisterColumn::deposit));
 }
 
-void RegisterTableModel::show(std::shared_ptr<const std::vector<RegisterRow>> rows, std::vector<int> positions)
+void RegisterTableModel::show(
+    std::shared_ptr<const LibraryIndex> index, const QUuid& accountID, std::vector<int> positions)
 {
-    const std::shared_ptr<const std::vector<RegisterRow>> oldRows = std::move(m_rows);
-    const std::vector<int> oldPositions = std::move(m_positions);
-    const auto idAt = [](const std::vector<RegisterRow>& r, const std::vector<int>& p, std::size_t i) -> const QUuid& {
-        return r[p[i]].id;
-    };
+    // The old rows stay in place until the change is announced.
+    const std::shared_ptr<const LibraryIndex> oldIndex = m_index;
+    const std::span<const Transaction* const> oldEntries = m_entries;
+    const std::vector<int> oldPositions = m_positions;
+    const std::span<const Transaction* const> entries = index->transactionsByAccount(accountID);
+    const auto oldID = [&](std::size_t i) -> const QUuid& { return oldEntries[oldPositions[i]]->id; };
+    const auto newID = [&](std::size_t i) -> const QUuid& { return entries[positions[i]]->id; };
     const std::size_t oldCount = oldPositions.size();
     const std::size_t newCount = positions.size();
     std::size_t prefix = 0;
-    while (prefix < oldCount && prefix < newCount
-        && idAt(*oldRows, oldPositions, prefix) == idAt(*rows, positions, prefix)) {
+    while (prefix < oldCount && prefix < newCount && oldID(prefix) == newID(prefix)) {
         ++prefix;
     }
     std::size_t suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix
-        && idAt(*oldRows, oldPositions, oldCount - 1 - suffix) == idAt(*rows, positions, newCount - 1 - suffix)) {
+        && oldID(oldCount - 1 - suffix) == newID(newCount - 1 - suffix)) {
         ++suffix;
     }
     const bool sameRows = prefix == oldCount && prefix == newCount;
     const bool inserted = !sameRows && prefix + suffix == oldCount;
     const bool removed = !sameRows && prefix + suffix == newCount;
-
-    if (!sameRows && !inserted && !removed) {
-        beginResetModel();
-        m_rows = std::move(rows);
+    // A renamed account or category changes the text of rows whose entries did not change.
+    const bool namesChanged = accountID != m_accountID || index->categoryPaths() != oldIndex->categoryPaths()
+        || index->accounts() != oldIndex->accounts();
+    const auto take = [&] {
+        m_index = std::move(index);
+        m_accountID = accountID;
+        m_entries = entries;
         m_positions = std::move(positions);
+    };
+
+    // From or to no rows a reset says the same in one step, without the view walking every row.
+    if ((!sameRows && !inserted && !removed) || (!sameRows && (oldCount == 0 || newCount == 0))) {
+        beginResetModel();
+        take();
         m_texts.clear();
         m_texts.resize(m_positions.size());
         endResetModel();
@@ -105,8 +122,7 @@ void RegisterTableModel::show(std::shared_ptr<const std::vector<RegisterRow>> ro
         const int first = static_cast<int>(prefix);
         const int last = static_cast<int>(newCount - suffix) - 1;
         beginInsertRows({}, first, last);
-        m_rows = std::move(rows);
-        m_positions = std::move(positions);
+        take();
         std::vector<std::unique_ptr<Texts>> blank(static_cast<std::size_t>(last - first + 1));
         m_texts.insert(
             m_texts.begin() + first, std::make_move_iterator(blank.begin()), std::make_move_iterator(blank.end()));
@@ -115,27 +131,32 @@ void RegisterTableModel::show(std::shared_ptr<const std::vector<RegisterRow>> ro
         const int first = static_cast<int>(prefix);
         const int last = static_cast<int>(oldCount - suffix) - 1;
         beginRemoveRows({}, first, last);
-        m_rows = std::move(rows);
-        m_positions = std::move(positions);
+        take();
         m_texts.erase(m_texts.begin() + first, m_texts.begin() + last + 1);
         endRemoveRows();
     } else {
-        m_rows = std::move(rows);
-        m_positions = std::move(positions);
+        take();
     }
     // The rows on either side of the change may show new figures (running balances).
-    announceChanged(*oldRows, oldPositions, 0, 0, static_cast<int>(prefix));
-    announceChanged(*oldRows, oldPositions, static_cast<int>(oldCount - suffix), static_cast<int>(newCount - suffix),
-        static_cast<int>(suffix));
+    announceChanged(*oldIndex, oldEntries, oldPositions, 0, 0, static_cast<int>(prefix), namesChanged);
+    announceChanged(*oldIndex, oldEntries, oldPositions, static_cast<int>(oldCount - suffix),
+        static_cast<int>(newCount - suffix), static_cast<int>(suffix), namesChanged);
 }
 
-void RegisterTableModel::announceChanged(const std::vector<RegisterRow>& oldRows, const std::vector<int>& oldPositions,
-    int oldFirst, int newFirst, int count)
+void RegisterTableModel::announceChanged(const LibraryIndex& oldIndex, std::span<const Transaction* const> oldEntries,
+    const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all)
 {
     int firstChanged = -1;
     int lastChanged = -1;
     for (int i = 0; i < count; ++i) {
-        if (!(oldRows[oldPositions[oldFirst + i]] == (*m_rows)[m_positions[newFirst + i]])) {
+        const int oldP = oldPositions[oldFirst + i];
+        const int newP = m_positions[newFirst + i];
+        const Transaction* was = oldEntries[oldP];
+        const Transaction* is = m_entries[newP];
+        const bool changed = all || (was != is && !(*was == *is))
+            || oldIndex.registerBalance(m_accountID, static_cast<std::size_t>(oldP))
+                != m_index->registerBalance(m_accountID, static_cast<std::size_t>(newP));
+        if (changed) {
             if (firstChanged < 0) {
                 firstChanged = newFirst + i;
             }
@@ -159,7 +180,7 @@ void RegisterTableModel::forget(int first, int last)
 int RegisterTableModel::shownRow(const QUuid& transactionID) const
 {
     for (std::size_t i = 0; i < m_positions.size(); ++i) {
-        if ((*m_rows)[m_positions[i]].id == transactionID) {
+        if (m_entries[m_positions[i]]->id == transactionID) {
             return static_cast<int>(i);
         }
     }
@@ -171,7 +192,7 @@ QSet<QUuid> RegisterTableModel::shownIDs() const
     QSet<QUuid> ids;
     ids.reserve(static_cast<qsizetype>(m_positions.size()));
     for (const int p : m_positions) {
-        ids.insert((*m_rows)[p].id);
+        ids.insert(m_entries[p]->id);
     }
     return ids;
 }
@@ -186,12 +207,18 @@ int RegisterTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : registerColumnCount;
 }
 
+const RegisterRow& RegisterTableModel::row(int shownRow) const
+{
+    return texts(shownRow).row;
+}
+
 const RegisterTableModel::Texts& RegisterTableModel::texts(int shownRow) const
 {
     std::unique_ptr<Texts>& cached = m_texts[shownRow];
     if (!cached) {
-        const RegisterRow& r = row(shownRow);
         cached = std::make_unique<Texts>();
+        cached->row = m_index->registerRow(m_accountID, static_cast<std::size_t>(m_positions[shownRow]));
+        const RegisterRow& r = cached->row;
         cached->date = m_formatting.date(r.date, m_calendar, dateSkeleton);
         cached->tags = r.tags.join(QStringLiteral(", "));
         if (r.payment() > Decimal()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "index/LibraryIndex.h"
 #include "index/RegisterRow.h"
 #include "kit/Formatting.h"
 #include "money/Calendar.h"
@@ -15,14 +16,15 @@
 
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tobaru
 {
 
-// The register's table: a thin model over the rows on show, given as positions into the
-// account's rows. It formats only the rows the view asks for and keeps what it made until
-// those rows change. A new set of rows is announced with the smallest change that describes
+// The register's table: a thin model over the rows on show, given as positions in the
+// account's register of an index. It makes and formats only the rows the view asks for and
+// keeps what it made until those rows change. A new set of rows is announced with the smallest change that describes
 // it: one range of changed rows, one block inserted or removed (with the rows whose figures
 // moved), or a reset; the view keeps its selection across a reset by transaction id.
 class RegisterTableModel : public QAbstractTableModel
@@ -44,10 +46,13 @@ public:
     // Liability accounts head the amount columns "Charge" and "Payment".
     void setLiability(bool liability);
 
-    // Shows rows()[p] for each p of `positions`, in that order.
-    void show(std::shared_ptr<const std::vector<RegisterRow>> rows, std::vector<int> positions);
+    // Shows the entries at `positions` of the account's register in `index`, in that order.
+    void show(std::shared_ptr<const LibraryIndex> index, const QUuid& accountID, std::vector<int> positions);
 
-    const RegisterRow& row(int shownRow) const { return (*m_rows)[m_positions[shownRow]]; }
+    // The transaction id of a shown row.
+    const QUuid& id(int shownRow) const { return m_entries[m_positions[shownRow]]->id; }
+    // A shown row, made the first time it is asked for.
+    const RegisterRow& row(int shownRow) const;
     // The shown row of a transaction; -1 when it is not on show.
     int shownRow(const QUuid& transactionID) const;
     // The ids of the rows on show.
@@ -65,10 +70,14 @@ private:
     struct Texts;
     const Texts& texts(int shownRow) const;
     void forget(int first, int last);
-    void announceChanged(const std::vector<RegisterRow>& oldRows, const std::vector<int>& oldPositions, int oldFirst,
-        int newFirst, int count);
+    // Announces, among `count` rows from old row oldFirst and new row newFirst (the same
+    // entries), those whose entry or running balance changed; every one when `all`.
+    void announceChanged(const LibraryIndex& oldIndex, std::span<const Transaction* const> oldEntries,
+        const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all);
 
-    std::shared_ptr<const std::vector<RegisterRow>> m_rows;
+    std::shared_ptr<const LibraryIndex> m_index;
+    QUuid m_accountID;
+    std::span<const Transaction* const> m_entries;
     std::vector<int> m_positions;
     mutable std::vector<std::unique_ptr<Texts>> m_texts;
     mutable qint64 m_formattedRows = 0;

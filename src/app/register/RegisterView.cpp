@@ -110,6 +110,11 @@ RegisterView::RegisterView(
         columns->resizeSection(c, columnWidths[static_cast<std::size_t>(c)]);
     }
     columns->setSectionResizeMode(static_cast<int>(RegisterColumn::cleared), QHeaderView::Fixed);
+    // The payee takes the room the others leave.
+    columns->setSectionResizeMode(static_cast<int>(RegisterColumn::payee), QHeaderView::Stretch);
+    const RegisterSortKey first = m_criteria.sortOrder.front();
+    columns->setSortIndicator(
+        static_cast<int>(first.column), first.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     const QFont digits = Typography::withMonospacedDigits(m_table->font());
     m_table->setFont(digits);
     connect(columns, &QHeaderView::sectionClicked, this,
@@ -121,7 +126,7 @@ RegisterView::RegisterView(
     });
     connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.column() != static_cast<int>(RegisterColumn::cleared)) {
-            openEditor({m_model->row(index.row()).id});
+            openEditor({m_model->id(index.row())});
         }
     });
     connect(m_table, &QWidget::customContextMenuRequested, this, &RegisterView::showContextMenu);
@@ -130,7 +135,7 @@ RegisterView::RegisterView(
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_restoring = true;
         const QModelIndex top = m_table->indexAt(QPoint(0, 0));
-        m_topRowID = top.isValid() ? m_model->row(top.row()).id : QUuid();
+        m_topRowID = top.isValid() ? m_model->id(top.row()) : QUuid();
     });
     connect(m_model, &QAbstractItemModel::modelReset, this, &RegisterView::restoreSelection);
 
@@ -182,11 +187,7 @@ void RegisterView::buildToolbar()
         [this] { m_context.appState->setSheet(ActiveSheet::reconcile(m_account.id)); });
     QAction* import = toolbarButton(this, "register.import", QStringLiteral("Import"),
         QStringLiteral("square.and.arrow.down"), QStringLiteral("Import a CSV, QIF, OFX or QFX statement"));
-    connect(import, &QAction::triggered, this, [this] {
-        if (m_importStatement) {
-            m_importStatement();
-        }
-    });
+    connect(import, &QAction::triggered, this, &RegisterView::importStatement);
     QAction* editAccount = toolbarButton(this, "register.editAccount", QStringLiteral("Edit Account"),
         QStringLiteral("info.circle"), QStringLiteral("Account details"));
     connect(editAccount, &QAction::triggered, this,
@@ -240,11 +241,7 @@ QWidget* RegisterView::buildEmptyState()
     buttons->addWidget(add);
     auto* import = new QPushButton(QStringLiteral("Import…"));
     import->setObjectName(QStringLiteral("emptyImport"));
-    connect(import, &QPushButton::clicked, this, [this] {
-        if (m_importStatement) {
-            m_importStatement();
-        }
-    });
+    connect(import, &QPushButton::clicked, this, &RegisterView::importStatement);
     buttons->addWidget(import);
     buttons->addStretch(1);
     stack->addWidget(m_emptyButtons);
@@ -277,7 +274,7 @@ void RegisterView::refresh()
     showAccount();
     m_model->setPresentation(
         m_formatting, m_context.currencyCode(), m_context.clock->calendar(), m_context.clock->now());
-    m_query.setRows(index->registerRows(m_account.id));
+    m_query.setIndex(index, m_account.id);
     recompute();
 }
 
@@ -292,7 +289,7 @@ void RegisterView::recompute()
 {
     m_criteria.now = m_context.clock->now();
     m_criteria.calendar = m_context.clock->calendar();
-    m_model->show(m_query.rows(), m_query.positions(m_criteria));
+    m_model->show(m_query.index(), m_query.accountID(), m_query.positions(m_criteria));
     tableSelectionChanged();
     showEmptyState();
 }
@@ -355,7 +352,7 @@ void RegisterView::tableSelectionChanged()
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     ids.reserve(rows.size());
     for (const QModelIndex& index : rows) {
-        ids.insert(m_model->row(index.row()).id);
+        ids.insert(m_model->id(index.row()));
     }
     m_selection = std::move(ids);
     showFooter();
@@ -369,7 +366,7 @@ void RegisterView::restoreSelection()
     const int count = m_model->rowCount();
     const int lastColumn = registerColumnCount - 1;
     for (int r = 0; r <= count; ++r) {
-        const bool selected = r < count && !m_selection.isEmpty() && m_selection.contains(m_model->row(r).id);
+        const bool selected = r < count && !m_selection.isEmpty() && m_selection.contains(m_model->id(r));
         if (selected && runStart < 0) {
             runStart = r;
         } else if (!selected && runStart >= 0) {
@@ -489,7 +486,7 @@ void RegisterView::showContextMenu(const QPoint& position)
     if (!index.isValid()) {
         return;
     }
-    const QUuid clicked = m_model->row(index.row()).id;
+    const QUuid clicked = m_model->id(index.row());
     const QSet<QUuid> ids = m_selection.contains(clicked) ? m_selection : QSet<QUuid> {clicked};
     std::unique_ptr<QMenu> menu = contextMenu(ids);
     if (!menu->isEmpty()) {
@@ -502,6 +499,13 @@ void RegisterView::openEditor(const QSet<QUuid>& transactionIDs)
     const QSet<QUuid> ids = onShow(transactionIDs);
     if (!ids.isEmpty()) {
         m_context.appState->setSheet(ActiveSheet::editTransaction(*ids.cbegin()));
+    }
+}
+
+void RegisterView::importStatement()
+{
+    if (m_importStatement) {
+        m_importStatement();
     }
 }
 

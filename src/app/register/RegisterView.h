@@ -98,6 +98,7 @@ private:
     void showContextMenu(const QPoint& position);
     QSet<QUuid> onShow(const QSet<QUuid>& transactionIDs) const;
     void newTransaction();
+    void importStatement();
 
     Account m_account;
     ShellContext m_context;

@@ -1225,15 +1225,41 @@ QList<RegisterRow> LibraryIndex::registerRows(const QUuid& accountID) const
     if (slot == none) {
         return rows;
     }
-    const bool known = slot < d->knownAccountSlots;
-    rows.reserve(d->registerStart[slot + 1] - d->registerStart[slot]);
-    for (std::uint32_t p = d->registerStart[slot]; p < d->registerStart[slot + 1]; ++p) {
-        const Transaction& entry = *d->registerEntries[p];
-        rows.append(RegisterRow {entry.id, entry.date, entry.checkNumber, entry.payee, categoryDescription(entry),
-            entry.memo, entry.amount, known ? d->registerBalance(p) : Decimal(), entry.cleared, entry.isTransfer(),
-            entry.isSplit(), entry.tags});
+    const std::size_t count = d->registerStart[slot + 1] - d->registerStart[slot];
+    rows.reserve(static_cast<qsizetype>(count));
+    for (std::size_t position = 0; position < count; ++position) {
+        rows.append(registerRow(slot, position));
     }
     return rows;
+}
+
+RegisterRow LibraryIndex::registerRow(const QUuid& accountID, std::size_t position) const
+{
+    const std::uint32_t slot = d->accountSlot(accountID);
+    if (slot == none || position >= d->registerStart[slot + 1] - d->registerStart[slot]) {
+        return {};
+    }
+    return registerRow(slot, position);
+}
+
+RegisterRow LibraryIndex::registerRow(std::uint32_t slot, std::size_t position) const
+{
+    const std::size_t p = d->registerStart[slot] + position;
+    const Transaction& entry = *d->registerEntries[p];
+    const bool known = slot < d->knownAccountSlots;
+    return RegisterRow {entry.id, entry.date, entry.checkNumber, entry.payee, categoryDescription(entry), entry.memo,
+        entry.amount, known ? d->registerBalance(p) : Decimal(), entry.cleared, entry.isTransfer(), entry.isSplit(),
+        entry.tags};
+}
+
+Decimal LibraryIndex::registerBalance(const QUuid& accountID, std::size_t position) const
+{
+    const std::uint32_t slot = d->accountSlot(accountID);
+    if (slot == none || slot >= d->knownAccountSlots
+        || position >= d->registerStart[slot + 1] - d->registerStart[slot]) {
+        return {};
+    }
+    return d->registerBalance(d->registerStart[slot] + position);
 }
 
 // ---- Categories

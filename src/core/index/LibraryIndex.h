@@ -20,6 +20,7 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -123,6 +124,11 @@ public:
 
     // One row per entry of the account, in register order.
     QList<RegisterRow> registerRows(const QUuid& accountID) const;
+    // The row at one position of the account's register (0 is the oldest), made on demand, so
+    // a screen over a long register makes only the rows it shows. An empty row past the end.
+    RegisterRow registerRow(const QUuid& accountID, std::size_t position) const;
+    // The account's cash right after the entry at that position; 0 where the index keeps none.
+    Decimal registerBalance(const QUuid& accountID, std::size_t position) const;
 
     // ---- Categories
 
@@ -182,6 +188,8 @@ public:
 
 private:
     struct Data;
+    RegisterRow registerRow(std::uint32_t slot, std::size_t position) const;
+
     std::shared_ptr<const Data> d;
 };
 
