@@ -1,6 +1,6 @@
 #include "AmountParser.h"
 
-#include "money/Text.h"
+#include "io/StatementText.h"
 
 #include <string>
 
@@ -27,16 +27,7 @@ bool isMinus(QChar c)
 
 std::optional<Decimal> AmountParser::parse(QStringView text)
 {
-    // Trimmed by hand: Text::trimmed would copy, and this runs once or twice per statement row.
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && Text::isTrimmedSpace(text[begin].unicode())) {
-        ++begin;
-    }
-    while (end > begin && Text::isTrimmedSpace(text[end - 1].unicode())) {
-        --end;
-    }
-    QStringView rest = text.sliced(begin, end - begin);
+    QStringView rest = StatementText::trimmed(text);
     if (rest.isEmpty()) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #include "DateParser.h"
 
+#include "io/StatementText.h"
 #include "money/CivilDate.h"
-#include "money/Text.h"
 
 #include <array>
 
@@ -185,15 +185,8 @@ std::optional<std::string_view> DateParser::bestFormat(std::span<const QStringVi
 
 std::optional<Instant> DateParser::parse(QStringView text, std::optional<std::string_view> preferred) const
 {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && Text::isTrimmedSpace(text[begin].unicode())) {
-        ++begin;
-    }
-    while (end > begin && Text::isTrimmedSpace(text[end - 1].unicode())) {
-        --end;
-    }
-    if (begin == end) {
+    const QStringView trimmed = StatementText::trimmed(text);
+    if (trimmed.isEmpty()) {
         return std::nullopt;
     }
     std::optional<std::size_t> preferredIndex;
@@ -205,7 +198,7 @@ std::optional<Instant> DateParser::parse(QStringView text, std::optional<std::st
         }
     }
     Fields fields;
-    if (!firstMatch(text.sliced(begin, end - begin), preferredIndex, fields)) {
+    if (!firstMatch(trimmed, preferredIndex, fields)) {
         return std::nullopt;
     }
     return instant(fields);

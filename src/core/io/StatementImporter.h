@@ -51,6 +51,10 @@ public:
     // The value after the first "<tag>" in the block (any letter case) up to the next "<" or line
     // break, trimmed; none when missing or empty.
     static std::optional<QStringView> ofxValue(QStringView tag, QStringView block);
+
+private:
+    // Room for at most `count` lines, in huge pages when it is large.
+    static void reserveLines(QList<ImportedTransaction>& lines, qsizetype count);
 };
 
 } // namespace tobaru

@@ -2,12 +2,14 @@
 #include "StatementImporter.h"
 
 #include "io/AmountParser.h"
-#include "io/CsvTable.h"
+#include "io/CsvReader.h"
 #include "io/ImportError.h"
+#include "io/StatementText.h"
 
 #include <QUuid>
 
 #include <array>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -75,7 +77,17 @@ std::array<std::optional<qsizetype>, roleCount> resolveColumns(const QStringList
 
 QList<QStringList> StatementImporter::csvRows(QStringView text)
 {
-    return CsvTable(text).rows();
+    QList<QStringList> rows;
+    CsvReader reader(text);
+    std::vector<QStringView> fields;
+    while (reader.next(fields)) {
+        QStringList row;
+        for (const QStringView field : fields) {
+            row.append(field.toString());
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
 }
 
 QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const DateParser& dates)
@@ -86,17 +98,18 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
         withoutMarks.remove(u'\uFEFF');
         text = withoutMarks;
     }
-    const CsvTable table(text);
-    if (table.rowCount() == 0) {
+    CsvReader reader(text);
+    std::vector<QStringView> fields;
+    if (!reader.next(fields)) {
         return {};
     }
 
     std::array<std::optional<qsizetype>, roleCount> columns;
     qsizetype firstDataRow = 0;
-    if (dates.parse(table.field(0, 0))) {
+    if (dates.parse(fields.front())) {
         columns[date] = 0;
         columns[payee] = 1;
-        if (table.fieldCount(0) <= 3) {
+        if (fields.size() <= 3) {
             columns[amount] = 2;
         } else {
             columns[debit] = 2;
@@ -104,8 +117,8 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
         }
     } else {
         QStringList header;
-        for (qsizetype i = 0; i < table.fieldCount(0); ++i) {
-            header.append(table.field(0, i).toString().toLower());
+        for (const QStringView cell : fields) {
+            header.append(cell.toString().toLower());
         }
         columns = resolveColumns(header);
         if (!columns[date] || (!columns[amount] && !columns[debit] && !columns[credit])) {
@@ -114,32 +127,43 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
         if (!columns[payee]) {
             columns[payee] = *columns[date] == 0 ? 1 : 0;
         }
-        firstDataRow = 1;
+        firstDataRow = reader.position();
     }
+    const auto cell = [&](Role role) {
+        const std::optional<qsizetype> column = columns[role];
+        return column && *column < static_cast<qsizetype>(fields.size()) ? fields[static_cast<std::size_t>(*column)]
+                                                                         : QStringView();
+    };
 
-    const auto cell
-        = [&](qsizetype row, Role role) { return columns[role] ? table.field(row, *columns[role]) : QStringView(); };
-
+    // First pass: the date column, to choose its pattern. Dates that unquoting changed are kept
+    // aside, since the reader reuses its copies row by row.
     std::vector<QStringView> samples;
-    samples.reserve(static_cast<std::size_t>(table.rowCount() - firstDataRow));
-    for (qsizetype row = firstDataRow; row < table.rowCount(); ++row) {
-        if (*columns[date] < table.fieldCount(row)) {
-            samples.push_back(table.field(row, *columns[date]));
+    std::deque<QString> changedSamples;
+    reader.seek(firstDataRow);
+    while (reader.next(fields)) {
+        if (*columns[date] < static_cast<qsizetype>(fields.size())) {
+            QStringView sample = cell(date);
+            if (!sample.isEmpty() && (sample.utf16() < text.utf16() || sample.utf16() >= text.utf16() + text.size())) {
+                sample = changedSamples.emplace_back(sample.toString());
+            }
+            samples.push_back(sample);
         }
     }
     const std::optional<std::string_view> pattern = dates.bestFormat(samples);
 
     QList<ImportedTransaction> lines;
-    lines.reserve(table.rowCount() - firstDataRow);
-    for (qsizetype row = firstDataRow; row < table.rowCount(); ++row) {
-        const std::optional<Instant> day = dates.parse(cell(row, date), pattern);
+    reserveLines(lines, static_cast<qsizetype>(samples.size()));
+    LineIds ids;
+    reader.seek(firstDataRow);
+    while (reader.next(fields)) {
+        const std::optional<Instant> day = dates.parse(cell(date), pattern);
         if (!day) {
             continue;
         }
-        std::optional<Decimal> value = AmountParser::parse(cell(row, amount));
+        std::optional<Decimal> value = AmountParser::parse(cell(amount));
         if (!value) {
-            const std::optional<Decimal> out = AmountParser::parse(cell(row, debit));
-            const std::optional<Decimal> in = AmountParser::parse(cell(row, credit));
+            const std::optional<Decimal> out = AmountParser::parse(cell(debit));
+            const std::optional<Decimal> in = AmountParser::parse(cell(credit));
             const Decimal debitValue = out ? -out->magnitude() : Decimal();
             const Decimal creditValue = in ? in->magnitude() : Decimal();
             if (debitValue.isZero() && creditValue.isZero()) {
@@ -147,14 +171,14 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
             }
             value = creditValue + debitValue;
         }
-        const QStringView categoryText = cell(row, category);
+        const QStringView categoryText = cell(category);
         ImportedTransaction line;
-        line.id = QUuid::createUuid();
+        line.id = ids.next();
         line.date = *day;
-        line.payee = cell(row, payee).toString();
+        line.payee = cell(payee).toString();
         line.amount = *value;
-        line.memo = cell(row, memo).toString();
-        line.checkNumber = cell(row, check).toString();
+        line.memo = cell(memo).toString();
+        line.checkNumber = cell(check).toString();
         if (!categoryText.isEmpty()) {
             line.categoryName = categoryText.toString();
         }

@@ -2,7 +2,7 @@
 #include "StatementImporter.h"
 
 #include "io/AmountParser.h"
-#include "money/Text.h"
+#include "io/StatementText.h"
 
 #include <QUuid>
 
@@ -12,15 +12,37 @@ namespace tobaru
 namespace
 {
 
-// The next occurrence of `needle` at or after `from`, any letter case; remembered, so that
-// asking again from a later point costs nothing until that point passes it. Without this, a
-// file with no closing tags would be searched to its end once per transaction.
-class Finder
+bool sameLetterCase(char16_t a, char16_t b)
+{
+    const auto fold = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    return fold(a) == fold(b);
+}
+
+// Where "<" + name + ">" starts at or after `from`, any letter case (tag names are ASCII), or -1.
+qsizetype findTag(QStringView text, qsizetype from, QStringView name)
+{
+    const qsizetype last = text.size() - name.size() - 2;
+    for (qsizetype at = text.indexOf(u'<', from); at >= 0 && at <= last; at = text.indexOf(u'<', at + 1)) {
+        qsizetype i = 0;
+        while (i < name.size() && sameLetterCase(text[at + 1 + i].unicode(), name[i].unicode())) {
+            ++i;
+        }
+        if (i == name.size() && text[at + 1 + i] == u'>') {
+            return at;
+        }
+    }
+    return -1;
+}
+
+// The next tag at or after `from`; remembered, so that asking again from a later point costs
+// nothing until that point passes it. Without this, a file with no closing tags would be searched
+// to its end once per transaction.
+class TagFinder
 {
 public:
-    Finder(QStringView text, QStringView needle)
+    TagFinder(QStringView text, QStringView name)
         : m_text(text)
-        , m_needle(needle)
+        , m_name(name)
     {
     }
 
@@ -33,13 +55,13 @@ public:
             return -1;
         }
         m_searchedFrom = from;
-        m_found = m_text.indexOf(m_needle, from, Qt::CaseInsensitive);
+        m_found = findTag(m_text, from, m_name);
         return m_found;
     }
 
 private:
     QStringView m_text;
-    QStringView m_needle;
+    QStringView m_name;
     qsizetype m_found = -1;
     qsizetype m_searchedFrom = -1;
 };
@@ -99,41 +121,41 @@ QString decodeEntities(QStringView text)
 
 std::optional<QStringView> StatementImporter::ofxValue(QStringView tag, QStringView block)
 {
-    const QString open = u'<' + tag.toString() + u'>';
-    const qsizetype at = block.indexOf(open, 0, Qt::CaseInsensitive);
+    const qsizetype at = findTag(block, 0, tag);
     if (at < 0) {
         return std::nullopt;
     }
-    qsizetype begin = at + open.size();
+    const qsizetype begin = at + tag.size() + 2;
     qsizetype end = begin;
     while (end < block.size() && block[end] != u'<' && block[end] != u'\n' && block[end] != u'\r') {
         ++end;
     }
-    while (begin < end && Text::isTrimmedSpace(block[begin].unicode())) {
-        ++begin;
-    }
-    while (end > begin && Text::isTrimmedSpace(block[end - 1].unicode())) {
-        --end;
-    }
-    if (begin == end) {
+    const QStringView value = StatementText::trimmed(block.sliced(begin, end - begin));
+    if (value.isEmpty()) {
         return std::nullopt;
     }
-    return block.sliced(begin, end - begin);
+    return value;
 }
 
 QList<ImportedTransaction> StatementImporter::parseOFX(QStringView text, const DateParser& dates)
 {
-    static constexpr QStringView openTag = u"<STMTTRN>";
-    Finder opens(text, openTag);
-    Finder closes(text, u"</STMTTRN>");
+    static constexpr QStringView name = u"STMTTRN";
+    TagFinder opens(text, name);
+    TagFinder closes(text, u"/STMTTRN");
     QList<ImportedTransaction> lines;
+    qsizetype blocks = 0;
+    for (qsizetype at = opens.next(0); at >= 0; at = opens.next(at + 1)) {
+        ++blocks;
+    }
+    reserveLines(lines, blocks);
+    LineIds ids;
     qsizetype pos = 0;
     while (true) {
         const qsizetype at = opens.next(pos);
         if (at < 0) {
             break;
         }
-        const qsizetype begin = at + openTag.size();
+        const qsizetype begin = at + name.size() + 2;
         const qsizetype nextOpen = opens.next(begin);
         const qsizetype nextClose = closes.next(begin);
         qsizetype end = text.size();
@@ -165,7 +187,7 @@ QList<ImportedTransaction> StatementImporter::parseOFX(QStringView text, const D
         const std::optional<QStringView> fitID = ofxValue(u"FITID", block);
 
         ImportedTransaction line;
-        line.id = QUuid::createUuid();
+        line.id = ids.next();
         line.date = *date;
         line.payee = payee ? decodeEntities(*payee) : QString();
         line.amount = *amount;

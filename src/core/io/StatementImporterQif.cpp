@@ -2,7 +2,7 @@
 #include "StatementImporter.h"
 
 #include "io/AmountParser.h"
-#include "money/Text.h"
+#include "io/StatementText.h"
 
 #include <QUuid>
 
@@ -16,19 +16,6 @@ bool isLineBreak(QChar c)
 {
     const char16_t u = c.unicode();
     return u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-QStringView trimmedView(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && Text::isTrimmedSpace(text[begin].unicode())) {
-        ++begin;
-    }
-    while (end > begin && Text::isTrimmedSpace(text[end - 1].unicode())) {
-        --end;
-    }
-    return text.sliced(begin, end - begin);
 }
 
 struct PendingRecord {
@@ -45,7 +32,10 @@ struct PendingRecord {
 QList<ImportedTransaction> StatementImporter::parseQIF(QStringView text, const DateParser& dates)
 {
     QList<ImportedTransaction> lines;
+    // Every record ends with a caret.
+    reserveLines(lines, text.count(u'^'));
     PendingRecord record;
+    LineIds ids;
     bool skipping = false;
     qsizetype pos = 0;
     while (pos < text.size()) {
@@ -53,7 +43,7 @@ QList<ImportedTransaction> StatementImporter::parseQIF(QStringView text, const D
         while (end < text.size() && !isLineBreak(text[end])) {
             ++end;
         }
-        const QStringView line = trimmedView(text.sliced(pos, end - pos));
+        const QStringView line = StatementText::trimmed(text.sliced(pos, end - pos));
         pos = end + 1;
         if (line.isEmpty()) {
             continue;
@@ -67,7 +57,7 @@ QList<ImportedTransaction> StatementImporter::parseQIF(QStringView text, const D
         if (skipping) {
             continue;
         }
-        const QStringView rest = trimmedView(line.sliced(1));
+        const QStringView rest = StatementText::trimmed(line.sliced(1));
         switch (line.front().unicode()) {
         case u'D':
             record.date = dates.parseQIF(rest);
@@ -96,7 +86,7 @@ QList<ImportedTransaction> StatementImporter::parseQIF(QStringView text, const D
         case u'^':
             if (record.date && record.amount) {
                 ImportedTransaction imported;
-                imported.id = QUuid::createUuid();
+                imported.id = ids.next();
                 imported.date = *record.date;
                 imported.payee = std::move(record.payee);
                 imported.amount = *record.amount;
