@@ -24,7 +24,7 @@ public:
     // The case's name.
     const char* what() const noexcept override;
 
-    friend bool operator==(const ImportError&, const ImportError&) = default;
+    friend bool operator==(const ImportError& a, const ImportError& b) { return a.m_case == b.m_case; }
 
 private:
     Case m_case;
