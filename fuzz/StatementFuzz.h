@@ -21,7 +21,9 @@ inline int fuzzStatement(const std::uint8_t* data, std::size_t size, ImportForma
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
         for (const ImportedTransaction& line : StatementImporter::parse(bytes, format, dates)) {
-            if (line.id.isNull() || line.date < Instant::distantPast() || line.date > Instant::distantFuture()) {
+            // Dates stay within the four-digit years the library file writes.
+            const int year = calendar.year(line.date);
+            if (line.id.isNull() || year < 1 || year > 9999) {
                 std::abort();
             }
             // Amounts must print and read back as the same value, as the library file will.

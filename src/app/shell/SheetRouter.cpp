@@ -2,6 +2,7 @@
 
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "importing/ImportReviewView.h"
 
 namespace tobaru
 {
@@ -35,12 +36,13 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
     Q_UNUSED(context);
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
+    case Kind::importReview:
+        return ImportReviewView::makeSheet(sheet.importSession.value_or(ImportSession {}), context);
     case Kind::newAccount: // AccountEditor(accountID: none)
     case Kind::editAccount: // AccountEditor(accountID: sheet.id)
     case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
     case Kind::editTransaction: // TransactionEditor(transactionID: sheet.id, accountID: none)
     case Kind::reconcile: // ReconcileView(accountID: sheet.id)
-    case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::quickenReview: // QuickenImportReviewView(session: *sheet.quickenSession)
     case Kind::scheduled: // ScheduledEditor(scheduledID: sheet.id)
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
