@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace tobaru;
@@ -84,25 +86,46 @@ TEST_F(AmountFieldTest, OneEditReportsOnceWhenEditingEnds)
     EXPECT_EQ(edits.size(), 1u);
 }
 
-TEST_F(AmountFieldTest, UnreadableTextLeavesTheValueAndIsShownAsSuch)
+TEST_F(AmountFieldTest, UnreadableTextStaysUntilCorrectedAndSaysWhy)
 {
+    std::vector<bool> states;
+    QObject::connect(&field, &AmountField::unreadableChanged, [&](bool unreadable) { states.push_back(unreadable); });
+    std::unique_ptr<QLabel> problem(field.makeProblemLabel());
     field.setValue(dec("12"));
     retype(QStringLiteral("12x"));
     EXPECT_TRUE(field.hasUnreadableText());
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(problem->text().toStdString(), "Enter a number for Amount, such as 1,250.00.");
+
+    // Leaving the field neither takes the old value in its place nor hides the text.
     pressReturn(field);
+    field.commit();
     EXPECT_TRUE(edits.empty());
     EXPECT_EQ(field.value(), dec("12"));
-    EXPECT_EQ(field.text().toStdString(), "12.00");
-    EXPECT_FALSE(field.hasUnreadableText());
+    EXPECT_EQ(field.text().toStdString(), "12x");
+    EXPECT_TRUE(field.hasUnreadableText());
 
-    // Emptied and left: still the old value.
-    retype(QString());
+    // Corrected: taken, and the problem goes.
+    retype(QStringLiteral("13"));
+    EXPECT_FALSE(field.hasUnreadableText());
+    EXPECT_TRUE(problem->isHidden());
+    pressReturn(field);
+    EXPECT_EQ(edits, std::vector<std::string> {"13"});
+    EXPECT_EQ(states, (std::vector<bool> {true, false}));
+
+    // A value set from elsewhere replaces unreadable text.
+    retype(QStringLiteral("--"));
+    field.setValue(dec("7"));
+    EXPECT_FALSE(field.hasUnreadableText());
+    EXPECT_EQ(field.text().toStdString(), "7.00");
+
+    // Emptied and left: the value is shown again, never an empty field standing for it.
     field.selectAll();
     field.del();
     EXPECT_FALSE(field.hasUnreadableText());
     field.commit();
-    EXPECT_TRUE(edits.empty());
-    EXPECT_EQ(field.text().toStdString(), "12.00");
+    EXPECT_EQ(edits.size(), 1u);
+    EXPECT_EQ(field.text().toStdString(), "7.00");
 }
 
 TEST_F(AmountFieldTest, ARedrawWithTheSameValueKeepsWhatIsBeingTyped)

@@ -85,6 +85,7 @@ const char* const usedNames[] = {
     "lock.fill",
     "lock.open",
     "lock.shield",
+    "magnifyingglass",
     "minus.circle",
     "minus.circle.fill",
     "party.popper",

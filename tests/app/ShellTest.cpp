@@ -7,6 +7,7 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "register/RegisterView.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -448,9 +449,10 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
     EXPECT_EQ(detail->currentScreen(), dashboard) << "overview screens are kept";
 
+    auto shownRegister = [&] { return qobject_cast<RegisterView*>(detail->currentScreen()); };
     state->setSelection(SidebarItem::account(chequing.id));
-    EXPECT_EQ(shown()->title(), "Chequing");
-    EXPECT_TRUE(shown()->description().contains("register"));
+    ASSERT_TRUE(shownRegister());
+    EXPECT_EQ(shownRegister()->account().id, chequing.id);
     Screen* chequingScreen = detail->currentScreen();
     app.store()->mutate(QStringLiteral("New Transaction"), [&](Library& l) {
         Transaction t;
@@ -461,10 +463,12 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     });
     EXPECT_EQ(detail->currentScreen(), chequingScreen) << "a change to the same account keeps its screen";
     state->setSelection(SidebarItem::account(savings.id));
-    EXPECT_EQ(shown()->title(), "Savings");
+    ASSERT_TRUE(shownRegister());
+    EXPECT_EQ(shownRegister()->account().id, savings.id);
     EXPECT_NE(detail->currentScreen(), chequingScreen);
 
     state->setSelection(SidebarItem::account(brokerage.id));
+    ASSERT_TRUE(shown());
     EXPECT_TRUE(shown()->description().contains("investment"));
 
     app.store()->mutate(QStringLiteral("Delete Account"), [&](Library& l) { l.accounts.erase(2); });

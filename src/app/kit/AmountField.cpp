@@ -3,6 +3,8 @@
 #include "Color.h"
 #include "Typography.h"
 
+#include <QLabel>
+
 namespace tobaru
 {
 
@@ -53,9 +55,41 @@ void AmountField::userEdited(const QString& text)
     setUnreadable(!text.trimmed().isEmpty() && !m_formatting.parseAmount(text));
 }
 
+QString AmountField::problem() const
+{
+    if (!m_unreadable) {
+        return {};
+    }
+    const QString example = displayText(Decimal(1250), m_formatting);
+    if (m_title.isEmpty()) {
+        return QStringLiteral("Enter a number, such as %1.").arg(example);
+    }
+    return QStringLiteral("Enter a number for %1, such as %2.").arg(m_title, example);
+}
+
+QLabel* AmountField::makeProblemLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Typography::callout());
+    Color::setTextColor(*label, QPalette::WindowText, Color::red());
+    const auto show = [this, label] {
+        label->setText(problem());
+        label->setVisible(m_unreadable);
+    };
+    connect(this, &AmountField::unreadableChanged, label, show);
+    show();
+    return label;
+}
+
 void AmountField::commit()
 {
     if (!m_edited) {
+        return;
+    }
+    // Unreadable text stays as typed, so nothing the user cannot see is taken in its place.
+    if (m_unreadable) {
         return;
     }
     const std::optional<Decimal> typed = m_formatting.parseAmount(text());
@@ -83,6 +117,8 @@ void AmountField::setUnreadable(bool unreadable)
     }
     m_unreadable = unreadable;
     Color::setTextColor(*this, QPalette::Text, unreadable ? Color::red() : QColor());
+    setToolTip(problem());
+    emit unreadableChanged(unreadable);
 }
 
 } // namespace tobaru

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+class QLabel;
+
 namespace tobaru
 {
 
@@ -13,8 +15,10 @@ namespace tobaru
 // user typed, parsed exactly in the user's locale, once editing ends (Return, focus leaving,
 // or commit()), so one edit is one change. Only the user's own edits are reported: showing a
 // value never writes back a rounded one. Text that is not a number leaves the value as it
-// was; the field draws it in red while it is typed and shows the value again when editing
-// ends.
+// was and stays in the field, drawn in red, after editing ends, so the user sees what was not
+// taken: an editor keeps its save disabled while any of its fields has unreadable text (see
+// unreadableChanged) and shows problem() beside the field (makeProblemLabel). Emptied text
+// shows the value again when editing ends.
 class AmountField : public QLineEdit
 {
     Q_OBJECT
@@ -32,14 +36,21 @@ public:
     // focus (toolbar buttons, shortcuts).
     void commit();
 
-    // Whether the text being typed cannot be read as an amount.
+    // Whether the text in the field cannot be read as an amount.
     bool hasUnreadableText() const { return m_unreadable; }
+    // Why the text is not taken; empty while it is readable.
+    QString problem() const;
+    // A red label showing problem() while the text is unreadable, hidden otherwise, for the
+    // editor to place under the field. Owned by `parent` (or by whoever lays it out).
+    QLabel* makeProblemLabel(QWidget* parent = nullptr);
 
     // The text shown for a value.
     static QString displayText(const Decimal& value, const Formatting& formatting);
 
 signals:
     void valueEdited(const tobaru::Decimal& value);
+    // The text became unreadable, or readable again.
+    void unreadableChanged(bool unreadable);
 
 private:
     void userEdited(const QString& text);

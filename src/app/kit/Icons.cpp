@@ -95,6 +95,7 @@ const QHash<QString, QString>& symbolMap()
         {u"lock.fill"_s, u"changes-prevent"_s},
         {u"lock.open"_s, u"changes-allow"_s},
         {u"lock.shield"_s, {}},
+        {u"magnifyingglass"_s, u"system-search"_s},
         {u"minus.circle"_s, {}},
         {u"minus.circle.fill"_s, {}},
         {u"party.popper"_s, {}},

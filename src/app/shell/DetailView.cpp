@@ -3,6 +3,8 @@
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
+#include "register/RegisterView.h"
+#include "shell/FileActions.h"
 #include "store/LibraryStore.h"
 
 #include <QStackedLayout>
@@ -42,11 +44,13 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
 
 std::unique_ptr<Screen> DetailView::makeAccountScreen(const Account& account, const ShellContext& context)
 {
-    Q_UNUSED(context);
-    // InvestmentAccountView(account) for brokerage and retirement, RegisterView(account) otherwise.
+    // InvestmentAccountView(account) for brokerage and retirement.
+    if (!isInvestment(account.type)) {
+        return std::make_unique<RegisterView>(
+            account, context, [context] { FileActions::importTransactions(context); });
+    }
     return std::make_unique<PlaceholderScreen>(account.name, symbolName(account.type),
-        isInvestment(account.type) ? QStringLiteral("The investment account view is not available in this version yet.")
-                                   : QStringLiteral("The register is not available in this version yet."));
+        QStringLiteral("The investment account view is not available in this version yet."));
 }
 
 std::unique_ptr<Screen> DetailView::makeMissingAccountScreen()

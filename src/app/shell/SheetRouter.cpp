@@ -1,5 +1,6 @@
 #include "SheetRouter.h"
 
+#include "accounts/AccountEditor.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
 #include "importing/ImportReviewView.h"
@@ -33,13 +34,14 @@ QString SheetRouter::title(const ActiveSheet& sheet)
 
 std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const ShellContext& context)
 {
-    Q_UNUSED(context);
     using Kind = ActiveSheet::Kind;
     switch (sheet.kind) {
     case Kind::importReview:
         return ImportReviewView::makeSheet(sheet.importSession.value_or(ImportSession {}), context);
-    case Kind::newAccount: // AccountEditor(accountID: none)
-    case Kind::editAccount: // AccountEditor(accountID: sheet.id)
+    case Kind::newAccount:
+        return std::make_unique<AccountEditor>(std::nullopt, context);
+    case Kind::editAccount:
+        return std::make_unique<AccountEditor>(sheet.id, context);
     case Kind::newTransaction: // TransactionEditor(transactionID: none, accountID: sheet.accountID)
     case Kind::editTransaction: // TransactionEditor(transactionID: sheet.id, accountID: none)
     case Kind::reconcile: // ReconcileView(accountID: sheet.id)

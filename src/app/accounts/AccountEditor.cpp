@@ -1,0 +1,257 @@
+#include "AccountEditor.h"
+
+#include "frame/AppState.h"
+#include "frame/SheetScaffold.h"
+#include "index/LibraryIndex.h"
+#include "kit/AmountField.h"
+#include "kit/Color.h"
+#include "kit/Icons.h"
+#include "kit/Typography.h"
+#include "money/Clock.h"
+#include "store/LibraryStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+constexpr int typeRole = Qt::UserRole;
+
+QGroupBox* section(QFormLayout*& form)
+{
+    auto* box = new QGroupBox;
+    form = new QFormLayout(box);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return box;
+}
+
+QLabel* hintLabel()
+{
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(Typography::callout());
+    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+    return label;
+}
+
+// A hidden row's problem label stays: unreadable text there still holds Save back.
+void setRowVisible(const QList<QWidget*>& row, bool visible)
+{
+    for (QWidget* widget : row) {
+        widget->setVisible(visible);
+    }
+}
+
+} // namespace
+
+AccountEditor::AccountEditor(std::optional<QUuid> accountID, ShellContext context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_calendar(context.clock->calendar())
+    , m_draft(std::move(accountID), *context.store->index(), context.clock->now())
+{
+    setObjectName(QStringLiteral("accountEditor"));
+    SheetScaffold::Options options;
+    options.title = m_draft.title();
+    options.primaryTitle = m_draft.primaryTitle();
+    options.canSave = m_draft.canSave();
+    options.width = 480;
+    options.destructiveTitle = m_draft.destructiveTitle();
+    options.onSave = [this] { m_draft.save(*m_context.store, *m_context.appState); };
+    options.onDestructive = [this] { m_draft.remove(*m_context.store, *m_context.appState); };
+    m_scaffold = new SheetScaffold(std::move(options), makeForm());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scaffold);
+    showType();
+    updateCanSave();
+}
+
+QWidget* AccountEditor::makeForm()
+{
+    auto* content = new QWidget;
+    content->setMinimumHeight(420);
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(20, 8, 20, 12);
+
+    QFormLayout* form = nullptr;
+    stack->addWidget(section(form));
+    m_name = new QLineEdit(m_draft.draft.name);
+    m_name->setPlaceholderText(QStringLiteral("e.g. Everyday Chequing"));
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_draft.draft.name = text;
+        updateCanSave();
+    });
+    form->addRow(QStringLiteral("Name"), m_name);
+
+    m_type = new QComboBox;
+    auto* types = new QStandardItemModel(m_type);
+    for (const AccountGroup group : allCases<AccountGroup>()) {
+        auto* heading = new QStandardItem(title(group));
+        heading->setFlags(Qt::NoItemFlags);
+        QFont font = heading->font();
+        font.setBold(true);
+        heading->setFont(font);
+        types->appendRow(heading);
+        for (const AccountType type : allCases<AccountType>()) {
+            if (tobaru::group(type) != group) {
+                continue;
+            }
+            auto* entry = new QStandardItem(Icons::icon(symbolName(type)), title(type));
+            entry->setData(static_cast<int>(type), typeRole);
+            types->appendRow(entry);
+        }
+    }
+    m_type->setModel(types);
+    m_type->setCurrentIndex(typeEntry(m_draft.draft.type));
+    connect(m_type, &QComboBox::activated, this, [this](int entry) {
+        const QVariant type = m_type->itemData(entry, typeRole);
+        if (!type.isValid()) {
+            m_type->setCurrentIndex(typeEntry(m_draft.draft.type));
+            return;
+        }
+        m_draft.draft.type = static_cast<AccountType>(type.toInt());
+        showType();
+    });
+    form->addRow(QStringLiteral("Type"), m_type);
+
+    m_institution = new QLineEdit(m_draft.draft.institution);
+    m_institution->setPlaceholderText(QStringLiteral("Optional"));
+    connect(
+        m_institution, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.draft.institution = text; });
+    form->addRow(QStringLiteral("Institution"), m_institution);
+
+    stack->addWidget(section(form));
+    m_opening = new AmountField;
+    m_opening->setFormatting(Formatting());
+    m_opening->setValue(m_draft.draft.openingBalance);
+    connect(m_opening, &AmountField::valueEdited, this,
+        [this](const Decimal& value) { m_draft.draft.openingBalance = value; });
+    connect(m_opening, &AmountField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.setUnreadable(AccountDraft::Amount::openingBalance, unreadable);
+        updateCanSave();
+    });
+    form->addRow(QStringLiteral("Opening Balance"), m_opening);
+    form->addRow(QString(), m_opening->makeProblemLabel());
+
+    m_openingDate = new QDateEdit;
+    m_openingDate->setCalendarPopup(true);
+    m_openingDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    const DateComponents opening = m_calendar.components(m_draft.draft.openingDate);
+    m_openingDate->setDate(QDate(opening.year, opening.month, opening.day));
+    connect(m_openingDate, &QDateEdit::dateChanged, this, [this](QDate date) {
+        // A new day at the stored time of day.
+        const DateComponents was = m_calendar.components(m_draft.draft.openingDate);
+        if (const std::optional<Instant> moved
+            = m_calendar.date(date.year(), date.month(), date.day(), was.hour, was.minute, was.second)) {
+            m_draft.draft.openingDate = moved->addingMicroseconds(m_draft.draft.openingDate.microseconds() % 1'000'000);
+        }
+    });
+    form->addRow(QStringLiteral("As Of"), m_openingDate);
+    m_hint = hintLabel();
+    m_hint->setObjectName(QStringLiteral("liabilityHint"));
+    form->addRow(m_hint);
+
+    stack->addWidget(section(form));
+    m_creditLimit
+        = amountField(QStringLiteral("Credit Limit"), AccountDraft::Amount::creditLimit, &AccountDraft::creditLimit);
+    auto* creditProblem = m_creditLimit->makeProblemLabel();
+    form->addRow(m_creditLimit->title(), m_creditLimit);
+    form->addRow(QString(), creditProblem);
+    m_creditLimitRow = {m_creditLimit, form->labelForField(m_creditLimit)};
+
+    m_interestRate = amountField(
+        QStringLiteral("Interest Rate (%)"), AccountDraft::Amount::interestRate, &AccountDraft::interestRate);
+    auto* rateProblem = m_interestRate->makeProblemLabel();
+    form->addRow(m_interestRate->title(), m_interestRate);
+    form->addRow(QString(), rateProblem);
+    m_interestRateRow = {m_interestRate, form->labelForField(m_interestRate)};
+
+    m_lowBalanceSwitch = new QCheckBox(QStringLiteral("Alert When Balance Is Low"));
+    m_lowBalanceSwitch->setChecked(m_draft.hasLowBalanceAlert);
+    connect(m_lowBalanceSwitch, &QCheckBox::toggled, this, [this](bool on) {
+        m_draft.hasLowBalanceAlert = on;
+        showType();
+    });
+    form->addRow(m_lowBalanceSwitch);
+    m_lowBalanceSwitchRow = {m_lowBalanceSwitch};
+
+    m_lowBalance
+        = amountField(QStringLiteral("Minimum Balance"), AccountDraft::Amount::lowBalance, &AccountDraft::lowBalance);
+    auto* lowProblem = m_lowBalance->makeProblemLabel();
+    form->addRow(m_lowBalance->title(), m_lowBalance);
+    form->addRow(QString(), lowProblem);
+    m_lowBalanceRow = {m_lowBalance, form->labelForField(m_lowBalance)};
+
+    m_closed = new QCheckBox(QStringLiteral("Closed"));
+    m_closed->setChecked(m_draft.draft.isClosed);
+    connect(m_closed, &QCheckBox::toggled, this, [this](bool on) { m_draft.draft.isClosed = on; });
+    form->addRow(m_closed);
+
+    m_notes = new QPlainTextEdit(m_draft.draft.notes);
+    m_notes->setPlaceholderText(QStringLiteral("Notes"));
+    m_notes->setTabChangesFocus(true);
+    const int line = m_notes->fontMetrics().lineSpacing();
+    m_notes->setMinimumHeight(2 * line + 12);
+    m_notes->setMaximumHeight(4 * line + 12);
+    connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.draft.notes = m_notes->toPlainText(); });
+    form->addRow(QStringLiteral("Notes"), m_notes);
+
+    stack->addStretch(1);
+    return content;
+}
+
+AmountField* AccountEditor::amountField(const QString& title, AccountDraft::Amount which, Decimal AccountDraft::*value)
+{
+    auto* field = new AmountField(title);
+    field->setFormatting(Formatting());
+    field->setValue(m_draft.*value);
+    connect(field, &AmountField::valueEdited, this, [this, value](const Decimal& edited) { m_draft.*value = edited; });
+    connect(field, &AmountField::unreadableChanged, this, [this, which](bool unreadable) {
+        m_draft.setUnreadable(which, unreadable);
+        updateCanSave();
+    });
+    return field;
+}
+
+int AccountEditor::typeEntry(AccountType type) const
+{
+    return m_type->findData(static_cast<int>(type), typeRole);
+}
+
+void AccountEditor::showType()
+{
+    m_opening->setTitle(m_draft.openingAmountTitle());
+    if (auto* form = qobject_cast<QFormLayout*>(m_opening->parentWidget()->layout())) {
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(m_opening))) {
+            label->setText(m_draft.openingAmountTitle());
+        }
+    }
+    const std::optional<QString> hint = m_draft.liabilityHint();
+    m_hint->setText(hint.value_or(QString()));
+    m_hint->setVisible(hint.has_value());
+    setRowVisible(m_creditLimitRow, m_draft.showsCreditLimit());
+    setRowVisible(m_interestRateRow, m_draft.showsInterestRate());
+    setRowVisible(m_lowBalanceSwitchRow, m_draft.showsLowBalanceAlert());
+    setRowVisible(m_lowBalanceRow, m_draft.showsLowBalanceAlert() && m_draft.hasLowBalanceAlert);
+}
+
+void AccountEditor::updateCanSave()
+{
+    m_scaffold->setCanSave(m_draft.canSave());
+}
+
+} // namespace tobaru

@@ -1,0 +1,327 @@
+#include "RegisterTableModel.h"
+
+#include "kit/ClearedBadge.h"
+#include "kit/Color.h"
+#include "kit/Icons.h"
+#include "kit/MoneyText.h"
+#include "kit/Typography.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace tobaru
+{
+
+namespace
+{
+
+constexpr QStringView dateSkeleton = u"yyyyMMdd";
+
+RegisterColumn columnOf(int section)
+{
+    return static_cast<RegisterColumn>(section);
+}
+
+} // namespace
+
+// What one row shows, made the first time the view asks for it.
+struct RegisterTableModel::Texts {
+    QString date;
+    QString tags;
+    QString payment;
+    QString deposit;
+    QString balance;
+};
+
+RegisterTableModel::RegisterTableModel(QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_rows(std::make_shared<const std::vector<RegisterRow>>())
+{
+    const QPalette palette = QGuiApplication::palette();
+    for (const ClearedState state : allCases<ClearedState>()) {
+        m_badges[static_cast<std::size_t>(state)]
+            = Icons::pixmap(ClearedBadge::symbolName(state), 14, ClearedBadge::color(state, palette));
+    }
+}
+
+RegisterTableModel::~RegisterTableModel() = default;
+
+void RegisterTableModel::setPresentation(
+    const Formatting& formatting, const QString& currencyCode, const Calendar& calendar, Instant now)
+{
+    // Now only decides which dates are drawn fainter, at paint time; the texts stay.
+    m_now = now;
+    if (currencyCode == m_currencyCode && calendar.timeZoneId() == m_calendar.timeZoneId()
+        && formatting.localeName() == m_formatting.localeName()) {
+        return;
+    }
+    m_formatting = formatting;
+    m_currencyCode = currencyCode;
+    m_calendar = calendar;
+    if (!m_positions.empty()) {
+        forget(0, rowCount() - 1);
+        emit dataChanged(index(0, 0), index(rowCount() - 1, registerColumnCount - 1));
+    }
+}
+
+void RegisterTableModel::setLiability(bool liability)
+{
+    if (liability == m_liability) {
+        return;
+    }
+    m_liability = liability;
+    emit headerDataChanged(
+        Qt::Horizontal, static_cast<int>(RegisterColumn::payment), static_cast<int>(RegisterColumn::deposit));
+}
+
+void RegisterTableModel::show(std::shared_ptr<const std::vector<RegisterRow>> rows, std::vector<int> positions)
+{
+    // The old rows stay in place until the change is announced.
+    const std::shared_ptr<const std::vector<RegisterRow>> oldRows = m_rows;
+    const std::vector<int> oldPositions = m_positions;
+    const auto idAt = [](const std::vector<RegisterRow>& r, const std::vector<int>& p, std::size_t i) -> const QUuid& {
+        return r[p[i]].id;
+    };
+    const std::size_t oldCount = oldPositions.size();
+    const std::size_t newCount = positions.size();
+    std::size_t prefix = 0;
+    while (prefix < oldCount && prefix < newCount
+        && idAt(*oldRows, oldPositions, prefix) == idAt(*rows, positions, prefix)) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < oldCount - prefix && suffix < newCount - prefix
+        && idAt(*oldRows, oldPositions, oldCount - 1 - suffix) == idAt(*rows, positions, newCount - 1 - suffix)) {
+        ++suffix;
+    }
+    const bool sameRows = prefix == oldCount && prefix == newCount;
+    const bool inserted = !sameRows && prefix + suffix == oldCount;
+    const bool removed = !sameRows && prefix + suffix == newCount;
+
+    if (!sameRows && !inserted && !removed) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_positions = std::move(positions);
+        m_texts.clear();
+        m_texts.resize(m_positions.size());
+        endResetModel();
+        return;
+    }
+    if (inserted) {
+        const int first = static_cast<int>(prefix);
+        const int last = static_cast<int>(newCount - suffix) - 1;
+        beginInsertRows({}, first, last);
+        m_rows = std::move(rows);
+        m_positions = std::move(positions);
+        std::vector<std::unique_ptr<Texts>> blank(static_cast<std::size_t>(last - first + 1));
+        m_texts.insert(
+            m_texts.begin() + first, std::make_move_iterator(blank.begin()), std::make_move_iterator(blank.end()));
+        endInsertRows();
+    } else if (removed) {
+        const int first = static_cast<int>(prefix);
+        const int last = static_cast<int>(oldCount - suffix) - 1;
+        beginRemoveRows({}, first, last);
+        m_rows = std::move(rows);
+        m_positions = std::move(positions);
+        m_texts.erase(m_texts.begin() + first, m_texts.begin() + last + 1);
+        endRemoveRows();
+    } else {
+        m_rows = std::move(rows);
+        m_positions = std::move(positions);
+    }
+    // The rows on either side of the change may show new figures (running balances).
+    announceChanged(*oldRows, oldPositions, 0, 0, static_cast<int>(prefix));
+    announceChanged(*oldRows, oldPositions, static_cast<int>(oldCount - suffix), static_cast<int>(newCount - suffix),
+        static_cast<int>(suffix));
+}
+
+void RegisterTableModel::announceChanged(const std::vector<RegisterRow>& oldRows, const std::vector<int>& oldPositions,
+    int oldFirst, int newFirst, int count)
+{
+    int firstChanged = -1;
+    int lastChanged = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!(oldRows[oldPositions[oldFirst + i]] == (*m_rows)[m_positions[newFirst + i]])) {
+            if (firstChanged < 0) {
+                firstChanged = newFirst + i;
+            }
+            lastChanged = newFirst + i;
+        }
+    }
+    if (firstChanged < 0) {
+        return;
+    }
+    forget(firstChanged, lastChanged);
+    emit dataChanged(index(firstChanged, 0), index(lastChanged, registerColumnCount - 1));
+}
+
+void RegisterTableModel::forget(int first, int last)
+{
+    for (int i = first; i <= last; ++i) {
+        m_texts[i].reset();
+    }
+}
+
+int RegisterTableModel::shownRow(const QUuid& transactionID) const
+{
+    for (std::size_t i = 0; i < m_positions.size(); ++i) {
+        if ((*m_rows)[m_positions[i]].id == transactionID) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+QSet<QUuid> RegisterTableModel::shownIDs() const
+{
+    QSet<QUuid> ids;
+    ids.reserve(static_cast<qsizetype>(m_positions.size()));
+    for (const int p : m_positions) {
+        ids.insert((*m_rows)[p].id);
+    }
+    return ids;
+}
+
+int RegisterTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_positions.size());
+}
+
+int RegisterTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : registerColumnCount;
+}
+
+const RegisterTableModel::Texts& RegisterTableModel::texts(int shownRow) const
+{
+    std::unique_ptr<Texts>& cached = m_texts[shownRow];
+    if (!cached) {
+        const RegisterRow& r = row(shownRow);
+        cached = std::make_unique<Texts>();
+        cached->date = m_formatting.date(r.date, m_calendar, dateSkeleton);
+        cached->tags = r.tags.join(QStringLiteral(", "));
+        if (r.payment() > Decimal()) {
+            cached->payment = MoneyText::formatted(r.payment(), false, m_currencyCode, m_formatting);
+        }
+        if (r.deposit() > Decimal()) {
+            cached->deposit = MoneyText::formatted(r.deposit(), false, m_currencyCode, m_formatting);
+        }
+        cached->balance = MoneyText::formatted(r.balance, false, m_currencyCode, m_formatting);
+        ++m_formattedRows;
+    }
+    return *cached;
+}
+
+QVariant RegisterTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= registerColumnCount) {
+        return {};
+    }
+    const RegisterRow& r = row(index.row());
+    const RegisterColumn column = columnOf(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (column) {
+        case RegisterColumn::cleared:
+            return {};
+        case RegisterColumn::date:
+            return texts(index.row()).date;
+        case RegisterColumn::checkNumber:
+            return r.checkNumber;
+        case RegisterColumn::payee:
+            return r.payee;
+        case RegisterColumn::category:
+            return r.categoryName;
+        case RegisterColumn::tags:
+            return texts(index.row()).tags;
+        case RegisterColumn::payment:
+            return texts(index.row()).payment;
+        case RegisterColumn::deposit:
+            return texts(index.row()).deposit;
+        case RegisterColumn::balance:
+            return texts(index.row()).balance;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (column == RegisterColumn::cleared) {
+            return m_badges[static_cast<std::size_t>(r.cleared)];
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (column == RegisterColumn::cleared) {
+            return ClearedBadge::helpText(r.cleared);
+        }
+        if (column == RegisterColumn::payee && !r.memo.isEmpty()) {
+            // Tooltips read markup; a memo is shown as the text it is.
+            return QString(QStringLiteral("<qt>") + r.memo.toHtmlEscaped() + QStringLiteral("</qt>"));
+        }
+        return {};
+    case Qt::ForegroundRole: {
+        const QPalette palette = QGuiApplication::palette();
+        switch (column) {
+        case RegisterColumn::date:
+            return r.date > m_now ? QVariant(Color::secondary(palette)) : QVariant();
+        case RegisterColumn::category:
+            if (r.isTransfer) {
+                return Color::blue();
+            }
+            return r.categoryName == QLatin1StringView("Uncategorized") ? QVariant(Color::orange()) : QVariant();
+        case RegisterColumn::tags:
+            return Color::secondary(palette);
+        case RegisterColumn::deposit:
+            return Color::green();
+        case RegisterColumn::balance:
+            return r.balance.isNegative() ? QVariant(Color::red()) : QVariant();
+        default:
+            return {};
+        }
+    }
+    case Qt::TextAlignmentRole:
+        switch (column) {
+        case RegisterColumn::cleared:
+            return int(Qt::AlignCenter);
+        case RegisterColumn::payment:
+        case RegisterColumn::deposit:
+        case RegisterColumn::balance:
+            return int(Qt::AlignTrailing | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeading | Qt::AlignVCenter);
+        }
+    case memoRole:
+        return r.memo;
+    case idRole:
+        return r.id;
+    default:
+        return {};
+    }
+}
+
+QVariant RegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    switch (columnOf(section)) {
+    case RegisterColumn::cleared:
+        return QString();
+    case RegisterColumn::date:
+        return QStringLiteral("Date");
+    case RegisterColumn::checkNumber:
+        return QStringLiteral("Num");
+    case RegisterColumn::payee:
+        return QStringLiteral("Payee");
+    case RegisterColumn::category:
+        return QStringLiteral("Category");
+    case RegisterColumn::tags:
+        return QStringLiteral("Tags");
+    case RegisterColumn::payment:
+        return m_liability ? QStringLiteral("Charge") : QStringLiteral("Payment");
+    case RegisterColumn::deposit:
+        return m_liability ? QStringLiteral("Payment") : QStringLiteral("Deposit");
+    case RegisterColumn::balance:
+        return QStringLiteral("Balance");
+    }
+    return {};
+}
+
+} // namespace tobaru

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "money/Decimal.h"
+
+#include <QSet>
+#include <QUuid>
+
+#include <optional>
+
+namespace tobaru
+{
+
+class LibraryIndex;
+
+// The figures of the register's footer, read from the index.
+struct RegisterTotals {
+    Decimal cleared;
+    // Up to the end of today.
+    Decimal today;
+    // Future-dated entries included.
+    Decimal ending;
+    // The credit limit plus today's balance, when the account has a limit above zero.
+    std::optional<Decimal> availableCredit;
+    // How many rows are selected, and the signed sum of those that are the account's entries.
+    qsizetype selectedCount = 0;
+    Decimal selectionSum;
+
+    static RegisterTotals make(const LibraryIndex& index, const QUuid& accountID, const QSet<QUuid>& selection);
+
+    friend bool operator==(const RegisterTotals&, const RegisterTotals&) = default;
+};
+
+} // namespace tobaru

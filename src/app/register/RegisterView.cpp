@@ -1,0 +1,559 @@
+#include "RegisterView.h"
+
+#include "frame/AppState.h"
+#include "frame/PlaceholderScreen.h"
+#include "index/LibraryIndex.h"
+#include "kit/Color.h"
+#include "kit/Icons.h"
+#include "kit/Typography.h"
+#include "money/Clock.h"
+#include "register/RegisterEdits.h"
+#include "register/RegisterFooter.h"
+#include "register/RegisterMenu.h"
+#include "register/RegisterPayeeDelegate.h"
+#include "register/RegisterTableModel.h"
+#include "register/RegisterTotals.h"
+#include "store/LibraryStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <array>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// Ideal widths of the columns, left to right; the first is fixed.
+constexpr std::array<int, registerColumnCount> columnWidths = {22, 90, 46, 200, 180, 60, 100, 100, 110};
+
+QAction* toolbarButton(
+    QObject* parent, const char* name, const QString& text, const QString& symbolName, const QString& help)
+{
+    auto* action = new QAction(Icons::icon(symbolName), text, parent);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(help);
+    return action;
+}
+
+} // namespace
+
+RegisterView::RegisterView(
+    const Account& account, ShellContext context, std::function<void()> importStatement, QWidget* parent)
+    : Screen(parent)
+    , m_account(account)
+    , m_context(context)
+    , m_importStatement(std::move(importStatement))
+    , m_model(new RegisterTableModel(this))
+    , m_table(new QTableView)
+    , m_footer(new RegisterFooter)
+    , m_title(new QLabel)
+    , m_subtitle(new QLabel)
+{
+    setObjectName(QStringLiteral("register"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* header = new QVBoxLayout;
+    header->setContentsMargins(16, 10, 16, 8);
+    header->setSpacing(0);
+    QFont titleFont = Typography::title3();
+    titleFont.setWeight(QFont::DemiBold);
+    m_title->setFont(titleFont);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setObjectName(QStringLiteral("registerTitle"));
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setObjectName(QStringLiteral("registerSubtitle"));
+    Color::setTextColor(*m_subtitle, QPalette::WindowText, Color::secondary(m_subtitle->palette()));
+    header->addWidget(m_title);
+    header->addWidget(m_subtitle);
+    layout->addLayout(header);
+
+    m_table->setObjectName(QStringLiteral("registerTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setItemDelegateForColumn(static_cast<int>(RegisterColumn::payee), new RegisterPayeeDelegate(m_table));
+    // Fixed row heights: the view never measures rows, whatever their number.
+    QHeaderView* rows = m_table->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_table->fontMetrics().height() + 10);
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setMinimumSectionSize(22);
+    columns->setSectionsClickable(true);
+    columns->setSortIndicatorShown(true);
+    columns->setStretchLastSection(false);
+    columns->setHighlightSections(false);
+    for (int c = 0; c < registerColumnCount; ++c) {
+        columns->resizeSection(c, columnWidths[static_cast<std::size_t>(c)]);
+    }
+    columns->setSectionResizeMode(static_cast<int>(RegisterColumn::cleared), QHeaderView::Fixed);
+    // The payee takes the room the others leave.
+    columns->setSectionResizeMode(static_cast<int>(RegisterColumn::payee), QHeaderView::Stretch);
+    const RegisterSortKey first = m_criteria.sortOrder.front();
+    columns->setSortIndicator(
+        static_cast<int>(first.column), first.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    const QFont digits = Typography::withMonospacedDigits(m_table->font());
+    m_table->setFont(digits);
+    connect(columns, &QHeaderView::sectionClicked, this,
+        [this](int section) { sortBy(static_cast<RegisterColumn>(section)); });
+    connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == static_cast<int>(RegisterColumn::cleared)) {
+            toggleCleared(index.row());
+        }
+    });
+    connect(m_table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.column() != static_cast<int>(RegisterColumn::cleared)) {
+            openEditor({m_model->row(index.row()).id});
+        }
+    });
+    connect(m_table, &QWidget::customContextMenuRequested, this, &RegisterView::showContextMenu);
+    connect(
+        m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterView::tableSelectionChanged);
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_restoring = true;
+        const QModelIndex top = m_table->indexAt(QPoint(0, 0));
+        m_topRowID = top.isValid() ? m_model->row(top.row()).id : QUuid();
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &RegisterView::restoreSelection);
+
+    auto* remove = new QAction(QStringLiteral("Delete"), m_table);
+    remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(remove, &QAction::triggered, this, [this] { requestDelete(m_selection); });
+    m_table->addAction(remove);
+
+    auto* body = new QGridLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_table, 0, 0);
+    body->addWidget(buildEmptyState(), 0, 0, Qt::AlignCenter);
+    layout->addLayout(body, 1);
+    layout->addWidget(m_footer);
+
+    buildToolbar();
+    refreshOn(m_context.store, &LibraryStore::indexChanged);
+    refresh();
+}
+
+RegisterView::~RegisterView() = default;
+
+void RegisterView::buildToolbar()
+{
+    auto* filterAction = new QWidgetAction(this);
+    filterAction->setObjectName(QStringLiteral("register.filter"));
+    auto* filterBox = new QWidget;
+    auto* filterRow = new QHBoxLayout(filterBox);
+    filterRow->setContentsMargins(4, 0, 4, 0);
+    filterRow->addWidget(new QLabel(QStringLiteral("Show")));
+    m_filterPicker = new QComboBox;
+    m_filterPicker->setObjectName(QStringLiteral("registerFilter"));
+    for (const RegisterFilter filter : allCases<RegisterFilter>()) {
+        m_filterPicker->addItem(title(filter), rawValue(filter));
+    }
+    filterBox->setToolTip(QStringLiteral("Filter transactions"));
+    connect(m_filterPicker, &QComboBox::activated, this,
+        [this](int entry) { setFilter(static_cast<RegisterFilter>(entry)); });
+    filterRow->addWidget(m_filterPicker);
+    filterAction->setDefaultWidget(filterBox);
+    filterAction->setToolTip(QStringLiteral("Filter transactions"));
+    m_toolbar.append(filterAction);
+
+    QAction* reconcile = toolbarButton(this, "register.reconcile", QStringLiteral("Reconcile"),
+        QStringLiteral("checkmark.rectangle.stack"), QStringLiteral("Reconcile with a statement"));
+    connect(reconcile, &QAction::triggered, this,
+        [this] { m_context.appState->setSheet(ActiveSheet::reconcile(m_account.id)); });
+    QAction* import = toolbarButton(this, "register.import", QStringLiteral("Import"),
+        QStringLiteral("square.and.arrow.down"), QStringLiteral("Import a CSV, QIF, OFX or QFX statement"));
+    connect(import, &QAction::triggered, this, [this] {
+        if (m_importStatement) {
+            m_importStatement();
+        }
+    });
+    QAction* editAccount = toolbarButton(this, "register.editAccount", QStringLiteral("Edit Account"),
+        QStringLiteral("info.circle"), QStringLiteral("Account details"));
+    connect(editAccount, &QAction::triggered, this,
+        [this] { m_context.appState->setSheet(ActiveSheet::editAccount(m_account.id)); });
+    QAction* add = toolbarButton(this, "register.newTransaction", QStringLiteral("New Transaction"),
+        QStringLiteral("plus"), QStringLiteral("New transaction (Ctrl+N)"));
+    connect(add, &QAction::triggered, this, &RegisterView::newTransaction);
+    m_toolbar << reconcile << import << editAccount << add;
+
+    auto* spacer = new QWidgetAction(this);
+    auto* space = new QWidget;
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    spacer->setDefaultWidget(space);
+    m_toolbar.append(spacer);
+
+    auto* searchAction = new QWidgetAction(this);
+    searchAction->setObjectName(QStringLiteral("register.search"));
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("registerSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Payee, category, memo, amount"));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumWidth(220);
+    m_search->addAction(Icons::icon(u"magnifyingglass"), QLineEdit::LeadingPosition);
+    connect(m_search, &QLineEdit::textChanged, this, &RegisterView::setSearchText);
+    searchAction->setDefaultWidget(m_search);
+    m_toolbar.append(searchAction);
+}
+
+QWidget* RegisterView::buildEmptyState()
+{
+    m_empty = new QWidget;
+    m_empty->setObjectName(QStringLiteral("registerEmptyState"));
+    auto* stack = new QVBoxLayout(m_empty);
+    stack->setSpacing(8);
+    m_emptySymbol = new QLabel;
+    m_emptySymbol->setAlignment(Qt::AlignCenter);
+    stack->addWidget(m_emptySymbol);
+    m_emptyTitle = PlaceholderScreen::label(QString(), 1.5, true);
+    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    stack->addWidget(m_emptyTitle);
+    m_emptyDescription = PlaceholderScreen::label(QString());
+    m_emptyDescription->setObjectName(QStringLiteral("emptyDescription"));
+    m_emptyDescription->setForegroundRole(QPalette::PlaceholderText);
+    stack->addWidget(m_emptyDescription);
+    m_emptyButtons = new QWidget;
+    auto* buttons = new QHBoxLayout(m_emptyButtons);
+    buttons->addStretch(1);
+    auto* add = new QPushButton(QStringLiteral("New Transaction"));
+    add->setObjectName(QStringLiteral("emptyNewTransaction"));
+    connect(add, &QPushButton::clicked, this, &RegisterView::newTransaction);
+    buttons->addWidget(add);
+    auto* import = new QPushButton(QStringLiteral("Import…"));
+    import->setObjectName(QStringLiteral("emptyImport"));
+    connect(import, &QPushButton::clicked, this, [this] {
+        if (m_importStatement) {
+            m_importStatement();
+        }
+    });
+    buttons->addWidget(import);
+    buttons->addStretch(1);
+    stack->addWidget(m_emptyButtons);
+    m_empty->hide();
+    return m_empty;
+}
+
+QList<QAction*> RegisterView::toolbarActions() const
+{
+    return m_toolbar;
+}
+
+QAction* RegisterView::action(const QString& objectName) const
+{
+    for (QAction* action : m_toolbar) {
+        if (action->objectName() == objectName) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void RegisterView::refresh()
+{
+    const std::shared_ptr<const LibraryIndex> index = m_context.store->index();
+    const auto found = index->accounts().constFind(m_account.id);
+    if (found != index->accounts().cend()) {
+        m_account = *found;
+    }
+    showAccount();
+    m_model->setPresentation(
+        m_formatting, m_context.currencyCode(), m_context.clock->calendar(), m_context.clock->now());
+    m_query.setRows(index->registerRows(m_account.id));
+    recompute();
+}
+
+void RegisterView::showAccount()
+{
+    m_title->setText(m_account.name);
+    m_subtitle->setText(m_account.institution.isEmpty() ? title(m_account.type) : m_account.institution);
+    m_model->setLiability(isLiability(m_account.type));
+}
+
+void RegisterView::recompute()
+{
+    m_criteria.now = m_context.clock->now();
+    m_criteria.calendar = m_context.clock->calendar();
+    m_model->show(m_query.rows(), m_query.positions(m_criteria));
+    tableSelectionChanged();
+    showEmptyState();
+}
+
+void RegisterView::setFilter(RegisterFilter filter)
+{
+    m_filterPicker->setCurrentIndex(static_cast<int>(filter));
+    if (filter == m_criteria.filter) {
+        return;
+    }
+    m_criteria.filter = filter;
+    recompute();
+}
+
+void RegisterView::setSearchText(const QString& text)
+{
+    if (m_search->text() != text) {
+        m_search->setText(text); // comes back here through textChanged
+        return;
+    }
+    if (text == m_criteria.searchText) {
+        return;
+    }
+    m_criteria.searchText = text;
+    recompute();
+}
+
+void RegisterView::setSortOrder(const QList<RegisterSortKey>& sortOrder)
+{
+    m_criteria.sortOrder = sortOrder;
+    if (!sortOrder.isEmpty()) {
+        m_table->horizontalHeader()->setSortIndicator(static_cast<int>(sortOrder.front().column),
+            sortOrder.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    }
+    recompute();
+}
+
+void RegisterView::sortBy(RegisterColumn column)
+{
+    if (!RegisterQuery::isSortable(column)) {
+        // The header moved its indicator; it goes back to the sort in force.
+        setSortOrder(m_criteria.sortOrder);
+        return;
+    }
+    setSortOrder(RegisterQuery::sortedBy(m_criteria.sortOrder, column));
+}
+
+void RegisterView::select(const QSet<QUuid>& transactionIDs)
+{
+    m_selection = transactionIDs;
+    restoreSelection();
+}
+
+void RegisterView::tableSelectionChanged()
+{
+    if (m_restoring) {
+        return;
+    }
+    QSet<QUuid> ids;
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    ids.reserve(rows.size());
+    for (const QModelIndex& index : rows) {
+        ids.insert(m_model->row(index.row()).id);
+    }
+    m_selection = std::move(ids);
+    showFooter();
+}
+
+void RegisterView::restoreSelection()
+{
+    m_restoring = true;
+    QItemSelection selection;
+    int runStart = -1;
+    const int count = m_model->rowCount();
+    const int lastColumn = registerColumnCount - 1;
+    for (int r = 0; r <= count; ++r) {
+        const bool selected = r < count && !m_selection.isEmpty() && m_selection.contains(m_model->row(r).id);
+        if (selected && runStart < 0) {
+            runStart = r;
+        } else if (!selected && runStart >= 0) {
+            selection.select(m_model->index(runStart, 0), m_model->index(r - 1, lastColumn));
+            runStart = -1;
+        }
+    }
+    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (!m_topRowID.isNull()) {
+        const int top = m_model->shownRow(m_topRowID);
+        if (top >= 0) {
+            m_table->scrollTo(m_model->index(top, 0), QAbstractItemView::PositionAtTop);
+        }
+        m_topRowID = QUuid();
+    }
+    m_restoring = false;
+    tableSelectionChanged();
+}
+
+void RegisterView::showFooter()
+{
+    m_footer->show(RegisterTotals::make(*m_context.store->index(), m_account.id, m_selection), m_context.currencyCode(),
+        m_formatting);
+}
+
+void RegisterView::showEmptyState()
+{
+    m_emptyState = RegisterQuery::emptyState(m_model->rowCount(), m_criteria.searchText, m_criteria.filter);
+    m_empty->setVisible(m_emptyState != RegisterEmptyState::none);
+    if (m_emptyState == RegisterEmptyState::noTransactions) {
+        m_emptySymbol->setPixmap(Icons::icon(u"list.bullet.rectangle").pixmap(48, 48));
+        m_emptyTitle->setText(QStringLiteral("No Transactions"));
+        m_emptyDescription->setText(QStringLiteral("Add a transaction or import a statement from your bank."));
+        m_emptyButtons->show();
+    } else if (m_emptyState == RegisterEmptyState::noSearchResults) {
+        m_emptySymbol->setPixmap(Icons::icon(u"magnifyingglass").pixmap(48, 48));
+        const QString query = RegisterQuery::searchQuery(m_criteria.searchText);
+        m_emptyTitle->setText(
+            query.isEmpty() ? QStringLiteral("No Results") : QStringLiteral("No Results for “%1”").arg(query));
+        m_emptyDescription->setText(QStringLiteral("Check the spelling or try a new search."));
+        m_emptyButtons->hide();
+    }
+}
+
+QSet<QUuid> RegisterView::onShow(const QSet<QUuid>& transactionIDs) const
+{
+    if (transactionIDs.isEmpty()) {
+        return {};
+    }
+    if (transactionIDs.size() <= 8) {
+        QSet<QUuid> shown;
+        for (const QUuid& id : transactionIDs) {
+            if (m_model->shownRow(id) >= 0) {
+                shown.insert(id);
+            }
+        }
+        return shown;
+    }
+    return m_model->shownIDs().intersect(transactionIDs);
+}
+
+std::unique_ptr<QMenu> RegisterView::contextMenu(const QSet<QUuid>& transactionIDs)
+{
+    auto menu = std::make_unique<QMenu>();
+    const QSet<QUuid> ids = onShow(transactionIDs);
+    const std::shared_ptr<const LibraryIndex> index = m_context.store->index();
+    LibraryStore* store = m_context.store;
+    using Kind = RegisterMenuEntry::Kind;
+    for (const RegisterMenuEntry& entry : RegisterMenuEntry::entries(*index, ids)) {
+        switch (entry.kind) {
+        case Kind::divider:
+            menu->addSeparator();
+            break;
+        case Kind::edit:
+            connect(menu->addAction(entry.title), &QAction::triggered, this, [this, ids] { openEditor(ids); });
+            break;
+        case Kind::duplicate:
+            connect(menu->addAction(entry.title), &QAction::triggered, this,
+                [this, store, ids] { RegisterEdits::duplicate(*store, *ids.cbegin(), m_context.clock->now()); });
+            break;
+        case Kind::goTo:
+            connect(menu->addAction(entry.title), &QAction::triggered, this,
+                [this, id = *entry.accountID] { m_context.appState->setSelection(SidebarItem::account(id)); });
+            break;
+        case Kind::markAs: {
+            QMenu* states = menu->addMenu(entry.title);
+            for (const ClearedState state : allCases<ClearedState>()) {
+                connect(states->addAction(title(state)), &QAction::triggered, this,
+                    [store, state, ids] { RegisterEdits::markAs(*store, state, ids); });
+            }
+            break;
+        }
+        case Kind::setCategory: {
+            QMenu* categories = menu->addMenu(entry.title);
+            for (const CategoryKind kind : {CategoryKind::expense, CategoryKind::income}) {
+                if (kind == CategoryKind::income) {
+                    categories->addSeparator();
+                }
+                for (const Category& category : index->sortedCategories(kind)) {
+                    connect(categories->addAction(index->categoryName(category.id)), &QAction::triggered, this,
+                        [store, id = category.id, ids] { RegisterEdits::setCategory(*store, id, ids); });
+                }
+            }
+            break;
+        }
+        case Kind::remove:
+            connect(menu->addAction(entry.title), &QAction::triggered, this, [this, ids] { requestDelete(ids); });
+            break;
+        }
+    }
+    return menu;
+}
+
+void RegisterView::showContextMenu(const QPoint& position)
+{
+    const QModelIndex index = m_table->indexAt(position);
+    if (!index.isValid()) {
+        return;
+    }
+    const QUuid clicked = m_model->row(index.row()).id;
+    const QSet<QUuid> ids = m_selection.contains(clicked) ? m_selection : QSet<QUuid> {clicked};
+    std::unique_ptr<QMenu> menu = contextMenu(ids);
+    if (!menu->isEmpty()) {
+        menu->exec(m_table->viewport()->mapToGlobal(position));
+    }
+}
+
+void RegisterView::openEditor(const QSet<QUuid>& transactionIDs)
+{
+    const QSet<QUuid> ids = onShow(transactionIDs);
+    if (!ids.isEmpty()) {
+        m_context.appState->setSheet(ActiveSheet::editTransaction(*ids.cbegin()));
+    }
+}
+
+void RegisterView::newTransaction()
+{
+    m_context.appState->setSheet(ActiveSheet::newTransaction(m_account.id));
+}
+
+void RegisterView::toggleCleared(int shownRow)
+{
+    if (shownRow >= 0 && shownRow < m_model->rowCount()) {
+        RegisterEdits::toggleCleared(*m_context.store, m_model->row(shownRow));
+    }
+}
+
+void RegisterView::requestDelete(const QSet<QUuid>& transactionIDs)
+{
+    if (m_confirmation) {
+        return;
+    }
+    m_pendingDelete = onShow(transactionIDs);
+    if (m_pendingDelete.isEmpty()) {
+        return;
+    }
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    const QString title = RegisterEdits::deleteTitle(m_pendingDelete.size());
+    box->setWindowTitle(title);
+    box->setText(title);
+    box->setInformativeText(RegisterEdits::deleteMessage());
+    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirmDelete"));
+    box->addButton(QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+        const QSet<QUuid> pending = std::exchange(m_pendingDelete, {});
+        if (button == confirm) {
+            RegisterEdits::deleteTransactions(*m_context.store, pending);
+            m_selection.subtract(pending);
+        }
+    });
+    connect(box, &QDialog::finished, this, [this] { m_pendingDelete.clear(); });
+    m_confirmation = box;
+    box->open();
+}
+
+} // namespace tobaru

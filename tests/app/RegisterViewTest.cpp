@@ -1,0 +1,312 @@
+#include "RegisterFixture.h"
+
+#include "kit/Color.h"
+#include "kit/MoneyText.h"
+#include "register/RegisterEdits.h"
+#include "register/RegisterFooter.h"
+#include "register/RegisterTableModel.h"
+#include "register/RegisterView.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+#include <functional>
+
+using namespace tobaru;
+using namespace Qt::StringLiterals;
+
+namespace
+{
+
+// What the model announced, in order.
+struct Announcements {
+    QStringList signals_;
+
+    void watch(QAbstractItemModel* model)
+    {
+        QObject::connect(model, &QAbstractItemModel::dataChanged, [this](const QModelIndex& a, const QModelIndex& b) {
+            signals_.append(u"changed %1-%2"_s.arg(a.row()).arg(b.row()));
+        });
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, [this](const QModelIndex&, int first, int last) {
+            signals_.append(u"inserted %1-%2"_s.arg(first).arg(last));
+        });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, [this](const QModelIndex&, int first, int last) {
+            signals_.append(u"removed %1-%2"_s.arg(first).arg(last));
+        });
+        QObject::connect(model, &QAbstractItemModel::modelReset, [this] { signals_.append(u"reset"_s); });
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, [this] { signals_.append(u"layout"_s); });
+    }
+};
+
+class RegisterViewTest : public RegisterFixture
+{
+protected:
+    void SetUp() override
+    {
+        RegisterFixture::SetUp();
+        view = std::make_unique<RegisterView>(chequing, context, [this] { ++imports; });
+        view->resize(1000, 600);
+        view->show();
+        settle();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        RegisterFixture::TearDown();
+    }
+
+    QStringList shownRows() const
+    {
+        QList<QUuid> ids;
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            ids.append(view->model()->row(r).id);
+        }
+        return names(ids);
+    }
+
+    QString cell(const QUuid& id, RegisterColumn column, int role = Qt::DisplayRole) const
+    {
+        const int row = view->model()->shownRow(id);
+        return view->model()->index(row, static_cast<int>(column)).data(role).toString();
+    }
+
+    QStringList menuTitles(QMenu* menu) const
+    {
+        QStringList out;
+        for (QAction* a : menu->actions()) {
+            out.append(a->isSeparator() ? u"--"_s : a->text());
+        }
+        return out;
+    }
+
+    QAction* menuAction(QMenu* menu, const QString& path) const
+    {
+        const QStringList parts = path.split(u'/');
+        for (QAction* a : menu->actions()) {
+            if (a->text() == parts[0]) {
+                return parts.size() == 1 ? a : menuAction(a->menu(), parts.mid(1).join(u'/'));
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<RegisterView> view;
+    int imports = 0;
+};
+
+} // namespace
+
+TEST_F(RegisterViewTest, ShowsRowsBalancesAndHeadersWordedForTheAccount)
+{
+    EXPECT_EQ(shownRows(), (QStringList {"t5", "t4", "t3", "t2", "t1"}));
+    EXPECT_EQ(view->titleLabel()->text(), u"Chequing"_s);
+    EXPECT_EQ(view->subtitleLabel()->text(), u"Chequing"_s) << "the type's title without an institution";
+    QAbstractItemModel* model = view->model();
+    EXPECT_EQ(model->headerData(6, Qt::Horizontal).toString(), u"Payment"_s);
+    EXPECT_EQ(model->headerData(7, Qt::Horizontal).toString(), u"Deposit"_s);
+
+    EXPECT_EQ(
+        cell(t1.id, RegisterColumn::balance), MoneyText::formatted(Decimal::fromCents(107450), false, u"CAD", {}));
+    EXPECT_EQ(cell(t5.id, RegisterColumn::balance, Qt::ForegroundRole), QColor(Color::red()).name());
+    EXPECT_FALSE(cell(t2.id, RegisterColumn::payment).isEmpty() && cell(t2.id, RegisterColumn::deposit).isEmpty());
+    EXPECT_TRUE(cell(t2.id, RegisterColumn::payment).isEmpty());
+    EXPECT_EQ(cell(t3.id, RegisterColumn::category), u"[Savings]"_s);
+    EXPECT_EQ(cell(t3.id, RegisterColumn::category, Qt::ForegroundRole), QColor(Color::blue()).name());
+    EXPECT_EQ(cell(t4.id, RegisterColumn::category, Qt::ForegroundRole), QColor(Color::orange()).name());
+    EXPECT_FALSE(cell(t5.id, RegisterColumn::date, Qt::ForegroundRole).isEmpty()) << "a future date is fainter";
+    EXPECT_TRUE(cell(t4.id, RegisterColumn::date, Qt::ForegroundRole).isEmpty());
+    EXPECT_EQ(cell(t1.id, RegisterColumn::tags), u"food"_s);
+    EXPECT_EQ(cell(t4.id, RegisterColumn::cleared, Qt::ToolTipRole), u"Uncleared"_s);
+
+    RegisterView liability(card, context, {});
+    EXPECT_EQ(liability.model()->headerData(6, Qt::Horizontal).toString(), u"Charge"_s);
+    EXPECT_EQ(liability.model()->headerData(7, Qt::Horizontal).toString(), u"Payment"_s);
+}
+
+TEST_F(RegisterViewTest, ModelSendsTheSmallestChangeForEachEdit)
+{
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    Announcements seen;
+    seen.watch(view->model());
+    Transaction late = entry(at(2026, 3, 25, 9), u"Late"_s, "-5", std::nullopt);
+    Transaction middle = entry(at(2026, 3, 11, 9), u"Middle"_s, "-1", std::nullopt);
+
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"a memo",
+            [&] {
+                store->mutate(u"Edit"_s, [&](Library& l) {
+                    l.transactions.modify(*l.transactions.indexOfId(t4.id), [](Transaction& t) { t.memo = u"milk"_s; });
+                });
+            },
+            {"changed 1-1"}},
+        {"a new entry on top",
+            [&] { store->mutate(u"Add"_s, [&](Library& l) { LibraryOperations::upsert(l, late); }); },
+            {"inserted 0-0"}},
+        {"an entry in the middle moves the balances above it",
+            [&] { store->mutate(u"Add"_s, [&](Library& l) { LibraryOperations::upsert(l, middle); }); },
+            {"inserted 3-3", "changed 0-2"}},
+        {"a transfer pair deleted", [&] { RegisterEdits::deleteTransactions(*store, {t3.id}); },
+            {"removed 4-4", "changed 0-3"}},
+        {"undone", [&] { undo.undo(); }, {"inserted 4-4", "changed 0-3"}},
+        {"a filter hiding the oldest", [&] { view->setFilter(RegisterFilter::uncleared); }, {"removed 5-6"}},
+        {"back to all", [&] { view->setFilter(RegisterFilter::all); }, {"inserted 5-6"}},
+        {"a sort", [&] { view->sortBy(RegisterColumn::payee); }, {"reset"}},
+        {"no change", [&] { store->mutate(u"Nothing"_s, [](Library&) {}); }, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        seen.signals_.clear();
+        step.act();
+        settle();
+        EXPECT_EQ(seen.signals_, step.expected);
+    }
+}
+
+TEST_F(RegisterViewTest, SelectionSurvivesAResetByTransactionAndFeedsTheFooter)
+{
+    view->select({t2.id, t4.id});
+    EXPECT_EQ(view->selection(), (QSet<QUuid> {t2.id, t4.id}));
+    EXPECT_EQ(view->footer()->selectedLabel()->text(), u"2 selected"_s);
+    EXPECT_FALSE(view->footer()->selectedLabel()->isHidden());
+    EXPECT_EQ(view->footer()->selectionSum()->amount(), Decimal(70));
+
+    view->sortBy(RegisterColumn::payee);
+    EXPECT_EQ(view->selection(), (QSet<QUuid> {t2.id, t4.id}));
+    EXPECT_EQ(view->table()->selectionModel()->selectedRows().size(), 2);
+
+    // A filter that hides a selected row drops it from the selection.
+    view->setFilter(RegisterFilter::uncleared);
+    EXPECT_EQ(view->selection(), QSet<QUuid> {t4.id});
+
+    view->select({});
+    EXPECT_TRUE(view->footer()->selectedLabel()->isHidden());
+    EXPECT_TRUE(view->footer()->selectionSum()->isHidden());
+    EXPECT_TRUE(view->footer()->figure(u"Available Credit"_s)->parentWidget()->isHidden());
+    EXPECT_EQ(view->footer()->figure(u"Ending"_s)->amount(), Decimal::fromCents(-40550));
+
+    RegisterView cardView(card, context, {});
+    cardView.show();
+    EXPECT_FALSE(cardView.footer()->figure(u"Available Credit"_s)->parentWidget()->isHidden());
+    EXPECT_EQ(cardView.footer()->figure(u"Available Credit"_s)->amount(), Decimal(3800));
+}
+
+TEST_F(RegisterViewTest, BadgeClickTogglesAndRedraws)
+{
+    const int row = view->model()->shownRow(t4.id);
+    view->toggleCleared(row);
+    settle();
+    EXPECT_EQ(undo.undoActionName(), u"Mark Cleared"_s);
+    EXPECT_EQ(cell(t4.id, RegisterColumn::cleared, Qt::ToolTipRole), u"Cleared"_s);
+    const std::size_t steps = undo.undoCount();
+    view->toggleCleared(view->model()->shownRow(t2.id));
+    settle();
+    EXPECT_EQ(undo.undoCount(), steps) << "a reconciled entry stays as it is";
+}
+
+TEST_F(RegisterViewTest, RowActionsTouchOnlyRowsOnShow)
+{
+    view->select({t1.id, t4.id});
+    view->setSearchText(u"metro"_s);
+    // Selection made before a search narrowed the table: only t1 is on show.
+    std::unique_ptr<QMenu> menu = view->contextMenu({t1.id, t4.id});
+    EXPECT_EQ(menuTitles(menu.get()),
+        (QStringList {u"Edit…"_s, u"Duplicate"_s, u"--"_s, u"Mark As"_s, u"Set Category"_s, u"--"_s, u"Delete…"_s}));
+    QAction* reconciled = menuAction(menu.get(), u"Mark As/Reconciled"_s);
+    ASSERT_NE(reconciled, nullptr);
+    reconciled->trigger();
+    EXPECT_EQ(stored(t1.id).cleared, ClearedState::reconciled);
+    EXPECT_EQ(stored(t4.id).cleared, ClearedState::uncleared);
+
+    view->requestDelete({t1.id, t4.id});
+    ASSERT_NE(view->deleteConfirmation(), nullptr);
+    EXPECT_EQ(view->deleteConfirmation()->text(), u"Delete 1 transaction?"_s);
+    EXPECT_EQ(view->pendingDelete(), QSet<QUuid> {t1.id});
+    view->deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    settle();
+    EXPECT_TRUE(view->pendingDelete().isEmpty());
+    EXPECT_NE(store->index()->transactionByID(t1.id), nullptr) << "cancelled";
+
+    // Clicked outside the rows: no menu.
+    EXPECT_TRUE(view->contextMenu({})->isEmpty());
+}
+
+TEST_F(RegisterViewTest, MenuOnSeveralRowsAndConfirmedDeletion)
+{
+    view->select({t1.id, t2.id, t4.id});
+    std::unique_ptr<QMenu> menu = view->contextMenu(view->selection());
+    EXPECT_EQ(menuTitles(menu.get()), (QStringList {u"Mark As"_s, u"Set Category"_s, u"--"_s, u"Delete…"_s}));
+    QMenu* categories = menuAction(menu.get(), u"Set Category"_s)->menu();
+    EXPECT_EQ(menuTitles(categories), (QStringList {u"Groceries"_s, u"Uncategorized"_s, u"--"_s, u"Salary"_s}));
+
+    std::unique_ptr<QMenu> transfer = view->contextMenu({t3.id});
+    menuAction(transfer.get(), u"Go to Savings"_s)->trigger();
+    EXPECT_EQ(appState->selection(), SidebarItem::account(savings.id));
+    menuAction(transfer.get(), u"Edit…"_s)->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::editTransaction(t3.id));
+
+    menuAction(menu.get(), u"Delete…"_s)->trigger();
+    ASSERT_NE(view->deleteConfirmation(), nullptr);
+    EXPECT_EQ(view->deleteConfirmation()->text(), u"Delete 3 transactions?"_s);
+    EXPECT_EQ(view->deleteConfirmation()->informativeText(),
+        u"Transfers are removed from both accounts. You can undo this."_s);
+    view->select({t1.id, t2.id, t4.id, t5.id});
+    view->deleteConfirmation()->findChild<QPushButton*>(u"confirmDelete"_s)->click();
+    settle();
+    EXPECT_EQ(shownRows(), (QStringList {"t5", "t3"}));
+    EXPECT_EQ(view->selection(), QSet<QUuid> {t5.id}) << "rows not deleted stay selected";
+    EXPECT_EQ(undo.undoActionName(), u"Delete Transactions"_s);
+}
+
+TEST_F(RegisterViewTest, EmptyStatesAndToolbar)
+{
+    RegisterView empty(card, context, [this] { ++imports; });
+    empty.show();
+    EXPECT_EQ(empty.emptyState(), RegisterEmptyState::noTransactions);
+    EXPECT_FALSE(empty.emptyStateView()->isHidden());
+    empty.emptyStateView()->findChild<QPushButton*>(u"emptyNewTransaction"_s)->click();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::newTransaction(card.id));
+    empty.emptyStateView()->findChild<QPushButton*>(u"emptyImport"_s)->click();
+    EXPECT_EQ(imports, 1);
+    empty.setSearchText(u" "_s);
+    EXPECT_EQ(empty.emptyState(), RegisterEmptyState::noSearchResults) << "spaces are search text here";
+    empty.setSearchText({});
+    empty.setFilter(RegisterFilter::uncleared);
+    EXPECT_EQ(empty.emptyState(), RegisterEmptyState::noSearchResults);
+
+    view->searchField()->setText(u"zzz"_s);
+    EXPECT_EQ(view->emptyState(), RegisterEmptyState::noSearchResults);
+    EXPECT_EQ(view->emptyStateView()->findChild<QLabel*>(u"emptyTitle"_s)->text(), u"No Results for “zzz”"_s);
+    view->searchField()->clear();
+    EXPECT_EQ(view->emptyState(), RegisterEmptyState::none);
+    EXPECT_TRUE(view->emptyStateView()->isHidden());
+
+    appState->setSheet(std::nullopt);
+    view->action(u"register.reconcile"_s)->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::reconcile(chequing.id));
+    view->action(u"register.editAccount"_s)->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::editAccount(chequing.id));
+    view->action(u"register.newTransaction"_s)->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::newTransaction(chequing.id));
+    view->action(u"register.import"_s)->trigger();
+    EXPECT_EQ(imports, 2);
+    EXPECT_EQ(view->action(u"register.newTransaction"_s)->toolTip(), u"New transaction (Ctrl+N)"_s);
+    EXPECT_EQ(view->filterPicker()->count(), 7);
+    view->filterPicker()->setCurrentIndex(5);
+    emit view->filterPicker()->activated(5);
+    EXPECT_EQ(view->filter(), RegisterFilter::uncleared);
+}
