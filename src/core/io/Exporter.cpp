@@ -41,19 +41,6 @@ QString qifCategory(const QString& path)
     return cleaned(path).replace(QStringLiteral(": "), QStringLiteral(":"));
 }
 
-QString statusText(ClearedState state)
-{
-    switch (state) {
-    case ClearedState::uncleared:
-        return QStringLiteral("Uncleared");
-    case ClearedState::cleared:
-        return QStringLiteral("Cleared");
-    case ClearedState::reconciled:
-        return QStringLiteral("Reconciled");
-    }
-    return {};
-}
-
 } // namespace
 
 QString Exporter::csvField(QStringView text, bool isText)
@@ -122,7 +109,7 @@ QString Exporter::transactionsCSV(
     for (const Transaction* t : sorted(transactions)) {
         const auto account = index.accounts().constFind(t->accountID);
         rows.append({isoDate(t->date, calendar), account != index.accounts().cend() ? account->name : QString(),
-            t->checkNumber, t->payee, index.categoryDescription(*t), t->memo, plain(t->amount), statusText(t->cleared),
+            t->checkNumber, t->payee, index.categoryDescription(*t), t->memo, plain(t->amount), title(t->cleared),
             t->tags.join(QStringLiteral("; "))});
     }
     return csv(header, rows, {6});
