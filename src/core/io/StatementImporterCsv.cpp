@@ -8,6 +8,7 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <string_view>
@@ -135,30 +136,24 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
                                                                          : QStringView();
     };
 
-    // First pass: the date column, to choose its pattern. Dates that unquoting changed are kept
-    // aside, since the reader reuses its copies row by row.
+    // One pass over the rows: every row's date text joins the samples that choose the column's
+    // pattern, and each row with an amount becomes a line whose date is read once the pattern is
+    // known. A date that unquoting changed is kept aside, since the reader reuses its copies.
+    std::deque<QString> changedDates;
+    const auto lasting = [&](QStringView dateText) {
+        const bool inText = dateText.utf16() >= text.utf16() && dateText.utf16() <= text.utf16() + text.size();
+        return dateText.isEmpty() || inText ? dateText : QStringView(changedDates.emplace_back(dateText.toString()));
+    };
     std::vector<QStringView> samples;
-    std::deque<QString> changedSamples;
-    reader.seek(firstDataRow);
-    while (reader.next(fields)) {
-        if (*columns[date] < static_cast<qsizetype>(fields.size())) {
-            QStringView sample = cell(date);
-            if (!sample.isEmpty() && (sample.utf16() < text.utf16() || sample.utf16() >= text.utf16() + text.size())) {
-                sample = changedSamples.emplace_back(sample.toString());
-            }
-            samples.push_back(sample);
-        }
-    }
-    const std::optional<std::string_view> pattern = dates.bestFormat(samples);
-
+    std::vector<QStringView> lineDates;
     QList<ImportedTransaction> lines;
-    reserveLines(lines, static_cast<qsizetype>(samples.size()));
+    reserveLines(lines, std::max(text.count(u'\n'), text.count(u'\r')) + 1);
     LineIds ids;
     reader.seek(firstDataRow);
     while (reader.next(fields)) {
-        const std::optional<Instant> day = dates.parse(cell(date), pattern);
-        if (!day) {
-            continue;
+        const QStringView dateText = lasting(cell(date));
+        if (*columns[date] < static_cast<qsizetype>(fields.size())) {
+            samples.push_back(dateText);
         }
         std::optional<Decimal> value = AmountParser::parse(cell(amount));
         if (!value) {
@@ -174,7 +169,6 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
         const QStringView categoryText = cell(category);
         ImportedTransaction line;
         line.id = ids.next();
-        line.date = *day;
         line.payee = cell(payee).toString();
         line.amount = *value;
         line.memo = cell(memo).toString();
@@ -183,7 +177,31 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
             line.categoryName = categoryText.toString();
         }
         lines.append(std::move(line));
+        lineDates.push_back(dateText);
     }
+
+    // The dates, in the column's pattern first; a line whose date does not read is dropped. Rows
+    // of one day often follow each other, so a date text equal to the one before is not read again.
+    const std::optional<std::string_view> pattern = dates.bestFormat(samples);
+    qsizetype kept = 0;
+    QStringView previousText;
+    std::optional<Instant> previousDate;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QStringView dateText = lineDates[static_cast<std::size_t>(i)];
+        if (i == 0 || dateText != previousText) {
+            previousText = dateText;
+            previousDate = dates.parse(dateText, pattern);
+        }
+        if (!previousDate) {
+            continue;
+        }
+        lines[i].date = *previousDate;
+        if (kept != i) {
+            lines[kept] = std::move(lines[i]);
+        }
+        ++kept;
+    }
+    lines.resize(kept);
     return lines;
 }
 
