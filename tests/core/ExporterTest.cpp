@@ -81,14 +81,14 @@ TEST_F(ExporterTest, WritesTheTransactionsCsvGuardedQuotedAndInOrder)
 
     EXPECT_EQ(Exporter::transactionsCSV(all(), index(), calendar).toStdString(),
         std::string("Date,Account,Num,Payee,Category,Memo,Amount,Status,Tags\n"
-                       "2024-03-05,Chequing,,Pay,Uncategorized,,100,Cleared,\n"
-                       "2024-03-05,Savings,,Zed,Uncategorized,,10.01,Uncleared,\n"
-                       "2024-03-05,Savings,,alpha,Uncategorized,,10.01,Uncleared,\n"
-                       "2024-03-05,Chequing,101,\"Smith, \"\"J\"\"\",Food: Groceries,\"two\nlines\",-20,Reconciled,"
-                       "home; tax\n"
-                       "2024-03-06,Chequing,,'=SUM(A1),Uncategorized,'-note,-5,Uncleared,\n"
-                       "2024-03-07,Chequing,,Move,[Savings],memo,-0.13,Uncleared,\n"
-                       "2024-03-08,,,'@home,Uncategorized,,10.01,Uncleared,\n"));
+                    "2024-03-05,Chequing,,Pay,Uncategorized,,100,Cleared,\n"
+                    "2024-03-05,Savings,,Zed,Uncategorized,,10.01,Uncleared,\n"
+                    "2024-03-05,Savings,,alpha,Uncategorized,,10.01,Uncleared,\n"
+                    "2024-03-05,Chequing,101,\"Smith, \"\"J\"\"\",Food: Groceries,\"two\nlines\",-20,Reconciled,"
+                    "home; tax\n"
+                    "2024-03-06,Chequing,,'=SUM(A1),Uncategorized,'-note,-5,Uncleared,\n"
+                    "2024-03-07,Chequing,,Move,[Savings],memo,-0.13,Uncleared,\n"
+                    "2024-03-08,,,'@home,Uncategorized,,10.01,Uncleared,\n"));
 }
 
 TEST_F(ExporterTest, WritesACreditCardQifWithTransferSplitAndClearedMarks)
