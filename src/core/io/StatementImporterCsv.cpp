@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -141,7 +142,10 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
     // known. A date that unquoting changed is kept aside, since the reader reuses its copies.
     std::deque<QString> changedDates;
     const auto lasting = [&](QStringView dateText) {
-        const bool inText = dateText.utf16() >= text.utf16() && dateText.utf16() <= text.utf16() + text.size();
+        // std::less: the copy buffer is another array, which the built-in "<" may not compare with.
+        const std::less<const char16_t*> before;
+        const bool inText
+            = !before(dateText.utf16(), text.utf16()) && !before(text.utf16() + text.size(), dateText.utf16());
         return dateText.isEmpty() || inText ? dateText : QStringView(changedDates.emplace_back(dateText.toString()));
     };
     std::vector<QStringView> samples;
