@@ -66,13 +66,28 @@ QByteArray ofxFile()
         });
 }
 
+const DateParser& dates()
+{
+    static const DateParser parser(Calendar::system(), Instant::fromSeconds(1'765'000'000));
+    return parser;
+}
+
+// The file, parsed twice untimed: the first parses in a fresh process also pay for faulting in
+// and settling the heap a 25 MB statement needs (a second or more in a busy VM), which is the
+// process's cost once, not the parser's.
+QByteArray warmedUp(QByteArray data, ImportFormat format)
+{
+    for (int i = 0; i < 2; ++i) {
+        benchmark::DoNotOptimize(StatementImporter::parse(data, format, dates()).size());
+    }
+    return data;
+}
+
 void parseFile(benchmark::State& state, const QByteArray& data, ImportFormat format)
 {
-    const Calendar calendar = Calendar::system();
-    const DateParser dates(calendar, Instant::fromSeconds(1'765'000'000));
     qsizetype lines = 0;
     for (auto _ : state) {
-        lines = StatementImporter::parse(data, format, dates).size();
+        lines = StatementImporter::parse(data, format, dates()).size();
         benchmark::DoNotOptimize(lines);
     }
     state.counters["lines"] = static_cast<double>(lines);
@@ -83,21 +98,21 @@ void parseFile(benchmark::State& state, const QByteArray& data, ImportFormat for
 
 static void BM_StatementCSV25MB(benchmark::State& state)
 {
-    static const QByteArray data = csvFile();
+    static const QByteArray data = warmedUp(csvFile(), ImportFormat::csv);
     parseFile(state, data, ImportFormat::csv);
 }
 BENCHMARK(BM_StatementCSV25MB)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 static void BM_StatementQIF25MB(benchmark::State& state)
 {
-    static const QByteArray data = qifFile();
+    static const QByteArray data = warmedUp(qifFile(), ImportFormat::qif);
     parseFile(state, data, ImportFormat::qif);
 }
 BENCHMARK(BM_StatementQIF25MB)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 static void BM_StatementOFX25MB(benchmark::State& state)
 {
-    static const QByteArray data = ofxFile();
+    static const QByteArray data = warmedUp(ofxFile(), ImportFormat::ofx);
     parseFile(state, data, ImportFormat::ofx);
 }
 BENCHMARK(BM_StatementOFX25MB)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -40,7 +40,8 @@ bool CsvReader::next(std::vector<QStringView>& fields)
     const qsizetype size = m_text.size();
     std::vector<FieldSpan>& spans = m_spans;
     while (m_position < size) {
-        m_copies.clear();
+        // Keeps its buffer for the next row.
+        m_copies.truncate(0);
         spans.clear();
         FieldBuilder field;
         bool inQuotes = false;

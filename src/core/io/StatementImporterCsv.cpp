@@ -148,10 +148,15 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
             = !before(dateText.utf16(), text.utf16()) && !before(text.utf16() + text.size(), dateText.utf16());
         return dateText.isEmpty() || inText ? dateText : QStringView(changedDates.emplace_back(dateText.toString()));
     };
+    // Sized once from the line breaks: growing these in steps while the lines' strings are made
+    // sends every one of those small allocations down the allocator's slow path.
+    const auto rowBound = static_cast<std::size_t>(std::max(text.count(u'\n'), text.count(u'\r')) + 1);
     std::vector<QStringView> samples;
+    samples.reserve(rowBound);
     std::vector<QStringView> lineDates;
+    lineDates.reserve(rowBound);
     QList<ImportedTransaction> lines;
-    reserveLines(lines, std::max(text.count(u'\n'), text.count(u'\r')) + 1);
+    reserveLines(lines, static_cast<qsizetype>(rowBound));
     LineIds ids;
     reader.seek(firstDataRow);
     while (reader.next(fields)) {

@@ -110,8 +110,12 @@ QString decodeEntities(QStringView text)
             ++i;
             continue;
         }
-        const char32_t units[] = {decoded};
-        result.append(QString::fromUcs4(units, 1));
+        if (QChar::requiresSurrogates(decoded)) {
+            result.append(QChar(QChar::highSurrogate(decoded)));
+            result.append(QChar(QChar::lowSurrogate(decoded)));
+        } else {
+            result.append(QChar(static_cast<char16_t>(decoded)));
+        }
         i = semicolon + 1;
     }
     return result;
