@@ -143,3 +143,22 @@ TEST(StatementImporterTest, FindsCsvColumnsByTheirHeaders)
         EXPECT_EQ(csv(text), normalizedManifest(expected)) << text;
     }
 }
+
+TEST(StatementImporterTest, DecodesEachOfxEntityOnceAndLeavesUnknownOnesAsWritten)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"Grocer &amp; Co", u"Grocer & Co"},
+        {u"&amp;lt;b&amp;gt;", u"&lt;b&gt;"},
+        {u"&lt;&gt;&quot;&apos;", u"<>\"'"},
+        {u"O&#39;Brien &#x27;s", u"O'Brien 's"},
+        {u"smile &#128512;", u"smile \U0001F600"},
+        {u"&#0; &#xD800; &#x110000; &nbsp; & alone", u"&#0; &#xD800; &#x110000; &nbsp; & alone"},
+    };
+    for (const auto& [written, read] : cases) {
+        const QString block = QStringLiteral("<STMTTRN><DTPOSTED>20240105<TRNAMT>-1<NAME>")
+            + QString::fromUtf16(written) + QStringLiteral("\n</STMTTRN>");
+        const QList<ImportedTransaction> lines = StatementImporter::parseOFX(block, statementDates());
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.front().payee, QString::fromUtf16(read)) << QString::fromUtf16(written).toStdString();
+    }
+}
