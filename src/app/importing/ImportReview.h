@@ -26,7 +26,6 @@ public:
     // counted, but becomes tickable again in an account that lacks it.
     ImportReview(ImportSession session, const Library& library, const Calendar& calendar);
 
-    const ImportSession& session() const { return m_session; }
     qsizetype lineCount() const { return m_session.items.size(); }
     const ImportedTransaction& line(qsizetype row) const { return m_session.items[row]; }
 
@@ -41,7 +40,6 @@ public:
     bool isTicked(qsizetype row) const { return !isDuplicate(row) && m_included.contains(line(row).id); }
     void setIncluded(qsizetype row, bool included);
 
-    int duplicateCount() const { return m_duplicateCount; }
     int importableCount() const;
     // An account that exists is chosen and something would be added.
     bool canImport() const { return m_accountExists && importableCount() > 0; }

@@ -29,9 +29,7 @@ public:
     // The whole sheet: this view inside the shared sheet frame.
     static std::unique_ptr<SheetScaffold> makeSheet(ImportSession session, const ShellContext& context);
 
-    const ImportReview& review() const { return m_review; }
     AccountPicker* accountPicker() const { return m_picker; }
-    QTableView* table() const { return m_table; }
     ImportReviewModel* model() const { return m_model; }
 
     // The scaffold's primary action.

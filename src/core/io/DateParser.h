@@ -42,8 +42,6 @@ public:
     // The OFX stamp: its first eight characters as yyyyMMdd; time and zone are ignored.
     std::optional<Instant> parseOFX(QStringView text) const;
 
-    const Calendar& calendar() const { return m_calendar; }
-
 private:
     struct Fields {
         int year = 0;
