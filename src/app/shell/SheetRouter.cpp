@@ -3,6 +3,7 @@
 #include "accounts/AccountEditor.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/SheetScaffold.h"
+#include "importing/ImportReviewView.h"
 #include "importing/QuickenImportReviewView.h"
 #include "planning/CategoryEditor.h"
 #include "planning/GoalEditor.h"
@@ -44,6 +45,8 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
     case Kind::quickenReview:
         return std::make_unique<QuickenImportReviewView>(
             sheet.quickenSession.value_or(QuickenImportSession {}), context);
+    case Kind::importReview:
+        return ImportReviewView::makeSheet(sheet.importSession.value_or(ImportSession {}), context);
     case Kind::newAccount:
         return std::make_unique<AccountEditor>(std::nullopt, context);
     case Kind::editAccount:
@@ -56,7 +59,6 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
         return std::make_unique<ReconcileView>(context, sheet.id.value_or(QUuid()));
     case Kind::scheduled:
         return ScheduledEditor::sheet(sheet.id, context);
-    case Kind::importReview: // ImportReviewView(session: *sheet.importSession)
     case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
     case Kind::security: // SecurityEditor(securityID: sheet.id)
     case Kind::updatePrices: // UpdatePricesView()

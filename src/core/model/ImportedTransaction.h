@@ -4,6 +4,7 @@
 #include "money/Instant.h"
 
 #include <QString>
+#include <QTypeInfo>
 #include <QUuid>
 
 #include <optional>
@@ -33,3 +34,6 @@ struct ImportedTransaction {
 size_t qHash(const ImportedTransaction& line, size_t seed = 0);
 
 } // namespace tobaru
+
+// Statements run to hundreds of thousands of lines: let QList move them with memmove as it grows.
+Q_DECLARE_TYPEINFO(tobaru::ImportedTransaction, Q_RELOCATABLE_TYPE);

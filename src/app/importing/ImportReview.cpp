@@ -1,0 +1,127 @@
+#include "ImportReview.h"
+
+#include "ops/LibraryOperations.h"
+#include "ops/StatementDuplicates.h"
+#include "store/LibraryStore.h"
+
+#include <functional>
+
+namespace tobaru
+{
+
+namespace
+{
+
+bool hasAccount(const Library& library, const QUuid& accountID)
+{
+    for (const Account& account : library.accounts) {
+        if (account.id == accountID) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ImportReview::ImportReview(ImportSession session, const Library& library, const Calendar& calendar)
+    : m_session(std::move(session))
+    , m_duplicate(static_cast<std::size_t>(m_session.items.size()), false)
+{
+    for (const ImportedTransaction& line : m_session.items) {
+        m_included.insert(line.id);
+    }
+    setAccount(m_session.accountID.isNull() ? std::nullopt : std::optional(m_session.accountID), library, calendar);
+}
+
+void ImportReview::setAccount(std::optional<QUuid> accountID, const Library& library, const Calendar& calendar)
+{
+    m_accountID = std::move(accountID);
+    refresh(library, calendar);
+}
+
+void ImportReview::refresh(const Library& library, const Calendar& calendar)
+{
+    m_accountExists = m_accountID && hasAccount(library, *m_accountID);
+    std::fill(m_duplicate.begin(), m_duplicate.end(), false);
+    m_duplicateCount = 0;
+    if (!m_accountExists) {
+        return;
+    }
+    std::vector<std::reference_wrapper<const Transaction>> entries;
+    for (const Transaction& t : library.transactions) {
+        if (t.accountID == *m_accountID) {
+            entries.emplace_back(t);
+        }
+    }
+    const StatementDuplicates existing(entries, calendar);
+    for (qsizetype row = 0; row < lineCount(); ++row) {
+        if (existing.contains(line(row))) {
+            m_duplicate[static_cast<std::size_t>(row)] = true;
+            ++m_duplicateCount;
+        }
+    }
+}
+
+void ImportReview::setIncluded(qsizetype row, bool included)
+{
+    if (included) {
+        m_included.insert(line(row).id);
+    } else {
+        m_included.remove(line(row).id);
+    }
+}
+
+int ImportReview::importableCount() const
+{
+    int count = 0;
+    for (qsizetype row = 0; row < lineCount(); ++row) {
+        count += isTicked(row) ? 1 : 0;
+    }
+    return count;
+}
+
+QString ImportReview::title() const
+{
+    return QStringLiteral("Import ") + m_session.fileName;
+}
+
+QString ImportReview::subtitle() const
+{
+    return QStringLiteral("%1 transactions found · %2 already in this account").arg(lineCount()).arg(m_duplicateCount);
+}
+
+QString ImportReview::primaryTitle() const
+{
+    return QStringLiteral("Import %1").arg(importableCount());
+}
+
+QList<ImportedTransaction> ImportReview::chosenLines() const
+{
+    QList<ImportedTransaction> chosen;
+    for (const ImportedTransaction& line : m_session.items) {
+        if (m_included.contains(line.id)) {
+            chosen.append(line);
+        }
+    }
+    return chosen;
+}
+
+int ImportReview::importInto(LibraryStore& store, Instant now, const Calendar& calendar) const
+{
+    if (!m_accountID) {
+        return 0;
+    }
+    const QUuid accountID = *m_accountID;
+    const QList<ImportedTransaction> lines = chosenLines();
+    int added = 0;
+    store.mutate(QStringLiteral("Import Transactions"), [&](Library& library) {
+        // The account is looked up again inside the edit: lines never go to an account that is gone.
+        if (hasAccount(library, accountID)) {
+            added = LibraryOperations::importTransactions(library, lines, accountID, now, calendar);
+        }
+    });
+    return added;
+}
+
+} // namespace tobaru

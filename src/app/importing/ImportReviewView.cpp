@@ -1,0 +1,160 @@
+#include "ImportReviewView.h"
+
+#include "frame/SheetScaffold.h"
+#include "importing/ImportReviewModel.h"
+#include "kit/AccountPicker.h"
+#include "kit/Color.h"
+#include "kit/Typography.h"
+#include "money/Clock.h"
+#include "store/LibraryStore.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// The payee, and for a line already in the account a small "Duplicate" capsule after it.
+class PayeeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(ImportReviewModel::duplicateRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString badge = QStringLiteral("Duplicate");
+        const QFont font = Typography::caption();
+        const int badgeWidth = QFontMetrics(font).horizontalAdvance(badge) + 10;
+        QStyleOptionViewItem textOption = option;
+        textOption.rect.setRight(option.rect.right() - badgeWidth - 6);
+        QStyledItemDelegate::paint(painter, textOption, index);
+
+        const QFontMetrics textMetrics(option.font);
+        const int textRight = option.rect.left() + 6
+            + std::min(textMetrics.horizontalAdvance(index.data().toString()), textOption.rect.width() - 6);
+        const int height = QFontMetrics(font).height() + 2;
+        const QRectF capsule(textRight + 6, option.rect.center().y() - height / 2.0, badgeWidth, height);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(Color::quaternary(option.palette));
+        painter->drawRoundedRect(capsule, height / 2.0, height / 2.0);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->setFont(font);
+        painter->drawText(capsule, Qt::AlignCenter, badge);
+        painter->restore();
+    }
+};
+
+} // namespace
+
+ImportReviewView::ImportReviewView(ImportSession session, const ShellContext& context, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_review(std::move(session), context.store->library(), context.clock->calendar())
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 10, 20, 10);
+    layout->setSpacing(10);
+
+    m_picker = new AccountPicker(QStringLiteral("Into Account"), context.store, this);
+    m_picker->setMaximumWidth(360);
+    m_picker->setSelection(m_review.accountID());
+    auto* pickerRow = new QHBoxLayout;
+    auto* pickerLabel = new QLabel(QStringLiteral("Into Account"));
+    pickerLabel->setBuddy(m_picker);
+    pickerRow->addWidget(pickerLabel);
+    pickerRow->addWidget(m_picker, 1);
+    pickerRow->addStretch();
+    layout->addLayout(pickerRow);
+
+    m_model = new ImportReviewModel(m_review, context.clock->calendar(), this);
+    m_model->setLibrary(context.store->index(), context.currencyCode());
+    m_table = new QTableView(this);
+    m_table->setModel(m_model);
+    m_table->setItemDelegateForColumn(ImportReviewModel::payee, new PayeeDelegate(m_table));
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setFixedHeight(380);
+    m_table->verticalHeader()->hide();
+    m_table->setShowGrid(false);
+    m_table->setAlternatingRowColors(true);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(ImportReviewModel::payee, QHeaderView::Stretch);
+    header->resizeSection(ImportReviewModel::tick, 24);
+    header->resizeSection(ImportReviewModel::date, 90);
+    header->resizeSection(ImportReviewModel::category, 180);
+    header->resizeSection(ImportReviewModel::amount, 100);
+    layout->addWidget(m_table);
+
+    connect(m_picker, &AccountPicker::selectionEdited, this, [this](const std::optional<QUuid>& accountID) {
+        m_review.setAccount(accountID, m_context.store->library(), m_context.clock->calendar());
+        m_model->reload();
+        showCounts();
+    });
+    connect(m_model, &ImportReviewModel::tickedChanged, this, &ImportReviewView::showCounts);
+    connect(context.store, &LibraryStore::indexChanged, this, &ImportReviewView::libraryChanged);
+}
+
+ImportReviewView::~ImportReviewView() = default;
+
+std::unique_ptr<SheetScaffold> ImportReviewView::makeSheet(ImportSession session, const ShellContext& context)
+{
+    auto* view = new ImportReviewView(std::move(session), context);
+    SheetScaffold::Options options;
+    options.title = view->m_review.title();
+    options.subtitle = view->m_review.subtitle();
+    options.primaryTitle = view->m_review.primaryTitle();
+    options.canSave = view->m_review.canImport();
+    options.width = 760;
+    options.onSave = [view] { view->importLines(); };
+    auto scaffold = std::make_unique<SheetScaffold>(std::move(options), view);
+    view->attach(scaffold.get());
+    return scaffold;
+}
+
+void ImportReviewView::attach(SheetScaffold* scaffold)
+{
+    m_scaffold = scaffold;
+    showCounts();
+}
+
+void ImportReviewView::importLines()
+{
+    if (!m_review.canImport()) {
+        return;
+    }
+    m_review.importInto(*m_context.store, m_context.clock->now(), m_context.clock->calendar());
+}
+
+void ImportReviewView::libraryChanged()
+{
+    m_review.refresh(m_context.store->library(), m_context.clock->calendar());
+    m_model->setLibrary(m_context.store->index(), m_context.currencyCode());
+    m_model->reload();
+    showCounts();
+}
+
+void ImportReviewView::showCounts()
+{
+    if (!m_scaffold) {
+        return;
+    }
+    m_scaffold->setSubtitle(m_review.subtitle());
+    m_scaffold->primaryButton()->setText(m_review.primaryTitle());
+    m_scaffold->setCanSave(m_review.canImport());
+}
+
+} // namespace tobaru

@@ -1,0 +1,243 @@
+#include "LibraryViewFixture.h"
+
+#include "frame/SheetScaffold.h"
+#include "importing/ImportReview.h"
+#include "importing/ImportReviewModel.h"
+#include "importing/ImportReviewView.h"
+#include "importing/StatementImportAction.h"
+#include "index/LibraryIndex.h"
+#include "kit/AccountPicker.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace tobaru;
+
+namespace
+{
+
+// Chequing holds three of the statement's ten lines (one by its import id alone); Savings holds
+// none; a closed Visa account and an investment account complete the library.
+class ImportReviewTest : public LibraryViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryViewFixture::SetUp();
+        Library library(QStringLiteral("CAD"));
+        for (const Account& account : {chequing, savings, visa, brokerage}) {
+            library.accounts.push_back(account);
+        }
+        const Calendar calendar = clock.calendar();
+        for (int i = 0; i < 10; ++i) {
+            ImportedTransaction line;
+            line.id = QUuid::createUuid();
+            line.date = *calendar.date(2026, 2, i + 1);
+            line.payee = QStringLiteral("Payee %1").arg(i);
+            line.amount = Decimal(-(i + 1));
+            line.importID = QStringLiteral("fit-%1").arg(i);
+            lines.append(line);
+        }
+        for (int i : {0, 1}) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = chequing.id;
+            t.date = lines[i].date;
+            t.payee = lines[i].payee.toUpper();
+            t.amount = lines[i].amount;
+            library.transactions.push_back(t);
+        }
+        Transaction byID;
+        byID.id = QUuid::createUuid();
+        byID.accountID = chequing.id;
+        byID.date = *calendar.date(2020, 1, 1);
+        byID.payee = QStringLiteral("Something else");
+        byID.amount = Decimal(99);
+        byID.importID = QStringLiteral("fit-2");
+        library.transactions.push_back(byID);
+        store->replaceLibrary(library);
+    }
+
+    ImportSession session(const QUuid& accountID) const
+    {
+        ImportSession s;
+        s.fileName = QStringLiteral("statement.ofx");
+        s.items = lines;
+        s.accountID = accountID;
+        return s;
+    }
+
+    int entriesIn(const QUuid& accountID) const
+    {
+        return static_cast<int>(store->index()->transactionsByAccount(accountID).size());
+    }
+
+    Account chequing = makeAccount(QStringLiteral("Chequing"), AccountType::chequing);
+    Account savings = makeAccount(QStringLiteral("Savings"), AccountType::savings);
+    Account visa = makeAccount(QStringLiteral("Visa"), AccountType::creditCard, "0", true);
+    Account brokerage = makeAccount(QStringLiteral("Brokerage"), AccountType::brokerage);
+    QList<ImportedTransaction> lines;
+};
+
+} // namespace
+
+TEST_F(ImportReviewTest, CountsDuplicatesAndTicksPerAccount)
+{
+    ImportReview review(session(chequing.id), store->library(), clock.calendar());
+    EXPECT_EQ(review.title(), QStringLiteral("Import statement.ofx"));
+    EXPECT_EQ(review.subtitle(), QStringLiteral("10 transactions found · 3 already in this account"));
+    EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 7"));
+    EXPECT_TRUE(review.canImport());
+    for (int row : {0, 1, 2}) {
+        EXPECT_TRUE(review.isDuplicate(row));
+        EXPECT_FALSE(review.isTicked(row));
+    }
+
+    review.setIncluded(5, false);
+    review.setIncluded(6, false);
+    review.setIncluded(0, false);
+    EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 5"));
+
+    // Another account re-marks the lines at once; the user's unticked lines stay unticked.
+    review.setAccount(savings.id, store->library(), clock.calendar());
+    EXPECT_EQ(review.subtitle(), QStringLiteral("10 transactions found · 0 already in this account"));
+    EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 7"));
+    EXPECT_TRUE(review.isTicked(1));
+    EXPECT_FALSE(review.isTicked(0));
+
+    review.setAccount(chequing.id, store->library(), clock.calendar());
+    EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 5"));
+
+    // Nothing to add: the button is off.
+    for (int row = 0; row < 10; ++row) {
+        review.setIncluded(row, false);
+    }
+    EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 0"));
+    EXPECT_FALSE(review.canImport());
+}
+
+TEST_F(ImportReviewTest, ImportsExactlyTheTickedLinesAsClearedInOneUndoStep)
+{
+    ImportReview review(session(chequing.id), store->library(), clock.calendar());
+    review.setIncluded(9, false);
+    const std::size_t stepsBefore = undo.undoCount();
+    EXPECT_EQ(review.importInto(*store, clock.now(), clock.calendar()), 6);
+    EXPECT_EQ(undo.undoCount(), stepsBefore + 1);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Import Transactions"));
+    EXPECT_EQ(entriesIn(chequing.id), 3 + 6);
+    QStringList payees;
+    for (const Transaction* t : store->index()->transactionsByAccount(chequing.id)) {
+        if (t->importID && t->importID->startsWith(u"fit-") && t->payee.startsWith(u"Payee")) {
+            EXPECT_EQ(t->cleared, ClearedState::cleared);
+            payees.append(t->payee);
+        }
+    }
+    payees.sort();
+    EXPECT_EQ(payees, QStringList({"Payee 3", "Payee 4", "Payee 5", "Payee 6", "Payee 7", "Payee 8"}));
+
+    undo.undo();
+    EXPECT_EQ(entriesIn(chequing.id), 3);
+}
+
+TEST_F(ImportReviewTest, NeverImportsIntoAnAccountThatIsGone)
+{
+    ImportReview review(session(savings.id), store->library(), clock.calendar());
+    ASSERT_TRUE(review.canImport());
+    store->mutate(QStringLiteral("Delete Account"),
+        [&](Library& library) { library.accounts.removeIf([&](const Account& a) { return a.id == savings.id; }); });
+    review.refresh(store->library(), clock.calendar());
+    EXPECT_FALSE(review.canImport());
+    EXPECT_EQ(review.importInto(*store, clock.now(), clock.calendar()), 0);
+    EXPECT_EQ(entriesIn(savings.id), 0);
+}
+
+TEST_F(ImportReviewTest, ProposesTheSelectedAccountOnlyWhileItExists)
+{
+    const LibraryIndex& index = *store->index();
+    const QUuid gone = QUuid::createUuid();
+    EXPECT_EQ(StatementImportAction::targetAccount(visa.id, index), visa.id);
+    EXPECT_EQ(StatementImportAction::targetAccount(brokerage.id, index), brokerage.id);
+    // Gone or none: the open banking account first by name.
+    EXPECT_EQ(StatementImportAction::targetAccount(gone, index), chequing.id);
+    EXPECT_EQ(StatementImportAction::targetAccount(std::nullopt, index), chequing.id);
+
+    Library noBanking(QStringLiteral("CAD"));
+    noBanking.accounts.push_back(visa);
+    noBanking.accounts.push_back(brokerage);
+    const LibraryIndex other(noBanking, clock.now(), clock.calendar());
+    EXPECT_EQ(StatementImportAction::targetAccount(gone, other), brokerage.id);
+    Library closedOnly(QStringLiteral("CAD"));
+    closedOnly.accounts.push_back(visa);
+    EXPECT_EQ(
+        StatementImportAction::targetAccount(std::nullopt, LibraryIndex(closedOnly, clock.now(), clock.calendar())),
+        std::nullopt);
+    EXPECT_FALSE(StatementImportAction::session(
+        QStringLiteral("/x/a.csv"), lines, std::nullopt, LibraryIndex(closedOnly, clock.now(), clock.calendar()))
+                     .has_value());
+    const std::optional<ImportSession> made
+        = StatementImportAction::session(QStringLiteral("/x/May statement.QFX"), lines, std::nullopt, index);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_EQ(made->fileName, QStringLiteral("May statement.QFX"));
+    EXPECT_EQ(made->accountID, chequing.id);
+    EXPECT_EQ(made->items, lines);
+}
+
+TEST_F(ImportReviewTest, LoadsAStatementOrSaysWhyNot)
+{
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const DateParser dates(clock.calendar(), clock.now());
+    const auto message = [&](const QString& path) {
+        const auto outcome = StatementImportAction::load(path, dates);
+        return std::holds_alternative<QString>(outcome) ? std::get<QString>(outcome) : QStringLiteral("lines");
+    };
+    EXPECT_EQ(
+        message(write(QStringLiteral("a.CSV"), "Date,Payee,Amount\n2026-01-05,Shop,-4.50\n")), QStringLiteral("lines"));
+    EXPECT_EQ(message(write(QStringLiteral("a.xls"), "Date,Payee,Amount\n2026-01-05,Shop,-4.50\n")),
+        QStringLiteral("Choose a CSV, QIF, OFX or QFX file."));
+    EXPECT_EQ(message(write(QStringLiteral("empty.qif"), "!Type:Bank\n")),
+        QStringLiteral("No transactions were found in the file."));
+    QDir(dir.path()).mkdir(QStringLiteral("folder.csv"));
+    EXPECT_EQ(message(dir.filePath(QStringLiteral("folder.csv"))),
+        QStringLiteral("The file “folder.csv” couldn’t be read (it isn’t a regular file)."));
+}
+
+TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
+{
+    std::unique_ptr<SheetScaffold> sheet = ImportReviewView::makeSheet(session(chequing.id), context);
+    auto* view = qobject_cast<ImportReviewView*>(sheet->content());
+    ASSERT_NE(view, nullptr);
+    const auto subtitle = [&] { return sheet->findChild<QLabel*>(QStringLiteral("sheetSubtitle"))->text(); };
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("Import statement.ofx"));
+    EXPECT_EQ(subtitle(), QStringLiteral("10 transactions found · 3 already in this account"));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 7"));
+    EXPECT_TRUE(sheet->primaryButton()->isEnabled());
+
+    ImportReviewModel* model = view->model();
+    EXPECT_FALSE(model->flags(model->index(0, ImportReviewModel::tick)) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(model->index(0, 0).data(ImportReviewModel::duplicateRole).toBool());
+    EXPECT_EQ(model->index(4, ImportReviewModel::category).data().toString(), QStringLiteral("—"));
+    EXPECT_TRUE(model->setData(model->index(4, ImportReviewModel::tick), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_FALSE(model->setData(model->index(0, ImportReviewModel::tick), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 6"));
+
+    const QList<PickerEntry> entries = view->accountPicker()->listed();
+    const auto savingsEntry = std::find_if(
+        entries.begin(), entries.end(), [&](const PickerEntry& e) { return e.id == std::optional(savings.id); });
+    ASSERT_NE(savingsEntry, entries.end());
+    view->accountPicker()->pick(static_cast<int>(savingsEntry - entries.begin()));
+    EXPECT_EQ(subtitle(), QStringLiteral("10 transactions found · 0 already in this account"));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 9"));
+
+    sheet->primaryButton()->click();
+    settle();
+    EXPECT_EQ(entriesIn(savings.id), 9);
+    EXPECT_EQ(entriesIn(chequing.id), 3);
+}

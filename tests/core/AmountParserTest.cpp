@@ -1,0 +1,65 @@
+#include "io/AmountParser.h"
+
+#include <gtest/gtest.h>
+
+using namespace tobaru;
+
+namespace
+{
+
+struct AmountCase {
+    const char16_t* text;
+    const char* expected; // nullptr: no amount
+};
+
+} // namespace
+
+TEST(AmountParserTest, ReadsSignsSeparatorsAndSymbols)
+{
+    const AmountCase cases[] = {
+        {u"-4.50", "-4.50"},
+        {u"(12.50)", "-12.50"},
+        {u"12.50-", "-12.50"},
+        {u"12.50 DR", "-12.50"},
+        {u"12.50 CR", "12.50"},
+        {u"12.50cr", "12.50"},
+        {u"$1,234.56", "1234.56"},
+        {u"1 234,56", "1234.56"},
+        {u"1\u00A0234,56 \u20AC", "1234.56"},
+        {u"1,234", "1234"},
+        {u"1,234,567.89", "1234567.89"},
+        {u"(-5)", "5"},
+        {u"  7  ", "7"},
+        {u"0", "0"},
+        {u"-$3", "-3"},
+        {u"CHF 1'234.50", "1234.50"},
+        // Both separators: the one written last is the decimal separator.
+        {u"1.234,56", "1234.56"},
+        {u"-1.234.567,8", "-1234567.8"},
+        // A lone comma followed by one or two digits is a decimal comma; three digits group.
+        {u"12,5", "12.5"},
+        {u"12,50", "12.50"},
+        {u"-0,99", "-0.99"},
+        // The minus sign U+2212, leading or trailing.
+        {u"\u221212.50", "-12.50"},
+        {u"12.50\u2212", "-12.50"},
+        {u"12345678901234567890.12", "12345678901234567890.12"},
+        {u"1.2.3", nullptr},
+        {u"abc", nullptr},
+        {u"-", nullptr},
+        {u"", nullptr},
+        {u"   ", nullptr},
+        {u"12-34", nullptr},
+        {u"()", nullptr},
+    };
+    for (const AmountCase& c : cases) {
+        const std::optional<Decimal> value = AmountParser::parse(QStringView(c.text));
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(value.has_value());
+        } else {
+            ASSERT_TRUE(value.has_value());
+            EXPECT_EQ(*value, *Decimal::parse(std::string_view(c.expected)));
+        }
+    }
+}

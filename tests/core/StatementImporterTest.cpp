@@ -1,0 +1,164 @@
+#include "StatementTesting.h"
+
+#include "io/WholeFileReader.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace tobaru;
+
+namespace
+{
+
+QStringList csv(const char* text)
+{
+    return parseToManifest(QByteArray(text), ImportFormat::csv);
+}
+
+QString line(const char* date, const char* amount, const char* payee, const char* check = "")
+{
+    return QStringLiteral("%1\t%2\t%3\t\t%4\t(none)\t(none)")
+        .arg(QLatin1String(date), QLatin1String(amount), QString::fromUtf8(payee), QLatin1String(check));
+}
+
+const QString noTransactions = QStringLiteral("error: No transactions were found in the file.");
+
+} // namespace
+
+TEST(StatementImporterTest, ChoosesTheFormatByExtensionInAnyCase)
+{
+    const std::pair<const char16_t*, std::optional<ImportFormat>> cases[] = {
+        {u"csv", ImportFormat::csv},
+        {u"CSV", ImportFormat::csv},
+        {u"Txt", ImportFormat::csv},
+        {u"qif", ImportFormat::qif},
+        {u"ofx", ImportFormat::ofx},
+        {u"QFX", ImportFormat::ofx},
+        {u"QBO", ImportFormat::ofx},
+        {u"xls", std::nullopt},
+        {u"", std::nullopt},
+    };
+    for (const auto& [extension, format] : cases) {
+        EXPECT_EQ(importFormat(QStringView(extension)), format) << QString::fromUtf16(extension).toStdString();
+    }
+}
+
+TEST(StatementImporterTest, AcceptsExactly25MegabytesAndRefusesOneByteMore)
+{
+    QByteArray data = "2024-01-05,Coffee,-4.50\n";
+    data.append(QByteArray(StatementImporter::maxBytes - data.size(), '\n'));
+    EXPECT_EQ(StatementImporter::parse(data, ImportFormat::csv, statementDates()).size(), 1);
+    data.append('\n');
+    try {
+        StatementImporter::parse(data, ImportFormat::csv, statementDates());
+        ADD_FAILURE() << "no error";
+    } catch (const ImportError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The file is larger than 25 MB."));
+    }
+}
+
+TEST(StatementImporterTest, ReadsOnlyRegularFilesUpToTheLimit)
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath(QStringLiteral("big.csv"));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(StatementImporter::maxBytes + 1));
+    }
+    EXPECT_THROW(StatementImporter::read(big), ImportError);
+    ASSERT_TRUE(QFile::resize(big, StatementImporter::maxBytes));
+    EXPECT_EQ(StatementImporter::read(big).size(), StatementImporter::maxBytes);
+
+    // A pipe would block a plain read forever; a folder is no statement.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.csv"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path()}) {
+        try {
+            StatementImporter::read(path);
+            ADD_FAILURE() << "read " << path.toStdString();
+        } catch (const WholeFileReadError& error) {
+            EXPECT_EQ(error.kind(), WholeFileReadError::Kind::notRegularFile);
+        }
+    }
+}
+
+TEST(StatementImporterTest, DecodesUtf8ElseLatin1WithWindowsPunctuation)
+{
+    EXPECT_EQ(StatementImporter::decode("\xEF\xBB\xBF"
+                                        "Caf\xC3\xA9"),
+        QStringLiteral("Café"));
+    EXPECT_EQ(StatementImporter::decode("Caf\xE9"), QStringLiteral("Café"));
+    EXPECT_EQ(StatementImporter::decode("Joe\x92s \x80 5 \x81"), QStringLiteral("Joe’s € 5 \u0081"));
+}
+
+TEST(StatementImporterTest, SplitsRowsAndFieldsAsQuotedTextDemands)
+{
+    const std::pair<const char16_t*, QList<QStringList>> cases[] = {
+        {u"a,b\nc", {{"a", "b"}, {"c"}}},
+        {u"\"Smith, J\",x", {{"Smith, J", "x"}}},
+        {u"\"say \"\"hi\"\"\"", {{"say \"hi\""}}},
+        {u"\"two\r\nlines\",y\r\nz", {{"two\r\nlines", "y"}, {"z"}}},
+        {u"a\n\n\r\n\rb", {{"a"}, {"b"}}},
+        {u",,\n", {{"", "", ""}}},
+        {u"  a\t, b  \n", {{"a", "b"}}},
+        {u" \n", {{""}}},
+        {u"ab\"c,d\"e", {{"abc,de"}}},
+        {u"\"unterminated,x\ny", {{"unterminated,x\ny"}}},
+        {u"a,", {{"a", ""}}},
+        {u"", {}},
+    };
+    for (const auto& [text, rows] : cases) {
+        EXPECT_EQ(StatementImporter::csvRows(QStringView(text)), rows) << QString::fromUtf16(text).toStdString();
+    }
+}
+
+TEST(StatementImporterTest, FindsCsvColumnsByTheirHeaders)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"Date,Description,Amount\n2024-01-05,Coffee,-4.50\n", {line("2024-01-05", "-4.50", "Coffee")}},
+        {" DATE , Payee ,AMOUNT\n2024-01-05,Coffee,-4.50\n", {line("2024-01-05", "-4.50", "Coffee")}},
+        // The exact "transaction date" beats the earlier "Posted Date", which only contains "date".
+        {"Posted Date,Transaction Date,Name,Amount\n2024-01-09,2024-01-05,Coffee,-4.50\n",
+            {line("2024-01-05", "-4.50", "Coffee")}},
+        {"Date,Withdrawal,Deposit,Payee\n2024-01-05,20.00,,A\n2024-01-06,,5.00,B\n2024-01-07,,,C\n",
+            {line("2024-01-05", "-20.00", "A"), line("2024-01-06", "5.00", "B")}},
+        // "Debit Amount" is the debit column, never the signed amount.
+        {"Date,Description,Debit Amount,Credit Amount\n2024-01-05,Rent,900.00,\n2024-01-06,Pay,,100\n",
+            {line("2024-01-05", "-900.00", "Rent"), line("2024-01-06", "100", "Pay")}},
+        {"Date,Payee,Withdrawal Amount,Deposit Amount\n2024-01-05,ATM,60,\n", {line("2024-01-05", "-60", "ATM")}},
+        // A value date is a date column, never the amount, even when it holds no date of its own.
+        {"Date,Value Date,Description,Debit\n2024-01-05,20240105,Shop,12.00\n", {line("2024-01-05", "-12.00", "Shop")}},
+        {"Value Date,Description,Value\n2024-01-05,Shop,-12.00\n", {line("2024-01-05", "-12.00", "Shop")}},
+        {"Date,Amount,Payee\n2024-01-05,0,Zero\n", {line("2024-01-05", "0", "Zero")}},
+        {"Date,Payee,Amount,Account Number\n2024-01-05,A,1,987\n", {line("2024-01-05", "1", "A", "987")}},
+        {"Description,Amount\nCoffee,-4.50\n", {noTransactions}},
+        {"Date,Description\n2024-01-05,Coffee\n", {noTransactions}},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(csv(text), normalizedManifest(expected)) << text;
+    }
+}
+
+TEST(StatementImporterTest, DecodesEachOfxEntityOnceAndLeavesUnknownOnesAsWritten)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"Grocer &amp; Co", u"Grocer & Co"},
+        {u"&amp;lt;b&amp;gt;", u"&lt;b&gt;"},
+        {u"&lt;&gt;&quot;&apos;", u"<>\"'"},
+        {u"O&#39;Brien &#x27;s", u"O'Brien 's"},
+        {u"smile &#128512;", u"smile \U0001F600"},
+        {u"&#0; &#xD800; &#x110000; &nbsp; & alone", u"&#0; &#xD800; &#x110000; &nbsp; & alone"},
+    };
+    for (const auto& [written, read] : cases) {
+        const QString block = QStringLiteral("<STMTTRN><DTPOSTED>20240105<TRNAMT>-1<NAME>")
+            + QString::fromUtf16(written) + QStringLiteral("\n</STMTTRN>");
+        const QList<ImportedTransaction> lines = StatementImporter::parseOFX(block, statementDates());
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines.front().payee, QString::fromUtf16(read)) << QString::fromUtf16(written).toStdString();
+    }
+}
