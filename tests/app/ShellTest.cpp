@@ -7,6 +7,7 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "kit/Alert.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -17,7 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -54,9 +55,9 @@ ScheduledTransaction reminder(const QUuid& accountID, const QString& payee, Inst
 
 constexpr std::int64_t day = 86'400;
 
-QMessageBox* clickableAlert(ContentView* content)
+Alert* clickableAlert(ContentView* content)
 {
-    QMessageBox* box = content->alert();
+    Alert* box = content->alert();
     return box && box->isVisible() ? box : nullptr;
 }
 
@@ -218,10 +219,11 @@ TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
     };
     for (const Expected& expected : order) {
         SCOPED_TRACE(expected.title);
-        QMessageBox* box = clickableAlert(view);
+        Alert* box = clickableAlert(view);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(expected.title));
-        EXPECT_EQ(box->text(), QString::fromUtf8(expected.title));
+        EXPECT_EQ(box->title(), QString::fromUtf8(expected.title));
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().first()->text(), "OK");
         EXPECT_TRUE(expected.sourceSet());
         box->buttons().first()->click();
         EXPECT_FALSE(expected.sourceSet());
@@ -234,10 +236,10 @@ TEST_F(ShellTest, AlertTextsAreShownAsPlainText)
     TobaruApp& app = startApp();
     app.showMainWindow();
     app.appState()->setAlertMessage(QStringLiteral("<img src=x>Payee & <b>Co</b>"));
-    QMessageBox* box = clickableAlert(content(app));
+    Alert* box = clickableAlert(content(app));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->property("message").toString(), "<img src=x>Payee & <b>Co</b>");
-    EXPECT_TRUE(box->informativeText().contains("&lt;img src=x&gt;Payee &amp; &lt;b&gt;Co&lt;/b&gt;"));
+    EXPECT_EQ(box->message(), "<img src=x>Payee & <b>Co</b>");
+    EXPECT_EQ(box->findChild<QLabel*>("alertMessage")->textFormat(), Qt::PlainText);
     // An alert cleared elsewhere goes away without clearing anything else.
     app.appState()->setAlertMessage(std::nullopt);
     EXPECT_EQ(clickableAlert(content(app)), nullptr);
@@ -478,8 +480,9 @@ TEST_F(ShellTest, ASecondInstanceIsRefusedAndLoadsNothing)
     ASSERT_TRUE(started);
     TobaruApp& second = startApp();
     EXPECT_FALSE(started);
-    ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals[0].startsWith("Another Tobaru window is using this data folder."));
+    ASSERT_EQ(refusals.size(), 2);
+    EXPECT_EQ(refusals[0], "Tobaru is already running");
+    EXPECT_TRUE(refusals[1].startsWith("Another Tobaru window is using this data folder."));
     EXPECT_EQ(second.store(), nullptr);
     EXPECT_EQ(second.mainWindow(), nullptr);
     EXPECT_NE(first.store(), nullptr);
@@ -605,12 +608,11 @@ TEST_F(ShellTest, BackupProblemsShowInTheirAlertUntilDismissed)
         setSetting(BackupController::enabledKey, c.automatic);
         TobaruApp& app = startApp();
         app.showMainWindow();
-        QMessageBox* box = clickableAlert(content(app));
+        Alert* box = clickableAlert(content(app));
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Backup problem");
-        EXPECT_TRUE(box->property("message").toString().startsWith(c.message))
-            << box->property("message").toString().toStdString();
-        EXPECT_EQ(app.backups()->lastError(), box->property("message").toString());
+        EXPECT_EQ(box->title(), "Backup problem");
+        EXPECT_TRUE(box->message().startsWith(c.message)) << box->message().toStdString();
+        EXPECT_EQ(app.backups()->lastError(), box->message());
         box->buttons().first()->click();
         EXPECT_FALSE(app.backups()->lastError());
         EXPECT_EQ(clickableAlert(content(app)), nullptr);
@@ -665,10 +667,10 @@ TEST_F(ShellTest, FileMenuBacksUpAndRestoresThroughTheWindowsPanels)
     }
     panels->restoreAnswer = junk;
     menus(app)->action(QStringLiteral("restore"))->trigger();
-    QMessageBox* box = clickableAlert(content(app));
+    Alert* box = clickableAlert(content(app));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), "Tobaru");
-    EXPECT_TRUE(box->property("message").toString().startsWith("That file isn’t a valid Tobaru backup. ("));
+    EXPECT_EQ(box->title(), "Tobaru");
+    EXPECT_TRUE(box->message().startsWith("That file isn’t a valid Tobaru backup. ("));
     EXPECT_EQ(app.store()->library(), before);
     box->buttons().first()->click();
     EXPECT_FALSE(app.appState()->alertMessage());

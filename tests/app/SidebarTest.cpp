@@ -1,6 +1,7 @@
 #include "LibraryViewFixture.h"
 
 #include "index/LibraryIndex.h"
+#include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "kit/MoneyText.h"
 #include "ops/SampleLibrary.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -387,11 +387,11 @@ TEST_F(SidebarTest, DeletingAsksFirstAndMovesTheSelectionOffTheAccount)
     runMenuItem(chequing, "deleteAccount");
     ASSERT_NE(view->deleteConfirmation(), nullptr);
     EXPECT_EQ(view->accountToDelete(), chequing);
-    EXPECT_EQ(view->deleteConfirmation()->text(), "Delete “Everyday Chequing”?");
-    EXPECT_EQ(view->deleteConfirmation()->informativeText(),
+    EXPECT_EQ(view->deleteConfirmation()->title(), "Delete “Everyday Chequing”?");
+    EXPECT_EQ(view->deleteConfirmation()->message(),
         "All of this account’s transactions will be removed. Transfers to other accounts stay but become "
         "uncategorized.");
-    view->deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    view->deleteConfirmation()->button("Cancel")->click();
     settle();
     EXPECT_EQ(view->accountToDelete(), std::nullopt);
     EXPECT_EQ(store->library(), before);

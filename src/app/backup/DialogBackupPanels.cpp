@@ -1,17 +1,15 @@
 #include "DialogBackupPanels.h"
 
 #include "frame/PanelParts.h"
+#include "kit/Alert.h"
 #include "store/AutoBackup.h"
 
 #include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLabel>
+#include <QDialog>
+#include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace tobaru
 {
@@ -36,14 +34,10 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
 
 bool DialogBackupPanels::confirmRestore()
 {
-    QMessageBox box(m_parent);
-    box.setWindowModality(Qt::WindowModal);
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QStringLiteral("Replace your current data with this backup?"));
-    box.setInformativeText(QStringLiteral("You can undo this with Edit ▸ Undo until you quit Tobaru."));
-    QPushButton* restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
+    Alert box(Alert::Icon::warning, QStringLiteral("Replace your current data with this backup?"),
+        QStringLiteral("You can undo this with Edit ▸ Undo until you quit Tobaru."), m_parent);
+    QPushButton* restore = box.addButton(QStringLiteral("Restore"), Alert::Role::accept);
+    box.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
@@ -51,29 +45,13 @@ bool DialogBackupPanels::confirmRestore()
 
 std::optional<QString> DialogBackupPanels::askPassword(const QString& message)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setWindowTitle(QStringLiteral("Tobaru"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* title = PanelParts::plainLabel(QStringLiteral("Enter the Backup’s Password"), &dialog);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    layout->addWidget(title);
-    layout->addWidget(PanelParts::plainLabel(message, &dialog));
-    auto* field = new QLineEdit(&dialog);
+    Alert dialog(Alert::Icon::none, QStringLiteral("Enter the Backup’s Password"), message, m_parent);
+    auto* field = new QLineEdit;
     field->setEchoMode(QLineEdit::Password);
     field->setPlaceholderText(QStringLiteral("Password"));
-    field->setMinimumWidth(280);
-    layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* open = buttons->addButton(QStringLiteral("Open"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    open->setDefault(true);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    field->setFocus();
+    dialog.setAccessory(field);
+    dialog.setDefaultButton(dialog.addButton(QStringLiteral("Open"), Alert::Role::accept));
+    dialog.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
     if (dialog.exec() != QDialog::Accepted || field->text().isEmpty()) {
         return std::nullopt;
     }
@@ -106,12 +84,9 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
 
 void DialogBackupPanels::showError(const QString& message)
 {
-    QMessageBox box(m_parent);
-    box.setWindowModality(Qt::WindowModal);
-    box.setIcon(QMessageBox::Critical);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    box.addButton(QMessageBox::Ok);
+    // As the desktop's error alert: the error's own description is the heading.
+    Alert box(Alert::Icon::critical, message, QString(), m_parent);
+    box.addButton(QStringLiteral("OK"), Alert::Role::cancel);
     box.exec();
 }
 

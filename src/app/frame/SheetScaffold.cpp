@@ -1,5 +1,6 @@
 #include "SheetScaffold.h"
 
+#include "kit/ActionText.h"
 #include "kit/Typography.h"
 
 #include <QDialog>
@@ -121,20 +122,13 @@ void SheetScaffold::confirmDestructive()
         return;
     }
     const QString action = *m_options.destructiveTitle;
-    auto* box = new QMessageBox(this);
+    auto* box = new Alert(Alert::Icon::warning, action + QLatin1Char('?'), undoHint(), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(action + QLatin1Char('?'));
-    box->setText(action + QLatin1Char('?'));
-    box->setInformativeText(undoHint());
-    QPushButton* confirm = box->addButton(action, QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(ActionText::literal(action), Alert::Role::destructive);
     confirm->setObjectName(QStringLiteral("confirmDestructive"));
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button != confirm) {
+    box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), Alert::Role::cancel));
+    connect(box, &Alert::finished, this, [this, box, confirm] {
+        if (box->clickedButton() != confirm) {
             return;
         }
         if (m_options.onDestructive) {

@@ -6,6 +6,7 @@
 #include "frame/PlaceholderCovers.h"
 #include "frame/Preferences.h"
 #include "gate/GateView.h"
+#include "kit/Alert.h"
 #include "shell/DetailView.h"
 #include "shell/SheetRouter.h"
 #include "sidebar/SidebarView.h"
@@ -14,7 +15,6 @@
 #include <QDialog>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
-#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSplitter>
@@ -47,13 +47,6 @@ const std::array<AlertSource, 3>& alertSources()
             [](const ShellContext& c) { c.backups->clearError(); }},
     };
     return sources;
-}
-
-// The message is shown as plain text whatever it holds: it may quote names from the library.
-void showAlertMessage(QMessageBox* box, const QString& message)
-{
-    box->setProperty("message", message);
-    box->setInformativeText(Qt::convertFromPlainText(message, Qt::WhiteSpaceNormal));
 }
 
 void fade(QWidget* widget, qreal from, qreal to, std::function<void()> done = {})
@@ -301,11 +294,11 @@ void ContentView::updateAlerts()
     if (m_alert) {
         const std::optional<QString> text = sources[m_alertSource].text(m_context);
         if (text) {
-            showAlertMessage(m_alert, *text);
+            m_alert->setMessage(*text);
             return;
         }
         // Cleared elsewhere: the alert goes without clearing anything.
-        QMessageBox* old = m_alert;
+        Alert* old = m_alert;
         m_alert = nullptr;
         old->disconnect(this);
         old->close();
@@ -317,16 +310,10 @@ void ContentView::updateAlerts()
             continue;
         }
         QWidget* parent = m_sheetDialog ? static_cast<QWidget*>(m_sheetDialog) : window();
-        auto* box = new QMessageBox(parent);
-        box->setObjectName(QStringLiteral("alert"));
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(i == 0 ? QMessageBox::Information : QMessageBox::Warning);
-        box->setWindowTitle(QString::fromUtf8(sources[i].title));
-        box->setTextFormat(Qt::PlainText);
-        box->setText(QString::fromUtf8(sources[i].title));
-        showAlertMessage(box, *text);
-        box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-        connect(box, &QMessageBox::finished, this, [this, box, i] {
+        auto* box = new Alert(i == 0 ? Alert::Icon::information : Alert::Icon::warning,
+            QString::fromUtf8(sources[i].title), *text, parent);
+        box->addButton(QStringLiteral("OK"), Alert::Role::cancel);
+        connect(box, &Alert::finished, this, [this, box, i] {
             if (m_alert != box) {
                 return;
             }

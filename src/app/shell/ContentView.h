@@ -2,6 +2,7 @@
 
 #include "frame/ActiveSheet.h"
 #include "frame/ShellContext.h"
+#include "kit/Alert.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,6 @@
 
 #include <QDialog>
 class QGraphicsBlurEffect;
-#include <QMessageBox>
 class QSplitter;
 
 namespace tobaru
@@ -53,7 +53,7 @@ public:
     qreal targetBlurRadius() const { return m_targetBlur; }
     BusyPanel* busyPanel() const { return m_busy; }
     QDialog* sheetDialog() const { return m_sheetDialog; }
-    QMessageBox* alert() const { return m_alert; }
+    Alert* alert() const { return m_alert; }
 
     bool isWindowLocked() const;
     bool isLibraryOpen() const;
@@ -83,7 +83,7 @@ private:
     BusyPanel* m_busy;
     QPointer<QDialog> m_sheetDialog;
     std::optional<ActiveSheet> m_shownSheet;
-    QPointer<QMessageBox> m_alert;
+    QPointer<Alert> m_alert;
     int m_alertSource = -1;
     bool m_appeared = false;
 };

@@ -8,6 +8,7 @@
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "kit/Alert.h"
 #include "model/Library.h"
 #include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
@@ -16,7 +17,6 @@
 #include "store/LibraryStore.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 
@@ -35,10 +35,9 @@ TobaruApp::Environment TobaruApp::systemEnvironment()
     };
     environment.legacyKeys = [] { return std::make_unique<KeychainLegacyKeyStore>(); };
     environment.clock = std::make_shared<SystemClock>();
-    environment.refuse = [](const QString& message) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tobaru"), QStringLiteral("Tobaru is already running"));
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(message);
+    environment.refuse = [](const QString& title, const QString& message) {
+        Alert box(Alert::Icon::warning, title, message);
+        box.addButton(QStringLiteral("Quit"), Alert::Role::cancel);
         box.exec();
     };
     return environment;
@@ -68,7 +67,7 @@ bool TobaruApp::start()
     m_lock = std::make_unique<InstanceLock>(m_environment.dataFilePath);
     if (!m_lock->isLocked()) {
         if (m_environment.refuse) {
-            m_environment.refuse(m_lock->failureMessage());
+            m_environment.refuse(m_lock->failureTitle(), m_lock->failureMessage());
         }
         return false;
     }

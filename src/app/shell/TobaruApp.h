@@ -50,8 +50,9 @@ public:
         // The panels of File ▸ Back Up… and File ▸ Restore from Backup… over the main window;
         // none: the window's dialogs.
         std::function<std::unique_ptr<BackupPanels>(QWidget* window)> backupPanels;
-        // Tells the user why the program cannot start (another Tobaru holds the data folder).
-        std::function<void(const QString&)> refuse;
+        // Tells the user why the program cannot start (another Tobaru holds the data folder, or
+        // the folder can't be made or locked): what failed, and why.
+        std::function<void(const QString& title, const QString& message)> refuse;
         bool quitOnSignals = true;
     };
 

@@ -1,5 +1,7 @@
 #include "SidebarView.h"
 
+#include "kit/Alert.h"
+
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "index/LibraryIndex.h"
@@ -15,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -335,20 +336,13 @@ void SidebarView::requestDelete(const Account& account)
         m_confirmation->deleteLater();
     }
     m_accountToDelete = account;
-    auto* box = new QMessageBox(window());
+    auto* box = new Alert(
+        Alert::Icon::warning, SidebarContent::deleteTitle(account.name), SidebarContent::deleteMessage(), window());
     box->setObjectName(QStringLiteral("deleteAccountConfirmation"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(SidebarContent::deleteTitle(account.name));
-    box->setText(SidebarContent::deleteTitle(account.name));
-    box->setInformativeText(SidebarContent::deleteMessage());
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Account"), QMessageBox::DestructiveRole);
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Account"), Alert::Role::destructive);
     remove->setObjectName(QStringLiteral("deleteAccount"));
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+    box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), Alert::Role::cancel));
+    connect(box, &Alert::finished, this, [this, box, remove] {
         if (m_confirmation != box) {
             return;
         }
