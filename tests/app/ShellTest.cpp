@@ -7,6 +7,7 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "kit/ActionText.h"
 #include "kit/Alert.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
@@ -332,12 +333,17 @@ TEST_F(ShellTest, MenuItemsSteerTheWindow)
     }
 
     QStringList goTitles;
+    QStringList goShown;
     for (int i = 1; i <= 7; ++i) {
-        menus(app)->action(QStringLiteral("go%1").arg(i))->trigger();
+        QAction* go = menus(app)->action(QStringLiteral("go%1").arg(i));
+        go->trigger();
         goTitles << state->selection()->title();
+        goShown << ActionText::shown(go->text());
     }
-    EXPECT_EQ(goTitles,
-        QStringList({"Dashboard", "Bills & Income", "Budget", "Reports", "Investing", "Savings Goals", "Categories"}));
+    const QStringList titles
+        = {"Dashboard", "Bills & Income", "Budget", "Reports", "Investing", "Savings Goals", "Categories"};
+    EXPECT_EQ(goTitles, titles);
+    EXPECT_EQ(goShown, titles) << "the menu shows each title as written";
 
     // From an overview screen a new transaction has no preset account.
     menus(app)->action(QStringLiteral("newTransaction"))->trigger();
@@ -410,17 +416,18 @@ TEST_F(ShellTest, UndoAndRedoTitlesFollowTheLastAction)
     const Account chequing = account(QStringLiteral("Chequing"));
     app.store()->mutate(QStringLiteral("New Account"), [&](Library& l) { l.accounts.append(chequing); });
     EXPECT_EQ(undo->text(), "Undo New Account");
-    app.store()->mutate(QStringLiteral("Edit Account"),
+    app.store()->mutate(QStringLiteral("Edit Bills & Income"),
         [&](Library& l) { l.accounts.modify(0, [](Account& a) { a.name = QStringLiteral("Everyday"); }); });
     // An edit that changes nothing adds no step.
     app.store()->mutate(QStringLiteral("Close Account"), [](Library&) {});
-    EXPECT_EQ(undo->text(), "Undo Edit Account");
+    EXPECT_EQ(ActionText::shown(undo->text()), "Undo Edit Bills & Income");
     EXPECT_FALSE(redo->isEnabled());
 
     undo->trigger();
     EXPECT_EQ(app.store()->library().accounts[0].name, "Chequing");
     EXPECT_EQ(undo->text(), "Undo New Account");
-    EXPECT_EQ(redo->text(), "Redo Edit Account");
+    EXPECT_EQ(ActionText::shown(redo->text()), "Redo Edit Bills & Income");
+    EXPECT_TRUE(redo->isEnabled());
     redo->trigger();
     EXPECT_EQ(app.store()->library().accounts[0].name, "Everyday");
     app.mainWindow()->close();

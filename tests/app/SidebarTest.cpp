@@ -1,6 +1,7 @@
 #include "LibraryViewFixture.h"
 
 #include "index/LibraryIndex.h"
+#include "kit/ActionText.h"
 #include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "kit/MoneyText.h"
@@ -13,8 +14,10 @@
 #include "sidebar/SidebarView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -45,7 +48,7 @@ QStringList actionTexts(const QMenu& menu)
 {
     QStringList texts;
     for (const QAction* action : menu.actions()) {
-        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("—") : ActionText::shown(action->text()));
     }
     return texts;
 }
@@ -447,6 +450,25 @@ TEST_F(SidebarTest, ListSelectionIsTheAppStateSelection)
     }
     list->clearSelection();
     EXPECT_EQ(appState->selection(), std::nullopt);
+}
+
+TEST_F(SidebarTest, ARightClickLeavesTheScreenAsItIs)
+{
+    open();
+    QListWidget* list = view->list();
+    const QRect target = list->visualItemRect(view->row(SidebarItem::account(accountNamed("TFSA").id)));
+    // The left button chooses a row; the right one (press, release, double click) never does.
+    for (const QEvent::Type type :
+        {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, target.center(), list->viewport()->mapToGlobal(target.center()), Qt::RightButton,
+            Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    EXPECT_EQ(appState->selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
+    QMouseEvent left(QEvent::MouseButtonPress, target.center(), list->viewport()->mapToGlobal(target.center()),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &left);
+    EXPECT_EQ(appState->selection(), SidebarItem::account(accountNamed("TFSA").id));
 }
 
 TEST_F(SidebarTest, AddMenuOpensTheNewSheets)

@@ -71,7 +71,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     if (m_options.destructiveTitle) {
-        m_destructive = new QPushButton(*m_options.destructiveTitle);
+        m_destructive = new QPushButton(ActionText::literal(*m_options.destructiveTitle));
         m_destructive->setObjectName(QStringLiteral("destructiveButton"));
         m_destructive->setAutoDefault(false);
         connect(m_destructive, &QPushButton::clicked, this, &SheetScaffold::confirmDestructive);
@@ -83,7 +83,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
     footer->addWidget(m_cancel);
     // The default button takes Return from anywhere in the dialog; a disabled one ignores it.
-    m_primary = new QPushButton(m_options.primaryTitle);
+    m_primary = new QPushButton(ActionText::literal(m_options.primaryTitle));
     m_primary->setDefault(true);
     connect(m_primary, &QPushButton::clicked, this, &SheetScaffold::save);
     footer->addWidget(m_primary);

@@ -1,5 +1,7 @@
 #include "PasswordChoiceButtons.h"
 
+#include "kit/ActionText.h"
+
 #include "gate/WorkingIndicator.h"
 
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ PasswordChoiceButtons::PasswordChoiceButtons(const QString& cancelHelp, const QS
     , m_cancel(new QPushButton(QStringLiteral("Cancel")))
     , m_indicator(new WorkingIndicator)
     , m_noPassword(new QPushButton(QStringLiteral("Don’t Use a Password")))
-    , m_submit(new QPushButton(submitTitle))
+    , m_submit(new QPushButton(ActionText::literal(submitTitle)))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "WelcomeView.h"
 
+#include "kit/ActionText.h"
+
 #include "gate/CurrencyList.h"
 #include "gate/DefaultKeys.h"
 #include "gate/GateCard.h"
@@ -32,7 +34,7 @@ constexpr int messageWidth = 420;
 
 QPushButton* startButton(const QString& title, const QString& symbol)
 {
-    auto* button = new QPushButton(Icons::icon(symbol), title);
+    auto* button = new QPushButton(Icons::icon(symbol), ActionText::literal(title));
     button->setMinimumWidth(180);
     button->setMinimumHeight(32);
     return button;

@@ -78,7 +78,12 @@ void MainWindow::showScreenActions(Screen* screen)
 
 void MainWindow::updateToolBar()
 {
-    m_toolBar->setVisible(m_toolBarWanted && !m_toolBar->actions().isEmpty());
+    const bool hasItems = !m_toolBar->actions().isEmpty();
+    m_toolBar->setVisible(m_toolBarWanted && hasItems);
+    // The item shows or hides the bar; with no bar to show it is off.
+    if (m_menus) {
+        m_menus->action(QStringLiteral("showToolbar"))->setEnabled(hasItems);
+    }
 }
 
 } // namespace tobaru

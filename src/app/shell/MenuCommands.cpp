@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "index/LibraryIndex.h"
+#include "kit/ActionText.h"
 #include "money/Clock.h"
 #include "ops/LibraryOperations.h"
 #include "shell/FileActions.h"
@@ -67,14 +68,22 @@ MenuCommands::MenuCommands(
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    QAction* undo = undoStack.createUndoAction(this, QStringLiteral("Undo"));
-    undo->setObjectName(QStringLiteral("undo"));
-    undo->setShortcut(QKeySequence::Undo);
-    edit->addAction(undo);
-    QAction* redo = undoStack.createRedoAction(this, QStringLiteral("Redo"));
-    redo->setObjectName(QStringLiteral("redo"));
+    QAction* undo = add(edit, QStringLiteral("undo"), QStringLiteral("Undo"), {}, [&undoStack] { undoStack.undo(); });
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = add(edit, QStringLiteral("redo"), QStringLiteral("Redo"), {}, [&undoStack] { undoStack.redo(); });
     redo->setShortcuts(QKeySequence::Redo);
-    edit->addAction(redo);
+    // Titled with the step's action name as written, "&" included.
+    const auto follow = [](QAction* action, const QString& verb) {
+        return [action, verb](const QString& step) {
+            action->setText(ActionText::literal(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step));
+        };
+    };
+    connect(&undoStack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
+    connect(&undoStack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
+    connect(&undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    undo->setEnabled(undoStack.canUndo());
+    redo->setEnabled(undoStack.canRedo());
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     m_showSidebar = add(
@@ -128,7 +137,8 @@ MenuCommands::MenuCommands(
 QAction* MenuCommands::add(
     QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut, std::function<void()> run)
 {
-    auto* action = new QAction(title, this);
+    // Every title shows as written: "Bills & Income" is no mnemonic.
+    auto* action = new QAction(ActionText::literal(title), this);
     action->setObjectName(name);
     action->setShortcut(shortcut);
     // Shortcuts work wherever the focus is in the main window, even with the menu bar hidden.

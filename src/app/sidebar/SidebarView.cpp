@@ -1,5 +1,6 @@
 #include "SidebarView.h"
 
+#include "kit/ActionText.h"
 #include "kit/Alert.h"
 
 #include "frame/AppState.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -58,7 +60,7 @@ std::optional<SidebarItem> itemOf(const QListWidgetItem* row)
 
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QString& symbolName = {})
 {
-    QAction* action = menu->addAction(text);
+    QAction* action = menu->addAction(ActionText::literal(text));
     action->setObjectName(QString::fromLatin1(name));
     if (!symbolName.isEmpty()) {
         action->setIcon(Icons::icon(symbolName));
@@ -105,6 +107,8 @@ SidebarView::SidebarView(ShellContext context, QWidget* parent)
     m_list->setItemDelegate(new SidebarRowDelegate(m_list));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMouseTracking(true);
+    // A right-click opens the row's menu and leaves the selection, and so the screen, alone.
+    m_list->viewport()->installEventFilter(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_footer);
 
@@ -270,6 +274,17 @@ const Account* SidebarView::listedAccount(const QUuid& id) const
         }
     }
     return nullptr;
+}
+
+bool SidebarView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 void SidebarView::showContextMenu(const QPoint& position)
