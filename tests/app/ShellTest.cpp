@@ -15,6 +15,7 @@
 #include "shell/MenuCommands.h"
 #include "store/AutoBackup.h"
 #include "store/LibraryCrypto.h"
+#include "store/LibraryCryptoError.h"
 #include "store/PasswordKey.h"
 
 #include <QAction>
@@ -230,6 +231,36 @@ TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
         EXPECT_FALSE(expected.sourceSet());
     }
     EXPECT_EQ(clickableAlert(view), nullptr);
+}
+
+TEST_F(ShellTest, AKeyringThatCannotRememberThePasswordIsNotAProblemWithTheDataFile)
+{
+    class FailingKeyring : public InMemoryPasswordStore
+    {
+    public:
+        void save(const QString&) override { throw LibraryCryptoError::keychain(LibraryCryptoError::keyringNoService); }
+    };
+    TobaruApp::Environment env = environment();
+    env.passwordStore = [] { return std::make_unique<FailingKeyring>(); };
+    TobaruApp& app = startApp(std::move(env));
+    app.showMainWindow();
+    QFuture<void> done = app.store()->setPassword(QStringLiteral("correct horse"), true);
+    while (!done.isFinished()) {
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(app.store()->accessState().is(LibraryStore::AccessState::Case::open));
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+    EXPECT_FALSE(app.store()->isPasswordSaved());
+
+    Alert* box = clickableAlert(content(app));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), "Keyring problem");
+    EXPECT_TRUE(box->message().startsWith("Your data is saved and encrypted, but your password couldn’t be saved"));
+    EXPECT_TRUE(box->message().contains("No keyring service (Secret Service) is running."));
+    box->buttons().first()->click();
+    EXPECT_FALSE(app.store()->keyringProblem());
+    EXPECT_EQ(clickableAlert(content(app)), nullptr);
 }
 
 TEST_F(ShellTest, AlertTextsAreShownAsPlainText)

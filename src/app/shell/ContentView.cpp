@@ -29,22 +29,25 @@ namespace tobaru
 namespace
 {
 
-// The window's three alerts, in the order they are shown when several wait.
+// The window's alerts, in the order they are shown when several wait. A keyring that failed to
+// remember the password has its own: the data file is fine, and saying otherwise alarms.
 struct AlertSource {
     const char* title;
     std::function<std::optional<QString>(const ShellContext&)> text;
     std::function<void(const ShellContext&)> clear;
 };
 
-const std::array<AlertSource, 3>& alertSources()
+const std::array<AlertSource, 4>& alertSources()
 {
-    static const std::array<AlertSource, 3> sources = {
+    static const std::array<AlertSource, 4> sources = {
         AlertSource {"Tobaru", [](const ShellContext& c) { return c.appState->alertMessage(); },
             [](const ShellContext& c) { c.appState->setAlertMessage(std::nullopt); }},
         AlertSource {"Problem with your data file", [](const ShellContext& c) { return c.store->lastError(); },
             [](const ShellContext& c) { c.store->clearError(); }},
         AlertSource {"Backup problem", [](const ShellContext& c) { return c.backups->lastError(); },
             [](const ShellContext& c) { c.backups->clearError(); }},
+        AlertSource {"Keyring problem", [](const ShellContext& c) { return c.store->keyringProblem(); },
+            [](const ShellContext& c) { c.store->clearKeyringProblem(); }},
     };
     return sources;
 }
@@ -129,6 +132,7 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     connect(m_context.appState, &AppState::sheetChanged, this, &ContentView::presentSheet);
     connect(m_context.appState, &AppState::alertMessageChanged, this, &ContentView::updateAlerts);
     connect(m_context.store, &LibraryStore::lastErrorChanged, this, &ContentView::updateAlerts);
+    connect(m_context.store, &LibraryStore::keyringProblemChanged, this, &ContentView::updateAlerts);
     connect(m_context.backups, &BackupController::lastErrorChanged, this, &ContentView::updateAlerts);
 
     updateCover();

@@ -25,7 +25,7 @@ class Screen;
 // The main window's content: the sidebar and detail split; over it the access gate while the
 // library is not open, or the lock view while the window is locked (the split then blurred
 // and disabled); the busy panel above everything; the sheet asked for by AppState; and the
-// window's three alerts, each clearing its source when dismissed.
+// window's alerts, each clearing its source when dismissed.
 class ContentView : public QWidget
 {
     Q_OBJECT

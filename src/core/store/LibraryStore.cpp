@@ -482,9 +482,13 @@ void LibraryStore::rememberPassword(const std::optional<QString>& password)
             m_passwordStore->remove();
         }
     } catch (...) {
+        // The operation itself succeeded and the file is written: only the keyring is at fault.
         const QString message = errorMessage(std::current_exception());
-        setLastError(password ? QStringLiteral("Your password couldn’t be saved in the keyring: ") + message
-                              : QStringLiteral("Your password couldn’t be removed from the keyring: ") + message);
+        setKeyringProblem(password
+                ? QStringLiteral("Your data is saved and encrypted, but your password couldn’t be saved in the "
+                                 "keyring, so Tobaru will ask for it when it opens. ")
+                    + message
+                : QStringLiteral("Your password couldn’t be removed from the keyring. ") + message);
     }
     setPasswordSaved(m_passwordStore->exists());
 }
@@ -701,6 +705,19 @@ void LibraryStore::startOver()
 }
 
 // --- Observed fields ------------------------------------------------------------------------
+
+void LibraryStore::clearKeyringProblem()
+{
+    setKeyringProblem(std::nullopt);
+}
+
+void LibraryStore::setKeyringProblem(std::optional<QString> problem)
+{
+    if (m_keyringProblem != problem) {
+        m_keyringProblem = std::move(problem);
+        emit keyringProblemChanged();
+    }
+}
 
 void LibraryStore::setLastError(std::optional<QString> error)
 {
