@@ -5,18 +5,34 @@
 #include "store/AutoBackup.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace tobaru
 {
 
-DialogBackupPanels::DialogBackupPanels(QWidget* parent)
+DialogBackupPanels::DialogBackupPanels(QWidget* parent, std::function<QString()> backupFolder)
     : m_parent(parent)
+    , m_backupFolder(std::move(backupFolder))
 {
+}
+
+QString DialogBackupPanels::startFolder(const QString& folder)
+{
+    QString path = folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) {
+            return QDir::homePath();
+        }
+        path = parent;
+    }
+    return path;
 }
 
 std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
@@ -24,6 +40,7 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
     QFileDialog dialog(m_parent, QStringLiteral("Restore from Backup"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(startFolder(m_backupFolder ? m_backupFolder() : QString()));
     dialog.setNameFilters({QStringLiteral("Tobaru Backups (*.%1 *.quorvane *.json)").arg(AutoBackup::fileExtension),
         QStringLiteral("All Files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -66,6 +83,7 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Tobaru Backups (*.%1)").arg(AutoBackup::fileExtension));
     dialog.setDefaultSuffix(AutoBackup::fileExtension);
+    dialog.setDirectory(startFolder(m_backupFolder ? m_backupFolder() : QString()));
     dialog.selectFile(suggestedName);
     PanelParts::addBelow(dialog,
         PanelParts::plainLabel(
