@@ -1,6 +1,7 @@
 #include "shell/TobaruApp.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tobaru"));
     QApplication::setOrganizationDomain(QStringLiteral("tobaru.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.tobaru.Tobaru"));
+    // The installed icon when there is one (it follows the icon theme), else the bundled one.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.tobaru.Tobaru"), QIcon(QStringLiteral(":/icons/org.tobaru.Tobaru.svg"))));
     // Closing the last window (the main window or Settings) quits.
     QApplication::setQuitOnLastWindowClosed(true);
 
