@@ -112,7 +112,9 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     m_split->setCollapsible(0, false);
     m_split->setCollapsible(1, false);
     m_split->setStretchFactor(1, 1);
-    m_split->setSizes({250, 1030});
+    // Wide enough at the usual desktop font for account names like "High-Interest Savings" and
+    // the footer's totals to show whole; the user may narrow it to 220.
+    m_split->setSizes({defaultSidebarWidth, 1280 - defaultSidebarWidth});
 
     m_blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
     m_blur->setBlurRadius(0);

@@ -37,6 +37,7 @@ public:
     ~ContentView() override;
 
     static constexpr int blurRadius = 24;
+    static constexpr int defaultSidebarWidth = 300;
     static constexpr int fadeMilliseconds = 250;
 
     // The routes of the parts that arrive with their own screens.
