@@ -1,7 +1,7 @@
 #include "GateFixture.h"
 
-#include "frame/PlaceholderCovers.h"
 #include "gate/GatePanel.h"
+#include "gate/LegacyUnavailableView.h"
 #include "gate/ProtectExistingDataView.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
@@ -91,7 +91,7 @@ TEST_F(GateTest, ShowsTheScreenTheDataFileCallsFor)
             EXPECT_NE(qobject_cast<ProtectExistingDataView*>(shown), nullptr);
             break;
         case GateView::Kind::legacyUnavailable:
-            EXPECT_NE(qobject_cast<PlaceholderGate*>(shown), nullptr);
+            EXPECT_NE(qobject_cast<LegacyUnavailableView*>(shown), nullptr);
             break;
         case GateView::Kind::none:
             break;

@@ -1,10 +1,10 @@
 #include "GateFixture.h"
 
-#include "gate/CurrencyList.h"
 #include "gate/GateCard.h"
 #include "gate/GatePanel.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
+#include "kit/CurrencyList.h"
 #include "store/LibraryCrypto.h"
 
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "DialogBackupPanels.h"
 
+#include "backup/PasswordPrompt.h"
 #include "frame/PanelParts.h"
 #include "kit/Alert.h"
 #include "store/AutoBackup.h"
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 namespace tobaru
@@ -62,17 +62,7 @@ bool DialogBackupPanels::confirmRestore()
 
 std::optional<QString> DialogBackupPanels::askPassword(const QString& message)
 {
-    Alert dialog(Alert::Icon::none, QStringLiteral("Enter the Backup’s Password"), message, m_parent);
-    auto* field = new QLineEdit;
-    field->setEchoMode(QLineEdit::Password);
-    field->setPlaceholderText(QStringLiteral("Password"));
-    dialog.setAccessory(field);
-    dialog.setDefaultButton(dialog.addButton(QStringLiteral("Open"), Alert::Role::accept));
-    dialog.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
-    if (dialog.exec() != QDialog::Accepted || field->text().isEmpty()) {
-        return std::nullopt;
-    }
-    return field->text();
+    return PasswordPrompt::ask(message, m_parent);
 }
 
 std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupDestination(

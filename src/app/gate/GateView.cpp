@@ -1,6 +1,6 @@
 #include "GateView.h"
 
-#include "frame/PlaceholderCovers.h"
+#include "gate/LegacyUnavailableView.h"
 #include "gate/ProtectExistingDataView.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
@@ -53,10 +53,13 @@ GateView::Kind GateView::kindFor(const LibraryStore::AccessState& state, bool is
 
 void GateView::refresh()
 {
-    const Kind wanted = kindFor(m_context.store->accessState(), m_context.store->isNewLibrary());
-    if (wanted == m_kind && (m_screen || wanted == Kind::none)) {
+    const LibraryStore::AccessState& state = m_context.store->accessState();
+    const Kind wanted = kindFor(state, m_context.store->isNewLibrary());
+    if (wanted == m_kind && (m_screen || wanted == Kind::none)
+        && (wanted != Kind::legacyUnavailable || state == m_shownState)) {
         return;
     }
+    m_shownState = state;
     if (m_screen) {
         retire(m_screen);
     }
@@ -80,9 +83,10 @@ std::unique_ptr<QWidget> GateView::makeScreen(Kind kind)
         return std::make_unique<WelcomeView>(m_context.store, m_context.clock, QLocale());
     case Kind::protectExistingData:
         return std::make_unique<ProtectExistingDataView>(m_context.store, m_quit);
-    case Kind::legacyUnavailable:
-        // Recovering an older file has no screen of its own yet.
-        return std::make_unique<PlaceholderGate>(m_context);
+    case Kind::legacyUnavailable: {
+        const LibraryStore::AccessState& state = m_context.store->accessState();
+        return std::make_unique<LegacyUnavailableView>(m_context.store, state.reason, state.recoverable);
+    }
     }
     return nullptr;
 }
@@ -109,10 +113,6 @@ void GateView::clearPasswords(QWidget* screen)
 
 void GateView::paintEvent(QPaintEvent*)
 {
-    // The stand-in for the older file's screen draws its own veil.
-    if (m_kind == Kind::legacyUnavailable) {
-        return;
-    }
     // The blurred window shows through a veil of its background.
     QPainter painter(this);
     QColor veil = palette().color(QPalette::Window);

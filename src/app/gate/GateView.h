@@ -42,6 +42,9 @@ private:
     ShellContext m_context;
     std::function<void()> m_quit;
     Kind m_kind = Kind::none;
+    // The state the shown screen was made for: an older file's screen is made again when its
+    // reason changes.
+    LibraryStore::AccessState m_shownState;
     QPointer<QWidget> m_screen;
 };
 

@@ -3,6 +3,7 @@
 #include "KeychainLegacyKeyStore.h"
 #include "KeychainPasswordStore.h"
 #include "SystemClock.h"
+#include "backup/BackupActions.h"
 #include "backup/BackupController.h"
 #include "backup/BackupPanels.h"
 #include "backup/SystemBackupDesktop.h"
@@ -10,10 +11,11 @@
 #include "frame/Preferences.h"
 #include "kit/Alert.h"
 #include "model/Library.h"
+#include "settings/SettingsWindow.h"
+#include "shell/FileActions.h"
 #include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
 #include "shell/QuitOnSignal.h"
-#include "shell/SettingsWindow.h"
 #include "store/LibraryStore.h"
 
 #include <QApplication>
@@ -108,7 +110,12 @@ bool TobaruApp::start()
         m_quitOnSignal = std::make_unique<QuitOnSignal>([] { QCoreApplication::exit(0); });
     }
 
-    m_settingsWindow = std::make_unique<SettingsWindow>(context());
+    SettingsServices settings;
+    settings.backUp = [this] { m_mainWindow->backupActions()->backUp(); };
+    settings.restore = [this] { m_mainWindow->backupActions()->restore(); };
+    settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
+    settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
+    m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
     m_mainWindow = std::make_unique<MainWindow>(
         context(), [this] { showSettings(); }, m_environment.backupPanels);
     m_backupDesktop->setWindow(m_mainWindow.get());

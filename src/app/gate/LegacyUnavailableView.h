@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+#include <QMessageBox>
+class QPushButton;
+
+namespace tobaru
+{
+
+class ErrorMessage;
+class GatePanel;
+class LibraryStore;
+class PasswordTask;
+class WorkingIndicator;
+
+// The gate screen of a data file that can't be opened yet: a file in an older encrypted layout
+// whose keyring key is missing or doesn't fit, or a file that can't be read. It says why, and
+// offers to read the file again, to open it with its recovery passphrase when the file carries
+// one, or to start over with an empty library while the old file stays beside it under another
+// name. The store does all of it; the gate replaces this screen when the store's state moves on.
+class LegacyUnavailableView : public QWidget
+{
+    Q_OBJECT
+public:
+    LegacyUnavailableView(LibraryStore* store, const QString& reason, bool recoverable, QWidget* parent = nullptr);
+
+    // The reason followed by the advice about the keyring.
+    static QString message(const QString& reason);
+
+    bool isWorking() const;
+    std::optional<QString> errorText() const;
+
+    GatePanel* panel() const { return m_panel; }
+    // Null unless the file can be opened with a recovery passphrase.
+    QLineEdit* passphraseField() const { return m_passphrase; }
+    QPushButton* openButton() const { return m_open; }
+    QPushButton* startOverButton() const { return m_startOver; }
+    QPushButton* tryAgainButton() const { return m_tryAgain; }
+    WorkingIndicator* indicator() const { return m_indicator; }
+    // The start-over question while it is open.
+    QMessageBox* startOverConfirmation() const { return m_confirmation; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openWithPassphrase();
+    void confirmStartOver();
+    void refresh();
+
+    LibraryStore* m_store;
+    PasswordTask* m_task;
+    QLineEdit* m_passphrase = nullptr;
+    ErrorMessage* m_error;
+    WorkingIndicator* m_indicator;
+    QPushButton* m_startOver;
+    QPushButton* m_tryAgain;
+    QPushButton* m_open = nullptr;
+    GatePanel* m_panel;
+    QPointer<QMessageBox> m_confirmation;
+};
+
+} // namespace tobaru

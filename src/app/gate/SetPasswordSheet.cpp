@@ -1,0 +1,36 @@
+#include "SetPasswordSheet.h"
+
+#include "gate/NewPasswordForm.h"
+#include "store/LibraryStore.h"
+
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+SetPasswordSheet::SetPasswordSheet(LibraryStore* store, QWidget* parent)
+    : PasswordSheet(store, QStringLiteral("Set a Password"),
+        QStringLiteral("Tobaru will encrypt your data file with this password."), sheetWidth, true, parent)
+    , m_form(new NewPasswordForm(true))
+{
+    m_form->setRemember(true);
+    column()->addWidget(m_form);
+    addErrorLine();
+    addButtonRow(QStringLiteral("Set Password"));
+    connect(m_form, &NewPasswordForm::edited, this, &SetPasswordSheet::refresh);
+    refresh();
+}
+
+bool SetPasswordSheet::canSubmit() const
+{
+    return m_form->isComplete();
+}
+
+void SetPasswordSheet::submit()
+{
+    const QString password = m_form->password();
+    const bool remember = m_form->remember();
+    run([this, password, remember] { return store()->setPassword(password, remember); });
+}
+
+} // namespace tobaru

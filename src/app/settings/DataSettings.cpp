@@ -1,0 +1,106 @@
+#include "DataSettings.h"
+
+#include "frame/Confirmation.h"
+#include "kit/Color.h"
+#include "settings/PathLabel.h"
+#include "settings/SettingsSection.h"
+#include "store/LibraryStore.h"
+
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+void call(const std::function<void()>& action)
+{
+    if (action) {
+        action();
+    }
+}
+
+} // namespace
+
+DataSettings::DataSettings(ShellContext context, SettingsServices services, QWidget* parent)
+    : Screen(parent)
+    , m_context(context)
+    , m_services(std::move(services))
+    , m_location(new PathLabel)
+    , m_showFile(new QPushButton(QStringLiteral("Show in File Manager")))
+    , m_backUp(new QPushButton(QStringLiteral("Back Up…")))
+    , m_restore(new QPushButton(QStringLiteral("Restore…")))
+    , m_import(new QPushButton(QStringLiteral("Import Quicken Data File…")))
+    , m_loadSample(new QPushButton(QStringLiteral("Load Sample Data…")))
+    , m_erase(new QPushButton(QStringLiteral("Erase All Data…")))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(16);
+
+    auto* file = new SettingsSection(QStringLiteral("Data File"));
+    file->addRow(QStringLiteral("Location"), m_location);
+    auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(m_showFile);
+    fileButtons->addWidget(m_backUp);
+    fileButtons->addWidget(m_restore);
+    fileButtons->addStretch(1);
+    file->addLayout(fileButtons);
+    layout->addWidget(file);
+
+    auto* quicken = new SettingsSection(QStringLiteral("Move from Quicken"));
+    quicken->addWidget(m_import);
+    quicken->setFooter(QStringLiteral(
+        "Brings in accounts, categories, transactions (with splits and transfers) and investments from a Quicken "
+        "Essentials (.quickendata) or Quicken for Mac (.quicken) file. The Quicken file isn’t changed. Remove its "
+        "password in Quicken first."));
+    layout->addWidget(quicken);
+
+    auto* startOver = new SettingsSection(QStringLiteral("Start Over"));
+    auto* startOverButtons = new QHBoxLayout;
+    startOverButtons->addWidget(m_loadSample);
+    Color::setTextColor(*m_erase, QPalette::ButtonText, Color::red());
+    startOverButtons->addWidget(m_erase);
+    startOverButtons->addStretch(1);
+    startOver->addLayout(startOverButtons);
+    layout->addWidget(startOver);
+    layout->addStretch(1);
+
+    connect(m_showFile, &QPushButton::clicked, this, [this] {
+        const std::optional<QString>& path = m_context.store->filePath();
+        if (path && m_services.showInFileManager) {
+            m_services.showInFileManager(*path);
+        }
+    });
+    connect(m_backUp, &QPushButton::clicked, this, [this] { call(m_services.backUp); });
+    connect(m_restore, &QPushButton::clicked, this, [this] { call(m_services.restore); });
+    connect(m_import, &QPushButton::clicked, this, [this] { call(m_services.importQuickenData); });
+    connect(m_loadSample, &QPushButton::clicked, this, [this] { askToStartOver(ResetKind::sample); });
+    connect(m_erase, &QPushButton::clicked, this, [this] { askToStartOver(ResetKind::erase); });
+
+    refreshOn(m_context.store, &LibraryStore::accessStateChanged);
+    markStale();
+}
+
+void DataSettings::refresh()
+{
+    setEnabled(m_context.store->accessState().is(LibraryStore::AccessState::Case::open));
+    m_location->setPath(m_context.store->filePath().value_or(QStringLiteral("In memory")));
+}
+
+void DataSettings::askToStartOver(ResetKind kind)
+{
+    if (m_confirmation) {
+        return;
+    }
+    m_confirmReset = kind;
+    m_confirmation = Confirmation::open(this, StartOver::confirmationTitle(kind), StartOver::confirmationMessage(),
+        StartOver::actionTitle(kind), [this, kind] {
+            StartOver::run(kind, *m_context.store, *m_context.backups, *m_context.appState, *m_context.clock);
+        });
+}
+
+} // namespace tobaru

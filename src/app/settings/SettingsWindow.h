@@ -1,0 +1,30 @@
+#pragma once
+
+#include "frame/ShellContext.h"
+#include "settings/SettingsServices.h"
+
+#include <QWidget>
+
+namespace tobaru
+{
+
+class SettingsView;
+
+// The Settings window (Ctrl+,): one window beside the main one, showing the settings view over
+// the same store, backup controller and app state.
+class SettingsWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    SettingsWindow(ShellContext context, SettingsServices services, QWidget* parent = nullptr);
+
+    SettingsView* view() const { return m_view; }
+
+    // Shows the window, or brings it to the front when it is already open.
+    void present();
+
+private:
+    SettingsView* m_view;
+};
+
+} // namespace tobaru

@@ -1,0 +1,187 @@
+#include "SettingsFixture.h"
+
+#include "kit/Color.h"
+#include "kit/Formatting.h"
+#include "settings/BackupSettings.h"
+#include "settings/BackupSettingsRules.h"
+#include "settings/PathLabel.h"
+#include "settings/SettingsNote.h"
+#include "settings/SettingsSection.h"
+#include "settings/WordedSpinBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace tobaru;
+using namespace tobaru::storetest;
+
+namespace
+{
+
+using BackupSettingsTest = SettingsTest;
+using Note = BackupSettingsRules::Note;
+
+TEST(BackupSettingsRulesTest, IntervalAndKeepWording)
+{
+    const struct {
+        int value;
+        const char* interval;
+        const char* keep;
+    } cases[] = {
+        {1, "Day", "Latest Backup"},
+        {2, "2 Days", "Latest 2 Backups"},
+        {10, "10 Days", "Latest 10 Backups"},
+        {90, "90 Days", "Latest 90 Backups"},
+        {100, "100 Days", "Latest 100 Backups"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BackupSettingsRules::intervalText(c.value), QString::fromUtf8(c.interval)) << c.value;
+        EXPECT_EQ(BackupSettingsRules::keepText(c.value), QString::fromUtf8(c.keep)) << c.value;
+    }
+}
+
+TEST_F(BackupSettingsTest, SteppersReadAsWordsAndStopAtTheirBounds)
+{
+    openStore(sampleLibrary());
+    BackupSettings* tab = showTab(makeView().backups());
+    WordedSpinBox* interval = tab->intervalStepper();
+    EXPECT_EQ(interval->text(), QStringLiteral("Day"));
+    interval->stepDown();
+    EXPECT_EQ(backups->intervalDays(), 1);
+    interval->stepUp();
+    EXPECT_EQ(interval->text(), QStringLiteral("2 Days"));
+    EXPECT_EQ(backups->intervalDays(), 2);
+    EXPECT_EQ(settings->value(BackupController::intervalDaysKey).toInt(), 2);
+    interval->setValue(500);
+    EXPECT_EQ(backups->intervalDays(), 90);
+
+    WordedSpinBox* keep = tab->keepStepper();
+    EXPECT_EQ(keep->text(), QStringLiteral("Latest 10 Backups"));
+    keep->setValue(1);
+    EXPECT_EQ(keep->text(), QStringLiteral("Latest Backup"));
+    keep->setValue(1000);
+    EXPECT_EQ(backups->keep(), 100);
+}
+
+TEST_F(BackupSettingsTest, TheNoteFollowsProtectionAndPassword)
+{
+    const struct {
+        bool protect;
+        bool withPassword;
+        Note note;
+    } cases[] = {
+        {true, true, Note::none},
+        {true, false, Note::noPassword},
+        {false, true, Note::unprotected},
+        {false, false, Note::unprotected},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "protect " << c.protect << ", password " << c.withPassword);
+        EXPECT_EQ(BackupSettingsRules::note(c.protect, c.withPassword), c.note);
+        c.withPassword ? openProtectedStore(sampleLibrary()) : openStore(sampleLibrary());
+        makeBackups().setPasswordProtected(c.protect);
+        BackupSettings* tab = showTab(makeView().backups());
+        SettingsNote* note = tab->note();
+        EXPECT_EQ(note->isVisible(), c.note != Note::none);
+        EXPECT_EQ(note->text(), BackupSettingsRules::noteText(c.note));
+        EXPECT_EQ(note->color() == Color::orange(), c.note == Note::unprotected);
+        EXPECT_EQ(tab->protectionPicker()->currentIndex(), c.protect ? 0 : 1);
+        view.reset();
+    }
+}
+
+TEST_F(BackupSettingsTest, ChoosingUnprotectedStoresIt)
+{
+    openProtectedStore(sampleLibrary());
+    BackupSettings* tab = showTab(makeView().backups());
+    emit tab->protectionPicker()->activated(1);
+    settle();
+    EXPECT_FALSE(backups->passwordProtected());
+    EXPECT_FALSE(settings->value(BackupController::passwordProtectedKey).toBool());
+    EXPECT_EQ(tab->note()->text(), BackupSettingsRules::noteText(Note::unprotected));
+}
+
+TEST_F(BackupSettingsTest, NextBackupRowOnlyWhileAutomaticBackupsAreOn)
+{
+    openStore(sampleLibrary());
+    makeBackups().setEnabled(false);
+    BackupSettings* tab = showTab(makeView().backups());
+    EXPECT_FALSE(tab->isNextBackupShown());
+    EXPECT_EQ(tab->lastBackupLabel()->text(), QStringLiteral("Never"));
+
+    // Turning them on with none made yet writes one at once, and the next is a day later.
+    tab->enabledToggle()->click();
+    settle();
+    EXPECT_TRUE(backups->enabled());
+    EXPECT_EQ(backupFiles().size(), 1);
+    EXPECT_NE(tab->lastBackupLabel()->text(), QStringLiteral("Never"));
+    ASSERT_TRUE(tab->isNextBackupShown());
+    EXPECT_EQ(tab->nextBackupLabel()->text(),
+        BackupSettingsRules::nextBackupText(backups->nextBackup(), clock.now(), Formatting(), clock.calendar()));
+    EXPECT_NE(tab->nextBackupLabel()->text(), QStringLiteral("When Tobaru next checks"));
+
+    EXPECT_EQ(BackupSettingsRules::nextBackupText(clock.now(), clock.now(), Formatting(), clock.calendar()),
+        QStringLiteral("When Tobaru next checks"));
+}
+
+TEST_F(BackupSettingsTest, UseDefaultForgetsTheChosenFolder)
+{
+    openStore(sampleLibrary());
+    const QString chosen = home.filePath(QStringLiteral("external"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    calls->folderAnswer = chosen;
+    BackupSettings* tab = showTab(makeView().backups());
+    EXPECT_FALSE(tab->useDefaultButton()->isVisible());
+    EXPECT_EQ(tab->folderLabel()->path(), QStringLiteral("Default (beside the data file)"));
+
+    tab->chooseFolderButton()->click();
+    settle();
+    EXPECT_EQ(tab->folderLabel()->path(), chosen);
+    ASSERT_TRUE(tab->useDefaultButton()->isVisible());
+
+    tab->useDefaultButton()->click();
+    settle();
+    EXPECT_FALSE(backups->customFolder().has_value());
+    EXPECT_FALSE(settings->contains(BackupController::folderKey));
+    EXPECT_FALSE(tab->useDefaultButton()->isVisible());
+    EXPECT_EQ(tab->folderLabel()->path(), QStringLiteral("Default (beside the data file)"));
+}
+
+TEST_F(BackupSettingsTest, BackUpNowWritesABackupAndShowsItsTime)
+{
+    openStore(sampleLibrary());
+    makeBackups().setEnabled(false);
+    BackupSettings* tab = showTab(makeView().backups());
+    tab->backUpNowButton()->click();
+    settle();
+    ASSERT_EQ(backupFiles().size(), 1);
+    EXPECT_EQ(backups->lastBackup(), clock.now());
+    EXPECT_EQ(tab->lastBackupLabel()->text(),
+        BackupSettingsRules::lastBackupText(clock.now(), Formatting(), clock.calendar()));
+    EXPECT_FALSE(tab->isNextBackupShown());
+
+    // "Show in File Manager" selects it.
+    tab->showFolderButton()->click();
+    EXPECT_EQ(calls->revealed, QStringList {QDir(backups->folder()).filePath(backupFiles().constFirst())});
+}
+
+TEST_F(BackupSettingsTest, BehindTheGateOnlyTheLocationWorks)
+{
+    lockedStore(sampleLibrary());
+    makeBackups().setEnabled(false);
+    BackupSettings* tab = showTab(makeView().backups());
+    EXPECT_FALSE(tab->automaticSection()->isEnabled());
+    EXPECT_FALSE(tab->backUpNowButton()->isEnabled());
+    EXPECT_TRUE(tab->locationSection()->isEnabled());
+    EXPECT_TRUE(tab->chooseFolderButton()->isEnabled());
+    EXPECT_TRUE(tab->showFolderButton()->isEnabled());
+    // The check behind the button holds too.
+    BackupSettingsRules::backUpNow(*backups, *store);
+    EXPECT_TRUE(backupFiles().isEmpty());
+    EXPECT_FALSE(backups->lastError().has_value());
+}
+
+} // namespace
