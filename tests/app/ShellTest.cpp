@@ -311,7 +311,8 @@ TEST_F(ShellTest, MenuItemsFollowTheAccessStateTheSelectionAndTheSetting)
         {"open, only closed accounts", onlyClosed, false, false, false, false, false, false, false, false, true},
         {"open, no accounts", Library(QStringLiteral("CAD")), false, false, false, false, false, false, false, false,
             true},
-        {"reminder due later today", withDue, false, true, true, true, false, false, true, true, true},
+        {"reminder due later today", withDue, false, false, true, true, false, false, true, false, true},
+        {"open, but the window locked", withDue, true, true, false, false, false, false, false, true, false},
         {"reminder due tomorrow", dueTomorrow, false, false, true, true, false, false, false, false, true},
     };
     for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
-#include "frame/PlaceholderCovers.h"
 #include "frame/Preferences.h"
 #include "gate/GateView.h"
+#include "gate/LockView.h"
 #include "kit/Alert.h"
 #include "shell/DetailView.h"
 #include "shell/SheetRouter.h"
@@ -88,8 +88,7 @@ std::unique_ptr<Screen> ContentView::makeAccessGate(const ShellContext& context)
 
 std::unique_ptr<Screen> ContentView::makeLockView(const ShellContext& context)
 {
-    Q_UNUSED(context);
-    return std::make_unique<PlaceholderLock>();
+    return std::make_unique<LockView>(context, context.screenLock);
 }
 
 ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, QWidget* parent)

@@ -80,10 +80,11 @@ MenuCommands::MenuCommands(
     };
     connect(&undoStack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
     connect(&undoStack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
-    connect(&undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
-    connect(&undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
-    undo->setEnabled(undoStack.canUndo());
-    redo->setEnabled(undoStack.canRedo());
+    m_undoStack = &undoStack;
+    m_undo = undo;
+    m_redo = redo;
+    connect(&undoStack, &QUndoStack::canUndoChanged, this, &MenuCommands::updateEnabled);
+    connect(&undoStack, &QUndoStack::canRedoChanged, this, &MenuCommands::updateEnabled);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     m_showSidebar = add(
@@ -130,6 +131,7 @@ MenuCommands::MenuCommands(
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.store, &LibraryStore::indexChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.appState, &AppState::selectionChanged, this, &MenuCommands::updateEnabled);
+    connect(m_context.appState, &AppState::isUnlockedChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.preferences, &Preferences::changed, this, &MenuCommands::updateEnabled);
     updateEnabled();
 }
@@ -169,7 +171,9 @@ bool MenuCommands::hasDueReminders() const
 
 void MenuCommands::updateEnabled()
 {
-    const bool open = m_context.store->accessState().is(LibraryStore::AccessState::Case::open);
+    // While the window is locked nothing may show or change the library from the menus.
+    const bool locked = m_context.preferences->requireAuthentication() && !m_context.appState->isUnlocked();
+    const bool open = m_context.store->accessState().is(LibraryStore::AccessState::Case::open) && !locked;
     for (QAction* action : std::as_const(m_needsOpen)) {
         action->setEnabled(open);
     }
@@ -181,6 +185,8 @@ void MenuCommands::updateEnabled()
     m_reconcile->setEnabled(open && accountSelected);
     m_enterDue->setEnabled(open && hasDueReminders());
     m_lock->setEnabled(m_context.preferences->requireAuthentication());
+    m_undo->setEnabled(!locked && m_undoStack->canUndo());
+    m_redo->setEnabled(!locked && m_undoStack->canRedo());
 }
 
 void MenuCommands::enterDueReminders()

@@ -418,6 +418,21 @@ QString LibraryStore::errorMessage(const std::exception_ptr& error)
 
 // --- Password operations --------------------------------------------------------------------
 
+QFuture<bool> LibraryStore::checkPassword(const QString& password) const
+{
+    if (!m_accessState.is(AccessState::Case::open) || !m_cipher) {
+        return QtFuture::makeReadyFuture(false);
+    }
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> future = promise->future();
+    m_keyWork->start([promise, key = *m_cipher, password] {
+        promise->addResult(key.matches(password));
+        promise->finish();
+    });
+    return future;
+}
+
 template <typename Result>
 QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::function<void(Result)> finish)
 {

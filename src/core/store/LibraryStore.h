@@ -204,6 +204,10 @@ public:
     // open with a key: after checking `current`, re-encrypts the file under a new key (new
     // salt). Elsewhere, and for an empty new password, fails with passwordRequired.
     QFuture<void> changePassword(const QString& current, const QString& newPassword);
+    // open with a key: whether `password` is the data file's password, found off this thread
+    // (a full key derivation). Elsewhere false at once. Changes nothing, and runs beside the
+    // other operations: it only reads the key it was given.
+    QFuture<bool> checkPassword(const QString& password) const;
     // Turning on needs the key and the right password; turning off works in every state.
     // Keyring failures are the future's, not lastError's.
     QFuture<void> setRemembersPassword(bool remember, const std::optional<QString>& password);
