@@ -139,6 +139,10 @@ TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
                 break;
             }
             EXPECT_TRUE(lockView(app)->passwordField()->text().isEmpty()) << "the field is emptied after each try";
+            if (lockView(app)->passwordField()->isVisible()) {
+                EXPECT_EQ(lockView(app)->window()->focusWidget(), lockView(app)->passwordField())
+                    << "the caret is back in the field for the next try";
+            }
         }
         EXPECT_EQ(!locked(app), c.unlocked);
         EXPECT_EQ(app.appState()->isUnlocked(), c.unlocked);

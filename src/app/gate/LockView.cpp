@@ -68,8 +68,9 @@ LockView::LockView(ShellContext context, ScreenLock* lock, QWidget* parent)
     });
     connect(m_lock, &ScreenLock::failed, this, [this](const QString& message) {
         m_error->setMessage(message);
+        // The field was off while the check ran; it takes the caret back at once.
+        refresh();
         m_password->setFocus(Qt::OtherFocusReason);
-        markStale();
     });
     markStale();
 }
