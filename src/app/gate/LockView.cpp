@@ -4,6 +4,7 @@
 #include "frame/Preferences.h"
 #include "gate/DefaultKeys.h"
 #include "gate/ErrorMessage.h"
+#include "gate/GateCard.h"
 #include "gate/GatePanel.h"
 #include "gate/ScreenLock.h"
 #include "gate/WorkingIndicator.h"
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -121,11 +121,7 @@ void LockView::showEvent(QShowEvent* event)
 
 void LockView::paintEvent(QPaintEvent*)
 {
-    // The blurred window shows through a veil of its background.
-    QPainter painter(this);
-    QColor veil = palette().color(QPalette::Window);
-    veil.setAlphaF(0.6f);
-    painter.fillRect(rect(), veil);
+    GateCard::paintVeil(*this);
 }
 
 } // namespace tobaru
