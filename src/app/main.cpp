@@ -1,6 +1,9 @@
+#include "ColorSchemePreference.h"
+#include "kit/Appearance.h"
 #include "shell/TobaruApp.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
@@ -8,8 +11,21 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tobaru"));
     QApplication::setOrganizationDomain(QStringLiteral("tobaru.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.tobaru.Tobaru"));
+    // The installed icon when there is one (it follows the icon theme), else the bundled one.
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("org.tobaru.Tobaru"), QIcon(QStringLiteral(":/icons/org.tobaru.Tobaru.svg"))));
     // Closing the last window (the main window or Settings) quits.
     QApplication::setQuitOnLastWindowClosed(true);
+
+    // One style everywhere, light or dark as the desktop prefers, following it while running.
+    tobaru::ColorSchemePreference scheme;
+    const auto applyScheme = [&app, &scheme] {
+        tobaru::Appearance::apply(app,
+            scheme.scheme() == tobaru::ColorSchemePreference::Scheme::dark ? tobaru::Appearance::Scheme::dark
+                                                                           : tobaru::Appearance::Scheme::light);
+    };
+    applyScheme();
+    QObject::connect(&scheme, &tobaru::ColorSchemePreference::schemeChanged, &app, applyScheme);
 
     tobaru::TobaruApp tobaru(tobaru::TobaruApp::systemEnvironment());
     if (!tobaru.start()) {

@@ -8,6 +8,7 @@
 #include "gate/NewPasswordForm.h"
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
+#include "kit/Alert.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
 
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QUndoStack>
 
@@ -102,7 +102,7 @@ protected:
     static void answerNoPassword(PasswordChoiceButtons* buttons, bool keepUnencrypted)
     {
         buttons->noPasswordButton()->click();
-        QMessageBox* question = buttons->confirmation();
+        Alert* question = buttons->confirmation();
         ASSERT_NE(question, nullptr);
         ASSERT_TRUE(question->isVisible());
         if (keepUnencrypted) {

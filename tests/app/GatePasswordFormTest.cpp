@@ -126,10 +126,10 @@ TEST_F(GateChoiceTest, NoPasswordOnlyAfterTheQuestionIsAnswered)
     QObject::connect(&row, &PasswordChoiceButtons::noPasswordChosen, [&chosen] { ++chosen; });
 
     row.noPasswordButton()->click();
-    QMessageBox* question = row.confirmation();
+    Alert* question = row.confirmation();
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->text(), "Keep your data unencrypted?");
-    EXPECT_EQ(question->informativeText(),
+    EXPECT_EQ(question->title(), "Keep your data unencrypted?");
+    EXPECT_EQ(question->message(),
         "Your data file will be saved without encryption. It’s still readable only by your user account, but any app "
         "or person with access to your account or your disk could read it. You can add a password later in Settings "
         "▸ Security.");

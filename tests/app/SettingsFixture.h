@@ -111,7 +111,7 @@ protected:
     // Brings a tab to the front, so it redraws as the user would see it.
     template <typename Tab> Tab* showTab(Tab* tab)
     {
-        view->setCurrentWidget(tab);
+        view->showTab(tab);
         settle();
         return tab;
     }

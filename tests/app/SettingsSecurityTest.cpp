@@ -141,7 +141,7 @@ TEST_F(SecuritySettingsTest, ChangingThePasswordNeedsTheCurrentOne)
     EXPECT_EQ(passwords->load(), newPassword);
 }
 
-TEST_F(SecuritySettingsTest, AKeyringFailureAfterAChangeIsTheStoresMessageNotAFailedChange)
+TEST_F(SecuritySettingsTest, AKeyringFailureAfterAChangeIsAKeyringNoteNotAFailedChange)
 {
     writeDataFile(encryptedFile(sampleLibrary(), password));
     makeStore({.remembered = password, .failingKeyring = true});
@@ -153,8 +153,9 @@ TEST_F(SecuritySettingsTest, AKeyringFailureAfterAChangeIsTheStoresMessageNotAFa
     fill(change->form(), newPassword, newPassword);
     EXPECT_TRUE(submit(change, change->buttons()->submitButton()).first);
     EXPECT_EQ(decryptedDataFile(newPassword), sampleLibrary());
-    ASSERT_TRUE(store->lastError().has_value());
-    EXPECT_TRUE(store->lastError()->startsWith(QStringLiteral("Your password couldn’t be saved in the keyring: ")));
+    EXPECT_EQ(store->lastError(), std::nullopt);
+    ASSERT_TRUE(store->keyringProblem().has_value());
+    EXPECT_TRUE(store->keyringProblem()->contains(QStringLiteral("couldn’t be saved in the keyring")));
 }
 
 TEST_F(SecuritySettingsTest, RemovingThePasswordWritesThePlainFile)

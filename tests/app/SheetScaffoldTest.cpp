@@ -1,11 +1,11 @@
 #include "frame/SheetScaffold.h"
+#include "kit/Alert.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -94,11 +94,11 @@ TEST(SheetScaffoldTest, DestructiveActionAsksAndRunsOnlyWhenConfirmed)
     ASSERT_NE(destroy, nullptr);
 
     destroy->click();
-    QMessageBox* confirmation = sheet.scaffold->destructiveConfirmation();
+    Alert* confirmation = sheet.scaffold->destructiveConfirmation();
     ASSERT_NE(confirmation, nullptr);
-    EXPECT_EQ(confirmation->text(), "Delete Account?");
-    EXPECT_EQ(confirmation->informativeText(), "You can undo this with Edit \u25B8 Undo.");
-    confirmation->button(QMessageBox::Cancel)->click();
+    EXPECT_EQ(confirmation->title(), "Delete Account?");
+    EXPECT_EQ(confirmation->message(), "You can undo this with Edit \u25B8 Undo.");
+    confirmation->button("Cancel")->click();
     QApplication::processEvents();
     EXPECT_EQ(sheet.destroyed, 0);
     EXPECT_TRUE(sheet.dialog.isVisible());

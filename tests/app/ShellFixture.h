@@ -88,7 +88,10 @@ protected:
         env.legacyKeys = [] { return std::make_unique<InMemoryLegacyKeyStore>(); };
         env.clock = std::make_shared<PinnedClock>(now);
         env.kdfIterations = 10'000;
-        env.refuse = [this](const QString& message) { refusals.append(message); };
+        env.refuse = [this](const QString& title, const QString& message) {
+            refusals.append(title);
+            refusals.append(message);
+        };
         env.quitOnSignals = false;
         return env;
     }

@@ -7,6 +7,8 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "kit/ActionText.h"
+#include "kit/Alert.h"
 #include "planning/BillsView.h"
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
@@ -16,11 +18,12 @@
 #include "shell/MenuCommands.h"
 #include "store/AutoBackup.h"
 #include "store/LibraryCrypto.h"
+#include "store/LibraryCryptoError.h"
 #include "store/PasswordKey.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMessageBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -57,9 +60,9 @@ ScheduledTransaction reminder(const QUuid& accountID, const QString& payee, Inst
 
 constexpr std::int64_t day = 86'400;
 
-QMessageBox* clickableAlert(ContentView* content)
+Alert* clickableAlert(ContentView* content)
 {
-    QMessageBox* box = content->alert();
+    Alert* box = content->alert();
     return box && box->isVisible() ? box : nullptr;
 }
 
@@ -221,10 +224,11 @@ TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
     };
     for (const Expected& expected : order) {
         SCOPED_TRACE(expected.title);
-        QMessageBox* box = clickableAlert(view);
+        Alert* box = clickableAlert(view);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(expected.title));
-        EXPECT_EQ(box->text(), QString::fromUtf8(expected.title));
+        EXPECT_EQ(box->title(), QString::fromUtf8(expected.title));
+        EXPECT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().first()->text(), "OK");
         EXPECT_TRUE(expected.sourceSet());
         box->buttons().first()->click();
         EXPECT_FALSE(expected.sourceSet());
@@ -232,15 +236,45 @@ TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
     EXPECT_EQ(clickableAlert(view), nullptr);
 }
 
+TEST_F(ShellTest, AKeyringThatCannotRememberThePasswordIsNotAProblemWithTheDataFile)
+{
+    class FailingKeyring : public InMemoryPasswordStore
+    {
+    public:
+        void save(const QString&) override { throw LibraryCryptoError::keychain(LibraryCryptoError::keyringNoService); }
+    };
+    TobaruApp::Environment env = environment();
+    env.passwordStore = [] { return std::make_unique<FailingKeyring>(); };
+    TobaruApp& app = startApp(std::move(env));
+    app.showMainWindow();
+    QFuture<void> done = app.store()->setPassword(QStringLiteral("correct horse"), true);
+    while (!done.isFinished()) {
+        QApplication::processEvents();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(app.store()->accessState().is(LibraryStore::AccessState::Case::open));
+    EXPECT_TRUE(QFileInfo::exists(dataFile()));
+    EXPECT_FALSE(app.store()->isPasswordSaved());
+
+    Alert* box = clickableAlert(content(app));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title(), "Keyring problem");
+    EXPECT_TRUE(box->message().startsWith("Your data is saved and encrypted, but your password couldn’t be saved"));
+    EXPECT_TRUE(box->message().contains("No keyring service (Secret Service) is running."));
+    box->buttons().first()->click();
+    EXPECT_FALSE(app.store()->keyringProblem());
+    EXPECT_EQ(clickableAlert(content(app)), nullptr);
+}
+
 TEST_F(ShellTest, AlertTextsAreShownAsPlainText)
 {
     TobaruApp& app = startApp();
     app.showMainWindow();
     app.appState()->setAlertMessage(QStringLiteral("<img src=x>Payee & <b>Co</b>"));
-    QMessageBox* box = clickableAlert(content(app));
+    Alert* box = clickableAlert(content(app));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->property("message").toString(), "<img src=x>Payee & <b>Co</b>");
-    EXPECT_TRUE(box->informativeText().contains("&lt;img src=x&gt;Payee &amp; &lt;b&gt;Co&lt;/b&gt;"));
+    EXPECT_EQ(box->message(), "<img src=x>Payee & <b>Co</b>");
+    EXPECT_EQ(box->findChild<QLabel*>("alertMessage")->textFormat(), Qt::PlainText);
     // An alert cleared elsewhere goes away without clearing anything else.
     app.appState()->setAlertMessage(std::nullopt);
     EXPECT_EQ(clickableAlert(content(app)), nullptr);
@@ -280,7 +314,8 @@ TEST_F(ShellTest, MenuItemsFollowTheAccessStateTheSelectionAndTheSetting)
         {"open, only closed accounts", onlyClosed, false, false, false, false, false, false, false, false, true},
         {"open, no accounts", Library(QStringLiteral("CAD")), false, false, false, false, false, false, false, false,
             true},
-        {"reminder due later today", withDue, false, true, true, true, false, false, true, true, true},
+        {"reminder due later today", withDue, false, false, true, true, false, false, true, false, true},
+        {"open, but the window locked", withDue, true, true, false, false, false, false, false, true, false},
         {"reminder due tomorrow", dueTomorrow, false, false, true, true, false, false, false, false, true},
     };
     for (const Case& c : cases) {
@@ -333,12 +368,17 @@ TEST_F(ShellTest, MenuItemsSteerTheWindow)
     }
 
     QStringList goTitles;
+    QStringList goShown;
     for (int i = 1; i <= 7; ++i) {
-        menus(app)->action(QStringLiteral("go%1").arg(i))->trigger();
+        QAction* go = menus(app)->action(QStringLiteral("go%1").arg(i));
+        go->trigger();
         goTitles << state->selection()->title();
+        goShown << ActionText::shown(go->text());
     }
-    EXPECT_EQ(goTitles,
-        QStringList({"Dashboard", "Bills & Income", "Budget", "Reports", "Investing", "Savings Goals", "Categories"}));
+    const QStringList titles
+        = {"Dashboard", "Bills & Income", "Budget", "Reports", "Investing", "Savings Goals", "Categories"};
+    EXPECT_EQ(goTitles, titles);
+    EXPECT_EQ(goShown, titles) << "the menu shows each title as written";
 
     // From an overview screen a new transaction has no preset account.
     menus(app)->action(QStringLiteral("newTransaction"))->trigger();
@@ -411,17 +451,18 @@ TEST_F(ShellTest, UndoAndRedoTitlesFollowTheLastAction)
     const Account chequing = account(QStringLiteral("Chequing"));
     app.store()->mutate(QStringLiteral("New Account"), [&](Library& l) { l.accounts.append(chequing); });
     EXPECT_EQ(undo->text(), "Undo New Account");
-    app.store()->mutate(QStringLiteral("Edit Account"),
+    app.store()->mutate(QStringLiteral("Edit Bills & Income"),
         [&](Library& l) { l.accounts.modify(0, [](Account& a) { a.name = QStringLiteral("Everyday"); }); });
     // An edit that changes nothing adds no step.
     app.store()->mutate(QStringLiteral("Close Account"), [](Library&) {});
-    EXPECT_EQ(undo->text(), "Undo Edit Account");
+    EXPECT_EQ(ActionText::shown(undo->text()), "Undo Edit Bills & Income");
     EXPECT_FALSE(redo->isEnabled());
 
     undo->trigger();
     EXPECT_EQ(app.store()->library().accounts[0].name, "Chequing");
     EXPECT_EQ(undo->text(), "Undo New Account");
-    EXPECT_EQ(redo->text(), "Redo Edit Account");
+    EXPECT_EQ(ActionText::shown(redo->text()), "Redo Edit Bills & Income");
+    EXPECT_TRUE(redo->isEnabled());
     redo->trigger();
     EXPECT_EQ(app.store()->library().accounts[0].name, "Everyday");
     app.mainWindow()->close();
@@ -488,8 +529,9 @@ TEST_F(ShellTest, ASecondInstanceIsRefusedAndLoadsNothing)
     ASSERT_TRUE(started);
     TobaruApp& second = startApp();
     EXPECT_FALSE(started);
-    ASSERT_EQ(refusals.size(), 1);
-    EXPECT_TRUE(refusals[0].startsWith("Another Tobaru window is using this data folder."));
+    ASSERT_EQ(refusals.size(), 2);
+    EXPECT_EQ(refusals[0], "Tobaru is already running");
+    EXPECT_TRUE(refusals[1].startsWith("Another Tobaru window is using this data folder."));
     EXPECT_EQ(second.store(), nullptr);
     EXPECT_EQ(second.mainWindow(), nullptr);
     EXPECT_NE(first.store(), nullptr);
@@ -615,12 +657,11 @@ TEST_F(ShellTest, BackupProblemsShowInTheirAlertUntilDismissed)
         setSetting(BackupController::enabledKey, c.automatic);
         TobaruApp& app = startApp();
         app.showMainWindow();
-        QMessageBox* box = clickableAlert(content(app));
+        Alert* box = clickableAlert(content(app));
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Backup problem");
-        EXPECT_TRUE(box->property("message").toString().startsWith(c.message))
-            << box->property("message").toString().toStdString();
-        EXPECT_EQ(app.backups()->lastError(), box->property("message").toString());
+        EXPECT_EQ(box->title(), "Backup problem");
+        EXPECT_TRUE(box->message().startsWith(c.message)) << box->message().toStdString();
+        EXPECT_EQ(app.backups()->lastError(), box->message());
         box->buttons().first()->click();
         EXPECT_FALSE(app.backups()->lastError());
         EXPECT_EQ(clickableAlert(content(app)), nullptr);
@@ -675,10 +716,10 @@ TEST_F(ShellTest, FileMenuBacksUpAndRestoresThroughTheWindowsPanels)
     }
     panels->restoreAnswer = junk;
     menus(app)->action(QStringLiteral("restore"))->trigger();
-    QMessageBox* box = clickableAlert(content(app));
+    Alert* box = clickableAlert(content(app));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->windowTitle(), "Tobaru");
-    EXPECT_TRUE(box->property("message").toString().startsWith("That file isn’t a valid Tobaru backup. ("));
+    EXPECT_EQ(box->title(), "Tobaru");
+    EXPECT_TRUE(box->message().startsWith("That file isn’t a valid Tobaru backup. ("));
     EXPECT_EQ(app.store()->library(), before);
     box->buttons().first()->click();
     EXPECT_FALSE(app.appState()->alertMessage());

@@ -1,6 +1,8 @@
 #include "LibraryViewFixture.h"
 
 #include "index/LibraryIndex.h"
+#include "kit/ActionText.h"
+#include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "kit/MoneyText.h"
 #include "ops/SampleLibrary.h"
@@ -12,9 +14,10 @@
 #include "sidebar/SidebarView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -45,7 +48,7 @@ QStringList actionTexts(const QMenu& menu)
 {
     QStringList texts;
     for (const QAction* action : menu.actions()) {
-        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("—") : ActionText::shown(action->text()));
     }
     return texts;
 }
@@ -387,11 +390,11 @@ TEST_F(SidebarTest, DeletingAsksFirstAndMovesTheSelectionOffTheAccount)
     runMenuItem(chequing, "deleteAccount");
     ASSERT_NE(view->deleteConfirmation(), nullptr);
     EXPECT_EQ(view->accountToDelete(), chequing);
-    EXPECT_EQ(view->deleteConfirmation()->text(), "Delete “Everyday Chequing”?");
-    EXPECT_EQ(view->deleteConfirmation()->informativeText(),
+    EXPECT_EQ(view->deleteConfirmation()->title(), "Delete “Everyday Chequing”?");
+    EXPECT_EQ(view->deleteConfirmation()->message(),
         "All of this account’s transactions will be removed. Transfers to other accounts stay but become "
         "uncategorized.");
-    view->deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    view->deleteConfirmation()->button("Cancel")->click();
     settle();
     EXPECT_EQ(view->accountToDelete(), std::nullopt);
     EXPECT_EQ(store->library(), before);
@@ -447,6 +450,25 @@ TEST_F(SidebarTest, ListSelectionIsTheAppStateSelection)
     }
     list->clearSelection();
     EXPECT_EQ(appState->selection(), std::nullopt);
+}
+
+TEST_F(SidebarTest, ARightClickLeavesTheScreenAsItIs)
+{
+    open();
+    QListWidget* list = view->list();
+    const QRect target = list->visualItemRect(view->row(SidebarItem::account(accountNamed("TFSA").id)));
+    // The left button chooses a row; the right one (press, release, double click) never does.
+    for (const QEvent::Type type :
+        {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+        QMouseEvent event(type, target.center(), list->viewport()->mapToGlobal(target.center()), Qt::RightButton,
+            Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+    EXPECT_EQ(appState->selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
+    QMouseEvent left(QEvent::MouseButtonPress, target.center(), list->viewport()->mapToGlobal(target.center()),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &left);
+    EXPECT_EQ(appState->selection(), SidebarItem::account(accountNamed("TFSA").id));
 }
 
 TEST_F(SidebarTest, AddMenuOpensTheNewSheets)

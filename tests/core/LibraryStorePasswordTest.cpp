@@ -385,11 +385,30 @@ TEST_F(LibraryStorePasswords, KeyringFailureAfterTheFileIsReKeyedIsOnlyReported)
     EXPECT_EQ(cryptoFailure(s.changePassword(password, newPassword)), std::nullopt);
     EXPECT_EQ(decryptedDataFile(newPassword), sampleLibrary());
     EXPECT_TRUE(s.usesPassword());
-    ASSERT_TRUE(s.lastError().has_value());
-    EXPECT_TRUE(s.lastError()->startsWith(QStringLiteral("Your password couldn’t be saved in the keyring: ")));
+    // Not a problem with the data file: a keyring note that says the data is safe.
+    EXPECT_EQ(s.lastError(), std::nullopt);
+    ASSERT_TRUE(s.keyringProblem().has_value());
+    EXPECT_TRUE(s.keyringProblem()->startsWith(QStringLiteral("Your data is saved and encrypted, but your password "
+                                                              "couldn’t be saved in the keyring")));
+    EXPECT_TRUE(s.keyringProblem()->contains(QStringLiteral("No keyring service")));
+    s.clearKeyringProblem();
+    EXPECT_EQ(s.keyringProblem(), std::nullopt);
 
     // Turning remembering off throws the keyring's failure instead.
     EXPECT_EQ(cryptoFailure(s.setRemembersPassword(false, std::nullopt)), LibraryCryptoError::Case::keychain);
+}
+
+TEST_F(LibraryStorePasswords, AKeyringThatCannotRememberTheFirstPasswordLeavesTheFileWrittenAndSaysSo)
+{
+    LibraryStore& s = makeStore({.failingKeyring = true});
+    ASSERT_EQ(s.accessState(), State::needsPassword());
+    EXPECT_EQ(outcomeOf(s.setPassword(password, true)), nullptr);
+    EXPECT_EQ(s.accessState(), State::open());
+    EXPECT_EQ(decryptedDataFile(password), s.library());
+    EXPECT_EQ(s.lastError(), std::nullopt);
+    ASSERT_TRUE(s.keyringProblem().has_value());
+    EXPECT_TRUE(s.keyringProblem()->contains(QStringLiteral("Tobaru will ask for it when it opens")));
+    EXPECT_FALSE(s.isPasswordSaved()) << "the remember choice reads off";
 }
 
 TEST_F(LibraryStorePasswords, RememberingChecksThePasswordFirst)

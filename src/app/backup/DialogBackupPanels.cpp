@@ -2,21 +2,37 @@
 
 #include "backup/PasswordPrompt.h"
 #include "frame/PanelParts.h"
+#include "kit/Alert.h"
 #include "store/AutoBackup.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace tobaru
 {
 
-DialogBackupPanels::DialogBackupPanels(QWidget* parent)
+DialogBackupPanels::DialogBackupPanels(QWidget* parent, std::function<QString()> backupFolder)
     : m_parent(parent)
+    , m_backupFolder(std::move(backupFolder))
 {
+}
+
+QString DialogBackupPanels::startFolder(const QString& folder)
+{
+    QString path = folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(QDir(folder).absolutePath());
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) {
+            return QDir::homePath();
+        }
+        path = parent;
+    }
+    return path;
 }
 
 std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
@@ -24,6 +40,7 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
     QFileDialog dialog(m_parent, QStringLiteral("Restore from Backup"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(startFolder(m_backupFolder ? m_backupFolder() : QString()));
     dialog.setNameFilters({QStringLiteral("Tobaru Backups (*.%1 *.quorvane *.json)").arg(AutoBackup::fileExtension),
         QStringLiteral("All Files (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -34,14 +51,10 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
 
 bool DialogBackupPanels::confirmRestore()
 {
-    QMessageBox box(m_parent);
-    box.setWindowModality(Qt::WindowModal);
-    box.setIcon(QMessageBox::Warning);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(QStringLiteral("Replace your current data with this backup?"));
-    box.setInformativeText(QStringLiteral("You can undo this with Edit ▸ Undo until you quit Tobaru."));
-    QPushButton* restore = box.addButton(QStringLiteral("Restore"), QMessageBox::AcceptRole);
-    box.addButton(QMessageBox::Cancel);
+    Alert box(Alert::Icon::warning, QStringLiteral("Replace your current data with this backup?"),
+        QStringLiteral("You can undo this with Edit ▸ Undo until you quit Tobaru."), m_parent);
+    QPushButton* restore = box.addButton(QStringLiteral("Restore"), Alert::Role::accept);
+    box.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
     box.setDefaultButton(restore);
     box.exec();
     return box.clickedButton() == restore;
@@ -60,6 +73,7 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Tobaru Backups (*.%1)").arg(AutoBackup::fileExtension));
     dialog.setDefaultSuffix(AutoBackup::fileExtension);
+    dialog.setDirectory(startFolder(m_backupFolder ? m_backupFolder() : QString()));
     dialog.selectFile(suggestedName);
     PanelParts::addBelow(dialog,
         PanelParts::plainLabel(
@@ -78,12 +92,9 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
 
 void DialogBackupPanels::showError(const QString& message)
 {
-    QMessageBox box(m_parent);
-    box.setWindowModality(Qt::WindowModal);
-    box.setIcon(QMessageBox::Critical);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(message);
-    box.addButton(QMessageBox::Ok);
+    // As the desktop's error alert: the error's own description is the heading.
+    Alert box(Alert::Icon::critical, message, QString(), m_parent);
+    box.addButton(QStringLiteral("OK"), Alert::Role::cancel);
     box.exec();
 }
 

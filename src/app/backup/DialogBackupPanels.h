@@ -4,16 +4,23 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace tobaru
 {
 
-// The backup and restore panels as window-modal Qt dialogs over the main window.
+// The backup and restore panels as window-modal Qt dialogs over the main window. Both file
+// panels open in the backup folder (the default "Backups" or the one chosen in Settings), or,
+// while it doesn't exist yet, in the nearest folder above it that does.
 class DialogBackupPanels : public BackupPanels
 {
 public:
-    explicit DialogBackupPanels(QWidget* parent);
+    DialogBackupPanels(QWidget* parent, std::function<QString()> backupFolder);
+
+    // Where a panel for `folder` opens: the folder itself, else its nearest existing parent.
+    static QString startFolder(const QString& folder);
 
     std::optional<QString> chooseBackupToRestore() override;
     bool confirmRestore() override;
@@ -23,6 +30,7 @@ public:
 
 private:
     QPointer<QWidget> m_parent;
+    std::function<QString()> m_backupFolder;
 };
 
 } // namespace tobaru

@@ -1,5 +1,6 @@
 #include "SheetScaffold.h"
 
+#include "kit/ActionText.h"
 #include "kit/Typography.h"
 
 #include <QDialog>
@@ -70,7 +71,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(16, 16, 16, 16);
     if (m_options.destructiveTitle) {
-        m_destructive = new QPushButton(*m_options.destructiveTitle);
+        m_destructive = new QPushButton(ActionText::literal(*m_options.destructiveTitle));
         m_destructive->setObjectName(QStringLiteral("destructiveButton"));
         m_destructive->setAutoDefault(false);
         connect(m_destructive, &QPushButton::clicked, this, &SheetScaffold::confirmDestructive);
@@ -82,7 +83,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
     footer->addWidget(m_cancel);
     // The default button takes Return from anywhere in the dialog; a disabled one ignores it.
-    m_primary = new QPushButton(m_options.primaryTitle);
+    m_primary = new QPushButton(ActionText::literal(m_options.primaryTitle));
     m_primary->setDefault(true);
     connect(m_primary, &QPushButton::clicked, this, &SheetScaffold::save);
     footer->addWidget(m_primary);
@@ -121,20 +122,13 @@ void SheetScaffold::confirmDestructive()
         return;
     }
     const QString action = *m_options.destructiveTitle;
-    auto* box = new QMessageBox(this);
+    auto* box = new Alert(Alert::Icon::warning, action + QLatin1Char('?'), undoHint(), this);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(action + QLatin1Char('?'));
-    box->setText(action + QLatin1Char('?'));
-    box->setInformativeText(undoHint());
-    QPushButton* confirm = box->addButton(action, QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(ActionText::literal(action), Alert::Role::destructive);
     confirm->setObjectName(QStringLiteral("confirmDestructive"));
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button != confirm) {
+    box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), Alert::Role::cancel));
+    connect(box, &Alert::finished, this, [this, box, confirm] {
+        if (box->clickedButton() != confirm) {
             return;
         }
         if (m_options.onDestructive) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Alert.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -8,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-#include <QMessageBox>
 class QPushButton;
 class QVBoxLayout;
 
@@ -48,7 +49,7 @@ public:
     // Absent without a destructive title.
     QPushButton* destructiveButton() const { return m_destructive; }
     // The open confirmation of the destructive action, if any.
-    QMessageBox* destructiveConfirmation() const { return m_confirmation; }
+    Alert* destructiveConfirmation() const { return m_confirmation; }
 
     // The message under every destructive confirmation.
     static QString undoHint();
@@ -63,7 +64,7 @@ private:
     QPushButton* m_primary = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_destructive = nullptr;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
 };
 
 // Closes the sheet that holds `widget` (its window), by the same path as Cancel.

@@ -10,6 +10,7 @@ class BackupController;
 class Clock;
 class LibraryStore;
 class Preferences;
+class ScreenLock;
 
 // What every screen, sheet and cover of the window is given: the program's one store, the
 // window's navigation state, the backup controller, the settings and the clock. The library's
@@ -20,6 +21,8 @@ struct ShellContext {
     BackupController* backups = nullptr;
     Preferences* preferences = nullptr;
     const Clock* clock = nullptr;
+    // What lifts the window's screen lock; shared by the lock view and Settings.
+    ScreenLock* screenLock = nullptr;
 
     QString currencyCode() const;
 };

@@ -41,6 +41,14 @@ GateCard::GateCard(int cardWidth, int padding, int spacing, QWidget* parent)
     m_column->setSpacing(spacing);
 }
 
+void GateCard::paintVeil(QWidget& cover)
+{
+    QPainter painter(&cover);
+    QColor veil = cover.palette().color(QPalette::Window);
+    veil.setAlphaF(0.6f);
+    painter.fillRect(cover.rect(), veil);
+}
+
 QRect GateCard::cardRect() const
 {
     return rect().marginsRemoved(shadowRoom);

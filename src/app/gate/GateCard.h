@@ -26,6 +26,10 @@ public:
     // The card itself, inside the room for the shadow.
     QRect cardRect() const;
 
+    // What a cover paints under its card: a veil of the window's background, through which the
+    // blurred window shows.
+    static void paintVeil(QWidget& cover);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -53,6 +53,11 @@ QString GatePanel::message() const
     return m_message->text();
 }
 
+void GatePanel::setMessage(const QString& message)
+{
+    m_message->setText(message);
+}
+
 void GatePanel::changeEvent(QEvent* event)
 {
     GateCard::changeEvent(event);

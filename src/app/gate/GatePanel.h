@@ -26,6 +26,7 @@ public:
     QString symbol() const { return m_symbol; }
     QString title() const;
     QString message() const;
+    void setMessage(const QString& message);
     QWidget* content() const { return m_content; }
 
 protected:

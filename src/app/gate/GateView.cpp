@@ -1,5 +1,6 @@
 #include "GateView.h"
 
+#include "gate/GateCard.h"
 #include "gate/LegacyUnavailableView.h"
 #include "gate/ProtectExistingDataView.h"
 #include "gate/UnlockView.h"
@@ -113,11 +114,7 @@ void GateView::clearPasswords(QWidget* screen)
 
 void GateView::paintEvent(QPaintEvent*)
 {
-    // The blurred window shows through a veil of its background.
-    QPainter painter(this);
-    QColor veil = palette().color(QPalette::Window);
-    veil.setAlphaF(0.6f);
-    painter.fillRect(rect(), veil);
+    GateCard::paintVeil(*this);
 }
 
 } // namespace tobaru

@@ -1,5 +1,7 @@
 #include "PasswordChoiceButtons.h"
 
+#include "kit/ActionText.h"
+
 #include "gate/WorkingIndicator.h"
 
 #include <QHBoxLayout>
@@ -21,7 +23,7 @@ PasswordChoiceButtons::PasswordChoiceButtons(const QString& cancelHelp, const QS
     , m_cancel(new QPushButton(QStringLiteral("Cancel")))
     , m_indicator(new WorkingIndicator)
     , m_noPassword(new QPushButton(QStringLiteral("Don’t Use a Password")))
-    , m_submit(new QPushButton(submitTitle))
+    , m_submit(new QPushButton(ActionText::literal(submitTitle)))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -62,7 +64,7 @@ void PasswordChoiceButtons::refresh()
     m_indicator->setVisible(m_working);
 }
 
-QPushButton* PasswordChoiceButtons::confirmButton(QMessageBox* confirmation)
+QPushButton* PasswordChoiceButtons::confirmButton(Alert* confirmation)
 {
     for (QAbstractButton* button : confirmation->buttons()) {
         if (button->property(confirmRole).toBool()) {
@@ -77,23 +79,17 @@ void PasswordChoiceButtons::askNoPassword()
     if (m_confirmation) {
         return;
     }
-    auto* box = new QMessageBox(this);
+    auto* box = new Alert(Alert::Icon::warning, QStringLiteral("Keep your data unencrypted?"),
+        QStringLiteral("Your data file will be saved without encryption. It’s still readable only by your user "
+                       "account, but any app or person with access to your account or your disk could read it. You "
+                       "can add a password later in Settings ▸ Security."),
+        this);
     box->setObjectName(QStringLiteral("noPasswordConfirmation"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(QStringLiteral("Keep your data unencrypted?"));
-    box->setText(QStringLiteral("Keep your data unencrypted?"));
-    box->setInformativeText(QStringLiteral(
-        "Your data file will be saved without encryption. It’s still readable only by your user account, but any "
-        "app or person with access to your account or your disk could read it. You can add a password later in "
-        "Settings ▸ Security."));
-    QPushButton* keep = box->addButton(QStringLiteral("Don’t Use a Password"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box->addButton(QStringLiteral("Don’t Use a Password"), Alert::Role::destructive);
     keep->setProperty(confirmRole, true);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
     box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::finished, this, [this, box, keep] {
+    connect(box, &Alert::finished, this, [this, box, keep] {
         const bool confirmed = box->clickedButton() == keep;
         m_confirmation = nullptr;
         box->deleteLater();

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "kit/Alert.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include <QMessageBox>
 class QPushButton;
 
 namespace tobaru
@@ -30,9 +31,9 @@ public:
     QPushButton* submitButton() const { return m_submit; }
     WorkingIndicator* indicator() const { return m_indicator; }
     // The open question before the data is kept unencrypted, if any.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    Alert* confirmation() const { return m_confirmation; }
     // Its button that keeps the data unencrypted.
-    static QPushButton* confirmButton(QMessageBox* confirmation);
+    static QPushButton* confirmButton(Alert* confirmation);
 
 signals:
     void cancelRequested();
@@ -48,7 +49,7 @@ private:
     WorkingIndicator* m_indicator;
     QPushButton* m_noPassword;
     QPushButton* m_submit;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
     bool m_canSubmit = false;
     bool m_working = false;
 };

@@ -3,6 +3,7 @@
 #include "gate/DefaultKeys.h"
 #include "gate/GateCard.h"
 #include "gate/NewPasswordPanel.h"
+#include "kit/ActionText.h"
 #include "kit/Color.h"
 #include "kit/CurrencyList.h"
 #include "kit/Icons.h"
@@ -32,7 +33,7 @@ constexpr int messageWidth = 420;
 
 QPushButton* startButton(const QString& title, const QString& symbol)
 {
-    auto* button = new QPushButton(Icons::icon(symbol), title);
+    auto* button = new QPushButton(Icons::icon(symbol), ActionText::literal(title));
     button->setMinimumWidth(180);
     button->setMinimumHeight(32);
     return button;

@@ -14,6 +14,14 @@ constexpr double bodyPoints = 13.0;
 QFont sized(double points, QFont::Weight weight = QFont::Normal)
 {
     QFont font = Typography::scaled(Typography::body(), points / bodyPoints);
+    // Small styles scaled from a small desktop font would be unreadable.
+    if (font.pointSizeF() > 0 && font.pointSizeF() < Typography::smallestPoints) {
+        font.setPointSizeF(
+            std::min(Typography::smallestPoints, std::max(font.pointSizeF(), Typography::body().pointSizeF())));
+    } else if (font.pixelSize() > 0 && font.pixelSize() < Typography::smallestPixels) {
+        font.setPixelSize(
+            std::min(Typography::smallestPixels, std::max(font.pixelSize(), Typography::body().pixelSize())));
+    }
     font.setWeight(weight);
     return font;
 }

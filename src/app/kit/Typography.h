@@ -10,6 +10,10 @@ namespace tobaru
 class Typography
 {
 public:
+    // No style is smaller than this (9 pt, 12 px at 96 dpi), unless the body font itself is.
+    static constexpr double smallestPoints = 9.0;
+    static constexpr int smallestPixels = 12;
+
     static QFont body();
     static QFont headline();
     static QFont callout();

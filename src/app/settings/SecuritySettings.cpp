@@ -1,5 +1,7 @@
 #include "SecuritySettings.h"
 
+#include "frame/AppState.h"
+#include "frame/Preferences.h"
 #include "gate/ChangePasswordSheet.h"
 #include "gate/PasswordTask.h"
 #include "gate/RememberPasswordSheet.h"
@@ -72,6 +74,8 @@ SecuritySettings::SecuritySettings(ShellContext context, ScreenLockGuard* guard,
     connect(m_lockSwitch, &ScreenLockSwitch::changed, this, &SecuritySettings::markStale);
 
     refreshOn(m_context.store, &LibraryStore::accessStateChanged);
+    refreshOn(m_context.appState, &AppState::isUnlockedChanged);
+    refreshOn(m_context.preferences, &Preferences::changed);
     refreshOn(m_context.store, &LibraryStore::usesPasswordChanged);
     refreshOn(m_context.store, &LibraryStore::isPasswordSavedChanged);
     markStale();
@@ -114,7 +118,9 @@ void SecuritySettings::refresh()
         m_remember->setChecked(store.isPasswordSaved());
     }
     m_passwordSection->setFooter(SecuritySettingsRules::passwordFooter(usesPassword, store.isPasswordSaved()));
-    m_passwordSection->setEnabled(open);
+    // While the window is locked nobody may change how the data file is protected.
+    const bool windowLocked = m_context.preferences->requireAuthentication() && !m_context.appState->isUnlocked();
+    m_passwordSection->setEnabled(open && !windowLocked);
 
     {
         const QSignalBlocker blocker(m_screenLock);

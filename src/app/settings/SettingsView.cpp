@@ -1,5 +1,7 @@
 #include "SettingsView.h"
 
+#include "frame/AppState.h"
+#include "frame/Preferences.h"
 #include "kit/Icons.h"
 #include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
@@ -8,6 +10,7 @@
 
 #include <QStyle>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 namespace tobaru
 {
@@ -22,12 +25,41 @@ SettingsView::SettingsView(ShellContext context, SettingsServices services, QWid
     setObjectName(QStringLiteral("settingsView"));
     setFixedWidth(viewWidth);
     setDocumentMode(true);
-    addTab(m_general, Icons::icon(QStringLiteral("gearshape")), QStringLiteral("General"));
+    // The tabs that show or change the library sit in holders that are switched off while the
+    // main window is locked, whatever each tab decides for itself.
+    const auto held = [this](QWidget* tab) {
+        auto* holder = new QWidget;
+        auto* layout = new QVBoxLayout(holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(tab);
+        m_lockedWithWindow.append(holder);
+        return holder;
+    };
+    addTab(held(m_general), Icons::icon(QStringLiteral("gearshape")), QStringLiteral("General"));
     addTab(m_security, Icons::icon(QStringLiteral("lock")), QStringLiteral("Security"));
-    addTab(m_backups, Icons::icon(QStringLiteral("clock.arrow.circlepath")), QStringLiteral("Backups"));
-    addTab(m_data, Icons::icon(QStringLiteral("externaldrive")), QStringLiteral("Data"));
+    addTab(held(m_backups), Icons::icon(QStringLiteral("clock.arrow.circlepath")), QStringLiteral("Backups"));
+    addTab(held(m_data), Icons::icon(QStringLiteral("externaldrive")), QStringLiteral("Data"));
+    const auto followLock = [this, context] {
+        const bool locked = context.preferences->requireAuthentication() && !context.appState->isUnlocked();
+        for (QWidget* holder : std::as_const(m_lockedWithWindow)) {
+            holder->setEnabled(!locked);
+        }
+    };
+    connect(context.appState, &AppState::isUnlockedChanged, this, followLock);
+    connect(context.preferences, &Preferences::changed, this, followLock);
+    followLock();
     connect(this, &QTabWidget::currentChanged, this, &SettingsView::fitToCurrentTab);
     fitToCurrentTab();
+}
+
+void SettingsView::showTab(QWidget* tab)
+{
+    for (int i = 0; i < count(); ++i) {
+        if (widget(i) == tab || widget(i)->isAncestorOf(tab)) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
 }
 
 QSize SettingsView::withTabBar(QSize page) const

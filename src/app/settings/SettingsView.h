@@ -3,6 +3,7 @@
 #include "frame/ShellContext.h"
 #include "settings/SettingsServices.h"
 
+#include <QList>
 #include <QTabWidget>
 
 namespace tobaru
@@ -24,6 +25,9 @@ public:
 
     SettingsView(ShellContext context, SettingsServices services, QWidget* parent = nullptr);
 
+    // Brings a tab to the front (a tab may sit in a holder of its own).
+    void showTab(QWidget* tab);
+
     GeneralSettings* general() const { return m_general; }
     SecuritySettings* security() const { return m_security; }
     BackupSettings* backups() const { return m_backups; }
@@ -37,6 +41,7 @@ private:
     void fitToCurrentTab();
     QSize withTabBar(QSize page) const;
 
+    QList<QWidget*> m_lockedWithWindow;
     GeneralSettings* m_general;
     SecuritySettings* m_security;
     BackupSettings* m_backups;

@@ -3,9 +3,10 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
-#include "frame/PlaceholderCovers.h"
 #include "frame/Preferences.h"
 #include "gate/GateView.h"
+#include "gate/LockView.h"
+#include "kit/Alert.h"
 #include "shell/DetailView.h"
 #include "shell/SheetRouter.h"
 #include "sidebar/SidebarView.h"
@@ -14,7 +15,6 @@
 #include <QDialog>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
-#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSplitter>
@@ -29,31 +29,27 @@ namespace tobaru
 namespace
 {
 
-// The window's three alerts, in the order they are shown when several wait.
+// The window's alerts, in the order they are shown when several wait. A keyring that failed to
+// remember the password has its own: the data file is fine, and saying otherwise alarms.
 struct AlertSource {
     const char* title;
     std::function<std::optional<QString>(const ShellContext&)> text;
     std::function<void(const ShellContext&)> clear;
 };
 
-const std::array<AlertSource, 3>& alertSources()
+const std::array<AlertSource, 4>& alertSources()
 {
-    static const std::array<AlertSource, 3> sources = {
+    static const std::array<AlertSource, 4> sources = {
         AlertSource {"Tobaru", [](const ShellContext& c) { return c.appState->alertMessage(); },
             [](const ShellContext& c) { c.appState->setAlertMessage(std::nullopt); }},
         AlertSource {"Problem with your data file", [](const ShellContext& c) { return c.store->lastError(); },
             [](const ShellContext& c) { c.store->clearError(); }},
         AlertSource {"Backup problem", [](const ShellContext& c) { return c.backups->lastError(); },
             [](const ShellContext& c) { c.backups->clearError(); }},
+        AlertSource {"Keyring problem", [](const ShellContext& c) { return c.store->keyringProblem(); },
+            [](const ShellContext& c) { c.store->clearKeyringProblem(); }},
     };
     return sources;
-}
-
-// The message is shown as plain text whatever it holds: it may quote names from the library.
-void showAlertMessage(QMessageBox* box, const QString& message)
-{
-    box->setProperty("message", message);
-    box->setInformativeText(Qt::convertFromPlainText(message, Qt::WhiteSpaceNormal));
 }
 
 void fade(QWidget* widget, qreal from, qreal to, std::function<void()> done = {})
@@ -92,8 +88,7 @@ std::unique_ptr<Screen> ContentView::makeAccessGate(const ShellContext& context)
 
 std::unique_ptr<Screen> ContentView::makeLockView(const ShellContext& context)
 {
-    Q_UNUSED(context);
-    return std::make_unique<PlaceholderLock>();
+    return std::make_unique<LockView>(context, context.screenLock);
 }
 
 ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, QWidget* parent)
@@ -116,7 +111,9 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     m_split->setCollapsible(0, false);
     m_split->setCollapsible(1, false);
     m_split->setStretchFactor(1, 1);
-    m_split->setSizes({250, 1030});
+    // Wide enough at the usual desktop font for account names like "High-Interest Savings" and
+    // the footer's totals to show whole; the user may narrow it to 220.
+    m_split->setSizes({defaultSidebarWidth, 1280 - defaultSidebarWidth});
 
     m_blur->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
     m_blur->setBlurRadius(0);
@@ -136,6 +133,7 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     connect(m_context.appState, &AppState::sheetChanged, this, &ContentView::presentSheet);
     connect(m_context.appState, &AppState::alertMessageChanged, this, &ContentView::updateAlerts);
     connect(m_context.store, &LibraryStore::lastErrorChanged, this, &ContentView::updateAlerts);
+    connect(m_context.store, &LibraryStore::keyringProblemChanged, this, &ContentView::updateAlerts);
     connect(m_context.backups, &BackupController::lastErrorChanged, this, &ContentView::updateAlerts);
 
     updateCover();
@@ -301,11 +299,11 @@ void ContentView::updateAlerts()
     if (m_alert) {
         const std::optional<QString> text = sources[m_alertSource].text(m_context);
         if (text) {
-            showAlertMessage(m_alert, *text);
+            m_alert->setMessage(*text);
             return;
         }
         // Cleared elsewhere: the alert goes without clearing anything.
-        QMessageBox* old = m_alert;
+        Alert* old = m_alert;
         m_alert = nullptr;
         old->disconnect(this);
         old->close();
@@ -317,16 +315,10 @@ void ContentView::updateAlerts()
             continue;
         }
         QWidget* parent = m_sheetDialog ? static_cast<QWidget*>(m_sheetDialog) : window();
-        auto* box = new QMessageBox(parent);
-        box->setObjectName(QStringLiteral("alert"));
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(i == 0 ? QMessageBox::Information : QMessageBox::Warning);
-        box->setWindowTitle(QString::fromUtf8(sources[i].title));
-        box->setTextFormat(Qt::PlainText);
-        box->setText(QString::fromUtf8(sources[i].title));
-        showAlertMessage(box, *text);
-        box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);
-        connect(box, &QMessageBox::finished, this, [this, box, i] {
+        auto* box = new Alert(i == 0 ? Alert::Icon::information : Alert::Icon::warning,
+            QString::fromUtf8(sources[i].title), *text, parent);
+        box->addButton(QStringLiteral("OK"), Alert::Role::cancel);
+        connect(box, &Alert::finished, this, [this, box, i] {
             if (m_alert != box) {
                 return;
             }

@@ -2,6 +2,7 @@
 
 #include "frame/ActiveSheet.h"
 #include "frame/ShellContext.h"
+#include "kit/Alert.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,6 @@
 
 #include <QDialog>
 class QGraphicsBlurEffect;
-#include <QMessageBox>
 class QSplitter;
 
 namespace tobaru
@@ -25,7 +25,7 @@ class Screen;
 // The main window's content: the sidebar and detail split; over it the access gate while the
 // library is not open, or the lock view while the window is locked (the split then blurred
 // and disabled); the busy panel above everything; the sheet asked for by AppState; and the
-// window's three alerts, each clearing its source when dismissed.
+// window's alerts, each clearing its source when dismissed.
 class ContentView : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,7 @@ public:
     ~ContentView() override;
 
     static constexpr int blurRadius = 24;
+    static constexpr int defaultSidebarWidth = 300;
     static constexpr int fadeMilliseconds = 250;
 
     // The routes of the parts that arrive with their own screens.
@@ -53,7 +54,7 @@ public:
     qreal targetBlurRadius() const { return m_targetBlur; }
     BusyPanel* busyPanel() const { return m_busy; }
     QDialog* sheetDialog() const { return m_sheetDialog; }
-    QMessageBox* alert() const { return m_alert; }
+    Alert* alert() const { return m_alert; }
 
     bool isWindowLocked() const;
     bool isLibraryOpen() const;
@@ -83,7 +84,7 @@ private:
     BusyPanel* m_busy;
     QPointer<QDialog> m_sheetDialog;
     std::optional<ActiveSheet> m_shownSheet;
-    QPointer<QMessageBox> m_alert;
+    QPointer<Alert> m_alert;
     int m_alertSource = -1;
     bool m_appeared = false;
 };

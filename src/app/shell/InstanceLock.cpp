@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace tobaru
@@ -31,8 +32,10 @@ InstanceLock::InstanceLock(const QString& dataFilePath)
 {
     const QString folder = QFileInfo(dataFilePath).absolutePath();
     if (!makeOwnerOnlyFolder(folder)) {
-        m_failure
-            = QStringLiteral("Tobaru couldn’t create its data folder “%1”.").arg(QDir::toNativeSeparators(folder));
+        const int error = errno;
+        m_failureTitle = QStringLiteral("Tobaru couldn’t create its data folder");
+        m_failure = QStringLiteral("“%1”: %2.")
+                        .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error)));
         return;
     }
     m_lock = std::make_unique<QLockFile>(dataFilePath + QStringLiteral(".lock"));
@@ -43,10 +46,13 @@ InstanceLock::InstanceLock(const QString& dataFilePath)
         return;
     }
     if (m_lock->error() == QLockFile::LockFailedError) {
+        m_failureTitle = QStringLiteral("Tobaru is already running");
         m_failure = QStringLiteral("Another Tobaru window is using this data folder. Switch to it, or quit it "
                                    "before starting Tobaru again.");
     } else {
-        m_failure = QStringLiteral("Tobaru couldn’t lock its data folder “%1”.").arg(QDir::toNativeSeparators(folder));
+        m_failureTitle = QStringLiteral("Tobaru couldn’t lock its data folder");
+        m_failure = QStringLiteral("Tobaru couldn’t write its lock file in “%1”. Check that the folder is writable.")
+                        .arg(QDir::toNativeSeparators(folder));
     }
 }
 

@@ -19,12 +19,15 @@ public:
     ~InstanceLock();
 
     bool isLocked() const { return m_locked; }
-    // Why the lock could not be taken, for the message shown before quitting.
+    // What failed and why, for the alert shown before quitting: "Tobaru is already running"
+    // only when another Tobaru holds the lock.
+    QString failureTitle() const { return m_failureTitle; }
     QString failureMessage() const { return m_failure; }
 
 private:
     std::unique_ptr<QLockFile> m_lock;
     bool m_locked = false;
+    QString m_failureTitle;
     QString m_failure;
 };
 

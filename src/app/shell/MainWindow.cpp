@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "backup/BackupActions.h"
+#include "backup/BackupController.h"
 #include "backup/DialogBackupPanels.h"
 #include "frame/AppState.h"
 #include "frame/Screen.h"
@@ -45,8 +46,10 @@ MainWindow::MainWindow(
     backupWindow.showDashboard
         = [state = m_context.appState] { state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard)); };
     m_backupActions = new BackupActions(*m_context.store,
-        backupPanels ? backupPanels(this) : std::make_unique<DialogBackupPanels>(this), *m_context.clock,
-        std::move(backupWindow), nullptr, this);
+        backupPanels
+            ? backupPanels(this)
+            : std::make_unique<DialogBackupPanels>(this, [backups = m_context.backups] { return backups->folder(); }),
+        *m_context.clock, std::move(backupWindow), nullptr, this);
 
     MenuCommands::WindowActions actions;
     actions.showSettings = std::move(showSettings);
@@ -78,7 +81,12 @@ void MainWindow::showScreenActions(Screen* screen)
 
 void MainWindow::updateToolBar()
 {
-    m_toolBar->setVisible(m_toolBarWanted && !m_toolBar->actions().isEmpty());
+    const bool hasItems = !m_toolBar->actions().isEmpty();
+    m_toolBar->setVisible(m_toolBarWanted && hasItems);
+    // The item shows or hides the bar; with no bar to show it is off.
+    if (m_menus) {
+        m_menus->action(QStringLiteral("showToolbar"))->setEnabled(hasItems);
+    }
 }
 
 } // namespace tobaru

@@ -50,7 +50,7 @@ private:
     QToolBar* m_toolBar;
     ContentView* m_content;
     BackupActions* m_backupActions;
-    MenuCommands* m_menus;
+    MenuCommands* m_menus = nullptr;
     // The user's choice; the bar also stays away while the shown screen brings no items.
     bool m_toolBarWanted = true;
 };

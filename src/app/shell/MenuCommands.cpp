@@ -3,6 +3,7 @@
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "index/LibraryIndex.h"
+#include "kit/ActionText.h"
 #include "money/Clock.h"
 #include "ops/LibraryOperations.h"
 #include "shell/FileActions.h"
@@ -67,14 +68,23 @@ MenuCommands::MenuCommands(
     quit->setMenuRole(QAction::QuitRole);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    QAction* undo = undoStack.createUndoAction(this, QStringLiteral("Undo"));
-    undo->setObjectName(QStringLiteral("undo"));
-    undo->setShortcut(QKeySequence::Undo);
-    edit->addAction(undo);
-    QAction* redo = undoStack.createRedoAction(this, QStringLiteral("Redo"));
-    redo->setObjectName(QStringLiteral("redo"));
+    QAction* undo = add(edit, QStringLiteral("undo"), QStringLiteral("Undo"), {}, [&undoStack] { undoStack.undo(); });
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction* redo = add(edit, QStringLiteral("redo"), QStringLiteral("Redo"), {}, [&undoStack] { undoStack.redo(); });
     redo->setShortcuts(QKeySequence::Redo);
-    edit->addAction(redo);
+    // Titled with the step's action name as written, "&" included.
+    const auto follow = [](QAction* action, const QString& verb) {
+        return [action, verb](const QString& step) {
+            action->setText(ActionText::literal(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step));
+        };
+    };
+    connect(&undoStack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
+    connect(&undoStack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
+    m_undoStack = &undoStack;
+    m_undo = undo;
+    m_redo = redo;
+    connect(&undoStack, &QUndoStack::canUndoChanged, this, &MenuCommands::updateEnabled);
+    connect(&undoStack, &QUndoStack::canRedoChanged, this, &MenuCommands::updateEnabled);
 
     QMenu* view = bar->addMenu(QStringLiteral("&View"));
     m_showSidebar = add(
@@ -121,6 +131,7 @@ MenuCommands::MenuCommands(
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.store, &LibraryStore::indexChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.appState, &AppState::selectionChanged, this, &MenuCommands::updateEnabled);
+    connect(m_context.appState, &AppState::isUnlockedChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.preferences, &Preferences::changed, this, &MenuCommands::updateEnabled);
     updateEnabled();
 }
@@ -128,7 +139,8 @@ MenuCommands::MenuCommands(
 QAction* MenuCommands::add(
     QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut, std::function<void()> run)
 {
-    auto* action = new QAction(title, this);
+    // Every title shows as written: "Bills & Income" is no mnemonic.
+    auto* action = new QAction(ActionText::literal(title), this);
     action->setObjectName(name);
     action->setShortcut(shortcut);
     // Shortcuts work wherever the focus is in the main window, even with the menu bar hidden.
@@ -159,7 +171,9 @@ bool MenuCommands::hasDueReminders() const
 
 void MenuCommands::updateEnabled()
 {
-    const bool open = m_context.store->accessState().is(LibraryStore::AccessState::Case::open);
+    // While the window is locked nothing may show or change the library from the menus.
+    const bool locked = m_context.preferences->requireAuthentication() && !m_context.appState->isUnlocked();
+    const bool open = m_context.store->accessState().is(LibraryStore::AccessState::Case::open) && !locked;
     for (QAction* action : std::as_const(m_needsOpen)) {
         action->setEnabled(open);
     }
@@ -171,6 +185,8 @@ void MenuCommands::updateEnabled()
     m_reconcile->setEnabled(open && accountSelected);
     m_enterDue->setEnabled(open && hasDueReminders());
     m_lock->setEnabled(m_context.preferences->requireAuthentication());
+    m_undo->setEnabled(!locked && m_undoStack->canUndo());
+    m_redo->setEnabled(!locked && m_undoStack->canRedo());
 }
 
 void MenuCommands::enterDueReminders()

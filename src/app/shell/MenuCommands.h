@@ -62,6 +62,9 @@ private:
     QAction* m_enterDue = nullptr;
     QAction* m_lock = nullptr;
     QAction* m_showSidebar = nullptr;
+    QUndoStack* m_undoStack = nullptr;
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
 };
 
 } // namespace tobaru

@@ -2,6 +2,7 @@
 
 #include "KeychainLegacyKeyStore.h"
 #include "KeychainPasswordStore.h"
+#include "PamAuthenticator.h"
 #include "SystemClock.h"
 #include "backup/BackupActions.h"
 #include "backup/BackupController.h"
@@ -9,16 +10,18 @@
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "gate/ScreenLock.h"
+#include "kit/Alert.h"
 #include "model/Library.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FileActions.h"
 #include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
 #include "shell/QuitOnSignal.h"
+#include "shell/ScreenLockSettingsGuard.h"
 #include "store/LibraryStore.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 
@@ -37,10 +40,10 @@ TobaruApp::Environment TobaruApp::systemEnvironment()
     };
     environment.legacyKeys = [] { return std::make_unique<KeychainLegacyKeyStore>(); };
     environment.clock = std::make_shared<SystemClock>();
-    environment.refuse = [](const QString& message) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Tobaru"), QStringLiteral("Tobaru is already running"));
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(message);
+    environment.authenticator = [] { return std::make_shared<PamAuthenticator>(); };
+    environment.refuse = [](const QString& title, const QString& message) {
+        Alert box(Alert::Icon::warning, title, message);
+        box.addButton(QStringLiteral("Quit"), Alert::Role::cancel);
         box.exec();
     };
     return environment;
@@ -56,12 +59,14 @@ TobaruApp::~TobaruApp()
 {
     m_mainWindow.reset();
     m_settingsWindow.reset();
+    m_lockGuard.reset();
+    m_screenLock.reset();
 }
 
 ShellContext TobaruApp::context() const
 {
-    return ShellContext {
-        m_store.get(), m_appState.get(), m_backups.get(), m_preferences.get(), m_environment.clock.get()};
+    return ShellContext {m_store.get(), m_appState.get(), m_backups.get(), m_preferences.get(),
+        m_environment.clock.get(), m_screenLock.get()};
 }
 
 bool TobaruApp::start()
@@ -70,7 +75,7 @@ bool TobaruApp::start()
     m_lock = std::make_unique<InstanceLock>(m_environment.dataFilePath);
     if (!m_lock->isLocked()) {
         if (m_environment.refuse) {
-            m_environment.refuse(m_lock->failureMessage());
+            m_environment.refuse(m_lock->failureTitle(), m_lock->failureMessage());
         }
         return false;
     }
@@ -101,6 +106,9 @@ bool TobaruApp::start()
     backups.desktop = std::move(desktop);
     m_backups = std::make_unique<BackupController>(std::move(backups));
     m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
+    m_screenLock = std::make_unique<ScreenLock>(
+        m_store.get(), m_environment.authenticator ? m_environment.authenticator() : nullptr);
+    m_lockGuard = std::make_unique<ScreenLockSettingsGuard>(context(), m_screenLock.get());
 
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QCoreApplication::aboutToQuit, this, &TobaruApp::saveNow);
@@ -116,7 +124,9 @@ bool TobaruApp::start()
     settings.restore = [this] { m_mainWindow->backupActions()->restore(); };
     settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
     settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
+    settings.screenLock = m_lockGuard.get();
     m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
+    m_lockGuard->setPromptParent(m_settingsWindow.get());
     m_mainWindow = std::make_unique<MainWindow>(
         context(), [this] { showSettings(); }, m_environment.backupPanels);
     m_backupDesktop->setWindow(m_mainWindow.get());

@@ -16,6 +16,9 @@ namespace tobaru
 {
 
 class AppState;
+class Authenticator;
+class ScreenLock;
+class ScreenLockSettingsGuard;
 class BackupController;
 class BackupPanels;
 class Clock;
@@ -50,9 +53,12 @@ public:
         // The panels of File ▸ Back Up… and File ▸ Restore from Backup… over the main window;
         // none: the window's dialogs.
         std::function<std::unique_ptr<BackupPanels>(QWidget* window)> backupPanels;
-        // Tells the user why the program cannot start (another Tobaru holds the data folder).
-        std::function<void(const QString&)> refuse;
+        // Tells the user why the program cannot start (another Tobaru holds the data folder, or
+        // the folder can't be made or locked): what failed, and why.
+        std::function<void(const QString& title, const QString& message)> refuse;
         bool quitOnSignals = true;
+        // Checks the user's system password for the screen lock; none: no system check.
+        std::function<std::shared_ptr<const Authenticator>()> authenticator;
     };
 
     static Environment systemEnvironment();
@@ -72,6 +78,8 @@ public:
     Preferences* preferences() const { return m_preferences.get(); }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
+    ScreenLock* screenLock() const { return m_screenLock.get(); }
+    ScreenLockSettingsGuard* screenLockGuard() const { return m_lockGuard.get(); }
     ShellContext context() const;
 
 private:
@@ -85,6 +93,8 @@ private:
     // Owned by the backup controller; its folder panel opens over the main window.
     SystemBackupDesktop* m_backupDesktop = nullptr;
     std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<ScreenLock> m_screenLock;
+    std::unique_ptr<ScreenLockSettingsGuard> m_lockGuard;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<QuitOnSignal> m_quitOnSignal;

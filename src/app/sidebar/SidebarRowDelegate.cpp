@@ -72,7 +72,13 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     const QRect iconRect(area.left(), area.center().y() - iconSize / 2 + 1, iconSize, iconSize);
+    // A closed account's whole label, symbol and name, is drawn in the secondary style.
+    painter->save();
+    if (dimmed && !selected) {
+        painter->setOpacity(painter->opacity() * label.alphaF());
+    }
     icon.paint(painter, iconRect, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
+    painter->restore();
     area.setLeft(iconRect.right() + 9);
 
     if (rowKind(index) == RowKind::overview) {

@@ -1,5 +1,8 @@
 #include "SidebarView.h"
 
+#include "kit/ActionText.h"
+#include "kit/Alert.h"
+
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "index/LibraryIndex.h"
@@ -15,7 +18,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -57,7 +60,7 @@ std::optional<SidebarItem> itemOf(const QListWidgetItem* row)
 
 QAction* menuItem(QMenu* menu, const char* name, const QString& text, const QString& symbolName = {})
 {
-    QAction* action = menu->addAction(text);
+    QAction* action = menu->addAction(ActionText::literal(text));
     action->setObjectName(QString::fromLatin1(name));
     if (!symbolName.isEmpty()) {
         action->setIcon(Icons::icon(symbolName));
@@ -104,6 +107,8 @@ SidebarView::SidebarView(ShellContext context, QWidget* parent)
     m_list->setItemDelegate(new SidebarRowDelegate(m_list));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMouseTracking(true);
+    // A right-click opens the row's menu and leaves the selection, and so the screen, alone.
+    m_list->viewport()->installEventFilter(this);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_footer);
 
@@ -271,6 +276,17 @@ const Account* SidebarView::listedAccount(const QUuid& id) const
     return nullptr;
 }
 
+bool SidebarView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick
+            || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        return true;
+    }
+    return Screen::eventFilter(watched, event);
+}
+
 void SidebarView::showContextMenu(const QPoint& position)
 {
     const std::optional<SidebarItem> item = itemOf(m_list->itemAt(position));
@@ -335,20 +351,13 @@ void SidebarView::requestDelete(const Account& account)
         m_confirmation->deleteLater();
     }
     m_accountToDelete = account;
-    auto* box = new QMessageBox(window());
+    auto* box = new Alert(
+        Alert::Icon::warning, SidebarContent::deleteTitle(account.name), SidebarContent::deleteMessage(), window());
     box->setObjectName(QStringLiteral("deleteAccountConfirmation"));
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(SidebarContent::deleteTitle(account.name));
-    box->setText(SidebarContent::deleteTitle(account.name));
-    box->setInformativeText(SidebarContent::deleteMessage());
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Account"), QMessageBox::DestructiveRole);
+    QPushButton* remove = box->addButton(QStringLiteral("Delete Account"), Alert::Role::destructive);
     remove->setObjectName(QStringLiteral("deleteAccount"));
-    QPushButton* cancel = box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::finished, this, [this, box, remove] {
+    box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), Alert::Role::cancel));
+    connect(box, &Alert::finished, this, [this, box, remove] {
         if (m_confirmation != box) {
             return;
         }

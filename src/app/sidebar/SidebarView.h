@@ -3,6 +3,7 @@
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
 #include "frame/SidebarItem.h"
+#include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "model/Account.h"
 #include "sidebar/SidebarContent.h"
@@ -15,7 +16,6 @@
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QMessageBox;
 class QTimer;
 class QToolButton;
 
@@ -54,7 +54,7 @@ public:
     const std::optional<Account>& accountToDelete() const { return m_accountToDelete; }
     // Asks whether to delete the account; the answer deletes it or changes nothing.
     void requestDelete(const Account& account);
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    Alert* deleteConfirmation() const { return m_confirmation; }
 
     QListWidget* list() const { return m_list; }
     QToolButton* addButton() const { return m_addButton; }
@@ -68,6 +68,7 @@ public:
 
 protected:
     void refresh() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildAddMenu();
@@ -89,7 +90,7 @@ private:
     QTimer* m_dayChange;
     QList<SidebarContent::Section> m_sections;
     std::optional<Account> m_accountToDelete;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
     bool m_filling = false;
 };
 

@@ -418,6 +418,21 @@ QString LibraryStore::errorMessage(const std::exception_ptr& error)
 
 // --- Password operations --------------------------------------------------------------------
 
+QFuture<bool> LibraryStore::checkPassword(const QString& password) const
+{
+    if (!m_accessState.is(AccessState::Case::open) || !m_cipher) {
+        return QtFuture::makeReadyFuture(false);
+    }
+    auto promise = std::make_shared<QPromise<bool>>();
+    promise->start();
+    QFuture<bool> future = promise->future();
+    m_keyWork->start([promise, key = *m_cipher, password] {
+        promise->addResult(key.matches(password));
+        promise->finish();
+    });
+    return future;
+}
+
 template <typename Result>
 QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::function<void(Result)> finish)
 {
@@ -482,9 +497,13 @@ void LibraryStore::rememberPassword(const std::optional<QString>& password)
             m_passwordStore->remove();
         }
     } catch (...) {
+        // The operation itself succeeded and the file is written: only the keyring is at fault.
         const QString message = errorMessage(std::current_exception());
-        setLastError(password ? QStringLiteral("Your password couldn’t be saved in the keyring: ") + message
-                              : QStringLiteral("Your password couldn’t be removed from the keyring: ") + message);
+        setKeyringProblem(password
+                ? QStringLiteral("Your data is saved and encrypted, but your password couldn’t be saved in the "
+                                 "keyring, so Tobaru will ask for it when it opens. ")
+                    + message
+                : QStringLiteral("Your password couldn’t be removed from the keyring. ") + message);
     }
     setPasswordSaved(m_passwordStore->exists());
 }
@@ -701,6 +720,19 @@ void LibraryStore::startOver()
 }
 
 // --- Observed fields ------------------------------------------------------------------------
+
+void LibraryStore::clearKeyringProblem()
+{
+    setKeyringProblem(std::nullopt);
+}
+
+void LibraryStore::setKeyringProblem(std::optional<QString> problem)
+{
+    if (m_keyringProblem != problem) {
+        m_keyringProblem = std::move(problem);
+        emit keyringProblemChanged();
+    }
+}
 
 void LibraryStore::setLastError(std::optional<QString> error)
 {

@@ -137,6 +137,10 @@ public:
     std::shared_ptr<const LibraryIndex> index() const { return m_index; }
     // The last load or save problem, for the "Problem with your data file" alert.
     const std::optional<QString>& lastError() const { return m_lastError; }
+    // The keyring failed to remember (or forget) the password while a password operation that
+    // succeeded asked it to. The data file is not concerned; the message says what happened.
+    const std::optional<QString>& keyringProblem() const { return m_keyringProblem; }
+    void clearKeyringProblem();
     const AccessState& accessState() const { return m_accessState; }
     // The library in memory was made fresh: no data file, a damaged one set aside, or a start
     // over. The gate shows the welcome screen rather than the offer to protect existing data.
@@ -200,6 +204,10 @@ public:
     // open with a key: after checking `current`, re-encrypts the file under a new key (new
     // salt). Elsewhere, and for an empty new password, fails with passwordRequired.
     QFuture<void> changePassword(const QString& current, const QString& newPassword);
+    // open with a key: whether `password` is the data file's password, found off this thread
+    // (a full key derivation). Elsewhere false at once. Changes nothing, and runs beside the
+    // other operations: it only reads the key it was given.
+    QFuture<bool> checkPassword(const QString& password) const;
     // Turning on needs the key and the right password; turning off works in every state.
     // Keyring failures are the future's, not lastError's.
     QFuture<void> setRemembersPassword(bool remember, const std::optional<QString>& password);
@@ -227,6 +235,7 @@ signals:
     void libraryChanged();
     void indexChanged();
     void lastErrorChanged();
+    void keyringProblemChanged();
     void accessStateChanged();
     void isNewLibraryChanged();
     void isPasswordSavedChanged();
@@ -285,6 +294,7 @@ private:
     void adoptState(LoadOutcome& outcome);
 
     void setLastError(std::optional<QString> error);
+    void setKeyringProblem(std::optional<QString> problem);
     void setAccessState(AccessState state);
     void setNewLibrary(bool value);
     void setPasswordSaved(bool value);
@@ -316,6 +326,7 @@ private:
     std::shared_ptr<const Library> m_library = std::make_shared<const Library>();
     std::shared_ptr<const LibraryIndex> m_index;
     std::optional<QString> m_lastError;
+    std::optional<QString> m_keyringProblem;
     AccessState m_accessState;
     bool m_isNewLibrary = false;
     bool m_isPasswordSaved = false;

@@ -1,0 +1,122 @@
+#include "kit/Alert.h"
+#include "kit/ActionText.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace tobaru;
+
+namespace
+{
+
+QLabel* part(Alert& alert, const char* name)
+{
+    return alert.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST(AlertTest, ShowsItsTitleInBoldAndItsMessageUnderItAtAReadableWidth)
+{
+    const QString message = QStringLiteral(
+        "Your password couldn’t be saved in the keyring. Your data is saved and encrypted; Tobaru will ask for the "
+        "password the next time it opens.");
+    Alert alert(Alert::Icon::warning, QStringLiteral("Password not remembered"), message);
+    alert.addButton(QStringLiteral("OK"), Alert::Role::cancel);
+    alert.show();
+    QApplication::processEvents();
+
+    QLabel* heading = part(alert, "alertTitle");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_EQ(heading->text(), "Password not remembered");
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_EQ(part(alert, "alertMessage")->text(), message);
+    EXPECT_EQ(alert.windowTitle(), "Tobaru");
+    // Wide enough that two sentences take a few lines, not a column of words.
+    EXPECT_GE(alert.width(), 400);
+    EXPECT_LE(alert.width(), 520);
+    const int lineHeight = part(alert, "alertMessage")->fontMetrics().lineSpacing();
+    EXPECT_LE(part(alert, "alertMessage")->height(), 4 * lineHeight);
+}
+
+TEST(AlertTest, TitlesAndMessagesAreShownAsWritten)
+{
+    struct Case {
+        const char* what;
+        QString title;
+        bool heading;
+    };
+    const Case cases[] = {
+        {"markup is text", QStringLiteral("<b>Rent & Co</b>"), true},
+        {"the program's name is in the title bar already", QStringLiteral("Tobaru"), false},
+        {"no title", QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Alert alert(Alert::Icon::none, c.title, QStringLiteral("<i>x</i> & y"));
+        alert.show();
+        EXPECT_EQ(alert.title(), c.title);
+        EXPECT_EQ(part(alert, "alertTitle")->isVisible(), c.heading);
+        for (const char* name : {"alertTitle", "alertMessage"}) {
+            EXPECT_EQ(part(alert, name)->textFormat(), Qt::PlainText) << name;
+        }
+        EXPECT_EQ(alert.message(), "<i>x</i> & y");
+    }
+}
+
+TEST(AlertTest, ButtonsAnswerByRoleAndEscapeChoosesCancel)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Alert&)> answer;
+        const char* chosen;
+        int result;
+    };
+    const Case cases[] = {
+        {"the destructive button", [](Alert& a) { a.button(QStringLiteral("Delete & Close"))->click(); },
+            "Delete & Close", QDialog::Accepted},
+        {"cancel", [](Alert& a) { a.button(QStringLiteral("Cancel"))->click(); }, "Cancel", QDialog::Rejected},
+        {"Escape",
+            [](Alert& a) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&a, &escape);
+            },
+            "Cancel", QDialog::Rejected},
+        {"closing the window", [](Alert& a) { a.close(); }, "Cancel", QDialog::Rejected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Alert alert(Alert::Icon::warning, QStringLiteral("Delete “Rent & Co”?"), QString());
+        alert.addButton(ActionText::literal(QStringLiteral("Delete & Close")), Alert::Role::destructive);
+        QPushButton* cancel = alert.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
+        alert.show();
+        EXPECT_TRUE(cancel->isDefault()) << "Return never destroys by default";
+        c.answer(alert);
+        ASSERT_NE(alert.clickedButton(), nullptr);
+        EXPECT_EQ(ActionText::shown(alert.clickedButton()->text()), QString::fromUtf8(c.chosen));
+        EXPECT_EQ(alert.result(), c.result);
+        EXPECT_FALSE(alert.isVisible());
+    }
+}
+
+TEST(AlertTest, TheAccessoryTakesTheFocus)
+{
+    QWidget window;
+    window.show();
+    Alert alert(
+        Alert::Icon::none, QStringLiteral("Enter the Backup’s Password"), QStringLiteral("A message."), &window);
+    auto* field = new QLineEdit;
+    alert.setAccessory(field);
+    QPushButton* open = alert.addButton(QStringLiteral("Open"), Alert::Role::accept);
+    alert.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
+    alert.show();
+    QApplication::processEvents();
+    EXPECT_EQ(alert.focusWidget(), field);
+    EXPECT_TRUE(open->isDefault());
+    EXPECT_EQ(field->parentWidget()->window(), &alert);
+}

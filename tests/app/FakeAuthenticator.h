@@ -1,0 +1,48 @@
+#pragma once
+
+#include "access/Authenticator.h"
+
+#include <QString>
+
+#include <atomic>
+
+namespace tobaru
+{
+
+// Answers every check with the same result; `accepts` makes one password succeed and every
+// other fail. Read from the worker thread; set before the checks.
+class FakeAuthenticator : public Authenticator
+{
+public:
+    explicit FakeAuthenticator(Result answer, bool available = true)
+        : m_answer(std::move(answer))
+        , m_available(available)
+    {
+    }
+
+    static Result failure(const QString& message) { return {Result::Outcome::failure, message}; }
+    static Result unavailable(const QString& message) { return {Result::Outcome::unavailable, message}; }
+    static Result success() { return {Result::Outcome::success, {}}; }
+
+    bool isAvailable() const override { return m_available; }
+    Result authenticate(const QString& password) const override
+    {
+        ++m_checks;
+        if (m_answer.outcome == Result::Outcome::success && !m_accepts.isEmpty() && password != m_accepts) {
+            return failure(QStringLiteral("That password is incorrect."));
+        }
+        return m_answer;
+    }
+
+    // With a success answer: only this password succeeds.
+    void accept(const QString& password) { m_accepts = password; }
+    int checks() const { return m_checks; }
+
+private:
+    Result m_answer;
+    bool m_available;
+    QString m_accepts;
+    mutable std::atomic<int> m_checks = 0;
+};
+
+} // namespace tobaru
