@@ -35,6 +35,12 @@ TobaruApp::Environment TobaruApp::systemEnvironment()
     };
     environment.legacyKeys = [] { return std::make_unique<KeychainLegacyKeyStore>(); };
     environment.clock = std::make_shared<SystemClock>();
+    // The variables the C library reads for money formatting, in its order.
+    for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+        if (environment.localeName = qEnvironmentVariable(variable); !environment.localeName.isEmpty()) {
+            break;
+        }
+    }
     environment.refuse = [](const QString& message) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Tobaru"), QStringLiteral("Tobaru is already running"));
         box.setTextFormat(Qt::PlainText);
@@ -85,7 +91,7 @@ bool TobaruApp::start()
     if (m_environment.kdfIterations) {
         dependencies.kdfIterations = *m_environment.kdfIterations;
     }
-    dependencies.newLibraryCurrency = Library::defaultCurrencyCode(QLocale::system());
+    dependencies.newLibraryCurrency = Library::defaultCurrencyCode(m_environment.localeName);
     m_store = std::make_unique<LibraryStore>(std::move(dependencies));
 
     BackupController::Dependencies backups;

@@ -97,7 +97,7 @@ bool AesGcm::seal(const SymmetricKey& key, QByteArrayView plaintext, QByteArrayV
     return ok;
 }
 
-std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad)
+std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad, qsizetype spare)
 {
     const EVP_CIPHER* cipher = cipherFor(key);
     if (!cipher || box.size() < overhead) {
@@ -113,7 +113,9 @@ std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView b
     unsigned char tag[tagSize];
     std::memcpy(tag, box.data() + box.size() - tagSize, tagSize);
 
-    QByteArray plaintext(ciphertext.size(), Qt::Uninitialized);
+    QByteArray plaintext;
+    plaintext.reserve(ciphertext.size() + spare);
+    plaintext.resize(ciphertext.size());
     unsigned char finalBlock[16];
     int finalLength = 0;
     const bool ok = EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1

@@ -25,7 +25,10 @@ public:
         const SymmetricKey& key, QByteArrayView plaintext, QByteArrayView aad, QByteArray& out);
 
     // The plaintext, or none when the box is shorter than nonce and tag or doesn't authenticate.
-    static std::optional<QByteArray> open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad);
+    // `spare` bytes of capacity are left behind it, so a reader that reads past the end (the
+    // JSON reader) takes it as it is rather than copying it.
+    static std::optional<QByteArray> open(
+        const SymmetricKey& key, QByteArrayView box, QByteArrayView aad, qsizetype spare = 0);
 };
 
 } // namespace tobaru

@@ -4,6 +4,7 @@
 #include "HeaderFraming.h"
 #include "LegacyCrypto.h"
 #include "LibraryCryptoError.h"
+#include "LibraryFiles.h"
 
 namespace tobaru
 {
@@ -65,7 +66,7 @@ QByteArray LibraryCrypto::open(const Parsed& parsed, const PasswordKey& key)
     if (!(parsed.header == key.header)) {
         throw LibraryCryptoError::wrongPassword();
     }
-    auto plaintext = AesGcm::open(key.key, parsed.body, parsed.authenticated);
+    auto plaintext = AesGcm::open(key.key, parsed.body, parsed.authenticated, LibraryFiles::readerPadding);
     if (!plaintext) {
         throw LibraryCryptoError::wrongPassword();
     }
