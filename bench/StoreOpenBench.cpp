@@ -27,8 +27,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,6 +52,15 @@ using Steady = std::chrono::steady_clock;
 double millisecondsSince(Steady::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// The processor time of every thread of this process: on a busy machine it shows what an open
+// costs when the wall time shows mostly the wait for a processor.
+double processorMilliseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
 // The data folders of both files, written once per run.
@@ -94,8 +103,25 @@ void setCache(const QString& path, bool cold)
     ::close(fd);
 }
 
+// This process's peak resident memory. Not getrusage's: its maximum outlives exec, so a child
+// started by a large parent would report the parent's.
+double peakResidentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:")) {
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        }
+    }
+    return 0;
+}
+
 struct ChildFigures {
     double openMs = 0;
+    double openCpuMs = 0;
     double deriveMs = 0;
     double peakMiB = 0;
     double processMs = 0;
@@ -137,9 +163,9 @@ ChildFigures openInFreshProcess(const QString& home, bool sealed)
     ::waitpid(child, &status, 0);
     figures.processMs = millisecondsSince(start);
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(output.c_str(), "open_ms=%lf derive_ms=%lf peak_mib=%lf", &figures.openMs, &figures.deriveMs,
-               &figures.peakMiB)
-            == 3;
+        && std::sscanf(output.c_str(), "open_ms=%lf open_cpu_ms=%lf derive_ms=%lf peak_mib=%lf", &figures.openMs,
+               &figures.openCpuMs, &figures.deriveMs, &figures.peakMiB)
+            == 4;
     return figures;
 }
 
@@ -159,6 +185,7 @@ void storeOpen(benchmark::State& state, bool sealed, bool cold)
     }
     state.counters["open_ms"] = last.openMs;
     state.counters["without_derive_ms"] = last.openMs - last.deriveMs;
+    state.counters["cpu_without_derive_ms"] = last.openCpuMs - last.deriveMs;
     state.counters["peak_MiB"] = last.peakMiB;
     state.counters["process_ms"] = last.processMs;
 }
@@ -189,13 +216,14 @@ int openOnce(int argc, char** argv)
     dependencies.defaults = &settings;
     dependencies.clock = &clock;
     const auto start = Steady::now();
+    const double startCpu = processorMilliseconds();
     const LibraryStore store(std::move(dependencies));
+    const double openCpuMs = processorMilliseconds() - startCpu;
     const double openMs = millisecondsSince(start);
     if (!store.accessState().is(LibraryStore::AccessState::Case::open)) {
         return 1;
     }
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
+    const double peakMiB = peakResidentMiB();
     double deriveMs = 0;
     if (sealed) {
         QFile file(*store.filePath());
@@ -203,11 +231,11 @@ int openOnce(int argc, char** argv)
             return 1;
         }
         const PasswordHeader header = LibraryCrypto::header(file.read(LibraryCrypto::maxHeaderLength + 64));
-        const auto deriveStart = Steady::now();
+        const double deriveStart = processorMilliseconds();
         benchmark::DoNotOptimize(PasswordKey::derive(password, header));
-        deriveMs = millisecondsSince(deriveStart);
+        deriveMs = processorMilliseconds() - deriveStart;
     }
-    std::printf("open_ms=%.3f derive_ms=%.3f peak_mib=%.1f\n", openMs, deriveMs, double(usage.ru_maxrss) / 1024);
+    std::printf("open_ms=%.3f open_cpu_ms=%.3f derive_ms=%.3f peak_mib=%.1f\n", openMs, openCpuMs, deriveMs, peakMiB);
     return 0;
 }
 
