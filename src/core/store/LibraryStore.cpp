@@ -108,7 +108,6 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     } catch (const std::exception& error) {
         // Entering reminders or indexing ran out of memory: keep off the file, with nothing
         // loaded.
-        m_library = std::make_shared<const Library>(newLibrary());
         adoptOutcome(unreadableOutcome(unreadableReason(error)), false);
     }
     try {
