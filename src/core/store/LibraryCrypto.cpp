@@ -81,6 +81,20 @@ LibraryCrypto::Decrypted LibraryCrypto::decrypt(QByteArrayView data, const QStri
     return Decrypted {std::move(plaintext), std::move(key)};
 }
 
+QByteArray LibraryCrypto::decryptInPlace(QByteArray data, const PasswordKey& key)
+{
+    const Parsed parsed = parse(data);
+    if (!(parsed.header == key.header)) {
+        throw LibraryCryptoError::wrongPassword();
+    }
+    const qsizetype boxStart = parsed.body.data() - data.constData();
+    const QByteArrayView authenticated(data.constData(), parsed.authenticated.size());
+    if (!AesGcm::openInPlace(key.key, data, boxStart, authenticated)) {
+        throw LibraryCryptoError::wrongPassword();
+    }
+    return data;
+}
+
 PasswordHeader LibraryCrypto::header(QByteArrayView data)
 {
     return parse(data).header;

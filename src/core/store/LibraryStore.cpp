@@ -192,23 +192,23 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         // Every way of not getting at the plaintext leaves the file locked, silently: the
         // password screen asks.
         outcome.state = AccessState::locked();
-        std::optional<LibraryCrypto::Decrypted> decrypted;
+        std::optional<PasswordKey> key;
+        QByteArray plaintext;
         try {
             const std::optional<QString> password = passwordStore.load();
             if (!password) {
                 return outcome;
             }
-            decrypted = LibraryCrypto::decrypt(data, *password);
+            key = PasswordKey::derive(*password, LibraryCrypto::header(data));
+            // Decrypted where the sealed bytes lie, so the library's bytes are never held twice.
+            plaintext = LibraryCrypto::decryptInPlace(std::exchange(data, {}), *key);
         } catch (const std::exception&) {
             return outcome;
         }
-        // Two copies of the library's bytes only while decrypting: the sealed ones go before the
-        // plaintext is decoded, where it lies.
-        data = QByteArray();
         LoadOutcome opened;
         opened.state = AccessState::open();
-        opened.cipher = std::move(decrypted->key);
-        return decoded(std::exchange(decrypted->plaintext, {}), std::move(opened));
+        opened.cipher = std::move(key);
+        return decoded(std::exchange(plaintext, {}), std::move(opened));
     }
     case LibraryCrypto::Format::legacyV1:
     case LibraryCrypto::Format::legacyV2: {
