@@ -134,6 +134,34 @@ static void BM_IndexPayeesAndLookupsFirstUse(benchmark::State& state)
 }
 BENCHMARK(BM_IndexPayeesAndLookupsFirstUse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Entries that all carry one instant (an import that stamps every line with the moment it ran):
+// register order then rests on amounts and payees alone. Target: 80,000 entries in under 100 ms.
+static void BM_IndexBuildOneInstant(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const Library library = [count] {
+        const Library& large = largeLibrary();
+        Library one(large.currencyCode);
+        one.accounts = large.accounts;
+        one.categories = large.categories;
+        const Instant instant = large.transactions[0].date;
+        std::vector<Transaction> entries;
+        entries.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Transaction entry = large.transactions[i % large.transactions.size()];
+            entry.id = QUuid::createUuid();
+            entry.date = instant;
+            entry.transferAccountID.reset();
+            entry.transferID.reset();
+            entries.push_back(std::move(entry));
+        }
+        one.transactions = SharedList<Transaction>(entries.begin(), entries.end());
+        return one;
+    }();
+    buildIndex(state, library);
+}
+BENCHMARK(BM_IndexBuildOneInstant)->Arg(40'000)->Arg(80'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_IndexRegisterRows(benchmark::State& state)
 {
     const LibraryIndex& index = largeIndex();

@@ -13,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include "kit/Alert.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -267,9 +269,9 @@ TEST_F(AccountEditorTest, DeletingMovesTheSelectionOnlyWhenItShowsTheAccount)
     ASSERT_NE(editor.scaffold()->destructiveButton(), nullptr);
     EXPECT_EQ(editor.scaffold()->destructiveButton()->text(), u"Delete Account"_s);
     editor.scaffold()->destructiveButton()->click();
-    QMessageBox* confirmation = editor.scaffold()->destructiveConfirmation();
+    Alert* confirmation = editor.scaffold()->destructiveConfirmation();
     ASSERT_NE(confirmation, nullptr);
-    EXPECT_EQ(confirmation->text(), u"Delete Account?"_s);
+    EXPECT_EQ(confirmation->title(), u"Delete Account?"_s);
     confirmation->findChild<QPushButton*>(u"confirmDestructive"_s)->click();
     EXPECT_TRUE(sawAccountGone) << "the account still existed when the selection left it";
     EXPECT_EQ(appState->selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));

@@ -6,6 +6,7 @@
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 using namespace tobaru;
@@ -27,6 +28,39 @@ public:
 
 private:
     std::shared_ptr<std::int64_t> m_now;
+};
+
+// The real writer, over a folder where no file may be created.
+class ReadOnlyFolderWriter : public OwnerOnlyFileWriter
+{
+public:
+    explicit ReadOnlyFolderWriter(QString folder)
+        : m_folder(QFile::encodeName(folder))
+    {
+    }
+
+protected:
+    int openUnnamed(const char* folder) const override
+    {
+        return refuse(folder) ? -1 : OwnerOnlyFileWriter::openUnnamed(folder);
+    }
+    int createNamed(char* pattern) const override
+    {
+        return refuse(QFileInfo(QFile::decodeName(pattern)).path()) ? -1 : OwnerOnlyFileWriter::createNamed(pattern);
+    }
+
+private:
+    bool refuse(const QString& folder) const { return refuse(QFile::encodeName(folder).constData()); }
+    bool refuse(const char* folder) const
+    {
+        if (m_folder != folder) {
+            return false;
+        }
+        errno = EACCES;
+        return true;
+    }
+
+    QByteArray m_folder;
 };
 
 class BackupControllerTest : public LibraryStoreTest
@@ -299,18 +333,22 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
 
 TEST_F(BackupControllerTest, AReadOnlyChosenFolderIsReported)
 {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions don't bind the superuser";
-    }
     const QString chosen = home.filePath(QStringLiteral("readonly"));
     QDir().mkpath(chosen);
     ASSERT_EQ(::chmod(QFile::encodeName(chosen).constData(), 0500), 0);
-    openStore();
+    // The folder refuses new files as it does for anyone but the superuser, whom permissions
+    // don't bind (and who runs CI).
+    Setup readOnly;
+    readOnly.writer = std::make_shared<ReadOnlyFolderWriter>(chosen);
+    openStore(readOnly);
     settings->setValue(BackupController::folderKey, chosen);
     BackupController& c = makeController();
     EXPECT_FALSE(c.backUpNow());
-    EXPECT_TRUE(c.lastError() && c.lastError()->startsWith(QStringLiteral("Backup failed: ")));
+    ASSERT_TRUE(c.lastError());
+    EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
+    EXPECT_TRUE(c.lastError()->contains(QStringLiteral("Permission denied"))) << c.lastError()->toStdString();
     EXPECT_EQ(c.lastBackup(), std::nullopt);
+    EXPECT_TRUE(QDir(chosen).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     ::chmod(QFile::encodeName(chosen).constData(), 0700);
 }
 

@@ -216,7 +216,7 @@ TEST_F(GateWelcomeTest, ALocaleCurrencyOutsideTheListStaysUntilAnotherIsPicked)
     const FixedClock clock(pinnedNow);
     const QLocale southAfrica(QLocale::English, QLocale::SouthAfrica);
     {
-        WelcomeView view(&store(), &clock, southAfrica);
+        WelcomeView view(&store(), &clock, southAfrica, QStringLiteral("ZAR"));
         EXPECT_EQ(view.currency(), "ZAR");
         EXPECT_EQ(view.currencyPicker()->currentIndex(), -1);
         EXPECT_EQ(view.currencyPicker()->placeholderText(), "ZAR — South African Rand");
@@ -226,15 +226,31 @@ TEST_F(GateWelcomeTest, ALocaleCurrencyOutsideTheListStaysUntilAnotherIsPicked)
         EXPECT_EQ(store().library().currencyCode, "ZAR");
     }
     {
-        WelcomeView view(&store(), &clock, southAfrica);
+        WelcomeView view(&store(), &clock, southAfrica, QStringLiteral("ZAR"));
         view.currencyPicker()->setCurrentIndex(1);
         EXPECT_EQ(view.currency(), "USD");
         view.exploreSampleButton()->click();
         EXPECT_EQ(store().library().currencyCode, "USD");
     }
     {
-        WelcomeView view(&store(), &clock, QLocale(QLocale::English, QLocale::Canada));
+        WelcomeView view(&store(), &clock, QLocale(QLocale::English, QLocale::Canada), QStringLiteral("CAD"));
         EXPECT_EQ(view.currency(), "CAD");
         EXPECT_EQ(view.currencyPicker()->currentIndex(), 0);
+    }
+}
+
+TEST_F(GateWelcomeTest, ANewLibraryStartsInTheSystemLocalesCurrency)
+{
+    const struct {
+        const char* localeName;
+        const char* currency;
+    } cases[] = {{"en_ZA.UTF-8", "ZAR"}, {"en", "CAD"}, {"", "CAD"}};
+    for (const auto& c : cases) {
+        TobaruApp::Environment env = environment();
+        env.localeName = QString::fromUtf8(c.localeName);
+        TobaruApp app(std::move(env));
+        ASSERT_TRUE(app.start()) << c.localeName;
+        EXPECT_EQ(app.store()->newLibraryCurrency(), c.currency) << c.localeName;
+        EXPECT_EQ(app.store()->library().currencyCode, c.currency) << c.localeName;
     }
 }

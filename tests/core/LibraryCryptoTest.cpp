@@ -83,6 +83,26 @@ TEST_F(LibraryCryptoTest, EveryAlteredByteIsRefusedWithTheErrorOfItsRegion)
     }
 }
 
+TEST_F(LibraryCryptoTest, DecryptingInPlaceOpensTheSameAndRefusesTheSame)
+{
+    const QByteArray sealed = LibraryCrypto::encrypt(plaintext, key());
+    QByteArray opened = LibraryCrypto::decryptInPlace(QByteArray(sealed.constData(), sealed.size()), key());
+    EXPECT_EQ(opened, plaintext);
+    // The room the envelope took stays behind the plaintext, for the JSON reader.
+    EXPECT_GE(opened.capacity() - opened.size(), 64);
+
+    // The nonce, the ciphertext and the tag.
+    const qsizetype nonce = 16 + key().header.toJson().size();
+    for (const qsizetype at : {nonce, sealed.size() - 30, sealed.size() - 1}) {
+        QByteArray altered(sealed.constData(), sealed.size());
+        altered[at] = static_cast<char>(altered[at] ^ 0x01);
+        EXPECT_EQ(errorOf([&] { LibraryCrypto::decryptInPlace(altered, key()); }), "wrongPassword") << at;
+    }
+    const PasswordKey other = PasswordKey::newKey(QStringLiteral("other"), testIterations);
+    EXPECT_EQ(errorOf([&] { LibraryCrypto::decryptInPlace(sealed, other); }), "wrongPassword");
+    EXPECT_EQ(errorOf([&] { LibraryCrypto::decryptInPlace(plaintext, key()); }), "notEncrypted");
+}
+
 TEST_F(LibraryCryptoTest, KeyForAnotherHeaderIsAWrongPasswordWithoutOpening)
 {
     const QByteArray sealed = LibraryCrypto::encrypt(plaintext, key());

@@ -170,6 +170,7 @@ TEST(LibraryIndexCashFlowTest, ActualsBySignOfTheCategoryKind)
         {"income net of a correction", salary, month, false, "80"},
         {"a split line counts by its own category; a refund nets out", gifts, month, true, "18"},
         {"an id that names no category keeps its sign", unknown, month, false, "-7"},
+        {"an id that names no category, with its subtree", unknown, month, true, "-7"},
         {"an id that nothing names", lib.nextID(), month, true, "0"},
         {"the end of the interval counts", food, {month.start, utc(2024, 4, 1)}, false, "1010"},
         {"the interval is not clamped", food, allDates, false, "1010"},

@@ -1,12 +1,15 @@
 #include "model/LibraryJson.h"
+#include "model/UuidTextOrder.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace tobaru;
 
@@ -379,12 +382,62 @@ TEST(LibraryJsonTest, ReadsInPlaceOrFromACopyAlike)
     EXPECT_EQ(LibraryJson::decode(raw), LibraryJson::decode(document));
 }
 
+// The budget is a hash: whatever order it iterates in, the file lists it by id, so one library
+// always writes the same bytes.
+TEST(LibraryJsonTest, BudgetIsWrittenInIdOrderWhateverTheHashOrder)
+{
+    std::vector<QUuid> ids;
+    for (int i = 0; i < 64; ++i) {
+        ids.push_back(QUuid::createUuid());
+    }
+    std::sort(ids.begin(), ids.end(), uuidTextLess);
+    Library forward(QStringLiteral("CAD"));
+    Library backward(QStringLiteral("CAD"));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        forward.budget.insert(ids[i], Decimal(int(i)));
+        backward.budget.insert(ids[ids.size() - 1 - i], Decimal(int(ids.size() - 1 - i)));
+    }
+    // The hash doesn't hand the ids out sorted (a chance of one in 64! otherwise), so the sort
+    // on write is what is tested.
+    const QList<QUuid> iterated = forward.budget.keys();
+    ASSERT_FALSE(std::is_sorted(iterated.begin(), iterated.end(), uuidTextLess));
+
+    const QByteArray json = LibraryJson::encode(forward);
+    EXPECT_EQ(LibraryJson::encode(backward), json);
+    QByteArray expected = "\"budget\":[";
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        expected += (i ? "," : "") + ('"' + ids[i].toString(QUuid::WithoutBraces).toUpper().toLatin1() + '"') + ','
+            + QByteArray::number(qsizetype(i));
+    }
+    expected += ']';
+    EXPECT_TRUE(json.contains(expected)) << json.toStdString();
+}
+
 TEST(LibraryJsonTest, DefaultCurrencyIsTheLocalesOrCad)
 {
-    EXPECT_EQ(Library::defaultCurrencyCode(QLocale(QStringLiteral("fr_CA"))), QStringLiteral("CAD"));
-    EXPECT_EQ(Library::defaultCurrencyCode(QLocale(QStringLiteral("de_DE"))), QStringLiteral("EUR"));
-    EXPECT_EQ(Library::defaultCurrencyCode(QLocale(QStringLiteral("ja_JP"))), QStringLiteral("JPY"));
-    EXPECT_EQ(Library::defaultCurrencyCode(QLocale::c()), QStringLiteral("CAD"));
+    const struct {
+        const char16_t* localeName;
+        const char16_t* currency;
+    } cases[] = {
+        {u"fr_CA", u"CAD"},
+        {u"de_DE.UTF-8", u"EUR"},
+        {u"ja_JP", u"JPY"},
+        {u"en_GB.UTF-8@euro", u"GBP"},
+        {u"pt-BR", u"BRL"},
+        {u"sr_Latn_RS", u"RSD"},
+        {u"es_419", u"CAD"}, // a region of many currencies
+        // No region: Qt's guess from the language is not the user's currency.
+        {u"en", u"CAD"},
+        {u"de.UTF-8", u"CAD"},
+        {u"zh-Hans", u"CAD"},
+        {u"C", u"CAD"},
+        {u"POSIX", u"CAD"},
+        {u"", u"CAD"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Library::defaultCurrencyCode(QStringView(c.localeName)), QStringView(c.currency))
+            << QString::fromUtf16(c.localeName).toStdString();
+    }
     const Library fresh;
     EXPECT_EQ(fresh.version, 1);
     EXPECT_TRUE(fresh.accounts.empty() && fresh.categories.empty() && fresh.budget.isEmpty());

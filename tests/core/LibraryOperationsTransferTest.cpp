@@ -1,5 +1,6 @@
 #include "OperationsFixture.h"
 
+#include "model/AmountRangeError.h"
 #include "ops/LibraryOperations.h"
 
 #include <QHash>
@@ -213,6 +214,41 @@ TEST_F(UpsertTest, SplitAndCategoryRules)
         EXPECT_EQ(saved.isSplit(), !test.transferToB && !test.lines.empty());
     }
     EXPECT_TRUE(pairsNameEachOther(library));
+}
+
+TEST_F(UpsertTest, LinesThatSumOutsideWhatTheFileHoldsAreRefusedWithNothingChanged)
+{
+    // A transfer first, so that refusing also means its mirror leg stays.
+    Transaction t = transfer(a, b, "-10");
+    Ops::upsert(library, t);
+    t = stored(t.id);
+    const Library before = library;
+
+    const struct {
+        const char* name;
+        std::vector<const char*> lines;
+        bool refused;
+    } cases[] = {
+        {"two lines at the top of the range", {"9e999", "9e999"}, true},
+        {"negative, likewise", {"-9e999", "-9e999"}, true},
+        {"a sum just inside", {"4.9e999", "5e999"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        library = before;
+        Transaction split = t;
+        split.transferAccountID.reset();
+        for (const char* line : c.lines) {
+            split.splits.append(Split {QUuid::createUuid(), groceries, {}, dec(line)});
+        }
+        if (c.refused) {
+            EXPECT_THROW(Ops::upsert(library, split), AmountRangeError);
+            EXPECT_EQ(library, before);
+        } else {
+            Ops::upsert(library, split);
+            EXPECT_EQ(stored(t.id).amount, dec("9.9e999"));
+        }
+    }
 }
 
 TEST_F(UpsertTest, NamedMirrorThatDoesNotExistIsCreatedWithThatId)

@@ -356,3 +356,17 @@ TEST_F(LibraryStoreEdits, StoreWithoutAFileHoldsTheSampleAndNeverSaves)
     EXPECT_EQ(preview->lastError(), std::nullopt);
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
+
+TEST_F(LibraryStoreEdits, AnAmountTheFileCantHoldIsNeverSaved)
+{
+    LibraryStore& s = openPlain();
+    const QByteArray before = readDataFile();
+    // Edits keep to the range; this stands for anything that would not.
+    s.mutate(QStringLiteral("Edit Transaction"), [](Library& library) {
+        library.transactions.modify(0, [](Transaction& entry) { entry.amount = amount("1.8e1000"); });
+    });
+    s.saveNow();
+    EXPECT_EQ(s.lastError(), QStringLiteral("Couldn’t save: An amount is outside the range Tobaru can store."));
+    EXPECT_EQ(readDataFile(), before);
+    EXPECT_TRUE(otherFiles().isEmpty()) << otherFiles().join(u' ').toStdString();
+}

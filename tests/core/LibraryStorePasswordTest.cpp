@@ -418,6 +418,7 @@ TEST_F(LibraryStorePasswords, RememberingChecksThePasswordFirst)
     ASSERT_EQ(outcomeOf(s.setRemembersPassword(false, std::nullopt)), nullptr);
     EXPECT_EQ(
         cryptoFailure(s.setRemembersPassword(true, QStringLiteral("wrong"))), LibraryCryptoError::Case::wrongPassword);
+    EXPECT_EQ(cryptoFailure(s.setRemembersPassword(true, QString())), LibraryCryptoError::Case::wrongPassword);
     EXPECT_EQ(cryptoFailure(s.setRemembersPassword(true, std::nullopt)), LibraryCryptoError::Case::passwordRequired);
     EXPECT_FALSE(s.isPasswordSaved());
     EXPECT_EQ(cryptoFailure(s.setRemembersPassword(true, password)), std::nullopt);

@@ -1,6 +1,11 @@
 #include "LibraryStoreFixture.h"
 
 #include "index/LibraryIndex.h"
+#include "store/LibraryFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tobaru;
 using namespace tobaru::storetest;
@@ -100,7 +105,7 @@ TEST_F(LibraryStoreStartup, DataFileDecidesTheAccessState)
         {"a folder in the file's place", [this](Setup&) { QDir().mkpath(dataPath()); },
             State::legacyUnavailable(
                 QStringLiteral(
-                    "Your data file couldn’t be read: “Library.quorvane” couldn’t be read (Is a directory)."),
+                    "Your data file couldn’t be read: “Library.quorvane” couldn’t be read (it isn’t a regular file)."),
                 false),
             false, Held::newLibrary},
     };
@@ -242,4 +247,60 @@ TEST_F(LibraryStoreStartup, DamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "{ damaged");
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(LibraryStoreStartup, WhatCantBeReadWholeIsKeptAsItIsWithoutWaiting)
+{
+    const QByteArray path = QFile::encodeName(dataPath());
+    const auto sparseFile = [&path](qint64 size) {
+        return [&path, size] {
+            const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ASSERT_GE(fd, 0);
+            // Sparse: nothing but the size is on disk.
+            EXPECT_EQ(::ftruncate(fd, size), 0);
+            ::close(fd);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+        const char* detail;
+    } cases[] = {
+        // A reader that waited for a writer here would hold the program before its window.
+        {"a pipe", [&path] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, "it isn’t a regular file"},
+        {"a link to a device", [&path] { ASSERT_EQ(::symlink("/dev/zero", path.constData()), 0); },
+            "it isn’t a regular file"},
+        {"one byte over the limit", sparseFile(LibraryFiles::maxFileSize + 1), "it is too large to open"},
+        {"far more than memory holds", sparseFile(qint64(1) << 40), "it is too large to open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        QDir(dataFolder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataFolder()));
+        setUnencryptedByChoice(true);
+        c.prepare();
+        struct stat before {
+        };
+        ASSERT_EQ(::lstat(path.constData(), &before), 0);
+
+        LibraryStore& s = makeStore();
+        const State unreadable = State::legacyUnavailable(
+            QStringLiteral("Your data file couldn’t be read: “Library.quorvane” couldn’t be read (%1).")
+                .arg(QString::fromUtf8(c.detail)),
+            false);
+        EXPECT_EQ(s.accessState(), unreadable);
+        EXPECT_EQ(s.library(), Library(QStringLiteral("CHF")));
+        s.retryLoading();
+        EXPECT_EQ(s.accessState(), unreadable);
+        s.saveNow();
+
+        struct stat after {
+        };
+        ASSERT_EQ(::lstat(path.constData(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(otherFiles().isEmpty()) << otherFiles().join(u' ').toStdString();
+    }
 }

@@ -1,8 +1,11 @@
 #include "ops/SampleLibrary.h"
+#include "model/LibraryJson.h"
 #include "ops/SplitMix64.h"
 #include "support/LibraryComparison.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -96,6 +99,66 @@ TEST_F(SampleLibraryTest, SameNowAndZoneGiveTheSameLibraryApartFromIds)
     Library renamed = withIdsOf(first, otherCurrency);
     renamed.currencyCode = first.currencyCode;
     EXPECT_EQ(renamed, first);
+}
+
+// The whole sample library for one instant and zone, its ids replaced by their order, against a
+// snapshot: any changed amount, date, price, share count or name shows as a changed line. After a
+// deliberate change, TOBARU_UPDATE_GOLDEN=1 rewrites the snapshot.
+TEST_F(SampleLibraryTest, MatchesItsSnapshot)
+{
+    const Calendar calendar("America/Toronto");
+    const Instant now = calendar.date(2026, 3, 15, 10, 30).value();
+    const Library made = SampleLibrary::make(now, QStringLiteral("CAD"), calendar);
+
+    Library ordered = made;
+    std::uint64_t next = 0;
+    const auto numbered = [&next] {
+        ++next;
+        return QUuid(0, 0, 0x4000, 0x80, 0, std::uint8_t(next >> 40), std::uint8_t(next >> 32),
+            std::uint8_t(next >> 24), std::uint8_t(next >> 16), std::uint8_t(next >> 8), std::uint8_t(next));
+    };
+    const auto renumber = [&numbered](auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            list.mutableAt(i).id = numbered();
+        }
+    };
+    renumber(ordered.accounts);
+    renumber(ordered.categories);
+    renumber(ordered.transactions);
+    for (std::size_t i = 0; i < ordered.transactions.size(); ++i) {
+        for (Split& line : ordered.transactions.mutableAt(i).splits) {
+            line.id = numbered();
+        }
+    }
+    renumber(ordered.securities);
+    renumber(ordered.investmentTransactions);
+    renumber(ordered.scheduled);
+    renumber(ordered.goals);
+    // One entity a line, so that a difference names what changed.
+    QByteArray snapshot = LibraryJson::encode(withIdsOf(ordered, made));
+    snapshot.replace("},{", "},\n{").replace("],\"", "],\n\"").append('\n');
+
+    const QString path = QStringLiteral(TOBARU_FIXTURES_DIR "/library/sample-2026-03-15-toronto.json");
+    QFile file(path);
+    if (qEnvironmentVariableIsSet("TOBARU_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(snapshot);
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QList<QByteArray> expected = file.readAll().split('\n');
+    const QList<QByteArray> got = snapshot.split('\n');
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(expected.size(), got.size()) && shown < 5; ++i) {
+        const QByteArray want = i < expected.size() ? expected[i] : QByteArray("(nothing)");
+        const QByteArray have = i < got.size() ? got[i] : QByteArray("(nothing)");
+        if (want != have) {
+            ADD_FAILURE() << "line " << i + 1 << "\n expected: " << want.toStdString()
+                          << "\n      got: " << have.toStdString();
+            ++shown;
+        }
+    }
+    EXPECT_EQ(got.size(), expected.size());
 }
 
 // Amounts and prices drawn in the documented order, checked against the independent

@@ -81,7 +81,8 @@ std::unique_ptr<QWidget> GateView::makeScreen(Kind kind)
     case Kind::unlock:
         return std::make_unique<UnlockView>(m_context.store);
     case Kind::welcome:
-        return std::make_unique<WelcomeView>(m_context.store, m_context.clock, QLocale());
+        return std::make_unique<WelcomeView>(
+            m_context.store, m_context.clock, QLocale(), m_context.store->newLibraryCurrency());
     case Kind::protectExistingData:
         return std::make_unique<ProtectExistingDataView>(m_context.store, m_quit);
     case Kind::legacyUnavailable: {

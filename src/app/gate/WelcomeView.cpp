@@ -41,12 +41,13 @@ QPushButton* startButton(const QString& title, const QString& symbol)
 
 } // namespace
 
-WelcomeView::WelcomeView(LibraryStore* store, const Clock* clock, const QLocale& locale, QWidget* parent)
+WelcomeView::WelcomeView(
+    LibraryStore* store, const Clock* clock, const QLocale& locale, QString currency, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_clock(clock)
     , m_locale(locale)
-    , m_currency(Library::defaultCurrencyCode(locale))
+    , m_currency(std::move(currency))
     , m_steps(new QStackedLayout(this))
     , m_passwordPanel(new NewPasswordPanel(store,
           {.symbol = QStringLiteral("lock.shield"),

@@ -25,8 +25,10 @@ class WelcomeView : public QWidget
 {
     Q_OBJECT
 public:
-    // `locale` gives the starting currency (its own, else "CAD") and the currencies' names.
-    WelcomeView(LibraryStore* store, const Clock* clock, const QLocale& locale, QWidget* parent = nullptr);
+    // `currency` is the one offered first (the store's for a new library); `locale` names the
+    // currencies.
+    WelcomeView(
+        LibraryStore* store, const Clock* clock, const QLocale& locale, QString currency, QWidget* parent = nullptr);
 
     // A library was chosen and the password step is shown.
     bool isChosen() const { return m_chosen; }

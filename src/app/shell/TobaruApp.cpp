@@ -41,6 +41,12 @@ TobaruApp::Environment TobaruApp::systemEnvironment()
     environment.legacyKeys = [] { return std::make_unique<KeychainLegacyKeyStore>(); };
     environment.clock = std::make_shared<SystemClock>();
     environment.authenticator = [] { return std::make_shared<PamAuthenticator>(); };
+    // The variables the C library reads for money formatting, in its order.
+    for (const char* variable : {"LC_ALL", "LC_MONETARY", "LANG"}) {
+        if (environment.localeName = qEnvironmentVariable(variable); !environment.localeName.isEmpty()) {
+            break;
+        }
+    }
     environment.refuse = [](const QString& title, const QString& message) {
         Alert box(Alert::Icon::warning, title, message);
         box.addButton(QStringLiteral("Quit"), Alert::Role::cancel);
@@ -92,7 +98,7 @@ bool TobaruApp::start()
     if (m_environment.kdfIterations) {
         dependencies.kdfIterations = *m_environment.kdfIterations;
     }
-    dependencies.newLibraryCurrency = Library::defaultCurrencyCode(QLocale::system());
+    dependencies.newLibraryCurrency = Library::defaultCurrencyCode(m_environment.localeName);
     m_store = std::make_unique<LibraryStore>(std::move(dependencies));
 
     BackupController::Dependencies backups;

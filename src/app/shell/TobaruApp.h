@@ -50,6 +50,8 @@ public:
         std::function<std::unique_ptr<LegacyKeyStore>()> legacyKeys;
         std::shared_ptr<const Clock> clock;
         std::optional<std::int64_t> kdfIterations;
+        // The locale money is formatted for, named as the system sets it ("en_CA.UTF-8").
+        QString localeName;
         // The panels of File ▸ Back Up… and File ▸ Restore from Backup… over the main window;
         // none: the window's dialogs.
         std::function<std::unique_ptr<BackupPanels>(QWidget* window)> backupPanels;

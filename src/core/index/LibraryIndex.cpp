@@ -72,8 +72,11 @@ std::vector<std::uint32_t> radixOrder(const std::vector<std::uint32_t>& keys)
 }
 
 // Positions 0..n-1 ordered by `less`, a strict total order that agrees with date order: radix
-// sorted by whole seconds, then each run of one second, short in any ledger, by insertion.
-// Dates a century apart or more take a comparison sort.
+// sorted by whole seconds, then each run of one second by insertion when it is short, as in any
+// ledger, and by a comparison sort when it is long (an import that stamps every entry with one
+// instant). Dates a century apart or more take a comparison sort.
+constexpr std::ptrdiff_t longestInsertionRun = 32;
+
 template <typename Less> std::vector<std::uint32_t> sortedByDateThen(const std::vector<Instant>& dates, Less less)
 {
     const std::size_t n = dates.size();
@@ -102,13 +105,17 @@ template <typename Less> std::vector<std::uint32_t> sortedByDateThen(const std::
         while (runEnd != order.end() && seconds[*runEnd] == seconds[*run]) {
             ++runEnd;
         }
-        for (auto i = run + 1; i < runEnd; ++i) {
-            const std::uint32_t moving = *i;
-            auto j = i;
-            for (; j != run && less(moving, *(j - 1)); --j) {
-                *j = *(j - 1);
+        if (runEnd - run > longestInsertionRun) {
+            std::sort(run, runEnd, less);
+        } else {
+            for (auto i = run + 1; i < runEnd; ++i) {
+                const std::uint32_t moving = *i;
+                auto j = i;
+                for (; j != run && less(moving, *(j - 1)); --j) {
+                    *j = *(j - 1);
+                }
+                *j = moving;
             }
-            *j = moving;
         }
         run = runEnd;
     }
@@ -1524,7 +1531,9 @@ Decimal LibraryIndex::actual(const QUuid& categoryID, DateInterval interval, boo
             }
         };
         add(slot);
-        if (includeChildren) {
+        // Slots that entries added for ids no category has come after the grouped ones and
+        // have no members.
+        if (includeChildren && slot + 1 < d->topMembersStart.size()) {
             for (std::uint32_t m = d->topMembersStart[slot]; m < d->topMembersStart[slot + 1]; ++m) {
                 if (d->topMembers[m] != slot) {
                     add(d->topMembers[m]);

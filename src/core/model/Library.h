@@ -54,8 +54,10 @@ struct Library {
     {
     }
 
-    // The currency of `locale`, or "CAD" when it has none. The caller passes the system locale.
-    static QString defaultCurrencyCode(const QLocale& locale);
+    // The currency of the locale named `localeName` ("fr_CA.UTF-8", "de-DE"), or "CAD" when it
+    // names no region ("en", "C") or the region has no currency. The caller passes the system
+    // locale's name as the system gives it: a QLocale made from "en" has guessed a region already.
+    static QString defaultCurrencyCode(QStringView localeName);
 
     friend bool operator==(const Library&, const Library&) = default;
 };

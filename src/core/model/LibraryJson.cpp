@@ -1,5 +1,6 @@
 #include "model/LibraryJson.h"
 
+#include "model/AmountRangeError.h"
 #include "model/JsonWriter.h"
 #include "model/UuidTextOrder.h"
 #include "money/CivilDate.h"
@@ -11,6 +12,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -19,6 +21,15 @@ namespace tobaru
 
 namespace
 {
+
+// Every number the writer puts down is one the reader takes back.
+void number(JsonWriter& w, const Decimal& value)
+{
+    if (!LibraryJson::isStorable(value)) {
+        throw AmountRangeError();
+    }
+    w.number(value);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Writing. Every object's keys in ascending order; absent optionals left out.
@@ -39,7 +50,7 @@ void writeOptionalUuid(JsonWriter& w, std::string_view key, const std::optional<
 
 void writeOptionalDecimal(JsonWriter& w, std::string_view key, const std::optional<Decimal>& value)
 {
-    writeOptional(w, key, value, [&](const Decimal& v) { w.number(v); });
+    writeOptional(w, key, value, [&](const Decimal& v) { number(w, v); });
 }
 
 template <RawEnum E> void writeEnum(JsonWriter& w, E value)
@@ -75,7 +86,7 @@ void writeAccount(JsonWriter& w, const Account& a)
     w.key("notes");
     w.string(a.notes);
     w.key("openingBalance");
-    w.number(a.openingBalance);
+    number(w, a.openingBalance);
     w.key("openingDate");
     w.date(a.openingDate);
     w.key("type");
@@ -102,7 +113,7 @@ void writeSplit(JsonWriter& w, const Split& s)
 {
     w.beginObject();
     w.key("amount");
-    w.number(s.amount);
+    number(w, s.amount);
     writeOptionalUuid(w, "categoryID", s.categoryID);
     w.key("id");
     w.uuid(s.id);
@@ -117,7 +128,7 @@ void writeTransaction(JsonWriter& w, const Transaction& t)
     w.key("accountID");
     w.uuid(t.accountID);
     w.key("amount");
-    w.number(t.amount);
+    number(w, t.amount);
     writeOptionalUuid(w, "categoryID", t.categoryID);
     w.key("checkNumber");
     w.string(t.checkNumber);
@@ -145,7 +156,7 @@ void writePricePoint(JsonWriter& w, const PricePoint& p)
     w.key("date");
     w.date(p.date);
     w.key("price");
-    w.number(p.price);
+    number(w, p.price);
     w.endObject();
 }
 
@@ -159,7 +170,7 @@ void writeSecurity(JsonWriter& w, const Security& s)
     w.key("name");
     w.string(s.name);
     w.key("price");
-    w.number(s.price);
+    number(w, s.price);
     writeArray(w, "priceHistory", s.priceHistory, writePricePoint);
     w.key("symbol");
     w.string(s.symbol);
@@ -174,9 +185,9 @@ void writeInvestmentTransaction(JsonWriter& w, const InvestmentTransaction& t)
     w.key("action");
     writeEnum(w, t.action);
     w.key("amount");
-    w.number(t.amount);
+    number(w, t.amount);
     w.key("commission");
-    w.number(t.commission);
+    number(w, t.commission);
     w.key("date");
     w.date(t.date);
     w.key("id");
@@ -184,10 +195,10 @@ void writeInvestmentTransaction(JsonWriter& w, const InvestmentTransaction& t)
     w.key("memo");
     w.string(t.memo);
     w.key("price");
-    w.number(t.price);
+    number(w, t.price);
     writeOptionalUuid(w, "securityID", t.securityID);
     w.key("shares");
-    w.number(t.shares);
+    number(w, t.shares);
     w.endObject();
 }
 
@@ -197,7 +208,7 @@ void writeScheduled(JsonWriter& w, const ScheduledTransaction& s)
     w.key("accountID");
     w.uuid(s.accountID);
     w.key("amount");
-    w.number(s.amount);
+    number(w, s.amount);
     w.key("autoEnter");
     w.boolean(s.autoEnter);
     writeOptionalUuid(w, "categoryID", s.categoryID);
@@ -224,11 +235,11 @@ void writeGoal(JsonWriter& w, const SavingsGoal& g)
     w.key("name");
     w.string(g.name);
     w.key("saved");
-    w.number(g.saved);
+    number(w, g.saved);
     w.key("symbolName");
     w.string(g.symbolName);
     w.key("target");
-    w.number(g.target);
+    number(w, g.target);
     writeOptional(w, "targetDate", g.targetDate, [&](Instant v) { w.date(v); });
     w.endObject();
 }
@@ -245,7 +256,7 @@ void writeBudget(JsonWriter& w, const QHash<QUuid, Decimal>& budget)
     w.beginArray();
     for (const QUuid& id : ids) {
         w.uuid(id);
-        w.number(budget.value(id));
+        number(w, budget.value(id));
     }
     w.endArray();
 }
@@ -544,6 +555,14 @@ QString quoted(std::string_view text)
     return QStringLiteral("“") + shown + QStringLiteral("”");
 }
 
+// Memory running out says nothing about the document: it must not pass for a damaged file.
+void refuseMemoryFailure(simdjson::error_code error)
+{
+    if (error == simdjson::MEMALLOC) {
+        throw std::bad_alloc();
+    }
+}
+
 QString describe(simdjson::error_code error)
 {
     switch (error) {
@@ -694,9 +713,15 @@ private:
     {
         T value;
         if (const auto error = std::move(result).get(value); error != simdjson::SUCCESS) {
-            fail(describe(error));
+            failOn(error);
         }
         return value;
+    }
+
+    [[noreturn]] void failOn(simdjson::error_code error)
+    {
+        refuseMemoryFailure(error);
+        fail(describe(error));
     }
 
     od::json_type typeOf(od::value& v) { return check(v.type()); }
@@ -1311,6 +1336,7 @@ Library decodePadded(simdjson::padded_string_view input)
     od::parser parser;
     od::document document;
     if (const auto error = parser.iterate(input).get(document); error != simdjson::SUCCESS) {
+        refuseMemoryFailure(error);
         throw LibraryDecodingError(LibraryDecodingError::Reason::damaged,
             QStringLiteral("The library data isn’t in the correct format: ") + describe(error) + u'.');
     }

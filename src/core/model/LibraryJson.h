@@ -19,6 +19,7 @@ public:
     // Deepest nesting the reader accepts (the document itself needs five levels).
     static constexpr int maxDepth = 64;
 
+    // Throws AmountRangeError for a number isStorable refuses.
     static QByteArray encode(const Library& library);
 
     // Whether a number lies in the range a library file may hold: zero, or a magnitude from
@@ -31,7 +32,8 @@ public:
     // UUID, date or number, an unknown enumeration text, invalid UTF-8 or trailing bytes fail
     // the whole read (nothing is loaded in part). Unknown keys are passed over; in one object
     // a repeated key's last value wins. A version above Library::currentVersion is refused.
-    // Throws LibraryDecodingError.
+    // Throws LibraryDecodingError, or std::bad_alloc when memory runs out (which says nothing
+    // about the document).
     static Library decode(QByteArrayView document);
     // The same; a buffer with at least 64 bytes of spare capacity is read without a copy.
     static Library decode(const QByteArray& document);

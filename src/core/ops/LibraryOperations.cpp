@@ -1,6 +1,8 @@
 #include "ops/LibraryOperations.h"
 
+#include "model/AmountRangeError.h"
 #include "model/Frequency.h"
+#include "model/LibraryJson.h"
 #include "money/Text.h"
 #include "ops/StatementDuplicates.h"
 
@@ -132,15 +134,20 @@ void shapeAsTransfer(Transaction& entry)
     entry.splits.clear();
 }
 
-// A plain entry has no transfer fields; a split entry's amount is the sum of its lines.
+// A plain entry has no transfer fields; a split entry's amount is the sum of its lines. Throws
+// AmountRangeError, before anything changes, for a sum the library file couldn't hold.
 void shapeAsPlain(Transaction& entry)
 {
-    entry.transferAccountID.reset();
-    entry.transferID.reset();
     if (entry.isSplit()) {
-        entry.amount = sum(entry.splits, [](const Split& split) { return split.amount; });
+        const Decimal total = sum(entry.splits, [](const Split& split) { return split.amount; });
+        if (!LibraryJson::isStorable(total)) {
+            throw AmountRangeError();
+        }
+        entry.amount = total;
         entry.categoryID.reset();
     }
+    entry.transferAccountID.reset();
+    entry.transferID.reset();
 }
 
 bool isTransferToOtherAccount(const Transaction& entry)
@@ -321,10 +328,10 @@ void LibraryOperations::upsert(Library& library, const Transaction& transaction)
 
     if (!isTransferToOtherAccount(entry)) {
         const std::optional<QUuid> oldMirrorID = formerMirrorID ? formerMirrorID : entry.transferID;
+        shapeAsPlain(entry);
         if (oldMirrorID && removeFormerMirror(transactions, *oldMirrorID, entry.id)) {
             storedAt = transactions.indexOfId(entry.id);
         }
-        shapeAsPlain(entry);
         place(transactions, storedAt, entry);
         return;
     }

@@ -44,6 +44,8 @@ public:
     //   paired with another entry is never taken over as a mirror.
     // - Anything else (also a transfer to its own account) is plain: a former mirror leg is
     //   removed, and a split entry's amount becomes the sum of its lines, without a category.
+    //   A sum outside the range a library file holds throws AmountRangeError, and nothing
+    //   changes.
     static void upsert(Library& library, const Transaction& transaction);
 
     // The account with its register, investment entries and reminders (also those that only

@@ -97,7 +97,7 @@ bool AesGcm::seal(const SymmetricKey& key, QByteArrayView plaintext, QByteArrayV
     return ok;
 }
 
-std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad)
+std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad, qsizetype spare)
 {
     const EVP_CIPHER* cipher = cipherFor(key);
     if (!cipher || box.size() < overhead) {
@@ -113,7 +113,9 @@ std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView b
     unsigned char tag[tagSize];
     std::memcpy(tag, box.data() + box.size() - tagSize, tagSize);
 
-    QByteArray plaintext(ciphertext.size(), Qt::Uninitialized);
+    QByteArray plaintext;
+    plaintext.reserve(ciphertext.size() + spare);
+    plaintext.resize(ciphertext.size());
     unsigned char finalBlock[16];
     int finalLength = 0;
     const bool ok = EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
@@ -129,6 +131,43 @@ std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView b
         return std::nullopt;
     }
     return plaintext;
+}
+
+bool AesGcm::openInPlace(const SymmetricKey& key, QByteArray& data, qsizetype boxStart, QByteArrayView aad)
+{
+    const EVP_CIPHER* cipher = cipherFor(key);
+    CipherContext ctx(cipher ? EVP_CIPHER_CTX_new() : nullptr);
+    const qsizetype boxSize = data.size() - boxStart;
+    if (!ctx || boxStart < 0 || boxSize < overhead) {
+        Secrets::wipe(data);
+        data.clear();
+        return false;
+    }
+    // Read before anything is written: the additional data may lie in front of the box.
+    unsigned char nonce[nonceSize];
+    unsigned char tag[tagSize];
+    std::memcpy(nonce, data.constData() + boxStart, nonceSize);
+    std::memcpy(tag, data.constData() + data.size() - tagSize, tagSize);
+    const qsizetype textSize = boxSize - overhead;
+    auto* text = reinterpret_cast<unsigned char*>(data.data()) + boxStart + nonceSize;
+    unsigned char finalBlock[16];
+    int finalLength = 0;
+    // GCM decrypts a buffer onto itself.
+    const bool ok = EVP_DecryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
+        && EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes().data(), nonce) == 1
+        && addAad(EVP_DecryptUpdate, ctx.get(), aad)
+        && updateAll(EVP_DecryptUpdate, ctx.get(), text, QByteArrayView(text, textSize))
+        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, tagSize, tag) == 1
+        && EVP_DecryptFinal_ex(ctx.get(), finalBlock, &finalLength) == 1 && finalLength == 0;
+    if (!ok) {
+        Secrets::wipe(data);
+        data.clear();
+        return false;
+    }
+    std::memmove(data.data(), text, static_cast<std::size_t>(textSize));
+    data.resize(textSize);
+    return true;
 }
 
 } // namespace tobaru

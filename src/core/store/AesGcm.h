@@ -25,7 +25,16 @@ public:
         const SymmetricKey& key, QByteArrayView plaintext, QByteArrayView aad, QByteArray& out);
 
     // The plaintext, or none when the box is shorter than nonce and tag or doesn't authenticate.
-    static std::optional<QByteArray> open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad);
+    // `spare` bytes of capacity are left behind it, so a reader that reads past the end (the
+    // JSON reader) takes it as it is rather than copying it.
+    static std::optional<QByteArray> open(
+        const SymmetricKey& key, QByteArrayView box, QByteArrayView aad, qsizetype spare = 0);
+    // The same over a box that lies in `data` from `boxStart` to its end, decrypted where it
+    // lies: on success `data` holds the plaintext alone, moved to its front, with everything
+    // that held the rest left as spare capacity. `aad` may lie in `data` before the box. On
+    // failure `data` is wiped and emptied. No second buffer the size of the file is made.
+    [[nodiscard]] static bool openInPlace(
+        const SymmetricKey& key, QByteArray& data, qsizetype boxStart, QByteArrayView aad);
 };
 
 } // namespace tobaru

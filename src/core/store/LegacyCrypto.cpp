@@ -4,6 +4,7 @@
 #include "CryptoJson.h"
 #include "HeaderFraming.h"
 #include "LibraryCryptoError.h"
+#include "LibraryFiles.h"
 #include "PasswordHeader.h"
 #include "PasswordKey.h"
 #include "Secrets.h"
@@ -58,7 +59,7 @@ LegacyCrypto::Parsed LegacyCrypto::parse(QByteArrayView data)
 QByteArray LegacyCrypto::decrypt(QByteArrayView data, const SymmetricKey& key)
 {
     const Parsed parsed = parse(data);
-    auto plaintext = AesGcm::open(key, parsed.body, parsed.aad);
+    auto plaintext = AesGcm::open(key, parsed.body, parsed.aad, LibraryFiles::readerPadding);
     if (!plaintext) {
         throw LibraryCryptoError::legacyKeyUnavailable(differentKeyMessage());
     }

@@ -47,6 +47,7 @@ public:
     // The message of a file the key doesn't open.
     static QString differentKeyMessage();
 
+    // The plaintext comes back with the JSON reader's padding spare behind it.
     static QByteArray decrypt(QByteArrayView data, const SymmetricKey& key);
     // Whether a V2 header carries a slot; its values are not checked. Never throws.
     static bool hasRecoveryPassphrase(QByteArrayView data);

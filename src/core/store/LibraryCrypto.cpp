@@ -4,6 +4,7 @@
 #include "HeaderFraming.h"
 #include "LegacyCrypto.h"
 #include "LibraryCryptoError.h"
+#include "LibraryFiles.h"
 
 namespace tobaru
 {
@@ -65,7 +66,7 @@ QByteArray LibraryCrypto::open(const Parsed& parsed, const PasswordKey& key)
     if (!(parsed.header == key.header)) {
         throw LibraryCryptoError::wrongPassword();
     }
-    auto plaintext = AesGcm::open(key.key, parsed.body, parsed.authenticated);
+    auto plaintext = AesGcm::open(key.key, parsed.body, parsed.authenticated, LibraryFiles::readerPadding);
     if (!plaintext) {
         throw LibraryCryptoError::wrongPassword();
     }
@@ -78,6 +79,20 @@ LibraryCrypto::Decrypted LibraryCrypto::decrypt(QByteArrayView data, const QStri
     PasswordKey key = PasswordKey::derive(password, parsed.header);
     QByteArray plaintext = open(parsed, key);
     return Decrypted {std::move(plaintext), std::move(key)};
+}
+
+QByteArray LibraryCrypto::decryptInPlace(QByteArray data, const PasswordKey& key)
+{
+    const Parsed parsed = parse(data);
+    if (!(parsed.header == key.header)) {
+        throw LibraryCryptoError::wrongPassword();
+    }
+    const qsizetype boxStart = parsed.body.data() - data.constData();
+    const QByteArrayView authenticated(data.constData(), parsed.authenticated.size());
+    if (!AesGcm::openInPlace(key.key, data, boxStart, authenticated)) {
+        throw LibraryCryptoError::wrongPassword();
+    }
+    return data;
 }
 
 PasswordHeader LibraryCrypto::header(QByteArrayView data)

@@ -39,9 +39,14 @@ public:
 
     static QByteArray encrypt(QByteArrayView plaintext, const PasswordKey& key);
     // wrongPassword for a key made for another header, as for a key that doesn't open the box.
+    // Plaintexts come back with the JSON reader's padding spare behind them, so they are decoded
+    // where they are.
     static QByteArray decrypt(QByteArrayView data, const PasswordKey& key);
     // One derivation with the file's own header; the key comes back for saving later versions.
     static Decrypted decrypt(QByteArrayView data, const QString& password);
+    // As decrypt(data, key), decrypted inside `data` itself, so a large file is never held
+    // twice; the spare room behind the plaintext is more than the JSON reader's padding.
+    static QByteArray decryptInPlace(QByteArray data, const PasswordKey& key);
     static PasswordHeader header(QByteArrayView data);
 
 private:

@@ -1,6 +1,7 @@
 #include "LibraryFiles.h"
 
 #include "StoreError.h"
+#include "io/WholeFileReader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -54,59 +55,11 @@ bool LibraryFiles::exists(const QString& path)
 
 QByteArray LibraryFiles::read(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw StoreError::readFailed(path, systemMessage(errno));
+    try {
+        return WholeFileReader::read(path, maxFileSize, readerPadding);
+    } catch (const WholeFileReadError& error) {
+        throw StoreError::readFailed(path, error.cause());
     }
-    const auto fail = [fd, &path](int error) {
-        ::close(fd);
-        return StoreError::readFailed(path, systemMessage(error));
-    };
-    const auto readSome = [fd](char* into, std::size_t size) {
-        ssize_t got;
-        do {
-            got = ::read(fd, into, size);
-        } while (got < 0 && errno == EINTR);
-        return got;
-    };
-    struct stat info {
-    };
-    if (::fstat(fd, &info) != 0) {
-        throw fail(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        throw fail(EISDIR);
-    }
-    QByteArray data;
-    data.reserve(static_cast<qsizetype>(info.st_size) + readerPadding);
-    data.resize(static_cast<qsizetype>(info.st_size));
-    qsizetype filled = 0;
-    while (filled < data.size()) {
-        const ssize_t got = readSome(data.data() + filled, static_cast<std::size_t>(data.size() - filled));
-        if (got < 0) {
-            throw fail(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    data.resize(filled);
-    // Whatever the file grew by since it was measured.
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = readSome(buffer, sizeof buffer);
-        if (got < 0) {
-            throw fail(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        data.reserve(data.size() + got + readerPadding);
-        data.append(buffer, got);
-    }
-    ::close(fd);
-    return data;
 }
 
 QString LibraryFiles::damagedPath(const QString& path, Instant now, int attempt)

@@ -20,7 +20,13 @@ public:
 
     // Whether anything (a file, a folder, anything else) is at the path, following links.
     static bool exists(const QString& path);
-    // The whole file, with spare capacity behind it for the JSON reader.
+    // A data file larger than this is refused before it is read (1 GiB, some five million
+    // transactions): decoding takes a few times its size in memory.
+    static constexpr qint64 maxFileSize = qint64(1) << 30;
+
+    // The whole file, with spare capacity behind it for the JSON reader. Only a regular file of
+    // at most maxFileSize bytes is read, and a pipe or device at the path never blocks. Throws
+    // StoreError (readFailed).
     static QByteArray read(const QString& path);
 
     // Moves the file beside itself as "<base name>.damaged-<seconds since 1970>.quorvane", adding

@@ -15,8 +15,13 @@
 #include "ops/LibraryOperations.h"
 #include "ops/SampleLibrary.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPromise>
 #include <QThreadPool>
+
+#include <new>
+#include <utility>
 
 namespace tobaru
 {
@@ -44,6 +49,15 @@ QFuture<void> failedFuture(const std::exception_ptr& error)
 template <typename Error> QFuture<void> failedFuture(const Error& error)
 {
     return failedFuture(std::make_exception_ptr(error));
+}
+
+// Why a load failed for a reason that says nothing about the file, which is then kept as it is.
+QString unreadableReason(const std::exception& error)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&error)) {
+        return QStringLiteral("Your data file couldn’t be read: there isn’t enough memory to open it.");
+    }
+    return QStringLiteral("Your data file couldn’t be read: ") + QString::fromUtf8(error.what());
 }
 
 QString damagedMessage(const QString& decodingMessage)
@@ -79,9 +93,28 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     m_saveTimer.setInterval(saveDelayMilliseconds);
     connect(&m_saveTimer, &QTimer::timeout, this, &LibraryStore::saveInBackground);
 
-    // Nobody listens yet, so the setters below notify no one.
-    adoptOutcome(load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now()), true);
-    setPasswordSaved(m_passwordStore->exists());
+    // A save or backup killed midway leaves its temporary file; a plain library's is a whole
+    // unencrypted copy, so none may outlive the next start.
+    if (m_filePath) {
+        const QFileInfo file(*m_filePath);
+        OwnerOnlyFileWriter::removeLeftovers(
+            file.path(), [name = file.fileName()](QStringView target) { return target == name; });
+        StoreBackups::removeLeftovers(file.dir().filePath(StoreBackups::backupsFolderName));
+    }
+    // Nobody listens yet, so the setters below notify no one. Whatever goes wrong here ends in a
+    // state the window can show: the program must start, whatever the file holds.
+    try {
+        adoptOutcome(loadSafely(), true);
+    } catch (const std::exception& error) {
+        // Entering reminders or indexing ran out of memory: keep off the file, with nothing
+        // loaded.
+        adoptOutcome(unreadableOutcome(unreadableReason(error)), false);
+    }
+    try {
+        setPasswordSaved(m_passwordStore->exists());
+    } catch (const std::exception&) {
+        setPasswordSaved(false);
+    }
 }
 
 LibraryStore::~LibraryStore()
@@ -108,6 +141,22 @@ std::unique_ptr<LibraryStore> LibraryStore::preview(QSettings& defaults, const C
     return store;
 }
 
+LibraryStore::LoadOutcome LibraryStore::unreadableOutcome(const QString& reason)
+{
+    LoadOutcome outcome;
+    outcome.state = AccessState::legacyUnavailable(reason, false);
+    return outcome;
+}
+
+LibraryStore::LoadOutcome LibraryStore::loadSafely() const
+{
+    try {
+        return load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now());
+    } catch (const std::exception& error) {
+        return unreadableOutcome(unreadableReason(error));
+    }
+}
+
 LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
     LegacyKeyStore& legacyKeys, bool unencryptedByChoice, Instant now)
 {
@@ -122,9 +171,7 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
     try {
         data = LibraryFiles::read(path);
     } catch (const StoreError& error) {
-        outcome.state = AccessState::legacyUnavailable(
-            QStringLiteral("Your data file couldn’t be read: ") + error.message(), false);
-        return outcome;
+        return unreadableOutcome(QStringLiteral("Your data file couldn’t be read: ") + error.message());
     }
 
     // Decodes what was opened; a document that doesn't decode is a damaged file. Anything else
@@ -136,10 +183,7 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         } catch (const LibraryDecodingError& error) {
             return damagedOutcome(path, error.message(), now);
         } catch (const std::exception& error) {
-            LoadOutcome unread;
-            unread.state = AccessState::legacyUnavailable(
-                QStringLiteral("Your data file couldn’t be read: ") + QString::fromUtf8(error.what()), false);
-            return unread;
+            return unreadableOutcome(unreadableReason(error));
         }
     };
 
@@ -148,20 +192,23 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         // Every way of not getting at the plaintext leaves the file locked, silently: the
         // password screen asks.
         outcome.state = AccessState::locked();
-        std::optional<LibraryCrypto::Decrypted> decrypted;
+        std::optional<PasswordKey> key;
+        QByteArray plaintext;
         try {
             const std::optional<QString> password = passwordStore.load();
             if (!password) {
                 return outcome;
             }
-            decrypted = LibraryCrypto::decrypt(data, *password);
+            key = PasswordKey::derive(*password, LibraryCrypto::header(data));
+            // Decrypted where the sealed bytes lie, so the library's bytes are never held twice.
+            plaintext = LibraryCrypto::decryptInPlace(std::exchange(data, {}), *key);
         } catch (const std::exception&) {
             return outcome;
         }
         LoadOutcome opened;
         opened.state = AccessState::open();
-        opened.cipher = std::move(decrypted->key);
-        return decoded(decrypted->plaintext, std::move(opened));
+        opened.cipher = std::move(key);
+        return decoded(std::exchange(plaintext, {}), std::move(opened));
     }
     case LibraryCrypto::Format::legacyV1:
     case LibraryCrypto::Format::legacyV2: {
@@ -175,7 +222,9 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
             LoadOutcome opened;
             opened.state = AccessState::needsPassword();
             opened.legacyKey = key;
-            return decoded(LegacyCrypto::decrypt(data, *key), std::move(opened));
+            QByteArray json = LegacyCrypto::decrypt(data, *key);
+            data = QByteArray();
+            return decoded(json, std::move(opened));
         } catch (const LibraryCryptoError& error) {
             reason = error.message();
         } catch (const std::exception& error) {
@@ -485,7 +534,14 @@ QFuture<void> LibraryStore::runKeyWorkOnFile(
     } catch (...) {
         return failedFuture(std::current_exception());
     }
-    return runKeyWork<Result>([data, work = std::move(work)] { return work(data); }, std::move(finish));
+    // The file's bytes go as soon as the work is done with them, before the result is decoded.
+    return runKeyWork<Result>(
+        [data = std::move(data), work = std::move(work)]() mutable {
+            Result result = work(data);
+            data = QByteArray();
+            return result;
+        },
+        std::move(finish));
 }
 
 void LibraryStore::rememberPassword(const std::optional<QString>& password)
@@ -518,7 +574,7 @@ QFuture<void> LibraryStore::unlock(const QString& password, bool remember)
         [this, password, remember](LibraryCrypto::Decrypted opened) {
             Library library;
             try {
-                library = decode(opened.plaintext);
+                library = decode(std::exchange(opened.plaintext, {}));
             } catch (const LibraryDecodingError& error) {
                 // As a damaged file at start-up: set aside, and a fresh start under the message.
                 adoptOutcome(damagedOutcome(*m_filePath, error.message(), m_clock->now()), true);
@@ -638,8 +694,12 @@ QFuture<void> LibraryStore::changePassword(const QString& current, const QString
 QFuture<void> LibraryStore::setRemembersPassword(bool remember, const std::optional<QString>& password)
 {
     if (remember) {
-        if (!m_cipher || !password || password->isEmpty()) {
+        if (!m_cipher || !password) {
             return failedFuture(LibraryCryptoError::passwordRequired());
+        }
+        // No key is ever made for an empty password, so it can only be a wrong one.
+        if (password->isEmpty()) {
+            return failedFuture(LibraryCryptoError::wrongPassword());
         }
         return runKeyWork<bool>([key = *m_cipher, password = *password] { return key.matches(password); },
             [this, password = *password](bool matches) {
@@ -672,10 +732,17 @@ void LibraryStore::retryLoading()
         saveNow();
     }
     settleSaves();
-    LoadOutcome outcome = load(m_filePath, *m_passwordStore, *m_legacyKeys, unencryptedByChoice(), m_clock->now());
+    LoadOutcome outcome = loadSafely();
     adoptState(outcome);
     if (outcome.library) {
-        install(std::move(*outcome.library));
+        try {
+            install(std::move(*outcome.library));
+        } catch (const std::exception& error) {
+            // Indexing ran out of memory: the library read back isn't shown, so nothing may
+            // write over the file.
+            LoadOutcome unread = unreadableOutcome(unreadableReason(error));
+            adoptState(unread);
+        }
         removeAllUndoSteps();
     }
 }
@@ -688,7 +755,7 @@ QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
     return runKeyWorkOnFile<QByteArray>(
         [recoveryPassphrase](const QByteArray& data) { return LegacyCrypto::decrypt(data, recoveryPassphrase); },
         [this](QByteArray plaintext) {
-            install(decode(plaintext));
+            install(decode(std::exchange(plaintext, {})));
             setAccessState(AccessState::needsPassword());
             setLastError(std::nullopt);
             removeAllUndoSteps();

@@ -97,7 +97,7 @@ public:
         // PBKDF2 iterations of every new password key. Files carry their own count.
         std::int64_t kdfIterations = LibraryCrypto::defaultIterations;
         // The currency of a new library: the system locale's, else "CAD"
-        // (Library::defaultCurrencyCode).
+        // (Library::defaultCurrencyCode of the locale's name).
         QString newLibraryCurrency = QStringLiteral("CAD");
         // Orders names in the index (the system locale in the application).
         QLocale locale;
@@ -153,6 +153,8 @@ public:
     bool isBusy() const { return m_busy; }
 
     const std::optional<QString>& filePath() const { return m_filePath; }
+    // The currency a new library starts in.
+    const QString& newLibraryCurrency() const { return m_newLibraryCurrency; }
     PasswordStore& passwordStore() const { return *m_passwordStore; }
     LegacyKeyStore& legacyKeys() const { return *m_legacyKeys; }
     std::int64_t kdfIterations() const { return m_kdfIterations; }
@@ -223,8 +225,8 @@ public:
 
     // --- Coding ----------------------------------------------------------------------------
 
-    // The library document as the data file holds it. Throws only when the library's own coding
-    // fails.
+    // The library document as the data file holds it. Throws AmountRangeError for an amount the
+    // file couldn't hold.
     static QByteArray encode(const Library& library);
     // Throws LibraryDecodingError, also for a library of a newer version.
     static Library decode(const QByteArray& data);
@@ -256,6 +258,11 @@ private:
 
     static LoadOutcome load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
         LegacyKeyStore& legacyKeys, bool unencryptedByChoice, Instant now);
+    // load() over the store's own file and keys; a failure that escapes it (memory, a keyring
+    // that throws what it shouldn't) becomes the unreadable state, the file kept as it is.
+    LoadOutcome loadSafely() const;
+    // The file can't be read, for `reason`: nothing is written to it.
+    static LoadOutcome unreadableOutcome(const QString& reason);
     // A file whose content doesn't decode: set aside, then a fresh start, or, when it can't be
     // moved, kept out of every state that would write over it.
     static LoadOutcome damagedOutcome(const QString& filePath, const QString& decodingMessage, Instant now);

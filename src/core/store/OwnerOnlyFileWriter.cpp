@@ -1,17 +1,23 @@
 #include "OwnerOnlyFileWriter.h"
 
 #include "LibraryFiles.h"
+#include "SecureRandom.h"
 #include "StoreError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
-#include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <string_view>
 
 namespace tobaru
 {
@@ -21,30 +27,27 @@ namespace
 
 constexpr mode_t ownerOnlyFile = 0600;
 constexpr mode_t ownerOnlyFolder = 0700;
+// The letters mkostemp puts in place of its six X's, as the names of unnamed files get them too.
+constexpr qsizetype suffixLength = 6;
+constexpr std::string_view suffixLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// Taken names in a row before giving a name up; random names collide only by design.
+constexpr int maxNamingAttempts = 100;
 
-// Removes the temporary file unless the write got as far as renaming it into place.
+// The temporary file of one write: removed unless the write got as far as renaming it into
+// place. An unnamed one has no path until it is linked into its folder.
 class TemporaryFile
 {
 public:
-    explicit TemporaryFile(QByteArray path)
-        : m_path(std::move(path))
-    {
-    }
-    ~TemporaryFile()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-        if (!m_placed) {
-            ::unlink(m_path.constData());
-        }
-    }
+    TemporaryFile() = default;
+    ~TemporaryFile() { discard(); }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     const char* path() const { return m_path.constData(); }
+    bool hasName() const { return !m_path.isEmpty(); }
     int fd() const { return m_fd; }
     void setFd(int fd) { m_fd = fd; }
+    void setPath(QByteArray path) { m_path = std::move(path); }
     // Closes the descriptor, answering close's own result.
     int close()
     {
@@ -53,12 +56,58 @@ public:
         return result;
     }
     void placed() { m_placed = true; }
+    // Closes and removes the file, so the write can start over.
+    void discard()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        if (!m_placed && hasName()) {
+            ::unlink(m_path.constData());
+        }
+        m_path.clear();
+    }
 
 private:
     QByteArray m_path;
     int m_fd = -1;
     bool m_placed = false;
 };
+
+QByteArray randomSuffix()
+{
+    std::array<std::uint8_t, suffixLength> bytes {};
+    if (!SecureRandom::fill(bytes)) {
+        for (std::uint8_t& byte : bytes) {
+            byte = static_cast<std::uint8_t>(QRandomGenerator::global()->generate());
+        }
+    }
+    QByteArray suffix(suffixLength, Qt::Uninitialized);
+    for (qsizetype i = 0; i < suffixLength; ++i) {
+        suffix[i] = suffixLetters[bytes[static_cast<std::size_t>(i)] % suffixLetters.size()];
+    }
+    return suffix;
+}
+
+// Gives the unnamed file open on `temporary` a name beginning with `prefix`. False when the
+// system can't link an open file into a folder (no /proc, a file system that refuses): the
+// write then starts over with a named file.
+bool linkUnnamed(TemporaryFile& temporary, const QByteArray& prefix)
+{
+    const QByteArray source = "/proc/self/fd/" + QByteArray::number(temporary.fd());
+    for (int attempt = 0; attempt < maxNamingAttempts; ++attempt) {
+        QByteArray name = prefix + randomSuffix();
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary.setPath(std::move(name));
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -96,37 +145,50 @@ void OwnerOnlyFileWriter::writeOwnerOnly(const QString& path, QByteArrayView dat
     makeOwnerOnlyFolders(folder, path);
 
     const auto fail = [&path](int error) { return StoreError::writeFailed(path, LibraryFiles::systemMessage(error)); };
-
-    QByteArray pattern
-        = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(absolute).fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        throw fail(errno);
-    }
-    TemporaryFile temporary(pattern);
-    temporary.setFd(fd);
-    // mkostemp makes the file 0600 already; say so exactly whatever the umask.
-    if (::fchmod(fd, ownerOnlyFile) != 0) {
-        throw fail(errno);
-    }
-    const char* next = data.data();
-    std::size_t left = static_cast<std::size_t>(data.size());
-    while (left > 0) {
-        const ssize_t written = writeSome(fd, next, left);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+    const auto fill = [&](int fd) {
+        // mkostemp and O_TMPFILE make the file 0600 already; say so exactly whatever the umask.
+        if (::fchmod(fd, ownerOnlyFile) != 0) {
             throw fail(errno);
         }
-        if (written == 0) {
-            throw fail(ENOSPC);
+        const char* next = data.data();
+        std::size_t left = static_cast<std::size_t>(data.size());
+        while (left > 0) {
+            const ssize_t written = writeSome(fd, next, left);
+            if (written < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw fail(errno);
+            }
+            if (written == 0) {
+                throw fail(ENOSPC);
+            }
+            next += written;
+            left -= static_cast<std::size_t>(written);
         }
-        next += written;
-        left -= static_cast<std::size_t>(written);
+        if (syncFile(fd) != 0) {
+            throw fail(errno);
+        }
+    };
+
+    const QByteArray prefix = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(absolute).fileName() + u'.');
+    TemporaryFile temporary;
+    if (const int fd = openUnnamed(QFile::encodeName(folder).constData()); fd >= 0) {
+        temporary.setFd(fd);
+        fill(fd);
+        if (!linkUnnamed(temporary, prefix)) {
+            temporary.discard();
+        }
     }
-    if (syncFile(fd) != 0) {
-        throw fail(errno);
+    if (!temporary.hasName()) {
+        QByteArray pattern = prefix + QByteArray(suffixLength, 'X');
+        const int fd = createNamed(pattern.data());
+        if (fd < 0) {
+            throw fail(errno);
+        }
+        temporary.setPath(pattern);
+        temporary.setFd(fd);
+        fill(fd);
     }
     if (temporary.close() != 0) {
         throw fail(errno);
@@ -136,6 +198,52 @@ void OwnerOnlyFileWriter::writeOwnerOnly(const QString& path, QByteArrayView dat
     }
     temporary.placed();
     LibraryFiles::syncFolder(folder, path);
+}
+
+bool OwnerOnlyFileWriter::isTemporaryName(QStringView name, const std::function<bool(QStringView target)>& isTarget)
+{
+    if (name.size() < 2 + suffixLength + 1 || !name.startsWith(u'.') || name[name.size() - suffixLength - 1] != u'.') {
+        return false;
+    }
+    for (const QChar c : name.last(suffixLength)) {
+        if (c.unicode() >= 128 || suffixLetters.find(static_cast<char>(c.unicode())) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return isTarget(name.sliced(1, name.size() - suffixLength - 2));
+}
+
+int OwnerOnlyFileWriter::removeLeftovers(const QString& folder, const std::function<bool(QStringView target)>& isTarget)
+{
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0) {
+        return 0;
+    }
+    DIR* listing = ::fdopendir(folderFd);
+    if (!listing) {
+        ::close(folderFd);
+        return 0;
+    }
+    int removed = 0;
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!isTemporaryName(QFile::decodeName(entry->d_name), isTarget)) {
+            continue;
+        }
+        // Looked at and removed relative to the folder, without following a link: a link named
+        // like a leftover is left alone, and so is whatever it points at.
+        struct stat info {
+        };
+        if (::fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != user) {
+            continue;
+        }
+        if (::unlinkat(folderFd, entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 ssize_t OwnerOnlyFileWriter::writeSome(int fd, const char* data, std::size_t size) const
@@ -151,6 +259,16 @@ int OwnerOnlyFileWriter::syncFile(int fd) const
 int OwnerOnlyFileWriter::renameIntoPlace(const char* from, const char* to) const
 {
     return ::rename(from, to);
+}
+
+int OwnerOnlyFileWriter::openUnnamed(const char* folder) const
+{
+    return ::open(folder, O_TMPFILE | O_WRONLY | O_CLOEXEC, ownerOnlyFile);
+}
+
+int OwnerOnlyFileWriter::createNamed(char* pattern) const
+{
+    return ::mkostemp(pattern, O_CLOEXEC);
 }
 
 } // namespace tobaru

@@ -2,17 +2,24 @@
 
 #include "FileWriter.h"
 
+#include <QStringView>
+
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace tobaru
 {
 
-// The FileWriter of the application: a temporary file created 0600 beside the target, written in
-// full, fsynced, renamed over the target, then the folder fsynced. Missing folders are created
-// 0700 (existing ones are left as they are). On any failure the temporary file is removed and the
-// target keeps its old content.
+// The FileWriter of the application: the data goes into a temporary file created 0600 in the
+// target's folder, written in full and fsynced, which is then renamed over the target before the
+// folder is fsynced. Missing folders are created 0700 (existing ones are left as they are). On
+// any failure the temporary file is removed and the target keeps its old content.
+//
+// Where the file system allows it the temporary file has no name while it is written (O_TMPFILE)
+// and gets one only to be renamed, so a write cut off by a crash or a kill leaves nothing behind.
+// Elsewhere it is ".<target name>.XXXXXX" from the start; removeLeftovers clears those up.
 //
 // The system calls that can fail midway are virtual, so tests can make them fail (a full disk, a
 // failed rename) and see the old file survive.
@@ -25,11 +32,23 @@ public:
     // (writeFailed, naming `forPath`).
     static void makeOwnerOnlyFolders(const QString& folder, const QString& forPath);
 
+    // Whether `name` is that of a temporary file this writer makes for a target `isTarget`
+    // accepts: "." + target name + "." + six letters or digits.
+    static bool isTemporaryName(QStringView name, const std::function<bool(QStringView target)>& isTarget);
+    // Removes from `folder` the temporary files that writes cut off midway left there: regular
+    // files of this user whose whole name isTemporaryName accepts. Links are never followed or
+    // removed, nor is anything else. Answers how many went; never throws.
+    static int removeLeftovers(const QString& folder, const std::function<bool(QStringView target)>& isTarget);
+
 protected:
     // Each stands for the system call of its name: -1 with errno set on failure.
     virtual ssize_t writeSome(int fd, const char* data, std::size_t size) const;
     virtual int syncFile(int fd) const;
     virtual int renameIntoPlace(const char* from, const char* to) const;
+    // An unnamed file in `folder`, open for writing (open with O_TMPFILE).
+    virtual int openUnnamed(const char* folder) const;
+    // A new file named after `pattern`, whose last six X's it replaces (mkostemp).
+    virtual int createNamed(char* pattern) const;
 };
 
 } // namespace tobaru

@@ -5,7 +5,9 @@
 #include "LibraryCrypto.h"
 #include "LibraryCryptoError.h"
 #include "LibraryFiles.h"
+#include "OwnerOnlyFileWriter.h"
 #include "StoreError.h"
+#include "io/WholeFileReader.h"
 #include "model/LibraryJson.h"
 
 #include <QDir>
@@ -14,11 +16,6 @@
 #include <QPromise>
 #include <QThreadPool>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <memory>
 
 namespace tobaru
@@ -26,32 +23,6 @@ namespace tobaru
 
 namespace
 {
-
-class FileDescriptor
-{
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-StoreError tooLarge(const QString& path)
-{
-    return StoreError::readFailed(path, QStringLiteral("it is larger than 200 MB"));
-}
 
 std::optional<QByteArray> openWithLegacyKey(QByteArrayView data, const std::optional<SymmetricKey>& key)
 {
@@ -87,50 +58,28 @@ QString StoreBackups::writeBackup(const QString& folder, QByteArrayView data, In
     if (!createFolder && !QFileInfo(folder).isDir()) {
         throw StoreError::writeFailed(path, QStringLiteral("the folder “%1” isn’t available").arg(folder));
     }
+    removeLeftovers(folder);
     writer.writeOwnerOnly(path, data);
     return path;
 }
 
+int StoreBackups::removeLeftovers(const QString& folder)
+{
+    return OwnerOnlyFileWriter::removeLeftovers(folder, [](QStringView target) {
+        return (target.startsWith(AutoBackup::filePrefix) && target.endsWith(u'.' + AutoBackup::fileExtension))
+            || target.endsWith(u'.' + olderExtension);
+    });
+}
+
 QByteArray StoreBackups::readBackupFile(const QString& path)
 {
-    // Non-blocking, so that a pipe named like a backup can't hold the window; it has no effect
-    // on a regular file.
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) {
-        throw StoreError::readFailed(path, qt_error_string(errno));
+    try {
+        return WholeFileReader::read(path, maxBackupSize - 1, LibraryFiles::readerPadding);
+    } catch (const WholeFileReadError& error) {
+        throw StoreError::readFailed(path,
+            error.kind() == WholeFileReadError::Kind::tooLarge ? QStringLiteral("it is larger than 200 MB")
+                                                               : error.cause());
     }
-    struct stat info {
-    };
-    if (::fstat(fd.get(), &info) != 0) {
-        throw StoreError::readFailed(path, qt_error_string(errno));
-    }
-    if (!S_ISREG(info.st_mode)) {
-        throw StoreError::readFailed(path, QStringLiteral("it isn’t a regular file"));
-    }
-    if (info.st_size >= maxBackupSize) {
-        throw tooLarge(path);
-    }
-    // The size may have changed since; the loop stops one byte past what is accepted.
-    QByteArray data;
-    data.reserve(static_cast<qsizetype>(info.st_size) + 1 + LibraryFiles::readerPadding);
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw StoreError::readFailed(path, qt_error_string(errno));
-        }
-        if (got == 0) {
-            break;
-        }
-        data.append(buffer, static_cast<qsizetype>(got));
-        if (data.size() >= maxBackupSize) {
-            throw tooLarge(path);
-        }
-    }
-    return data;
 }
 
 Library StoreBackups::decodeBackup(QByteArrayView data, const std::optional<PasswordKey>& cipher,
@@ -198,9 +147,11 @@ QFuture<Library> StoreBackups::decodeWithPassword(QByteArray data, QString passw
     auto promise = std::make_shared<QPromise<Library>>();
     promise->start();
     QFuture<Library> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, data = std::move(data), password = std::move(password)] {
+    QThreadPool::globalInstance()->start([promise, data = std::move(data), password = std::move(password)]() mutable {
         try {
             QByteArray json = openWithPassword(data, password);
+            // The sealed bytes go before the plaintext is decoded.
+            data = QByteArray();
             json.reserve(json.size() + LibraryFiles::readerPadding);
             promise->addResult(LibraryJson::decode(json));
         } catch (...) {

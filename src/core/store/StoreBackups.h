@@ -43,9 +43,14 @@ public:
     // Writes `data` owner-only as the backup named for `now` inside `folder` and answers its
     // path. A missing folder is created 0700 when `createFolder`, and is otherwise an error: a
     // folder the user chose may be a drive that isn't mounted, and a backup written into an
-    // empty mount point would be lost with it.
+    // empty mount point would be lost with it. What earlier backup writes cut off midway left in
+    // the folder is removed first.
     static QString writeBackup(const QString& folder, QByteArrayView data, Instant now, const Calendar& calendar,
         const FileWriter& writer, bool createFolder);
+
+    // Removes from `folder` the temporary files of backup writes cut off midway, and of older
+    // backups re-encrypted in place (OwnerOnlyFileWriter::removeLeftovers). Never throws.
+    static int removeLeftovers(const QString& folder);
 
     // The whole file, read only when it is a regular file under maxBackupSize; a pipe or a device
     // is refused without blocking. Throws StoreError (readFailed).
