@@ -6,6 +6,7 @@
 #include "index/LibraryIndex.h"
 #include "kit/AmountField.h"
 
+#include "kit/Alert.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include "kit/Alert.h"
 
 #include <QMessageBox>
 #include <QPushButton>

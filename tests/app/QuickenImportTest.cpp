@@ -12,10 +12,12 @@
 #include "shell/MainWindow.h"
 #include "shell/MenuCommands.h"
 
+#include "kit/Alert.h"
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -223,9 +225,9 @@ TEST_F(QuickenImportTest, ReplacingWritesABackupFirstAndStopsWhenItCannot)
     EXPECT_TRUE(app.backups()->lastError().has_value());
     EXPECT_TRUE(app.appState()->sheet()) << "the review stays open";
     EXPECT_TRUE(view->primaryButton()->isEnabled());
-    QMessageBox* alert = content(app)->alert();
+    Alert* alert = content(app)->alert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->windowTitle(), "Backup problem");
+    EXPECT_EQ(alert->title(), "Backup problem");
     alert->buttons().first()->click();
 
     app.backups()->setCustomFolder(std::nullopt);
