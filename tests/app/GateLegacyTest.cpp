@@ -7,6 +7,7 @@
 #include "gate/ProtectExistingDataView.h"
 #include "gate/WelcomeView.h"
 #include "gate/WorkingIndicator.h"
+#include "kit/Alert.h"
 
 #include <QDir>
 #include <QPointer>
@@ -139,10 +140,10 @@ TEST_F(GateLegacyTest, StartOverSetsTheFileAsideOnlyWhenConfirmed)
     const QByteArray before = dataFileBytes();
 
     view->startOverButton()->click();
-    QMessageBox* box = view->startOverConfirmation();
+    Alert* box = view->startOverConfirmation();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("Start over with an empty library?"));
-    EXPECT_EQ(box->informativeText(),
+    EXPECT_EQ(box->title(), QStringLiteral("Start over with an empty library?"));
+    EXPECT_EQ(box->message(),
         QStringLiteral("Your current data file isn’t deleted. It’s renamed and kept next to the new one, so it can "
                        "still be opened later if the key turns up."));
     box->reject();

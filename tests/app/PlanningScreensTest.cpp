@@ -1,5 +1,6 @@
 #include "LibraryViewFixture.h"
 
+#include "frame/Confirmation.h"
 #include "kit/AmountField.h"
 #include "kit/CircularGauge.h"
 #include "kit/MoneyText.h"
@@ -124,13 +125,13 @@ TEST_F(PlanningScreensTest, CategoriesFollowTheKindAndDeleteAfterAskingWithOneUn
     const Library before = store->library();
     view.confirmDelete(parent);
     ASSERT_NE(view.deleteConfirmation(), nullptr);
-    EXPECT_EQ(view.deleteConfirmation()->text(), QStringLiteral("Delete “%1”?").arg(deleted.name));
-    view.deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    EXPECT_EQ(view.deleteConfirmation()->title(), QStringLiteral("Delete “%1”?").arg(deleted.name));
+    view.deleteConfirmation()->button(QStringLiteral("Cancel"))->click();
     settle();
     EXPECT_EQ(store->library(), before);
 
     view.confirmDelete(parent);
-    view.deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    Confirmation::actionButton(view.deleteConfirmation())->click();
     settle();
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Delete Category"));
     EXPECT_EQ(store->library().categories.findById(deleted.id), nullptr);

@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 
+#include "frame/Confirmation.h"
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
 #include "register/RegisterEdits.h"
@@ -236,9 +237,9 @@ TEST_F(RegisterViewTest, RowActionsTouchOnlyRowsOnShow)
 
     view->requestDelete({t1.id, t4.id});
     ASSERT_NE(view->deleteConfirmation(), nullptr);
-    EXPECT_EQ(view->deleteConfirmation()->text(), u"Delete 1 transaction?"_s);
+    EXPECT_EQ(view->deleteConfirmation()->title(), u"Delete 1 transaction?"_s);
     EXPECT_EQ(view->pendingDelete(), QSet<QUuid> {t1.id});
-    view->deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    view->deleteConfirmation()->button(u"Cancel"_s)->click();
     settle();
     EXPECT_TRUE(view->pendingDelete().isEmpty());
     EXPECT_NE(store->index()->transactionByID(t1.id), nullptr) << "cancelled";
@@ -263,7 +264,7 @@ TEST_F(RegisterViewTest, RowActionsTouchOnlyRowsOnShow)
     deleteKey->trigger();
     ASSERT_NE(view->deleteConfirmation(), nullptr);
     EXPECT_EQ(view->pendingDelete(), QSet<QUuid> {t4.id});
-    view->deleteConfirmation()->button(QMessageBox::Cancel)->click();
+    view->deleteConfirmation()->button(u"Cancel"_s)->click();
 
     // Double-click opens the editor on that row.
     const QModelIndex payee = view->model()->index(view->model()->shownRow(t5.id), 3);
@@ -287,11 +288,10 @@ TEST_F(RegisterViewTest, MenuOnSeveralRowsAndConfirmedDeletion)
 
     menuAction(menu.get(), u"Delete…"_s)->trigger();
     ASSERT_NE(view->deleteConfirmation(), nullptr);
-    EXPECT_EQ(view->deleteConfirmation()->text(), u"Delete 3 transactions?"_s);
-    EXPECT_EQ(view->deleteConfirmation()->informativeText(),
-        u"Transfers are removed from both accounts. You can undo this."_s);
+    EXPECT_EQ(view->deleteConfirmation()->title(), u"Delete 3 transactions?"_s);
+    EXPECT_EQ(view->deleteConfirmation()->message(), u"Transfers are removed from both accounts. You can undo this."_s);
     view->select({t1.id, t2.id, t4.id, t5.id});
-    view->deleteConfirmation()->findChild<QPushButton*>(u"confirmDelete"_s)->click();
+    Confirmation::actionButton(view->deleteConfirmation())->click();
     settle();
     EXPECT_EQ(shownRows(), (QStringList {"t5", "t3"}));
     EXPECT_EQ(view->selection(), QSet<QUuid> {t5.id}) << "rows not deleted stay selected";

@@ -1,6 +1,7 @@
 #include "SettingsFixture.h"
 
 #include "frame/Confirmation.h"
+#include "kit/Alert.h"
 #include "model/SampleData.h"
 #include "settings/DataSettings.h"
 #include "settings/PathLabel.h"
@@ -42,11 +43,10 @@ protected:
     void startOver(DataSettings* tab, Kind kind, bool confirm)
     {
         (kind == Kind::erase ? tab->eraseButton() : tab->loadSampleButton())->click();
-        QMessageBox* box = tab->confirmation();
+        Alert* box = tab->confirmation();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), StartOver::confirmationTitle(kind));
-        EXPECT_EQ(box->informativeText(),
-            QStringLiteral("Tobaru makes a backup first, and you can undo this until you quit."));
+        EXPECT_EQ(box->title(), StartOver::confirmationTitle(kind));
+        EXPECT_EQ(box->message(), QStringLiteral("Tobaru makes a backup first, and you can undo this until you quit."));
         EXPECT_EQ(tab->confirmReset(), kind);
         if (confirm) {
             Confirmation::actionButton(box)->click();

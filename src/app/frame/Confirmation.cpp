@@ -1,6 +1,7 @@
 #include "Confirmation.h"
 
-#include <QMessageBox>
+#include "kit/Alert.h"
+
 #include <QPushButton>
 
 namespace tobaru
@@ -13,22 +14,14 @@ const char* const actionRole = "confirmsAction";
 
 } // namespace
 
-QMessageBox* Confirmation::open(QWidget* parent, const QString& title, const QString& message, const QString& action,
+Alert* Confirmation::open(QWidget* parent, const QString& title, const QString& message, const QString& action,
     std::function<void()> onConfirm)
 {
-    auto* box = new QMessageBox(parent);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(message);
-    QPushButton* confirm = box->addButton(action, QMessageBox::DestructiveRole);
+    auto* box = new Alert(Alert::Icon::warning, title, message, parent);
+    QPushButton* confirm = box->addButton(action, Alert::Role::destructive);
     confirm->setProperty(actionRole, true);
-    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, box, [box, confirm, onConfirm = std::move(onConfirm)] {
+    box->setDefaultButton(box->addButton(QStringLiteral("Cancel"), Alert::Role::cancel));
+    QObject::connect(box, &QDialog::finished, box, [box, confirm, onConfirm = std::move(onConfirm)] {
         const bool confirmed = box->clickedButton() == confirm;
         box->deleteLater();
         if (confirmed && onConfirm) {
@@ -39,11 +32,11 @@ QMessageBox* Confirmation::open(QWidget* parent, const QString& title, const QSt
     return box;
 }
 
-QPushButton* Confirmation::actionButton(QMessageBox* box)
+QPushButton* Confirmation::actionButton(Alert* box)
 {
-    for (QAbstractButton* button : box->buttons()) {
+    for (QPushButton* button : box->buttons()) {
         if (button->property(actionRole).toBool()) {
-            return qobject_cast<QPushButton*>(button);
+            return button;
         }
     }
     return nullptr;

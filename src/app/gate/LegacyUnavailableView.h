@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Alert.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -7,7 +9,6 @@
 #include <optional>
 
 class QLineEdit;
-#include <QMessageBox>
 class QPushButton;
 
 namespace tobaru
@@ -44,7 +45,7 @@ public:
     QPushButton* tryAgainButton() const { return m_tryAgain; }
     WorkingIndicator* indicator() const { return m_indicator; }
     // The start-over question while it is open.
-    QMessageBox* startOverConfirmation() const { return m_confirmation; }
+    Alert* startOverConfirmation() const { return m_confirmation; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,7 +64,7 @@ private:
     QPushButton* m_tryAgain;
     QPushButton* m_open = nullptr;
     GatePanel* m_panel;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
 };
 
 } // namespace tobaru

@@ -1,6 +1,7 @@
 #include "CategoriesView.h"
 
 #include "frame/AppState.h"
+#include "frame/Confirmation.h"
 #include "frame/ScreenHeader.h"
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
@@ -16,9 +17,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -242,23 +241,12 @@ void CategoriesView::confirmDelete(int row)
         return;
     }
     const Category category = m_rows[row].category;
-    auto* box = new QMessageBox(QMessageBox::Warning, CategoryTree::deleteTitle(category.name),
-        CategoryTree::deleteTitle(category.name), QMessageBox::Cancel, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(CategoryTree::deleteMessage());
-    QPushButton* remove = box->addButton(QStringLiteral("Delete Category"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->setDefaultButton(QMessageBox::Cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    connect(box, &QMessageBox::finished, this, [this, box, remove, id = category.id] {
-        if (box->clickedButton() == remove) {
+    m_confirmation = Confirmation::open(this, CategoryTree::deleteTitle(category.name), CategoryTree::deleteMessage(),
+        QStringLiteral("Delete Category"), [this, id = category.id] {
             m_context.store->mutate(QStringLiteral("Delete Category"),
                 [&id](Library& library) { LibraryOperations::deleteCategory(library, id); });
-        }
-    });
-    m_confirmation = box;
-    box->open();
+        });
+    connect(m_confirmation, &QDialog::finished, this, [this] { m_confirmation = nullptr; });
 }
 
 } // namespace tobaru

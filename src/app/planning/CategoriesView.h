@@ -2,6 +2,7 @@
 
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
+#include "kit/Alert.h"
 #include "planning/CategoryTree.h"
 
 #include <QPointer>
@@ -10,7 +11,6 @@
 
 class QAction;
 class QMenu;
-#include <QMessageBox>
 class QTreeWidget;
 
 namespace tobaru
@@ -39,7 +39,7 @@ public:
     // Asks before deleting the row's category.
     void confirmDelete(int row);
     // The open delete confirmation, if any.
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    Alert* deleteConfirmation() const { return m_confirmation; }
 
     // How many times the tree was rebuilt (a refresh that finds the same rows rebuilds nothing).
     int rebuildCount() const { return m_rebuilds; }
@@ -57,7 +57,7 @@ private:
     QAction* m_expenses = nullptr;
     QAction* m_income = nullptr;
     QAction* m_newCategory = nullptr;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
     bool m_built = false;
     int m_rebuilds = 0;
 };

@@ -1,6 +1,7 @@
 #include "RegisterView.h"
 
 #include "frame/AppState.h"
+#include "frame/Confirmation.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -530,29 +530,17 @@ void RegisterView::requestDelete(const QSet<QUuid>& transactionIDs)
     if (m_pendingDelete.isEmpty()) {
         return;
     }
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setTextFormat(Qt::PlainText);
-    const QString title = RegisterEdits::deleteTitle(m_pendingDelete.size());
-    box->setWindowTitle(title);
-    box->setText(title);
-    box->setInformativeText(RegisterEdits::deleteMessage());
-    QPushButton* confirm = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirmDelete"));
-    box->addButton(QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        const QSet<QUuid> pending = std::exchange(m_pendingDelete, {});
-        if (button == confirm) {
+    m_confirmation = Confirmation::open(this, RegisterEdits::deleteTitle(m_pendingDelete.size()),
+        RegisterEdits::deleteMessage(), QStringLiteral("Delete"), [this] {
+            const QSet<QUuid> pending = std::exchange(m_pendingDelete, {});
             RegisterEdits::deleteTransactions(*m_context.store, pending);
             m_selection.subtract(pending);
-        }
+        });
+    // Answered is gone, even before the alert itself is deleted.
+    connect(m_confirmation, &QDialog::finished, this, [this] {
+        m_pendingDelete.clear();
+        m_confirmation = nullptr;
     });
-    connect(box, &QDialog::finished, this, [this] { m_pendingDelete.clear(); });
-    m_confirmation = box;
-    box->open();
 }
 
 } // namespace tobaru

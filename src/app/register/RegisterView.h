@@ -2,11 +2,11 @@
 
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
+#include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "model/Account.h"
 #include "register/RegisterQuery.h"
 
-#include <QMessageBox>
 #include <QPointer>
 #include <QSet>
 #include <QUuid>
@@ -67,7 +67,7 @@ public:
     void openEditor(const QSet<QUuid>& transactionIDs);
     // Asks before deleting the rows (those on show); nothing for none.
     void requestDelete(const QSet<QUuid>& transactionIDs);
-    QMessageBox* deleteConfirmation() const { return m_confirmation; }
+    Alert* deleteConfirmation() const { return m_confirmation; }
     const QSet<QUuid>& pendingDelete() const { return m_pendingDelete; }
     // The badge click on a shown row.
     void toggleCleared(int shownRow);
@@ -125,7 +125,7 @@ private:
     QUuid m_topRowID;
     bool m_restoring = false;
     QSet<QUuid> m_pendingDelete;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
 };
 
 } // namespace tobaru

@@ -6,7 +6,6 @@
 #include "settings/SettingsSection.h"
 #include "store/LibraryStore.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -2,6 +2,7 @@
 
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
+#include "kit/Alert.h"
 #include "settings/SettingsServices.h"
 #include "settings/StartOver.h"
 
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-#include <QMessageBox>
 class QPushButton;
 
 namespace tobaru
@@ -36,7 +36,7 @@ public:
     QPushButton* loadSampleButton() const { return m_loadSample; }
     QPushButton* eraseButton() const { return m_erase; }
     // The start-over question while it is open, and the kind it asks about.
-    QMessageBox* confirmation() const { return m_confirmation; }
+    Alert* confirmation() const { return m_confirmation; }
     std::optional<ResetKind> confirmReset() const { return m_confirmation ? m_confirmReset : std::nullopt; }
 
 protected:
@@ -54,7 +54,7 @@ private:
     QPushButton* m_import;
     QPushButton* m_loadSample;
     QPushButton* m_erase;
-    QPointer<QMessageBox> m_confirmation;
+    QPointer<Alert> m_confirmation;
     std::optional<ResetKind> m_confirmReset;
 };
 
