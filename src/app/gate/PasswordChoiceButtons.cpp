@@ -5,7 +5,6 @@
 #include "gate/WorkingIndicator.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 
 namespace tobaru
