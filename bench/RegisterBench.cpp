@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "frame/AppState.h"
 #include "frame/ShellContext.h"
 #include "index/LibraryIndex.h"
@@ -41,13 +42,7 @@ struct LargeRegister {
 
     LargeRegister()
     {
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "tobaru_bench";
-            static char* argv[] = {name, nullptr};
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QApplication(argc, argv);
-        }
+        ensureBenchApplication();
         Library library = LibraryGenerator::generate();
         account = library.accounts[0];
         std::size_t held = 0;
