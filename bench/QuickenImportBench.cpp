@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -76,12 +77,13 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// Formatted in one step: gcc 12 warns falsely (-Wrestrict) on a chain of std::string additions here.
 std::string cents(std::int64_t value)
 {
-    const std::int64_t magnitude = value < 0 ? -value : value;
-    std::string text
-        = std::to_string(magnitude / 100) + '.' + (magnitude % 100 < 10 ? "0" : "") + std::to_string(magnitude % 100);
-    return value < 0 ? '-' + text : text;
+    const long long magnitude = value < 0 ? -value : value;
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", value < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    return text;
 }
 
 // Decades of one household's data: 200,000 cash-flow entries over 25 years in 12 accounts, a
