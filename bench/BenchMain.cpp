@@ -1,3 +1,4 @@
+#include "BenchApplication.h"
 #include "StoreOpenBench.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
+    // One application object, the GUI one, for the whole run: the window benchmarks need it,
+    // and the store's timers and queued calls run on it as in the program.
+    tobaru::ensureBenchApplication();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

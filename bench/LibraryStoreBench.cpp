@@ -5,6 +5,7 @@
 // - start-up (read, decrypt, decode, enter reminders, index) under 0.5 s, the 1,000,000-iteration
 //   key derivation of the remembered password reported apart.
 
+#include "BenchApplication.h"
 #include "index/LibraryIndex.h"
 #include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
@@ -41,17 +42,6 @@ namespace
 {
 
 const QString password = QStringLiteral("correct horse battery staple");
-
-// Timers and queued calls need an application object; the benchmarks have none of their own.
-void ensureApplication()
-{
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "tobaru_bench";
-        static char* argv[] = {name, nullptr};
-        static QCoreApplication application(argc, argv);
-    }
-}
 
 const Library& largeLibrary()
 {
@@ -122,7 +112,7 @@ void editOne(LibraryStore& store, std::size_t position, int round)
 // so the store's own share shows.
 static void BM_StoreMutateOneTransaction(benchmark::State& state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     Home home;
     auto store = openLargeStore(home);
     PlainUndoManager undo;
@@ -208,7 +198,7 @@ private:
 // machine's own noise.
 static void BM_StoreAutosaveBlocking(benchmark::State& state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     Home home;
     auto writer = std::make_shared<CountingFileWriter>();
     auto store = openLargeStore(home, writer);
@@ -243,7 +233,7 @@ BENCHMARK(BM_StoreAutosaveBlocking)->Unit(benchmark::kMillisecond)->UseManualTim
 // Memory in use after 100 single-transaction edits, each kept whole for undo, against before.
 static void BM_StoreHundredEditsMemory(benchmark::State& state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     for (auto _ : state) {
         Home home;
         auto store = openLargeStore(home);
@@ -270,7 +260,7 @@ BENCHMARK(BM_StoreHundredEditsMemory)->Unit(benchmark::kMillisecond)->Iterations
 // and reported apart, and the rest is what start-up costs beyond it.
 static void BM_StoreStartup(benchmark::State& state)
 {
-    ensureApplication();
+    ensureBenchApplication();
     Home home;
     const PasswordKey key = PasswordKey::newKey(password, LibraryCrypto::defaultIterations);
     home.writeDataFile(LibraryCrypto::encrypt(LibraryStore::encode(largeLibrary()), key));
@@ -293,9 +283,10 @@ static void BM_StoreStartup(benchmark::State& state)
         t0 = Clock::now();
         const PasswordKey derived = PasswordKey::derive(password, key.header);
         t1 = Clock::now();
-        const QByteArray data = LibraryFiles::read(home.dataPath());
+        QByteArray data = LibraryFiles::read(home.dataPath());
         auto t2 = Clock::now();
-        const QByteArray json = LibraryCrypto::decrypt(data, derived);
+        // As the store decrypts: where the sealed bytes lie.
+        const QByteArray json = LibraryCrypto::decryptInPlace(std::move(data), derived);
         auto t3 = Clock::now();
         Library library = LibraryStore::decode(json);
         auto t4 = Clock::now();
