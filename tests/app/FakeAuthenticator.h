@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace tobaru
 {
@@ -28,6 +30,9 @@ public:
     Result authenticate(const QString& password) const override
     {
         ++m_checks;
+        if (m_delay > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_delay));
+        }
         if (m_answer.outcome == Result::Outcome::success && !m_accepts.isEmpty() && password != m_accepts) {
             return failure(QStringLiteral("That password is incorrect."));
         }
@@ -37,11 +42,14 @@ public:
     // With a success answer: only this password succeeds.
     void accept(const QString& password) { m_accepts = password; }
     int checks() const { return m_checks; }
+    // Each check takes this long, as a real one may.
+    void setDelay(int milliseconds) { m_delay = milliseconds; }
 
 private:
     Result m_answer;
     bool m_available;
     QString m_accepts;
+    int m_delay = 0;
     mutable std::atomic<int> m_checks = 0;
 };
 

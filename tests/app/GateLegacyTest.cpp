@@ -93,6 +93,18 @@ TEST_F(GateLegacyTest, AFileWithoutASlotOffersOnlyStartOverAndTryAgain)
     EXPECT_EQ(screen<LegacyUnavailableView>(), view);
 }
 
+TEST_F(GateLegacyTest, TheKeyringAdviceComesOnlyWhereAKeyIsWhatIsMissing)
+{
+    // A folder in the data file's place can't be read at all; no older version had a hand in it.
+    QDir().mkpath(dataFile());
+    launch();
+    LegacyUnavailableView* view = screen<LegacyUnavailableView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->panel()->message().startsWith(QStringLiteral("Your data file couldn’t be read")));
+    EXPECT_FALSE(view->panel()->message().contains(QStringLiteral("earlier version")));
+    EXPECT_FALSE(view->panel()->message().contains(QStringLiteral("keyring")));
+}
+
 TEST_F(GateLegacyTest, TheRightPassphraseMovesOnToProtectingTheLibrary)
 {
     LegacyUnavailableView* view = olderFile("older-v2-slot.quorvane");

@@ -1,12 +1,16 @@
 #include "FakeAuthenticator.h"
+#include "Settle.h"
 #include "ShellFixture.h"
 
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "gate/ChangePasswordSheet.h"
 #include "gate/ErrorMessage.h"
 #include "gate/GatePanel.h"
 #include "gate/LockView.h"
+#include "gate/PasswordChoiceButtons.h"
 #include "gate/ScreenLock.h"
+#include "gate/WorkingIndicator.h"
 #include "kit/Alert.h"
 #include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
@@ -27,6 +31,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QThread>
@@ -39,18 +44,7 @@ namespace
 const QString dataPassword = QStringLiteral("data-file secret");
 const QString systemPassword = QStringLiteral("system secret");
 
-void settle(const std::function<bool()>& done = {})
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (done && !done() && waited.elapsed() < 20'000) {
-        QApplication::processEvents();
-        QThread::msleep(2);
-    }
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-    }
-}
+using events::settle;
 
 } // namespace
 
@@ -125,6 +119,10 @@ TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
             "Data-File Password", std::nullopt, true},
         {"neither: it stays locked", FakeAuthenticator::unavailable(noModule), true, false, {systemPassword}, "",
             noModule, false},
+        {"a system that refuses every password: the data file's password lifts it", FakeAuthenticator::failure(wrong),
+            true, true, {dataPassword}, "System or Data-File Password", std::nullopt, true},
+        {"a password neither takes", FakeAuthenticator::failure(wrong), true, true, {QStringLiteral("guess")},
+            "System or Data-File Password", QStringLiteral("That password is incorrect."), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,6 +131,8 @@ TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
         TobaruApp& app = startLocked(authenticator, c.protectedFile);
         ASSERT_TRUE(locked(app));
         EXPECT_FALSE(app.mainWindow()->contentView()->splitView()->isEnabled());
+        // The view says when the data file's password is taken too.
+        EXPECT_EQ(lockView(app)->panel()->message().contains(QStringLiteral("data file’s password")), c.protectedFile);
         for (const QString& password : c.typed) {
             type(app, password);
             if (!locked(app)) {
@@ -245,6 +245,67 @@ TEST_F(ScreenLockTest, TurningTheLockOffWhileLockedAsksFirst)
     }
 }
 
+TEST_F(ScreenLockTest, TurningTheLockOnAsksForThePasswordThatWillLiftIt)
+{
+    const QString wrong = QStringLiteral("That password is incorrect.");
+    struct Case {
+        const char* what;
+        Authenticator::Result answer;
+        bool available;
+        bool protectedFile;
+        std::optional<QString> typed; // none: Cancel
+        bool on;
+    };
+    const Case cases[] = {
+        {"the system password", FakeAuthenticator::success(), true, false, systemPassword, true},
+        {"a wrong system password", FakeAuthenticator::success(), true, false, QStringLiteral("guess"), false},
+        {"cancelled", FakeAuthenticator::success(), true, false, std::nullopt, false},
+        {"a system that refuses every password, no data-file password", FakeAuthenticator::failure(wrong), true, false,
+            systemPassword, false},
+        {"a system that refuses every password, the data file's password", FakeAuthenticator::failure(wrong), true,
+            true, dataPassword, true},
+        {"no system check, the data file's password", FakeAuthenticator::success(), false, true, dataPassword, true},
+        {"no system check, a wrong password", FakeAuthenticator::success(), false, true, QStringLiteral("guess"),
+            false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        writeOpenLibrary(Library(QStringLiteral("CAD")));
+        auto authenticator = std::make_shared<FakeAuthenticator>(c.answer, c.available);
+        authenticator->accept(systemPassword);
+        TobaruApp::Environment env = environment();
+        env.authenticator = [authenticator] { return authenticator; };
+        TobaruApp& app = startApp(std::move(env));
+        if (c.protectedFile) {
+            QFuture<void> done = app.store()->setPassword(dataPassword, false);
+            settle([&] { return done.isFinished(); });
+        }
+        app.showMainWindow();
+        settle();
+        ScreenLockSwitch* lockSwitch = app.settingsWindow()->view()->security()->screenLock();
+        lockSwitch->request(true);
+        settle();
+        Alert* prompt = app.screenLockGuard()->prompt();
+        ASSERT_NE(prompt, nullptr);
+        EXPECT_FALSE(app.preferences()->requireAuthentication()) << "nothing changes before the answer";
+        if (c.typed) {
+            prompt->findChild<QLineEdit*>()->setText(*c.typed);
+            prompt->button(QStringLiteral("Turn On"))->click();
+        } else {
+            prompt->button(QStringLiteral("Cancel"))->click();
+        }
+        settle([&] { return !lockSwitch->isAsking(); });
+        EXPECT_EQ(app.preferences()->requireAuthentication(), c.on);
+        EXPECT_FALSE(locked(app)) << "turning it on doesn't lock the window at once";
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<Alert*>(widget); alert && alert->isVisible()) {
+                alert->reject();
+            }
+        }
+    }
+}
+
 TEST_F(ScreenLockTest, ALockNothingCouldLiftCannotBeTurnedOn)
 {
     writeOpenLibrary(Library(QStringLiteral("CAD")));
@@ -258,6 +319,8 @@ TEST_F(ScreenLockTest, ALockNothingCouldLiftCannotBeTurnedOn)
     ASSERT_TRUE(lockSwitch->explanation().has_value());
     EXPECT_TRUE(lockSwitch->explanation()->contains("nothing could lift the screen lock"));
     lockSwitch->request(true);
+    settle();
+    EXPECT_EQ(app.screenLockGuard()->prompt(), nullptr);
     EXPECT_FALSE(app.preferences()->requireAuthentication());
 
     // Once the data file has a password, that can lift it.
@@ -265,6 +328,119 @@ TEST_F(ScreenLockTest, ALockNothingCouldLiftCannotBeTurnedOn)
     settle([&] { return done.isFinished(); });
     ASSERT_TRUE(app.store()->usesPassword());
     EXPECT_TRUE(lockSwitch->isEnabled());
-    lockSwitch->request(true);
-    EXPECT_TRUE(app.preferences()->requireAuthentication());
+}
+
+TEST_F(ScreenLockTest, RemovingTheDataFilePasswordNeverLeavesALockNothingLifts)
+{
+    struct Case {
+        const char* what;
+        bool systemChecks;
+        // Unlocked with the system password first, so the system is known to take it.
+        bool systemConfirmed;
+        std::optional<QString> answer; // the button chosen in the lock's question; none: not asked
+        bool passwordRemoved;
+        bool lockOn;
+    };
+    const Case cases[] = {
+        {"no system check: turning the lock off is asked, and agreed", false, false, QStringLiteral("Turn Off Lock"),
+            true, false},
+        {"no system check: cancelled, nothing changes", false, false, QStringLiteral("Cancel"), false, true},
+        {"a system password not yet seen to work: asked too", true, false, QStringLiteral("Turn Off Lock"), true,
+            false},
+        {"a system password that lifted the lock: not asked", true, true, std::nullopt, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success(), c.systemChecks);
+        authenticator->accept(systemPassword);
+        TobaruApp& app = startLocked(authenticator, true);
+        type(app, c.systemConfirmed ? systemPassword : dataPassword);
+        ASSERT_FALSE(locked(app));
+
+        app.showSettings();
+        SecuritySettings* security = app.settingsWindow()->view()->security();
+        settle();
+        security->changePasswordButton()->click();
+        settle();
+        auto* change = qobject_cast<ChangePasswordSheet*>(security->openSheet());
+        ASSERT_NE(change, nullptr);
+        const QPointer<ChangePasswordSheet> shown(change);
+        change->currentField()->setText(dataPassword);
+        change->buttons()->noPasswordButton()->click();
+        PasswordChoiceButtons::confirmButton(change->buttons()->confirmation())->click();
+        settle();
+        Alert* question = app.screenLockGuard()->prompt();
+        EXPECT_EQ(question != nullptr, c.answer.has_value());
+        if (question && c.answer) {
+            EXPECT_EQ(question->title(), QStringLiteral("Turn Off the Screen Lock?"));
+            question->button(*c.answer)->click();
+        }
+        // A removal closes the sheet once the file is rewritten.
+        settle([&] { return !c.passwordRemoved || !shown || !shown->isVisible(); });
+        EXPECT_EQ(!app.store()->usesPassword(), c.passwordRemoved);
+        EXPECT_EQ(app.preferences()->requireAuthentication(), c.lockOn);
+        if (shown) {
+            shown->close();
+        }
+    }
+}
+
+TEST_F(ScreenLockTest, OnePasswordAtStartUpLiftsTheGateAndTheLock)
+{
+    struct Case {
+        const char* what;
+        bool systemChecks;
+        std::optional<QString> remembered;
+        bool lockShownAfterGate;
+    };
+    const Case cases[] = {
+        {"no system check, nothing remembered", false, std::nullopt, false},
+        {"a system check, nothing remembered", true, std::nullopt, false},
+        {"remembered: no password was typed, so the lock asks", true, dataPassword, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        writeOpenLibrary(Library(QStringLiteral("CAD")));
+        {
+            TobaruApp& first = startApp();
+            QFuture<void> done = first.store()->setPassword(dataPassword, false);
+            settle([&] { return done.isFinished(); });
+        }
+        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+        // A second run over the same home: the first one ends with the fresh environment.
+        TobaruApp::Environment env = environment(c.remembered);
+        env.authenticator = [available = c.systemChecks] {
+            return std::make_shared<FakeAuthenticator>(FakeAuthenticator::success(), available);
+        };
+        endApps();
+        TobaruApp& app = startApp(std::move(env));
+        app.showMainWindow();
+        settle();
+        if (!c.remembered) {
+            ASSERT_EQ(app.mainWindow()->contentView()->cover(), ContentView::Cover::accessGate);
+            QFuture<void> opened = app.store()->unlock(dataPassword, false);
+            settle([&] { return opened.isFinished(); });
+        }
+        EXPECT_EQ(locked(app), c.lockShownAfterGate);
+    }
+}
+
+TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
+{
+    auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::failure(QStringLiteral("No.")));
+    authenticator->setDelay(400);
+    TobaruApp& app = startLocked(authenticator);
+    LockView* view = lockView(app);
+    ASSERT_NE(view, nullptr);
+    view->passwordField()->setText(systemPassword);
+    settle();
+    const QRect before = view->unlockButton()->geometry();
+    view->unlockButton()->click();
+    settle();
+    ASSERT_TRUE(app.screenLock()->isWorking());
+    EXPECT_TRUE(view->indicator()->isVisible());
+    EXPECT_EQ(view->unlockButton()->geometry(), before);
+    settle([&] { return !app.screenLock()->isWorking(); });
 }

@@ -179,9 +179,12 @@ TEST_F(BackupSettingsTest, BehindTheGateOnlyTheLocationWorks)
 {
     lockedStore(sampleLibrary());
     makeBackups().setEnabled(false);
+    backups->setPasswordProtected(true);
     BackupSettings* tab = showTab(makeView().backups());
     EXPECT_FALSE(tab->automaticSection()->isEnabled());
     EXPECT_FALSE(tab->backUpNowButton()->isEnabled());
+    // The file behind the gate is encrypted: no note says it has no password.
+    EXPECT_NE(tab->note()->text(), BackupSettingsRules::noteText(Note::noPassword));
     EXPECT_TRUE(tab->locationSection()->isEnabled());
     EXPECT_TRUE(tab->chooseFolderButton()->isEnabled());
     EXPECT_TRUE(tab->showFolderButton()->isEnabled());

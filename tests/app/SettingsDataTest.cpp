@@ -2,6 +2,7 @@
 
 #include "frame/Confirmation.h"
 #include "kit/Alert.h"
+#include "kit/Color.h"
 #include "model/SampleData.h"
 #include "settings/DataSettings.h"
 #include "settings/PathLabel.h"
@@ -48,6 +49,9 @@ protected:
         EXPECT_EQ(box->title(), StartOver::confirmationTitle(kind));
         EXPECT_EQ(box->message(), QStringLiteral("Tobaru makes a backup first, and you can undo this until you quit."));
         EXPECT_EQ(tab->confirmReset(), kind);
+        // The button that replaces the library reads as one that destroys.
+        EXPECT_EQ(
+            Confirmation::actionButton(box)->palette().color(QPalette::Active, QPalette::ButtonText), Color::red());
         if (confirm) {
             Confirmation::actionButton(box)->click();
         } else {
@@ -172,6 +176,8 @@ TEST_F(DataSettingsTest, BehindTheGateTheWholeTabIsDisabled)
     lockedStore(sampleLibrary());
     DataSettings* tab = showTab(makeView().data());
     EXPECT_FALSE(tab->isEnabled());
+    // Switched off, "Erase All Data…" no longer looks ready to destroy.
+    EXPECT_NE(tab->eraseButton()->palette().color(QPalette::Disabled, QPalette::ButtonText), Color::red());
     // Even if a start-over got through, nothing is backed up or replaced.
     const Library before = store->library();
     EXPECT_FALSE(StartOver::run(Kind::erase, *store, *backups, *appState, clock));

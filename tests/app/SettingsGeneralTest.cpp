@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 
+#include "frame/AppState.h"
+#include "frame/Preferences.h"
 #include "ops/LibraryOperations.h"
 #include "settings/GeneralSettings.h"
 #include "settings/GeneralSettingsRules.h"
@@ -88,6 +90,24 @@ TEST_F(GeneralSettingsTest, CountsArePlainDigits)
     store->mutate(QStringLiteral("Edit"), [](Library& l) { l.securities.push_back(Security {}); });
     settle();
     EXPECT_EQ(tab->securitiesCount()->text(), QStringLiteral("1"));
+}
+
+TEST_F(GeneralSettingsTest, WhileTheWindowIsLockedTheTabShowsNothingOfTheLibrary)
+{
+    openStore(sampleLibrary());
+    preferences->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+    appState->setUnlocked(false);
+    GeneralSettings* tab = showTab(makeView().general());
+    EXPECT_FALSE(tab->isVisible()) << "not the counts or the currency, not even greyed out";
+    EXPECT_FALSE(tab->isEnabled());
+    auto* note = tab->parentWidget()->findChild<QLabel*>(QStringLiteral("lockedNote"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+
+    appState->setUnlocked(true);
+    settle();
+    EXPECT_TRUE(tab->isVisible());
+    EXPECT_TRUE(tab->isEnabled());
 }
 
 TEST_F(GeneralSettingsTest, BehindTheGateTheTabIsDisabledAndEditsNothing)

@@ -63,6 +63,36 @@ protected:
     }
 };
 
+TEST_F(SecuritySettingsTest, EachPasswordSheetHasItsWidth)
+{
+    openProtectedStore(sampleLibrary());
+    struct Case {
+        const char* what;
+        std::function<PasswordSheet*()> make;
+        int width;
+    };
+    const Case cases[] = {
+        {"set", [this] { return new SetPasswordSheet(store.get()); }, SetPasswordSheet::sheetWidth},
+        {"change", [this] { return new ChangePasswordSheet(store.get()); }, ChangePasswordSheet::sheetWidth},
+        {"remember", [this] { return new RememberPasswordSheet(store.get()); }, RememberPasswordSheet::sheetWidth},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<PasswordSheet> sheet(c.make());
+        sheet->show();
+        settle();
+        EXPECT_EQ(sheet->width(), c.width);
+        EXPECT_GE(sheet->height(), sheet->minimumSizeHint().height()) << "the wrapped texts fit";
+        if (auto* change = qobject_cast<ChangePasswordSheet*>(sheet.get())) {
+            const QRect cancel(
+                change->buttons()->cancelButton()->mapTo(change, QPoint()), change->buttons()->cancelButton()->size());
+            const QRect noPassword(change->buttons()->noPasswordButton()->mapTo(change, QPoint()),
+                change->buttons()->noPasswordButton()->size());
+            EXPECT_FALSE(cancel.adjusted(-4, 0, 4, 0).intersects(noPassword)) << "the buttons don't touch";
+        }
+    }
+}
+
 TEST_F(SecuritySettingsTest, SettingAPasswordEncryptsTheFileAndRemembersIt)
 {
     openStore(sampleLibrary());
@@ -257,8 +287,9 @@ TEST_F(SecuritySettingsTest, BehindTheGateOnlyTheScreenLockWorks)
     lockedStore(sampleLibrary());
     SecuritySettings* tab = securityTab();
     EXPECT_FALSE(tab->passwordSection()->isEnabled());
-    // The store holds no key until the unlock.
-    EXPECT_EQ(tab->encryptionLabel()->text(), QStringLiteral("Off: no password"));
+    // The store holds no key until the unlock, but the file is encrypted and the tab says so.
+    EXPECT_EQ(tab->encryptionLabel()->text(), QStringLiteral("AES-256-GCM with your password"));
+    EXPECT_FALSE(tab->passwordSection()->footerText().contains(QStringLiteral("unencrypted")));
     EXPECT_TRUE(tab->screenLockToggle()->isEnabled());
     tab->screenLockToggle()->click();
     EXPECT_TRUE(preferences->requireAuthentication());

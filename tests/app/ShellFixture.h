@@ -127,6 +127,8 @@ protected:
         return app;
     }
     TobaruApp& startApp() { return startApp(environment()); }
+    // Ends every program started so far, keeping the home: the next start is a new run over it.
+    void endApps() { m_apps.clear(); }
 
     std::unique_ptr<QTemporaryDir> m_home;
     QStringList refusals;

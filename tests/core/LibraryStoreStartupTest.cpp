@@ -97,11 +97,11 @@ TEST_F(LibraryStoreStartup, DataFileDecidesTheAccessState)
         {"first older layout with its key", withLegacyKey(legacyV1File(plain, keyOf('k')), 'k'), State::needsPassword(),
             false, Held::sample},
         {"first older layout without a key", write(legacyV1File(plain, keyOf('k'))),
-            State::legacyUnavailable(missingKey, false), false, Held::newLibrary},
+            State::legacyUnavailable(missingKey, false, true), false, Held::newLibrary},
         {"second older layout with a passphrase slot, no key", write(legacyV2),
-            State::legacyUnavailable(missingKey, true), false, Held::newLibrary},
+            State::legacyUnavailable(missingKey, true, true), false, Held::newLibrary},
         {"second older layout under another key", withLegacyKey(legacyV2, 'x'),
-            State::legacyUnavailable(LegacyCrypto::differentKeyMessage(), true), false, Held::newLibrary},
+            State::legacyUnavailable(LegacyCrypto::differentKeyMessage(), true, true), false, Held::newLibrary},
         {"a folder in the file's place", [this](Setup&) { QDir().mkpath(dataPath()); },
             State::legacyUnavailable(
                 QStringLiteral(

@@ -24,7 +24,16 @@ ChangePasswordSheet::ChangePasswordSheet(LibraryStore* store, QWidget* parent)
     , m_buttons(
           new PasswordChoiceButtons(QStringLiteral("Keep your current password"), QStringLiteral("Change Password")))
     , m_hint(new QLabel(QStringLiteral("Enter your current password to change or remove it.")))
+    , m_removal(new QFutureWatcher<bool>(this))
 {
+    connect(m_removal, &QFutureWatcher<bool>::finished, this, [this] {
+        const QFuture<bool> answer = m_removal->future();
+        const bool agreed = answer.resultCount() > 0 && answer.result();
+        const QString current = m_current->text();
+        if (agreed && !current.isEmpty() && !isWorking()) {
+            run([this, current] { return this->store()->removePassword(current); });
+        }
+    });
     m_current->setEchoMode(QLineEdit::Password);
     m_current->setPlaceholderText(QStringLiteral("Current Password"));
     m_current->setAccessibleName(QStringLiteral("Current Password"));
@@ -76,8 +85,15 @@ void ChangePasswordSheet::removePassword()
         setErrorText(QStringLiteral("Enter your current password to remove it."));
         return;
     }
+    if (m_removal->isRunning()) {
+        return;
+    }
     // The new-password fields play no part, whatever they hold.
     const QString current = m_current->text();
+    if (m_removalCheck) {
+        m_removal->setFuture(m_removalCheck());
+        return;
+    }
     run([this, current] { return store()->removePassword(current); });
 }
 

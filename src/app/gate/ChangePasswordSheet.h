@@ -2,6 +2,10 @@
 
 #include "gate/PasswordSheet.h"
 
+#include <QFutureWatcher>
+
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 
@@ -26,6 +30,8 @@ public:
     PasswordChoiceButtons* buttons() const { return m_buttons; }
     // "Enter your current password to change or remove it.", shown while that field is empty.
     QLabel* currentHint() const { return m_hint; }
+    // Asked once removal is confirmed and before it starts; false keeps the password.
+    void setRemovalCheck(std::function<QFuture<bool>()> check) { m_removalCheck = std::move(check); }
 
 protected:
     bool canSubmit() const override;
@@ -39,6 +45,8 @@ private:
     NewPasswordForm* m_form;
     PasswordChoiceButtons* m_buttons;
     QLabel* m_hint;
+    std::function<QFuture<bool>()> m_removalCheck;
+    QFutureWatcher<bool>* m_removal;
 };
 
 } // namespace tobaru

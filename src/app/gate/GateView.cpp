@@ -87,7 +87,8 @@ std::unique_ptr<QWidget> GateView::makeScreen(Kind kind)
         return std::make_unique<ProtectExistingDataView>(m_context.store, m_quit);
     case Kind::legacyUnavailable: {
         const LibraryStore::AccessState& state = m_context.store->accessState();
-        return std::make_unique<LegacyUnavailableView>(m_context.store, state.reason, state.recoverable);
+        return std::make_unique<LegacyUnavailableView>(
+            m_context.store, state.reason, state.recoverable, state.undecryptable);
     }
     }
     return nullptr;

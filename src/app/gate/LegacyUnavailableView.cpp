@@ -18,7 +18,7 @@ namespace tobaru
 {
 
 LegacyUnavailableView::LegacyUnavailableView(
-    LibraryStore* store, const QString& reason, bool recoverable, QWidget* parent)
+    LibraryStore* store, const QString& reason, bool recoverable, bool undecryptable, QWidget* parent)
     : QWidget(parent)
     , m_store(store)
     , m_task(new PasswordTask(this))
@@ -41,7 +41,7 @@ LegacyUnavailableView::LegacyUnavailableView(
     }
     column->addWidget(m_error);
     auto* row = new QHBoxLayout;
-    Color::setTextColor(*m_startOver, QPalette::ButtonText, Color::red());
+    Color::setDestructive(*m_startOver);
     row->addWidget(m_startOver);
     row->addStretch(1);
     row->addWidget(m_indicator, 0, Qt::AlignVCenter);
@@ -53,8 +53,8 @@ LegacyUnavailableView::LegacyUnavailableView(
     }
     column->addLayout(row);
 
-    m_panel = new GatePanel(
-        QStringLiteral("key.slash"), QStringLiteral("Your Data File Can’t Be Opened Yet"), message(reason), content);
+    m_panel = new GatePanel(QStringLiteral("key.slash"), QStringLiteral("Your Data File Can’t Be Opened Yet"),
+        message(reason, undecryptable), content);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel, 0, Qt::AlignCenter);
@@ -73,8 +73,12 @@ LegacyUnavailableView::LegacyUnavailableView(
     refresh();
 }
 
-QString LegacyUnavailableView::message(const QString& reason)
+QString LegacyUnavailableView::message(const QString& reason, bool undecryptable)
 {
+    // The advice about the keyring helps only where the keyring's key is what is missing.
+    if (!undecryptable) {
+        return reason;
+    }
     return reason
         + QStringLiteral(" It was encrypted by an earlier version of Tobaru with a key kept in your keyring. If your "
                          "keyring asks for access, allow it, then try again.");

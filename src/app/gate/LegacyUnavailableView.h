@@ -29,10 +29,13 @@ class LegacyUnavailableView : public QWidget
 {
     Q_OBJECT
 public:
-    LegacyUnavailableView(LibraryStore* store, const QString& reason, bool recoverable, QWidget* parent = nullptr);
+    // `undecryptable`: an older encrypted file that couldn't be decrypted, which the keyring may
+    // still open; otherwise the file couldn't be read at all.
+    LegacyUnavailableView(LibraryStore* store, const QString& reason, bool recoverable, bool undecryptable = true,
+        QWidget* parent = nullptr);
 
     // The reason followed by the advice about the keyring.
-    static QString message(const QString& reason);
+    static QString message(const QString& reason, bool undecryptable);
 
     bool isWorking() const;
     std::optional<QString> errorText() const;

@@ -44,12 +44,20 @@ LockView::LockView(ShellContext context, ScreenLock* lock, QWidget* parent)
     m_recovery->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(m_recovery);
     auto* row = new QHBoxLayout;
+    // The indicator keeps its place when hidden, and an empty twin balances it on the right, so
+    // the button stays where it is while a check runs.
+    QSizePolicy keepPlace = m_indicator->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    m_indicator->setSizePolicy(keepPlace);
+    auto* balance = new QWidget;
+    balance->setFixedSize(m_indicator->sizeHint());
     row->addWidget(m_indicator, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_unlock->setDefault(true);
     m_unlock->setMinimumWidth(140);
     row->addWidget(m_unlock);
     row->addStretch(1);
+    row->addWidget(balance);
     column->addLayout(row);
 
     m_panel

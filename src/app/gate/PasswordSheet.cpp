@@ -26,7 +26,8 @@ PasswordSheet::PasswordSheet(LibraryStore* store, const QString& title, const QS
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(title);
-    setFixedWidth(width);
+    // The content holds the width; the sheet takes its size from it, height following the text.
+    m_content->setFixedWidth(width);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_content);

@@ -4,6 +4,8 @@
 
 #include <QtConcurrent>
 
+#include <utility>
+
 namespace tobaru
 {
 
@@ -27,21 +29,37 @@ ScreenLock::~ScreenLock()
     m_dataFile.waitForFinished();
 }
 
+bool ScreenLock::systemChecks() const
+{
+    return m_authenticator && !m_systemFailed && m_authenticator->isAvailable();
+}
+
 ScreenLock::Method ScreenLock::method() const
 {
-    if (m_authenticator && !m_systemFailed && m_authenticator->isAvailable()) {
-        return Method::systemPassword;
+    const bool dataFile = m_store->usesPassword();
+    if (systemChecks()) {
+        return dataFile ? Method::systemOrDataFilePassword : Method::systemPassword;
     }
-    if (m_store->usesPassword()) {
-        return Method::dataFilePassword;
-    }
-    return Method::none;
+    return dataFile ? Method::dataFilePassword : Method::none;
+}
+
+bool ScreenLock::dependsOnDataFilePassword() const
+{
+    return m_store->usesPassword() && !(systemChecks() && m_systemConfirmed);
 }
 
 QString ScreenLock::fieldLabel() const
 {
-    return method() == Method::dataFilePassword ? QStringLiteral("Data-File Password")
-                                                : QStringLiteral("System Password");
+    switch (method()) {
+    case Method::dataFilePassword:
+        return QStringLiteral("Data-File Password");
+    case Method::systemOrDataFilePassword:
+        return QStringLiteral("System or Data-File Password");
+    case Method::systemPassword:
+    case Method::none:
+        break;
+    }
+    return QStringLiteral("System Password");
 }
 
 QString ScreenLock::message() const
@@ -49,6 +67,8 @@ QString ScreenLock::message() const
     switch (method()) {
     case Method::systemPassword:
         return QStringLiteral("Authenticate to view your finances.");
+    case Method::systemOrDataFilePassword:
+        return QStringLiteral("Enter your system password or your data file’s password to view your finances.");
     case Method::dataFilePassword:
         return QStringLiteral("Your system password can’t be checked on this computer. Enter your data file’s "
                               "password to view your finances.");
@@ -74,13 +94,15 @@ bool ScreenLock::attempt(const QString& password)
     }
     switch (method()) {
     case Method::systemPassword:
+    case Method::systemOrDataFilePassword:
         setWorking(true);
+        m_pending = password;
         m_system.setFuture(QtConcurrent::run(
             [authenticator = m_authenticator, password] { return authenticator->authenticate(password); }));
         return true;
     case Method::dataFilePassword:
         setWorking(true);
-        m_dataFile.setFuture(m_store->checkPassword(password));
+        checkDataFile(password);
         return true;
     case Method::none:
         break;
@@ -88,24 +110,34 @@ bool ScreenLock::attempt(const QString& password)
     return false;
 }
 
+void ScreenLock::checkDataFile(const QString& password)
+{
+    m_dataFile.setFuture(m_store->checkPassword(password));
+}
+
 void ScreenLock::systemAnswered()
 {
     const Authenticator::Result result = m_system.result();
-    setWorking(false);
-    switch (result.outcome) {
-    case Authenticator::Result::Outcome::success:
+    const QString password = std::exchange(m_pending, {});
+    if (result.outcome == Authenticator::Result::Outcome::success) {
+        m_systemConfirmed = true;
+        setWorking(false);
         emit succeeded();
         return;
-    case Authenticator::Result::Outcome::failure:
-        emit failed(result.message);
-        return;
-    case Authenticator::Result::Outcome::unavailable:
-        // Fail closed: the lock stays, and the next attempt uses what is left.
+    }
+    if (result.outcome == Authenticator::Result::Outcome::unavailable) {
+        // Fail closed: the lock stays unless the data file's password is what was typed, and
+        // the next attempt uses what is left.
         m_systemFailed = true;
         emit changed();
-        emit failed(result.message);
+    }
+    if (m_store->usesPassword()) {
+        // Still working: the same password may be the data file's.
+        checkDataFile(password);
         return;
     }
+    setWorking(false);
+    emit failed(result.message);
 }
 
 void ScreenLock::dataFileAnswered()

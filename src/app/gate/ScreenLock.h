@@ -14,16 +14,17 @@ namespace tobaru
 
 class LibraryStore;
 
-// What lifts the window's screen lock, and one attempt at a time to lift it. The user's system
-// password comes first. When the system can't check it (found before or at an attempt), the
-// data file's password stands in, if the library has one; with neither the lock can't be lifted
-// here, and unavailableReason() says why. Checks run off the window's thread; a typed password
-// is kept only for the attempt.
+// What lifts the window's screen lock, and one attempt at a time to lift it: the user's system
+// password, and the data file's password whenever the library has one, so that a system that
+// refuses every password (a locked or empty account password) can't lock the owner out. When
+// the system can't check passwords (found before or at an attempt) only the data file's password
+// is left; with neither the lock can't be lifted here, and unavailableReason() says why. Checks
+// run off the window's thread; a typed password is kept only for the attempt.
 class ScreenLock : public QObject
 {
     Q_OBJECT
 public:
-    enum class Method { systemPassword, dataFilePassword, none };
+    enum class Method { systemPassword, dataFilePassword, systemOrDataFilePassword, none };
 
     // `authenticator` may be null: no system check at all.
     ScreenLock(LibraryStore* store, std::shared_ptr<const Authenticator> authenticator, QObject* parent = nullptr);
@@ -37,6 +38,10 @@ public:
     std::optional<QString> unavailableReason() const;
 
     bool isWorking() const { return m_working; }
+    // The system has accepted the user's password in this run, so it can lift the lock alone.
+    bool isSystemPasswordConfirmed() const { return m_systemConfirmed; }
+    // Without the data file's password nothing known to work here would lift the lock.
+    bool dependsOnDataFilePassword() const;
     // Checks `password` with the current method; false, doing nothing, while an attempt runs or
     // when there is no method. The answer comes as succeeded() or failed().
     bool attempt(const QString& password);
@@ -51,12 +56,18 @@ signals:
 private:
     void systemAnswered();
     void dataFileAnswered();
+    bool systemChecks() const;
+    void checkDataFile(const QString& password);
     void setWorking(bool working);
 
     LibraryStore* m_store;
     std::shared_ptr<const Authenticator> m_authenticator;
     // The system said it can't check passwords; it isn't asked again this run.
     bool m_systemFailed = false;
+    bool m_systemConfirmed = false;
+    // The attempt's password, held only while the system check runs and the data file's may
+    // follow it.
+    QString m_pending;
     QFutureWatcher<Authenticator::Result> m_system;
     QFutureWatcher<bool> m_dataFile;
     bool m_working = false;

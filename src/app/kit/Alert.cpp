@@ -1,6 +1,7 @@
 #include "Alert.h"
 
 #include "kit/ActionText.h"
+#include "kit/Color.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -124,6 +125,9 @@ QPushButton* Alert::addButton(const QString& text, Role role)
 {
     QPushButton* button = m_box->addButton(text, boxRole(role));
     button->setAutoDefault(false);
+    if (role == Role::destructive) {
+        Color::setDestructive(*button);
+    }
     m_buttons.append(button);
     m_roles.append(role);
     return button;

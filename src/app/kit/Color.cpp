@@ -59,4 +59,13 @@ void Color::setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor
     widget.setPalette(palette);
 }
 
+void Color::setDestructive(QWidget& button)
+{
+    QPalette palette = button.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::ButtonText, red());
+    }
+    button.setPalette(palette);
+}
+
 } // namespace tobaru

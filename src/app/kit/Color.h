@@ -43,6 +43,9 @@ public:
     // Draws a widget's text (role WindowText for labels, Text for fields) in a colour; an
     // invalid colour gives the surrounding style back.
     static void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
+    // A button that destroys or gives up something reads red while it can be pressed; switched
+    // off it keeps the style's disabled text, so it never looks ready to act.
+    static void setDestructive(QWidget& button);
 };
 
 } // namespace tobaru

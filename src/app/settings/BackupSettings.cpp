@@ -116,8 +116,9 @@ void BackupSettings::refresh()
         m_keep->setValue(m_backups->keep());
         m_protection->setCurrentIndex(m_backups->passwordProtected() ? 0 : 1);
     }
-    const BackupSettingsRules::Note note
-        = BackupSettingsRules::note(m_backups->passwordProtected(), m_store->usesPassword());
+    const BackupSettingsRules::Note note = BackupSettingsRules::note(m_backups->passwordProtected(),
+        // A file still locked behind the gate is encrypted, though its key isn't held yet.
+        m_store->usesPassword() || m_store->accessState().is(LibraryStore::AccessState::Case::locked));
     m_note->setNote(BackupSettingsRules::noteText(note), BackupSettingsRules::noteSymbol(note),
         note == BackupSettingsRules::Note::unprotected ? Color::orange() : QColor());
 

@@ -53,7 +53,7 @@ DataSettings::DataSettings(ShellContext context, SettingsServices services, QWid
     layout->addWidget(quicken);
 
     auto* startOver = new SettingsSection(QStringLiteral("Start Over"));
-    Color::setTextColor(*m_erase, QPalette::ButtonText, Color::red());
+    Color::setDestructive(*m_erase);
     startOver->addButtons({m_loadSample, m_erase});
     layout->addWidget(startOver);
     layout->addStretch(1);

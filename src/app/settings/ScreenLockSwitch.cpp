@@ -26,19 +26,7 @@ ScreenLockSwitch::ScreenLockSwitch(Preferences* preferences, ScreenLockGuard* gu
     if (m_guard) {
         connect(m_guard, &ScreenLockGuard::availabilityChanged, this, &ScreenLockSwitch::changed);
     }
-    connect(&m_consent, &QFutureWatcher<bool>::finished, this, [this] {
-        bool granted = false;
-        try {
-            granted = m_consent.future().isValid() && m_consent.future().resultCount() > 0 && m_consent.result();
-        } catch (...) {
-            // A failed authentication leaves the lock on.
-        }
-        m_asking = false;
-        if (granted) {
-            setOn(false);
-        }
-        emit changed();
-    });
+    connect(&m_consent, &QFutureWatcher<bool>::finished, this, &ScreenLockSwitch::answered);
 }
 
 bool ScreenLockSwitch::isOn() const
@@ -61,20 +49,41 @@ void ScreenLockSwitch::request(bool on)
     if (m_asking || on == isOn()) {
         return;
     }
-    if (on) {
-        if (!explanation()) {
-            setOn(true);
-        }
+    if (on && explanation()) {
         emit changed();
         return;
     }
     if (!m_guard) {
-        setOn(false);
+        setOn(on);
         return;
     }
     m_asking = true;
+    m_turningOn = on;
     emit changed();
-    m_consent.setFuture(m_guard->authorizeTurningOff());
+    const QFuture<bool> consent = on ? m_guard->authorizeTurningOn() : m_guard->authorizeTurningOff();
+    m_consent.setFuture(consent);
+    if (consent.isFinished()) {
+        // Given at once: no need to wait for the event loop.
+        answered();
+    }
+}
+
+void ScreenLockSwitch::answered()
+{
+    if (!m_asking) {
+        return;
+    }
+    bool granted = false;
+    try {
+        granted = m_consent.future().isValid() && m_consent.future().resultCount() > 0 && m_consent.result();
+    } catch (...) {
+        // A failed authentication leaves the switch as it was.
+    }
+    m_asking = false;
+    if (granted) {
+        setOn(m_turningOn);
+    }
+    emit changed();
 }
 
 void ScreenLockSwitch::setOn(bool on)

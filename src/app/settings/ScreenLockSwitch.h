@@ -15,7 +15,7 @@ class ScreenLockGuard;
 
 // The rules of the "Require System Password to Show Window" switch: it shows the
 // "requireAuthentication" setting, which the window's lock reads; turning it on needs a lock
-// that can work here, and turning it off needs the guard's consent. Without a guard both are
+// that can work here and, like turning it off, the guard's consent. Without a guard both are
 // free.
 class ScreenLockSwitch : public QObject
 {
@@ -30,8 +30,8 @@ public:
     std::optional<QString> explanation() const;
     bool isAsking() const { return m_asking; }
 
-    // What the user asked for. Turning on is ignored while the lock is unavailable; turning off
-    // waits for the guard, and is dropped when it refuses.
+    // What the user asked for. Turning on is ignored while the lock is unavailable; either way
+    // the switch waits for the guard, and the request is dropped when it refuses.
     void request(bool on);
 
 signals:
@@ -40,11 +40,13 @@ signals:
 
 private:
     void setOn(bool on);
+    void answered();
 
     Preferences* m_preferences;
     QPointer<ScreenLockGuard> m_guard;
     QFutureWatcher<bool> m_consent;
     bool m_asking = false;
+    bool m_turningOn = false;
 };
 
 } // namespace tobaru

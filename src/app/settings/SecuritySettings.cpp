@@ -8,6 +8,7 @@
 #include "gate/SetPasswordSheet.h"
 #include "kit/Color.h"
 #include "kit/NoteLabel.h"
+#include "settings/ScreenLockGuard.h"
 #include "settings/ScreenLockSwitch.h"
 #include "settings/SecuritySettingsRules.h"
 #include "settings/SettingsSection.h"
@@ -35,6 +36,7 @@ SecuritySettings::SecuritySettings(ShellContext context, ScreenLockGuard* guard,
     , m_error(new NoteLabel)
     , m_screenLock(new QCheckBox(SecuritySettingsRules::screenLockTitle()))
     , m_lockExplanation(new NoteLabel)
+    , m_guard(guard)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);
@@ -54,8 +56,16 @@ SecuritySettings::SecuritySettings(ShellContext context, ScreenLockGuard* guard,
 
     connect(
         m_setPassword, &QPushButton::clicked, this, [this] { present(new SetPasswordSheet(m_context.store, this)); });
-    connect(m_changePassword, &QPushButton::clicked, this,
-        [this] { present(new ChangePasswordSheet(m_context.store, this)); });
+    connect(m_changePassword, &QPushButton::clicked, this, [this] {
+        auto* sheet = new ChangePasswordSheet(m_context.store, this);
+        if (m_guard) {
+            // The screen lock has its say before the password that may be its only way out goes.
+            sheet->setRemovalCheck([guard = m_guard, sheet] {
+                return guard ? guard->authorizeRemovingPassword(sheet) : QtFuture::makeReadyFuture(true);
+            });
+        }
+        present(sheet);
+    });
     connect(m_remember, &QCheckBox::toggled, this, [this](bool on) {
         // The toggle shows what the keyring holds, never a wish: the sheet or the store moves it.
         markStale();
@@ -103,7 +113,8 @@ void SecuritySettings::forgetPassword()
 void SecuritySettings::refresh()
 {
     const LibraryStore& store = *m_context.store;
-    const bool usesPassword = store.usesPassword();
+    // A file still locked behind the gate is encrypted, though its key isn't held yet.
+    const bool usesPassword = store.usesPassword() || store.accessState().is(LibraryStore::AccessState::Case::locked);
     const bool open = SecuritySettingsRules::isPasswordSectionEnabled(store);
     const SecuritySettingsRules::Encryption encryption
         = SecuritySettingsRules::encryption(usesPassword, open, Color::secondary(palette()));

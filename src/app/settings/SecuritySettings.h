@@ -61,6 +61,7 @@ private:
     QCheckBox* m_screenLock;
     NoteLabel* m_lockExplanation;
     QPointer<QDialog> m_sheet;
+    QPointer<ScreenLockGuard> m_guard;
 };
 
 } // namespace tobaru

@@ -8,6 +8,7 @@
 #include "settings/GeneralSettings.h"
 #include "settings/SecuritySettings.h"
 
+#include <QLabel>
 #include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -25,13 +26,19 @@ SettingsView::SettingsView(ShellContext context, SettingsServices services, QWid
     setObjectName(QStringLiteral("settingsView"));
     setFixedWidth(viewWidth);
     setDocumentMode(true);
-    // The tabs that show or change the library sit in holders that are switched off while the
-    // main window is locked, whatever each tab decides for itself.
+    // The tabs that show or change the library sit in holders that, while the main window is
+    // locked, hide them behind a note and are switched off, whatever each tab decides for itself.
     const auto held = [this](QWidget* tab) {
         auto* holder = new QWidget;
         auto* layout = new QVBoxLayout(holder);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(tab);
+        auto* note = new QLabel(QStringLiteral("Tobaru is locked. Unlock it to see these settings."));
+        note->setObjectName(QStringLiteral("lockedNote"));
+        note->setAlignment(Qt::AlignCenter);
+        note->setMinimumHeight(120);
+        note->hide();
+        layout->addWidget(note);
         m_lockedWithWindow.append(holder);
         return holder;
     };
@@ -43,7 +50,11 @@ SettingsView::SettingsView(ShellContext context, SettingsServices services, QWid
         const bool locked = context.preferences->requireAuthentication() && !context.appState->isUnlocked();
         for (QWidget* holder : std::as_const(m_lockedWithWindow)) {
             holder->setEnabled(!locked);
+            auto* layout = static_cast<QVBoxLayout*>(holder->layout());
+            layout->itemAt(0)->widget()->setVisible(!locked);
+            layout->itemAt(1)->widget()->setVisible(locked);
         }
+        updateGeometry();
     };
     connect(context.appState, &AppState::isUnlockedChanged, this, followLock);
     connect(context.preferences, &Preferences::changed, this, followLock);

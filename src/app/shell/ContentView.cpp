@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace tobaru
 {
@@ -122,6 +123,7 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
 
     m_busy->hide();
 
+    m_fileWasLocked = m_context.store->accessState().is(LibraryStore::AccessState::Case::locked);
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &ContentView::accessStateChanged);
     connect(m_context.appState, &AppState::isUnlockedChanged, this, &ContentView::updateCover);
     connect(m_context.preferences, &Preferences::changed, this, [this](const QString& key) {
@@ -164,6 +166,13 @@ bool ContentView::isWindowLocked() const
 
 void ContentView::accessStateChanged()
 {
+    const bool wasLocked
+        = std::exchange(m_fileWasLocked, m_context.store->accessState().is(LibraryStore::AccessState::Case::locked));
+    // A locked file opens only with its password typed at the gate, and the screen lock takes
+    // that password too: one password at start-up lifts both.
+    if (wasLocked && isLibraryOpen()) {
+        m_context.appState->setUnlocked(true);
+    }
     updateCover();
     m_context.backups->checkIfDue();
 }

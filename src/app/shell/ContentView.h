@@ -87,6 +87,7 @@ private:
     QPointer<Alert> m_alert;
     int m_alertSource = -1;
     bool m_appeared = false;
+    bool m_fileWasLocked = false;
 };
 
 } // namespace tobaru

@@ -5,6 +5,7 @@
 #include "backup/DialogBackupPanels.h"
 #include "frame/AppState.h"
 #include "frame/Screen.h"
+#include "frame/WindowLock.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MenuCommands.h"
@@ -64,6 +65,9 @@ MainWindow::MainWindow(
     actions.restore = [this] { m_backupActions->restore(); };
     m_menus = new MenuCommands(m_context, *this, *m_undoStack, std::move(actions));
 
+    if (m_context.windowLock) {
+        connect(m_context.windowLock, &WindowLock::changed, this, &MainWindow::updateToolBar);
+    }
     connect(m_content->detailView(), &DetailView::currentScreenChanged, this, &MainWindow::showScreenActions);
     showScreenActions(m_content->detailView()->currentScreen());
 }
@@ -74,7 +78,12 @@ void MainWindow::showScreenActions(Screen* screen)
 {
     m_toolBar->clear();
     if (screen) {
-        m_toolBar->addActions(screen->toolbarActions());
+        const QList<QAction*> actions = screen->toolbarActions();
+        // Whatever a screen brings, the lock covers before it is shown.
+        if (m_context.windowLock) {
+            m_context.windowLock->cover(actions);
+        }
+        m_toolBar->addActions(actions);
     }
     updateToolBar();
 }
@@ -82,7 +91,9 @@ void MainWindow::showScreenActions(Screen* screen)
 void MainWindow::updateToolBar()
 {
     const bool hasItems = !m_toolBar->actions().isEmpty();
-    m_toolBar->setVisible(m_toolBarWanted && hasItems);
+    // Under a cover the bar goes too: a screen's items may show library data.
+    const bool covered = m_context.windowLock && !m_context.windowLock->allowsData();
+    m_toolBar->setVisible(m_toolBarWanted && hasItems && !covered);
     // The item shows or hides the bar; with no bar to show it is off.
     if (m_menus) {
         m_menus->action(QStringLiteral("showToolbar"))->setEnabled(hasItems);

@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "frame/WindowLock.h"
 #include "index/LibraryIndex.h"
 #include "kit/ActionText.h"
 #include "money/Clock.h"
@@ -128,6 +129,30 @@ MenuCommands::MenuCommands(
     // Whether a reminder is due depends on the clock as well as the library.
     connect(transactions, &QMenu::aboutToShow, this, &MenuCommands::updateEnabled);
 
+    // Every item shows or changes the library, but for these of the window itself; the lock
+    // covers all the others, submenus included, so that a new item is covered from the start.
+    if (m_context.windowLock) {
+        const QStringList windowItems
+            = {QStringLiteral("settings"), QStringLiteral("closeWindow"), QStringLiteral("quit"),
+                QStringLiteral("showSidebar"), QStringLiteral("showToolbar"), QStringLiteral("lock")};
+        std::function<void(QMenu*)> coverMenu = [&](QMenu* menu) {
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator() || windowItems.contains(action->objectName())) {
+                    continue;
+                }
+                m_context.windowLock->cover(action);
+                if (action->menu()) {
+                    coverMenu(action->menu());
+                }
+            }
+        };
+        for (QAction* menu : bar->actions()) {
+            if (menu->menu()) {
+                coverMenu(menu->menu());
+            }
+        }
+    }
+
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.store, &LibraryStore::indexChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.appState, &AppState::selectionChanged, this, &MenuCommands::updateEnabled);
@@ -171,9 +196,8 @@ bool MenuCommands::hasDueReminders() const
 
 void MenuCommands::updateEnabled()
 {
-    // While the window is locked nothing may show or change the library from the menus.
-    const bool locked = m_context.preferences->requireAuthentication() && !m_context.appState->isUnlocked();
-    const bool open = m_context.store->accessState().is(LibraryStore::AccessState::Case::open) && !locked;
+    // The window's lock covers the data items as well (see the constructor).
+    const bool open = m_context.store->accessState().is(LibraryStore::AccessState::Case::open);
     for (QAction* action : std::as_const(m_needsOpen)) {
         action->setEnabled(open);
     }
@@ -185,8 +209,8 @@ void MenuCommands::updateEnabled()
     m_reconcile->setEnabled(open && accountSelected);
     m_enterDue->setEnabled(open && hasDueReminders());
     m_lock->setEnabled(m_context.preferences->requireAuthentication());
-    m_undo->setEnabled(!locked && m_undoStack->canUndo());
-    m_redo->setEnabled(!locked && m_undoStack->canRedo());
+    m_undo->setEnabled(m_undoStack->canUndo());
+    m_redo->setEnabled(m_undoStack->canRedo());
 }
 
 void MenuCommands::enterDueReminders()

@@ -10,6 +10,7 @@
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "frame/WindowLock.h"
 #include "gate/ScreenLock.h"
 #include "kit/Alert.h"
 #include "model/Library.h"
@@ -67,12 +68,13 @@ TobaruApp::~TobaruApp()
     m_settingsWindow.reset();
     m_lockGuard.reset();
     m_screenLock.reset();
+    m_windowLock.reset();
 }
 
 ShellContext TobaruApp::context() const
 {
     return ShellContext {m_store.get(), m_appState.get(), m_backups.get(), m_preferences.get(),
-        m_environment.clock.get(), m_screenLock.get()};
+        m_environment.clock.get(), m_screenLock.get(), m_windowLock.get()};
 }
 
 bool TobaruApp::start()
@@ -112,6 +114,7 @@ bool TobaruApp::start()
     backups.desktop = std::move(desktop);
     m_backups = std::make_unique<BackupController>(std::move(backups));
     m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
+    m_windowLock = std::make_unique<WindowLock>(m_store.get(), m_appState.get(), m_preferences.get());
     m_screenLock = std::make_unique<ScreenLock>(
         m_store.get(), m_environment.authenticator ? m_environment.authenticator() : nullptr);
     m_lockGuard = std::make_unique<ScreenLockSettingsGuard>(context(), m_screenLock.get());
@@ -135,6 +138,9 @@ bool TobaruApp::start()
     m_lockGuard->setPromptParent(m_settingsWindow.get());
     m_mainWindow = std::make_unique<MainWindow>(
         context(), [this] { showSettings(); }, m_environment.backupPanels);
+    // The main window holds the lock view; Settings holds the lock's switch.
+    WindowLock::keepOverLock(m_mainWindow.get());
+    WindowLock::keepOverLock(m_settingsWindow.get());
     m_backupDesktop->setWindow(m_mainWindow.get());
     return true;
 }

@@ -31,6 +31,7 @@ class Preferences;
 class QuitOnSignal;
 class SettingsWindow;
 class SystemBackupDesktop;
+class WindowLock;
 
 // The program: it holds the data folder's lock, makes the store (which loads the library at
 // once), the backup controller and the app state in that order, then the main window and the
@@ -82,6 +83,7 @@ public:
     SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
     ScreenLock* screenLock() const { return m_screenLock.get(); }
     ScreenLockSettingsGuard* screenLockGuard() const { return m_lockGuard.get(); }
+    WindowLock* windowLock() const { return m_windowLock.get(); }
     ShellContext context() const;
 
 private:
@@ -95,6 +97,7 @@ private:
     // Owned by the backup controller; its folder panel opens over the main window.
     SystemBackupDesktop* m_backupDesktop = nullptr;
     std::unique_ptr<AppState> m_appState;
+    std::unique_ptr<WindowLock> m_windowLock;
     std::unique_ptr<ScreenLock> m_screenLock;
     std::unique_ptr<ScreenLockSettingsGuard> m_lockGuard;
     std::unique_ptr<SettingsWindow> m_settingsWindow;

@@ -230,7 +230,7 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         } catch (const std::exception& error) {
             reason = QString::fromUtf8(error.what());
         }
-        outcome.state = AccessState::legacyUnavailable(reason, LegacyCrypto::hasRecoveryPassphrase(data));
+        outcome.state = AccessState::legacyUnavailable(reason, LegacyCrypto::hasRecoveryPassphrase(data), true);
         return outcome;
     }
     case LibraryCrypto::Format::plaintext:

@@ -69,13 +69,16 @@ public:
         Case state = Case::needsPassword;
         QString reason;
         bool recoverable = false;
+        // legacyUnavailable because an older encrypted file couldn't be decrypted, rather than
+        // a file that couldn't be read or set aside at all.
+        bool undecryptable = false;
 
         static AccessState open() { return {Case::open, {}, false}; }
         static AccessState locked() { return {Case::locked, {}, false}; }
         static AccessState needsPassword() { return {Case::needsPassword, {}, false}; }
-        static AccessState legacyUnavailable(QString reason, bool recoverable)
+        static AccessState legacyUnavailable(QString reason, bool recoverable, bool undecryptable = false)
         {
-            return {Case::legacyUnavailable, std::move(reason), recoverable};
+            return {Case::legacyUnavailable, std::move(reason), recoverable, undecryptable};
         }
 
         bool is(Case c) const { return state == c; }

@@ -1,0 +1,280 @@
+#include "FakeAuthenticator.h"
+#include "Settle.h"
+#include "ShellFixture.h"
+
+#include "frame/AppState.h"
+#include "frame/Preferences.h"
+#include "frame/Screen.h"
+#include "frame/WindowLock.h"
+#include "gate/PasswordSheet.h"
+#include "kit/Alert.h"
+#include "ops/SampleLibrary.h"
+#include "settings/SecuritySettings.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
+
+using namespace tobaru;
+
+namespace
+{
+
+using events::settle;
+
+// The windows a person sees apart from the main window and Settings.
+QList<QWidget*> otherVisibleWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && !WindowLock::isKeptOverLock(window)) {
+            windows.append(window);
+        }
+    }
+    return windows;
+}
+
+// Every kind of sheet the window can be asked for, each with what its editor needs from the
+// sample library. No default: a new kind does not compile here until it is listed.
+ActiveSheet request(ActiveSheet::Kind kind, const Library& library)
+{
+    using Kind = ActiveSheet::Kind;
+    const QUuid account = library.accounts.front().id;
+    switch (kind) {
+    case Kind::newAccount:
+        return ActiveSheet::newAccount();
+    case Kind::editAccount:
+        return ActiveSheet::editAccount(account);
+    case Kind::newTransaction:
+        return ActiveSheet::newTransaction(account);
+    case Kind::editTransaction:
+        return ActiveSheet::editTransaction(library.transactions.front().id);
+    case Kind::reconcile:
+        return ActiveSheet::reconcile(account);
+    case Kind::importReview:
+        return ActiveSheet::importReview(ImportSession {});
+    case Kind::quickenReview:
+        return ActiveSheet::quickenReview(QuickenImportSession {});
+    case Kind::scheduled:
+        return ActiveSheet::scheduled(std::nullopt);
+    case Kind::investment:
+        return ActiveSheet::investment(std::nullopt, std::nullopt);
+    case Kind::security:
+        return ActiveSheet::security(std::nullopt);
+    case Kind::updatePrices:
+        return ActiveSheet::updatePrices();
+    case Kind::goal:
+        return ActiveSheet::goal(std::nullopt);
+    case Kind::category:
+        return ActiveSheet::category(std::nullopt, CategoryKind::expense);
+    }
+    return ActiveSheet::newAccount();
+}
+
+} // namespace
+
+class WindowLockTest : public ShellFixture
+{
+protected:
+    // The sample library, open, the lock on but lifted.
+    TobaruApp& startUnlocked()
+    {
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+        TobaruApp::Environment env = environment();
+        env.authenticator = [] { return std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()); };
+        TobaruApp& app = startApp(std::move(env));
+        app.showMainWindow();
+        app.appState()->setUnlocked(true);
+        settle();
+        return app;
+    }
+
+    static void lock(TobaruApp& app, bool locked)
+    {
+        app.appState()->setUnlocked(!locked);
+        settle();
+    }
+
+    // Triggers `action` as a shortcut or a script would; a modal panel it might open is closed.
+    static void trigger(QAction* action)
+    {
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->close();
+            }
+        });
+        watchdog.start(300);
+        action->trigger();
+        settle();
+    }
+};
+
+TEST_F(WindowLockTest, NoToolbarOrMenuItemOfAnyScreenWorksWhileLocked)
+{
+    TobaruApp& app = startUnlocked();
+    MainWindow* window = app.mainWindow();
+    const Library library = app.store()->library();
+    QList<SidebarItem> destinations(SidebarItem::overviewItems().begin(), SidebarItem::overviewItems().end());
+    for (const Account& account : library.accounts) {
+        destinations.append(SidebarItem::account(account.id));
+    }
+
+    QList<QAction*> menuItems;
+    for (QAction* action : window->actions()) {
+        menuItems.append(action);
+    }
+    const QStringList windowItems = {QStringLiteral("settings"), QStringLiteral("closeWindow"), QStringLiteral("quit"),
+        QStringLiteral("showSidebar"), QStringLiteral("showToolbar"), QStringLiteral("lock")};
+
+    QStringList screensWithItems;
+    for (const SidebarItem& destination : destinations) {
+        SCOPED_TRACE(destination.title().toStdString() + " " + destination.accountID.toString().toStdString());
+        app.appState()->setSelection(destination);
+        settle();
+        Screen* screen = window->contentView()->detailView()->currentScreen();
+        ASSERT_NE(screen, nullptr);
+        const QList<QAction*> items = screen->toolbarActions();
+        if (items.isEmpty()) {
+            continue;
+        }
+        screensWithItems.append(QString::fromLatin1(screen->metaObject()->className()));
+        EXPECT_TRUE(window->toolBar()->isVisible());
+        QList<bool> enabledBefore;
+        for (QAction* item : items) {
+            enabledBefore.append(item->isEnabled());
+        }
+
+        lock(app, true);
+        EXPECT_FALSE(window->toolBar()->isVisible()) << "a screen's items may show library data";
+        for (int i = 0; i < items.size(); ++i) {
+            // Screens switch their own items as their state changes; the lock still holds.
+            items[i]->setEnabled(true);
+            EXPECT_FALSE(items[i]->isEnabled()) << items[i]->text().toStdString();
+            items[i]->setEnabled(enabledBefore[i]);
+        }
+        for (QAction* item : items + menuItems) {
+            if (windowItems.contains(item->objectName())) {
+                continue;
+            }
+            SCOPED_TRACE(item->objectName().toStdString() + " " + item->text().toStdString());
+            EXPECT_FALSE(item->isEnabled());
+            if (auto* widgetAction = qobject_cast<QWidgetAction*>(item);
+                widgetAction && widgetAction->defaultWidget()) {
+                EXPECT_FALSE(widgetAction->defaultWidget()->isEnabled()) << "the search field is off too";
+            }
+            trigger(item);
+            EXPECT_EQ(app.appState()->sheet(), std::nullopt);
+            EXPECT_EQ(app.store()->library(), library);
+            EXPECT_TRUE(otherVisibleWindows().isEmpty());
+            EXPECT_EQ(app.appState()->selection(), destination);
+        }
+
+        lock(app, false);
+        EXPECT_TRUE(window->toolBar()->isVisible());
+        for (int i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i]->isEnabled(), enabledBefore[i]) << items[i]->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(screensWithItems.contains(QStringLiteral("tobaru::RegisterView")));
+}
+
+TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)
+{
+    TobaruApp& app = startUnlocked();
+    ContentView* content = app.mainWindow()->contentView();
+    const Library library = app.store()->library();
+    for (std::size_t i = 0; i < EnumInfo<ActiveSheet::Kind>::rawValues.size(); ++i) {
+        const auto kind = static_cast<ActiveSheet::Kind>(i);
+        SCOPED_TRACE(std::string(EnumInfo<ActiveSheet::Kind>::rawValues[i]));
+        app.appState()->setSheet(request(kind, library));
+        settle();
+        QDialog* sheet = content->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->isVisible());
+
+        lock(app, true);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(sheet->isEnabled());
+        EXPECT_TRUE(otherVisibleWindows().isEmpty());
+        EXPECT_EQ(content->sheetDialog(), sheet) << "what was typed in it waits behind the lock";
+
+        lock(app, false);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(sheet->isEnabled());
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+
+    // Asked for while locked (by anything at all), a sheet or alert does not show until the lift.
+    lock(app, true);
+    app.appState()->setSheet(ActiveSheet::newAccount());
+    app.appState()->setAlertMessage(QStringLiteral("Chequing & Savings"));
+    settle();
+    EXPECT_TRUE(otherVisibleWindows().isEmpty());
+    lock(app, false);
+    ASSERT_NE(content->sheetDialog(), nullptr);
+    EXPECT_TRUE(content->sheetDialog()->isVisible());
+    EXPECT_TRUE(content->sheetDialog()->isEnabled());
+}
+
+TEST_F(WindowLockTest, SettingsPasswordSheetsAreHiddenAndOffWhileLocked)
+{
+    const QString password = QStringLiteral("data-file secret");
+    struct Case {
+        QString title;
+        bool protectedFile;
+        std::function<void(SecuritySettings*)> open;
+    };
+    const Case cases[] = {
+        {"Set a Password", false, [](SecuritySettings* s) { s->setPasswordButton()->click(); }},
+        {"Change Password", true, [](SecuritySettings* s) { s->changePasswordButton()->click(); }},
+        {"Save Password in keyring", true, [](SecuritySettings* s) { s->rememberToggle()->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        freshHome();
+        TobaruApp& app = startUnlocked();
+        if (c.protectedFile) {
+            QFuture<void> done = app.store()->setPassword(password, false);
+            settle([&] { return done.isFinished(); });
+        }
+        app.showSettings();
+        SecuritySettings* security = app.settingsWindow()->view()->security();
+        app.settingsWindow()->view()->showTab(security);
+        settle();
+        c.open(security);
+        settle();
+        auto* sheet = qobject_cast<PasswordSheet*>(security->openSheet());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->isVisible());
+        EXPECT_EQ(sheet->windowTitle(), c.title);
+
+        lock(app, true);
+        EXPECT_FALSE(sheet->isVisible());
+        EXPECT_FALSE(sheet->isEnabled());
+        EXPECT_FALSE(sheet->submitButton() && sheet->submitButton()->isEnabled() && sheet->isEnabled());
+        EXPECT_TRUE(app.settingsWindow()->isVisible()) << "its lock switch stays reachable";
+
+        lock(app, false);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_TRUE(sheet->isEnabled());
+        sheet->close();
+        settle();
+    }
+}
