@@ -43,6 +43,11 @@ TEST(ChartMarks, ValueMarksKeepOrTakeInZero)
         (std::vector<double> {250'000, 252'000, 254'000, 256'000, 258'000, 260'000}));
     EXPECT_EQ(ChartMarks::roundMarks(250, 900, 4, true), (std::vector<double> {0, 500, 1000}));
     EXPECT_EQ(ChartMarks::roundMarks(-300, -100, 4, true), (std::vector<double> {-300, -200, -100, 0}));
+    // A short axis takes fewer steps, however the rounding falls, so no label is cut.
+    EXPECT_EQ(ChartMarks::stepsFor(150), 3);
+    EXPECT_EQ(ChartMarks::stepsFor(60), 1);
+    EXPECT_EQ(ChartMarks::fittedMarks(258'000, 346'000, 3), (std::vector<double> {250'000, 300'000, 350'000}));
+    EXPECT_EQ(ChartMarks::fittedMarks(258'000, 346'000, 5), (std::vector<double> {250'000, 300'000, 350'000}));
     EXPECT_EQ(labelsOf(ChartMarks::currencyMarks(0, 2'000'000, 2, u"CAD", english)),
         (QStringList {QStringLiteral("$0"), QStringLiteral("$1M"), QStringLiteral("$2M")}));
 }

@@ -249,7 +249,8 @@ void BarChart::rebuild()
     }
 
     // Bars grow from zero, so zero is always on the value axis.
-    m_valueMarks = ChartMarks::currencyMarks(low, high, 4, m_currencyCode, m_formatting, true);
+    m_steps = ChartMarks::stepsFor(m_layout == Layout::horizontal ? width() / 2 : height());
+    m_valueMarks = ChartMarks::currencyMarks(low, high, m_steps, m_currencyCode, m_formatting, true);
     ChartMarks::apply(*m_valueAxis, m_valueMarks);
     m_valueAxis->setRange(m_valueMarks.front().value, m_valueMarks.back().value);
 }
@@ -262,6 +263,14 @@ void BarChart::applyColors()
     legend->setLabelColor(palette().color(QPalette::WindowText));
     legend->setFont(Typography::caption());
     legend->setMarkerShape(QLegend::MarkerShapeCircle);
+}
+
+void BarChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    if (ChartMarks::stepsFor(m_layout == Layout::horizontal ? width() / 2 : height()) != m_steps) {
+        rebuild();
+    }
 }
 
 void BarChart::changeEvent(QEvent* event)

@@ -77,6 +77,7 @@ public:
     QList<QObject*> barSetObjects() const;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -90,6 +91,7 @@ private:
     bool m_valueAxisVisible = true;
     QString m_currencyCode = QStringLiteral("CAD");
     Formatting m_formatting;
+    int m_steps = 0;
     QList<ChartMarks::Mark> m_valueMarks;
 
     // Owned by the chart.

@@ -68,11 +68,31 @@ QString ChartMarks::currencyLabel(double value, QStringView currencyCode, const 
     return amount ? formatting.compactCurrency(*amount, currencyCode) : QString();
 }
 
+int ChartMarks::stepsFor(int height)
+{
+    // The time axis and the margins take about 40 pixels.
+    return std::clamp((height - 40) / 28, 1, 5);
+}
+
+std::vector<double> ChartMarks::fittedMarks(double low, double high, int maxSteps, bool includesZero)
+{
+    maxSteps = std::max(maxSteps, 1);
+    std::vector<double> marks;
+    // Rounding the step can double the count asked for; ask for fewer until they fit.
+    for (int count = maxSteps; count >= 1; --count) {
+        marks = roundMarks(low, high, count, includesZero);
+        if (std::ssize(marks) - 1 <= maxSteps) {
+            break;
+        }
+    }
+    return marks;
+}
+
 QList<ChartMarks::Mark> ChartMarks::currencyMarks(
-    double low, double high, int count, QStringView currencyCode, const Formatting& formatting, bool includesZero)
+    double low, double high, int maxSteps, QStringView currencyCode, const Formatting& formatting, bool includesZero)
 {
     QList<Mark> marks;
-    for (const double value : roundMarks(low, high, count, includesZero)) {
+    for (const double value : fittedMarks(low, high, maxSteps, includesZero)) {
         marks.append(Mark {value, currencyLabel(value, currencyCode, formatting)});
     }
     return marks;

@@ -44,8 +44,13 @@ public:
     // The value as a decimal in the compact currency form ("$2.5K"); empty for a value that is
     // not a finite number.
     static QString currencyLabel(double value, QStringView currencyCode, const Formatting& formatting);
-    // roundMarks, each labelled by currencyLabel.
-    static QList<Mark> currencyMarks(double low, double high, int count, QStringView currencyCode,
+    // How many steps a value axis of that height can take with every label readable: one per
+    // 28 pixels of plot, one to five.
+    static int stepsFor(int height);
+    // roundMarks with no more than maxSteps steps between the first mark and the last.
+    static std::vector<double> fittedMarks(double low, double high, int maxSteps, bool includesZero = false);
+    // fittedMarks, each labelled by currencyLabel.
+    static QList<Mark> currencyMarks(double low, double high, int maxSteps, QStringView currencyCode,
         const Formatting& formatting, bool includesZero = false);
 
     // A mark at the first instant of every `stride`-th month from the first month that starts at

@@ -181,7 +181,8 @@ void LineChart::rebuild()
         low = m_points.isEmpty() ? m_rule->value : std::min(low, m_rule->value);
         high = m_points.isEmpty() ? m_rule->value : std::max(high, m_rule->value);
     }
-    m_marks = ChartMarks::roundMarks(low, high, 5, m_includesZero);
+    m_steps = ChartMarks::stepsFor(height());
+    m_marks = ChartMarks::fittedMarks(low, high, m_steps, m_includesZero);
 
     const double bottom = m_marks.front();
     const double top = m_marks.back();
@@ -270,6 +271,9 @@ void LineChart::applyColors()
 void LineChart::resizeEvent(QResizeEvent* event)
 {
     QChartView::resizeEvent(event);
+    if (ChartMarks::stepsFor(height()) != m_steps) {
+        rebuild();
+    }
     placeCaption();
 }
 

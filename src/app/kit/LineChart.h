@@ -113,6 +113,7 @@ private:
     bool m_includesZero = false;
     bool m_areaVisible = true;
     double m_lineWidth = 2;
+    int m_steps = 0;
     std::vector<double> m_marks;
     QList<ChartMarks::Mark> m_timeMarks;
 
