@@ -1,5 +1,6 @@
 #include "ReportTestLibrary.h"
 
+#include "kit/ChartLegend.h"
 #include "reports/ReportFigures.h"
 #include "reports/ReportTable.h"
 
@@ -168,8 +169,10 @@ TEST_F(ReportTableTest, SharesAreEmptyWhenSpendingSumsToNothing)
     const ReportTable table
         = ReportTable::make(ReportKind::spendingByCategory, fixture.source(refundIndex, DateRangePreset::allTime));
     EXPECT_EQ(table.csv(), QStringLiteral("Category,Amount,Share\nShop,-25,\nTotal,-25,\n"));
-    EXPECT_TRUE(
-        ReportFigures::legendShares({{"Shop", dec("-25")}}, Formatting(QLocale(QLocale::English))).first().isEmpty());
+    const QList<ChartLegend::Row> legend = ChartLegend::rowsFor(
+        {{"Shop", dec("-25")}}, true, QStringLiteral("CAD"), Formatting(QLocale(QStringLiteral("en_US"))));
+    ASSERT_EQ(legend.size(), 1);
+    EXPECT_TRUE(legend.first().share.isEmpty());
 }
 
 TEST(ReportTableEmphasisTest, TotalsAndSectionTitlesAreEmphasized)
@@ -211,9 +214,9 @@ TEST_F(ReportFiguresTest, TheDonutTakesTheTenLargestAndItsSharesAreOfThoseTen)
     ASSERT_EQ(slices.size(), 10);
     EXPECT_EQ(slices.first(), (ReportFigures::Item {"C11", dec("11")}));
     EXPECT_EQ(slices.last(), (ReportFigures::Item {"C2", dec("2")}));
-    const QStringList shares = ReportFigures::legendShares(slices, source.formatting);
-    EXPECT_EQ(shares.first(), QStringLiteral("17%")); // 11 / 65
-    EXPECT_EQ(shares.last(), QStringLiteral("3%")); // 2 / 65
+    const QList<ChartLegend::Row> legend = ChartLegend::rowsFor(slices, true, QStringLiteral("CAD"), source.formatting);
+    EXPECT_EQ(legend.first().share, QStringLiteral("17%")); // 11 / 65
+    EXPECT_EQ(legend.last().share, QStringLiteral("3%")); // 2 / 65
 }
 
 TEST_F(ReportFiguresTest, PayeeBarsStopAtTwelveAndSetTheChartHeight)

@@ -10,19 +10,28 @@ class QStackedLayout;
 namespace tobaru
 {
 
+class BarAnnotations;
+class BarChart;
+class ChartLegend;
+class DonutChart;
 class Metric;
 struct ReportSource;
 
-// The chart of one report, or its row of figures, drawn afresh from the index on every update:
-// a donut with its legend for categories and the portfolio, grouped bars with the net line for
-// income and expense, stacked bars with the net line for net worth, bars for payees, and
-// headline figures for cash flow and tax. Categories, payees and the portfolio show "No Data"
-// when they have nothing to draw.
+// The chart of one report, or its row of figures, drawn afresh from the index
+// on every update: a donut with its legend for categories and the portfolio,
+// grouped bars with the net line for income and expense, stacked bars with the
+// net line for net worth, bars for payees, and headline figures for cash flow
+// and tax. Categories, payees and the portfolio show "No Data" when they have
+// nothing to draw.
 class ReportChart : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int emptyStateHeight = 220;
+    static constexpr int donutSize = 240;
+    static constexpr int incomeExpenseHeight = 280;
+    static constexpr int netWorthHeight = 300;
+    static constexpr int netWorthLineWidth = 3;
 
     explicit ReportChart(ReportKind kind, QWidget* parent = nullptr);
 
@@ -34,18 +43,26 @@ public:
     const QList<ReportFigures::Item>& items() const { return m_items; }
     // The figures of the cash flow and tax reports, left to right.
     QList<Metric*> metrics() const { return m_metrics; }
-    // The drawing itself (a chart view or the donut row); null for figure rows.
-    QWidget* drawing() const { return m_drawing; }
+    DonutChart* donut() const { return m_donut; }
+    ChartLegend* legend() const { return m_legend; }
+    BarChart* bars() const { return m_bars; }
+    BarAnnotations* annotations() const { return m_annotations; }
 
 private:
     void makeFigures(const QStringList& titles, const QList<QColor>& tints);
-    QWidget* makeDrawing();
+    QWidget* makeDonut();
+    QWidget* makeBars();
     void showItems(const QList<ReportFigures::Item>& items, const ReportSource& source, const QString& currencyCode);
+    void showMonths(const ReportSource& source, const QString& currencyCode);
 
     ReportKind m_kind;
     QStackedLayout* m_pages = nullptr;
     QWidget* m_empty = nullptr;
     QWidget* m_drawing = nullptr;
+    DonutChart* m_donut = nullptr;
+    ChartLegend* m_legend = nullptr;
+    BarChart* m_bars = nullptr;
+    BarAnnotations* m_annotations = nullptr;
     QList<Metric*> m_metrics;
     QList<ReportFigures::Item> m_items;
 };

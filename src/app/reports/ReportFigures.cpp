@@ -64,17 +64,6 @@ QList<ReportFigures::Item> ReportFigures::payeeBars(const ReportSource& source)
         source.index.spendingByPayee(source.interval), maxPayeeBars, [](const PayeeTotal& t) { return t.payee; });
 }
 
-QStringList ReportFigures::legendShares(const QList<Item>& items, const Formatting& formatting)
-{
-    const Decimal total = sum(items, [](const Item& item) { return item.value; });
-    QStringList shares;
-    shares.reserve(items.size());
-    for (const Item& item : items) {
-        shares.append(total > 0 ? formatting.percent((item.value / total).doubleValue(), 0) : QString());
-    }
-    return shares;
-}
-
 ReportFigures::CashFlowFigures ReportFigures::cashFlow(const ReportSource& source)
 {
     const auto total = [](const CategoryTotal& t) { return t.total; };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/Formatting.h"
+#include "kit/DonutChart.h"
 #include "money/Decimal.h"
 
 #include <QList>
@@ -21,12 +21,7 @@ public:
     ReportFigures() = delete;
 
     // One named value: a donut sector and its legend row, or a payee bar.
-    struct Item {
-        QString name;
-        Decimal value;
-
-        friend bool operator==(const Item&, const Item&) = default;
-    };
+    using Item = DonutChart::Item;
 
     static constexpr int maxCategorySlices = 10;
     static constexpr int maxPayeeBars = 12;
@@ -42,10 +37,6 @@ public:
     static QList<Item> payeeBars(const ReportSource& source);
     // 28 points per bar and 20 more.
     static int payeeChartHeight(qsizetype bars) { return payeeBarHeight * static_cast<int>(bars) + payeeChartPadding; }
-
-    // Each item's share of the items' sum as a whole percentage in the locale's form; every
-    // share is empty when the sum is not above zero.
-    static QStringList legendShares(const QList<Item>& items, const Formatting& formatting);
 
     // Total inflows, total outflows and their difference over the period.
     struct CashFlowFigures {
