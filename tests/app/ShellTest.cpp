@@ -12,6 +12,7 @@
 #include "planning/BillsView.h"
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
+#include "reports/ReportsView.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -488,7 +489,7 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     EXPECT_EQ(shown()->title(), "Dashboard");
     Screen* dashboard = detail->currentScreen();
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::reports));
-    EXPECT_EQ(shown()->title(), "Reports");
+    EXPECT_TRUE(qobject_cast<ReportsView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
     EXPECT_TRUE(qobject_cast<BudgetView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::bills));

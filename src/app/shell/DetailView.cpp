@@ -8,6 +8,7 @@
 #include "planning/CategoriesView.h"
 #include "planning/GoalsView.h"
 #include "register/RegisterView.h"
+#include "reports/ReportsView.h"
 #include "shell/FileActions.h"
 #include "store/LibraryStore.h"
 
@@ -36,8 +37,9 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
         return std::make_unique<BillsView>(context);
     case Kind::budget:
         return std::make_unique<BudgetView>(context);
+    case Kind::reports:
+        return std::make_unique<ReportsView>(context);
     case Kind::dashboard: // DashboardView
-    case Kind::reports: // ReportsView
     case Kind::investing: // InvestingView
         break;
     case Kind::goals:

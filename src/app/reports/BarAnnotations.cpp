@@ -1,0 +1,66 @@
+#include "BarAnnotations.h"
+
+#include "kit/BarChart.h"
+#include "kit/Color.h"
+#include "kit/Typography.h"
+
+#include <QGraphicsSimpleTextItem>
+#include <QtCharts/QAbstractBarSeries>
+#include <QtCharts/QBarSet>
+#include <QtCharts/QChart>
+
+namespace tobaru
+{
+
+BarAnnotations::BarAnnotations(BarChart& chart)
+    : QObject(&chart)
+    , m_chart(chart)
+{
+    connect(chart.chart(), &QChart::plotAreaChanged, this, &BarAnnotations::place);
+}
+
+void BarAnnotations::setTexts(const QStringList& texts)
+{
+    if (texts == m_texts) {
+        return;
+    }
+    m_texts = texts;
+    while (m_items.size() > m_texts.size()) {
+        delete m_items.takeLast();
+    }
+    while (m_items.size() < m_texts.size()) {
+        auto* item = new QGraphicsSimpleTextItem(m_chart.chart());
+        item->setFont(Typography::caption());
+        item->setBrush(Color::secondary(m_chart.palette()));
+        m_items.append(item);
+    }
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        m_items[i]->setText(m_texts[i]);
+    }
+    place();
+}
+
+void BarAnnotations::place()
+{
+    QChart* chart = m_chart.chart();
+    QAbstractBarSeries* bars = nullptr;
+    for (QAbstractSeries* series : chart->series()) {
+        if ((bars = qobject_cast<QAbstractBarSeries*>(series))) {
+            break;
+        }
+    }
+    const QBarSet* set = bars && !bars->barSets().isEmpty() ? bars->barSets().first() : nullptr;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        QGraphicsSimpleTextItem* item = m_items[i];
+        if (!set || i >= set->count()) {
+            item->hide();
+            continue;
+        }
+        const QPointF end = chart->mapToPosition(QPointF(set->at(static_cast<int>(i)), static_cast<double>(i)), bars);
+        const QRectF box = item->boundingRect();
+        item->setPos(end.x() + gap, end.y() - box.height() / 2);
+        item->show();
+    }
+}
+
+} // namespace tobaru

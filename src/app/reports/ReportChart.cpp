@@ -1,0 +1,231 @@
+#include "ReportChart.h"
+
+#include "BarAnnotations.h"
+#include "ReportSource.h"
+#include "frame/PlaceholderScreen.h"
+#include "index/LibraryIndex.h"
+#include "kit/BarChart.h"
+#include "kit/ChartLegend.h"
+#include "kit/ChartMarks.h"
+#include "kit/Color.h"
+#include "kit/DonutChart.h"
+#include "kit/Metric.h"
+
+#include <QHBoxLayout>
+#include <QStackedLayout>
+
+namespace tobaru
+{
+
+namespace
+{
+
+QColor faded(QColor color, double opacity)
+{
+    color.setAlphaF(static_cast<float>(opacity));
+    return color;
+}
+
+} // namespace
+
+ReportChart::ReportChart(ReportKind kind, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+{
+    setObjectName(QStringLiteral("reportChart"));
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    switch (kind) {
+    case ReportKind::cashFlow:
+        makeFigures({QStringLiteral("Total Inflows"), QStringLiteral("Total Outflows"), QStringLiteral("Net")},
+            {Color::green(), Color::orange(), QColor()});
+        return;
+    case ReportKind::tax:
+        makeFigures({QStringLiteral("Taxable Income"), QStringLiteral("Tax-Related Expenses")},
+            {Color::green(), Color::orange()});
+        return;
+    case ReportKind::spendingByCategory:
+    case ReportKind::spendingByPayee:
+    case ReportKind::portfolio: {
+        auto* empty = new PlaceholderScreen(QStringLiteral("No Data"), QStringLiteral("chart.bar.xaxis"),
+            QStringLiteral("There’s no activity in this period."));
+        empty->setObjectName(QStringLiteral("reportEmptyState"));
+        empty->setFixedHeight(emptyStateHeight);
+        m_empty = empty;
+        m_pages->addWidget(m_empty);
+        break;
+    }
+    case ReportKind::incomeExpense:
+    case ReportKind::netWorth:
+        break;
+    }
+    m_drawing = kind == ReportKind::spendingByCategory || kind == ReportKind::portfolio ? makeDonut() : makeBars();
+    m_pages->addWidget(m_drawing);
+}
+
+void ReportChart::makeFigures(const QStringList& titles, const QList<QColor>& tints)
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        auto* metric = new Metric(titles[i], Decimal(), tints[i], true);
+        m_metrics.append(metric);
+        layout->addWidget(metric, 0, Qt::AlignVCenter);
+    }
+    layout->addStretch(1);
+    m_pages->addWidget(row);
+}
+
+QWidget* ReportChart::makeDonut()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(24);
+    m_donut = new DonutChart;
+    m_donut->setObjectName(QStringLiteral("reportDonut"));
+    m_donut->setFixedSize(donutSize, donutSize);
+    m_donut->setStyle({0.58, 1.5, 4});
+    layout->addWidget(m_donut, 0, Qt::AlignVCenter);
+    m_legend = new ChartLegend;
+    m_legend->setObjectName(QStringLiteral("reportLegend"));
+    m_legend->setStyle({9, 8, 8, 16, true, 44, 110, false, 460});
+    layout->addWidget(m_legend, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    return row;
+}
+
+QWidget* ReportChart::makeBars()
+{
+    switch (m_kind) {
+    case ReportKind::incomeExpense:
+        m_bars = new BarChart(BarChart::Layout::grouped);
+        m_bars->setFixedHeight(incomeExpenseHeight);
+        m_bars->setLegendVisible(true);
+        break;
+    case ReportKind::netWorth:
+        m_bars = new BarChart(BarChart::Layout::stacked);
+        m_bars->setFixedHeight(netWorthHeight);
+        m_bars->setLegendVisible(true);
+        break;
+    default:
+        m_bars = new BarChart(BarChart::Layout::horizontal);
+        m_bars->setValueAxisVisible(false);
+        m_annotations = new BarAnnotations(*m_bars);
+        break;
+    }
+    m_bars->setObjectName(QStringLiteral("reportBars"));
+    return m_bars;
+}
+
+bool ReportChart::showsEmptyState() const
+{
+    return m_empty && m_pages->currentWidget() == m_empty;
+}
+
+void ReportChart::showItems(
+    const QList<ReportFigures::Item>& items, const ReportSource& source, const QString& currencyCode)
+{
+    m_items = items;
+    m_pages->setCurrentWidget(items.isEmpty() ? m_empty : m_drawing);
+    if (m_donut) {
+        QList<DonutChart::Item> sectors;
+        sectors.reserve(items.size());
+        for (const ReportFigures::Item& item : items) {
+            sectors.append({item.name, item.value});
+        }
+        m_donut->setItems(sectors);
+        m_legend->setCurrencyCode(currencyCode);
+        m_legend->setFormatting(source.formatting);
+        m_legend->setItems(sectors);
+        return;
+    }
+    QStringList payees;
+    QList<double> totals;
+    QStringList texts;
+    for (const ReportFigures::Item& item : items) {
+        payees.append(item.name);
+        totals.append(item.value.doubleValue());
+        texts.append(source.formatting.currency(item.value, currencyCode));
+    }
+    m_bars->setFixedHeight(ReportFigures::payeeChartHeight(items.size()));
+    m_bars->setCurrencyCode(currencyCode);
+    m_bars->setFormatting(source.formatting);
+    m_bars->setCategories(payees);
+    m_bars->setSeries({{QStringLiteral("Total"), Color::blue(), totals}});
+    m_annotations->setTexts(texts);
+}
+
+void ReportChart::showMonths(const ReportSource& source, const QString& currencyCode)
+{
+    QStringList months;
+    QList<BarChart::Series> series;
+    BarChart::Line line;
+    if (m_kind == ReportKind::incomeExpense) {
+        const QList<MonthlyCashFlow> flows = source.index.cashFlow(source.interval, source.calendar);
+        series = {{QStringLiteral("Income"), Color::green(), {}}, {QStringLiteral("Expenses"), Color::orange(), {}}};
+        line = {QStringLiteral("Net"), Color::blue(), {}};
+        for (const MonthlyCashFlow& flow : flows) {
+            months.append(ChartMarks::monthName(flow.month, source.calendar, source.formatting));
+            series[0].values.append(flow.income.doubleValue());
+            series[1].values.append(flow.expenses.doubleValue());
+            line.values.append(flow.net().doubleValue());
+        }
+    } else {
+        const QList<NetWorthPoint> points = source.index.netWorthSeries(12, source.calendar);
+        series = {{QStringLiteral("Assets"), faded(Color::teal(), 0.5), {}},
+            {QStringLiteral("Liabilities"), faded(Color::red(), 0.45), {}}};
+        line = {QStringLiteral("Net Worth"), Color::blue(), {}, netWorthLineWidth};
+        for (const NetWorthPoint& point : points) {
+            months.append(ChartMarks::monthName(point.date, source.calendar, source.formatting));
+            series[0].values.append(point.assets.doubleValue());
+            series[1].values.append(point.liabilities.doubleValue());
+            line.values.append(point.netWorth().doubleValue());
+        }
+    }
+    m_bars->setCurrencyCode(currencyCode);
+    m_bars->setFormatting(source.formatting);
+    m_bars->setCategories(months);
+    m_bars->setSeries(series);
+    m_bars->setLine(line);
+    m_pages->setCurrentWidget(m_drawing);
+}
+
+void ReportChart::update(const ReportSource& source, const QString& currencyCode)
+{
+    for (Metric* metric : std::as_const(m_metrics)) {
+        metric->setCurrencyCode(currencyCode);
+        metric->setFormatting(source.formatting);
+    }
+    switch (m_kind) {
+    case ReportKind::spendingByCategory:
+        showItems(ReportFigures::categorySlices(source), source, currencyCode);
+        return;
+    case ReportKind::spendingByPayee:
+        showItems(ReportFigures::payeeBars(source), source, currencyCode);
+        return;
+    case ReportKind::portfolio:
+        showItems(ReportFigures::portfolioGroups(source.index), source, currencyCode);
+        return;
+    case ReportKind::cashFlow: {
+        const ReportFigures::CashFlowFigures figures = ReportFigures::cashFlow(source);
+        m_metrics[0]->setAmount(figures.inflows);
+        m_metrics[1]->setAmount(figures.outflows);
+        m_metrics[2]->setAmount(figures.net);
+        return;
+    }
+    case ReportKind::tax: {
+        const ReportFigures::TaxFigures figures = ReportFigures::tax(source);
+        m_metrics[0]->setAmount(figures.taxableIncome);
+        m_metrics[1]->setAmount(figures.taxRelatedExpenses);
+        return;
+    }
+    case ReportKind::incomeExpense:
+    case ReportKind::netWorth:
+        showMonths(source, currencyCode);
+        return;
+    }
+}
+
+} // namespace tobaru

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ReportKind.h"
+#include "kit/Formatting.h"
+#include "money/Calendar.h"
+#include "money/DateRangePreset.h"
+
+namespace tobaru
+{
+
+class LibraryIndex;
+
+// The period a report covers and the line that names it under the report's title.
+class ReportPeriod
+{
+public:
+    ReportPeriod() = delete;
+
+    // The preset's interval as of now, narrowed to the library's data: "All Dates" runs from the
+    // first dated item to today (or to the last future-dated one).
+    static DateInterval interval(
+        DateRangePreset range, const LibraryIndex& index, Instant now, const Calendar& calendar);
+    // "As of today" for the portfolio, "Last 12 Months" for net worth, else the range's title
+    // and the interval's first and last dates ("Year to Date · Jan 1, 2026 – Mar 15, 2026").
+    static QString description(ReportKind kind, DateRangePreset range, DateInterval interval, const Calendar& calendar,
+        const Formatting& formatting);
+};
+
+} // namespace tobaru
