@@ -9,6 +9,9 @@ namespace tobaru
 ActivitySecurityPicker::ActivitySecurityPicker(const QString& title, LibraryStore* store, QWidget* parent)
     : SectionedPicker(title, store, parent)
 {
+    // A long name must not widen the sheet: the list shows it whole, the closed picker elides.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(24);
     rebuild();
 }
 

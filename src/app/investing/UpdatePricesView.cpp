@@ -72,8 +72,11 @@ QWidget* UpdatePricesView::makeForm()
         names->setSpacing(0);
         QFont semibold = Typography::body();
         semibold.setWeight(QFont::DemiBold);
-        names->addWidget(TextLabel::make(security.symbol, semibold));
-        names->addWidget(TextLabel::caption(security.name));
+        // Long symbols and names wrap rather than widen the sheet.
+        for (QLabel* text : {TextLabel::make(security.symbol, semibold), TextLabel::caption(security.name)}) {
+            text->setWordWrap(true);
+            names->addWidget(text);
+        }
 
         auto* field = new AmountField(security.symbol);
         field->setFixedWidth(120);
