@@ -11,12 +11,31 @@
 
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tobaru
 {
+
+namespace
+{
+
+// Room for a security's symbol and name beside its price field.
+constexpr int nameWidth = 300;
+
+QLabel* elided(QLabel* label, const QString& text)
+{
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, nameWidth));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    label->setMinimumWidth(std::min(nameWidth, label->sizeHint().width()));
+    return label;
+}
+
+} // namespace
 
 UpdatePricesView::UpdatePricesView(const ShellContext& context, QWidget* parent)
     : QWidget(parent)
@@ -60,23 +79,20 @@ QWidget* UpdatePricesView::makeForm()
     stack->addLayout(dateRow);
 
     auto* list = new QWidget;
-    auto* rows = new QFormLayout(list);
-    rows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    rows->setFormAlignment(Qt::AlignLeading | Qt::AlignTop);
-    rows->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    rows->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    auto* rows = new QGridLayout(list);
+    rows->setColumnStretch(0, 1);
+    rows->setHorizontalSpacing(16);
+    int row = 0;
+    QFont semibold = Typography::body();
+    semibold.setWeight(QFont::DemiBold);
     for (const Security& security : UpdatePricesDraft::rows(m_context.store->library())) {
         auto* label = new QWidget;
         auto* names = new QVBoxLayout(label);
         names->setContentsMargins(0, 0, 0, 0);
         names->setSpacing(0);
-        QFont semibold = Typography::body();
-        semibold.setWeight(QFont::DemiBold);
-        // Long symbols and names wrap rather than widen the sheet.
-        for (QLabel* text : {TextLabel::make(security.symbol, semibold), TextLabel::caption(security.name)}) {
-            text->setWordWrap(true);
-            names->addWidget(text);
-        }
+        // A long symbol or name is cut short with an ellipsis rather than widening the sheet.
+        names->addWidget(elided(TextLabel::make(security.symbol, semibold), security.symbol));
+        names->addWidget(elided(TextLabel::caption(security.name), security.name));
 
         auto* field = new AmountField(security.symbol);
         field->setFixedWidth(120);
@@ -96,7 +112,9 @@ QWidget* UpdatePricesView::makeForm()
         QLabel* rule = makeRuleLabel();
         rule->setFixedWidth(200);
         column->addWidget(rule, 0, Qt::AlignTrailing);
-        rows->addRow(label, control);
+        rows->addWidget(label, row, 0, Qt::AlignLeading | Qt::AlignTop);
+        rows->addWidget(control, row, 1, Qt::AlignTrailing | Qt::AlignTop);
+        ++row;
         m_fields.insert(id, field);
         m_rules.insert(id, rule);
     }
@@ -104,6 +122,7 @@ QWidget* UpdatePricesView::makeForm()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("securities"));
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::StyledPanel);
     scroll->setWidget(list);
     stack->addWidget(scroll, 1);
