@@ -5,6 +5,9 @@
 #include "frame/SheetScaffold.h"
 #include "importing/ImportReviewView.h"
 #include "importing/QuickenImportReviewView.h"
+#include "investing/InvestmentTransactionEditor.h"
+#include "investing/SecurityEditor.h"
+#include "investing/UpdatePricesView.h"
 #include "planning/CategoryEditor.h"
 #include "planning/GoalEditor.h"
 #include "planning/ScheduledEditor.h"
@@ -59,10 +62,12 @@ std::unique_ptr<QWidget> SheetRouter::makeEditor(const ActiveSheet& sheet, const
         return std::make_unique<ReconcileView>(context, sheet.id.value_or(QUuid()));
     case Kind::scheduled:
         return ScheduledEditor::sheet(sheet.id, context);
-    case Kind::investment: // InvestmentTransactionEditor(accountID, transactionID)
-    case Kind::security: // SecurityEditor(securityID: sheet.id)
-    case Kind::updatePrices: // UpdatePricesView()
-        return placeholder(sheet);
+    case Kind::investment:
+        return std::make_unique<InvestmentTransactionEditor>(sheet.accountID, sheet.transactionID, context);
+    case Kind::security:
+        return std::make_unique<SecurityEditor>(sheet.id, context);
+    case Kind::updatePrices:
+        return std::make_unique<UpdatePricesView>(context);
     case Kind::goal:
         return std::make_unique<GoalEditor>(sheet.id, context);
     case Kind::category:
