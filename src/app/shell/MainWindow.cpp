@@ -73,8 +73,11 @@ MainWindow::~MainWindow() = default;
 void MainWindow::showScreenActions(Screen* screen)
 {
     m_toolBar->clear();
+    disconnect(m_screenToolbar);
     if (screen) {
         m_toolBar->addActions(screen->toolbarActions());
+        m_screenToolbar
+            = connect(screen, &Screen::toolbarActionsChanged, this, [this, screen] { showScreenActions(screen); });
     }
     updateToolBar();
 }
