@@ -2,47 +2,24 @@
 
 #include "kit/Color.h"
 #include "kit/Typography.h"
-#include "money/Decimal.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
-#include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLineSeries>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace tobaru
 {
 
-namespace
-{
-
-double chartTime(Instant t)
-{
-    return static_cast<double>(t.microseconds() / 1000);
-}
-
-} // namespace
-
 LineChart::LineChart(QWidget* parent)
     : QChartView(parent)
 {
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setBackgroundRoundness(0);
-    setChart(chart);
-    setRenderHint(QPainter::Antialiasing);
-    setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("background: transparent"));
+    QChart* chart = ChartMarks::bareChart(*this);
 
     m_line = new QLineSeries(chart);
     m_areaTop = new QLineSeries(chart);
@@ -54,9 +31,8 @@ LineChart::LineChart(QWidget* parent)
     chart->addSeries(m_line);
     chart->addSeries(m_ruleLine);
 
-    m_timeAxis = new QDateTimeAxis(chart);
-    m_timeAxis->setFormat(QStringLiteral("MMM d"));
-    m_timeAxis->setTickCount(6);
+    m_timeAxis = new QCategoryAxis(chart);
+    m_timeAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_valueAxis = new QCategoryAxis(chart);
     m_valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart->addAxis(m_timeAxis, Qt::AlignBottom);
@@ -109,6 +85,44 @@ void LineChart::setFormatting(const Formatting& formatting)
     rebuild();
 }
 
+void LineChart::setCalendar(const Calendar& calendar)
+{
+    m_calendar = calendar;
+    rebuild();
+}
+
+void LineChart::setTimeScale(TimeScale scale, int monthStride)
+{
+    monthStride = std::max(monthStride, 1);
+    if (scale == m_timeScale && monthStride == m_monthStride) {
+        return;
+    }
+    m_timeScale = scale;
+    m_monthStride = monthStride;
+    rebuild();
+}
+
+void LineChart::setIncludesZero(bool includesZero)
+{
+    if (includesZero == m_includesZero) {
+        return;
+    }
+    m_includesZero = includesZero;
+    rebuild();
+}
+
+void LineChart::setAreaVisible(bool visible)
+{
+    m_areaVisible = visible;
+    m_area->setVisible(visible);
+}
+
+void LineChart::setLineWidth(double width)
+{
+    m_lineWidth = width;
+    applyColors();
+}
+
 QStringList LineChart::valueLabels() const
 {
     QStringList labels;
@@ -128,60 +142,38 @@ QString LineChart::ruleCaption() const
     return m_caption->isVisible() ? m_caption->text() : QString();
 }
 
-std::vector<double> LineChart::roundMarks(double low, double high, int count)
+std::optional<double> LineChart::valueAt(const QList<Point>& points, Instant t)
 {
-    if (!std::isfinite(low) || !std::isfinite(high)) {
-        return {0, 1};
+    if (points.isEmpty()) {
+        return std::nullopt;
     }
-    if (high < low) {
-        std::swap(low, high);
+    if (t <= points.front().date) {
+        return points.front().value;
     }
-    if (high - low < 1e-9 * std::max(1.0, std::abs(high))) {
-        // A flat line sits in the middle of a span of its own size.
-        const double pad = std::max(1.0, std::abs(high) * 0.1);
-        low -= pad;
-        high += pad;
-    }
-    count = std::max(count, 1);
-    const double rough = (high - low) / count;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = magnitude * 10;
-    for (const double factor : {1.0, 2.0, 5.0, 10.0}) {
-        if (magnitude * factor >= rough) {
-            step = magnitude * factor;
-            break;
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const Point& a = points[i - 1];
+        const Point& b = points[i];
+        if (t <= b.date) {
+            const double span = static_cast<double>(b.date.microseconds() - a.date.microseconds());
+            if (span <= 0) {
+                return b.value;
+            }
+            const double share = static_cast<double>(t.microseconds() - a.date.microseconds()) / span;
+            return a.value + (b.value - a.value) * share;
         }
     }
-    std::vector<double> marks;
-    const double first = std::floor(low / step) * step;
-    for (double mark = first; marks.size() < 64; mark += step) {
-        marks.push_back(mark);
-        if (mark >= high) {
-            break;
-        }
-    }
-    return marks;
-}
-
-QString LineChart::markLabel(double value, QStringView currencyCode, const Formatting& formatting)
-{
-    if (!std::isfinite(value)) {
-        return {};
-    }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    const std::optional<Decimal> amount = Decimal::parse(std::string_view(buffer, result.ptr));
-    return amount ? formatting.compactCurrency(*amount, currencyCode) : QString();
+    return points.back().value;
 }
 
 void LineChart::rebuild()
 {
+    // Straight segments between the points: the same path for the line and the area's top.
     QList<QPointF> line;
     line.reserve(m_points.size());
     double low = 0;
     double high = 0;
     for (const Point& point : m_points) {
-        line.append(QPointF(chartTime(point.date), point.value));
+        line.append(QPointF(ChartMarks::chartTime(point.date), point.value));
         low = line.size() == 1 ? point.value : std::min(low, point.value);
         high = line.size() == 1 ? point.value : std::max(high, point.value);
     }
@@ -189,7 +181,7 @@ void LineChart::rebuild()
         low = m_points.isEmpty() ? m_rule->value : std::min(low, m_rule->value);
         high = m_points.isEmpty() ? m_rule->value : std::max(high, m_rule->value);
     }
-    m_marks = roundMarks(low, high, 5);
+    m_marks = ChartMarks::roundMarks(low, high, 5, m_includesZero);
 
     const double bottom = m_marks.front();
     const double top = m_marks.back();
@@ -211,22 +203,20 @@ void LineChart::rebuild()
     }
     m_ruleLine->setVisible(m_rule.has_value());
 
-    m_timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(start)),
-        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(end)));
-    for (const QString& label : m_valueAxis->categoriesLabels()) {
-        m_valueAxis->remove(label);
-    }
-    QStringList used;
+    const Instant first = Instant::fromMicroseconds(static_cast<std::int64_t>(start) * 1000);
+    const Instant last = Instant::fromMicroseconds(static_cast<std::int64_t>(end) * 1000);
+    m_timeMarks = m_points.isEmpty()     ? QList<ChartMarks::Mark> {}
+        : m_timeScale == TimeScale::days ? ChartMarks::dayMarks(first, last, 5, m_calendar, m_formatting)
+                                         : ChartMarks::monthMarks(first, last, m_monthStride, m_calendar, m_formatting);
+    ChartMarks::apply(*m_timeAxis, m_timeMarks);
+    m_timeAxis->setStartValue(start);
+    m_timeAxis->setRange(start, end);
+
+    QList<ChartMarks::Mark> valueMarks;
     for (const double mark : m_marks) {
-        // The axis names each mark by its label, so two marks that read alike need a
-        // difference no one sees.
-        QString label = markLabel(mark, m_currencyCode, m_formatting);
-        while (used.contains(label)) {
-            label += QChar(0x200B);
-        }
-        used.append(label);
-        m_valueAxis->append(label, mark);
+        valueMarks.append(ChartMarks::Mark {mark, ChartMarks::currencyLabel(mark, m_currencyCode, m_formatting)});
     }
+    ChartMarks::apply(*m_valueAxis, valueMarks);
     m_valueAxis->setStartValue(bottom);
     m_valueAxis->setRange(bottom, top);
 
@@ -248,15 +238,16 @@ void LineChart::placeCaption()
 
 void LineChart::applyColors()
 {
-    const QColor accent = palette().color(QPalette::Highlight);
+    // The accent is a fixed colour, not the widget's current highlight.
+    const QColor accent = Color::blue();
     QPen linePen(accent);
-    linePen.setWidthF(2);
+    linePen.setWidthF(m_lineWidth);
     m_line->setPen(linePen);
 
     QColor shade = accent;
-    shade.setAlphaF(0.25);
+    shade.setAlphaF(0.35F);
     QColor clear = accent;
-    clear.setAlphaF(0);
+    clear.setAlphaF(0.02F);
     QLinearGradient gradient(QPointF(0, 0), QPointF(0, 1));
     gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
     gradient.setColorAt(0, shade);
@@ -271,14 +262,8 @@ void LineChart::applyColors()
     m_ruleLine->setPen(rulePen);
     m_caption->setBrush(ruleColor);
 
-    const QColor text = Color::secondary(palette());
-    const QColor grid = Color::separator(palette());
-    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(m_timeAxis), static_cast<QAbstractAxis*>(m_valueAxis)}) {
-        axis->setLabelsColor(text);
-        axis->setGridLineColor(grid);
-        axis->setLinePenColor(grid);
-        axis->setLabelsFont(Typography::caption());
-    }
+    ChartMarks::styleAxis(*m_timeAxis, palette());
+    ChartMarks::styleAxis(*m_valueAxis, palette());
     m_timeAxis->setGridLineVisible(false);
 }
 

@@ -293,6 +293,7 @@ void BillsView::refreshForecast(const LibraryIndex& index, const Calendar& calen
         points.append(LineChart::Point {point.date, point.balance});
     }
     m_chart->setCurrencyCode(m_context.currencyCode());
+    m_chart->setCalendar(calendar);
     m_chart->setPoints(points);
     const std::optional<Decimal> alert = BalanceForecast::alertLevel(index, *m_forecastAccountID);
     m_chart->setRule(alert ? std::optional(

@@ -1,0 +1,176 @@
+#include "kit/BarChart.h"
+#include "kit/ChartLegend.h"
+#include "kit/ChartMarks.h"
+#include "kit/Color.h"
+#include "kit/DonutChart.h"
+#include "kit/LineChart.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace tobaru
+{
+namespace
+{
+
+const Formatting english(QLocale(QLocale::English, QLocale::Canada));
+
+Decimal dec(const char* text)
+{
+    return *Decimal::parse(std::string_view(text));
+}
+
+Instant utc(int year, int month, int day)
+{
+    return *Calendar::utc().date(year, month, day);
+}
+
+QStringList labelsOf(const QList<ChartMarks::Mark>& marks)
+{
+    QStringList labels;
+    for (const ChartMarks::Mark& mark : marks) {
+        labels.append(mark.label);
+    }
+    return labels;
+}
+
+TEST(ChartMarks, ValueMarksKeepOrTakeInZero)
+{
+    EXPECT_EQ(ChartMarks::roundMarks(250'000, 260'000, 5),
+        (std::vector<double> {250'000, 252'000, 254'000, 256'000, 258'000, 260'000}));
+    EXPECT_EQ(ChartMarks::roundMarks(250, 900, 4, true), (std::vector<double> {0, 500, 1000}));
+    EXPECT_EQ(ChartMarks::roundMarks(-300, -100, 4, true), (std::vector<double> {-300, -200, -100, 0}));
+    EXPECT_EQ(labelsOf(ChartMarks::currencyMarks(0, 2'000'000, 2, u"CAD", english)),
+        (QStringList {QStringLiteral("$0"), QStringLiteral("$1M"), QStringLiteral("$2M")}));
+}
+
+TEST(ChartMarks, MonthMarksFollowTheCalendarAcrossAYear)
+{
+    const Calendar calendar = Calendar::utc();
+    // From a month end: the first mark is the next month's start.
+    const QList<ChartMarks::Mark> marks
+        = ChartMarks::monthMarks(utc(2025, 4, 30), utc(2026, 3, 15), 2, calendar, english);
+    EXPECT_EQ(labelsOf(marks), (QStringList {"May", "Jul", "Sep", "Nov", "Jan", "Mar"}));
+    EXPECT_EQ(marks.front().value, ChartMarks::chartTime(utc(2025, 5, 1)));
+    EXPECT_EQ(marks.back().value, ChartMarks::chartTime(utc(2026, 3, 1)));
+    // In another zone the month starts at its local midnight.
+    const Calendar toronto(QByteArrayLiteral("America/Toronto"));
+    const QList<ChartMarks::Mark> local
+        = ChartMarks::monthMarks(*toronto.date(2026, 1, 1), *toronto.date(2026, 2, 1), 1, toronto, english);
+    EXPECT_EQ(labelsOf(local), (QStringList {"Jan", "Feb"}));
+    EXPECT_EQ(labelsOf(ChartMarks::dayMarks(utc(2026, 3, 1), utc(2026, 3, 31), 3, calendar, english)),
+        (QStringList {"Mar 1", "Mar 11", "Mar 21", "Mar 31"}));
+}
+
+TEST(ChartMarks, LibraryTextIsEscapedForQtCharts)
+{
+    EXPECT_EQ(
+        ChartMarks::escaped(u"<b>x</b> & <img src=a>"), QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; &lt;img src=a&gt;"));
+    EXPECT_EQ(ChartMarks::escaped(u"Food & Dining"), QStringLiteral("Food &amp; Dining"));
+}
+
+TEST(LineChartKit, MonthAxisAndOneLinearPath)
+{
+    LineChart chart;
+    chart.setFormatting(english);
+    chart.setCalendar(Calendar::utc());
+    chart.setTimeScale(LineChart::TimeScale::months, 2);
+    const QList<QAbstractSeries*> series = chart.chart()->series();
+    chart.setPoints({{utc(2026, 1, 31), 250'000}, {utc(2026, 2, 28), 255'000}, {utc(2026, 3, 15), 260'000}});
+    EXPECT_EQ(labelsOf(chart.timeMarks()), (QStringList {"Feb"}));
+    // Far from zero the axis is not stretched down to it.
+    EXPECT_EQ(chart.valueMarks().front(), 250'000);
+    EXPECT_EQ(chart.valueLabels().front(), QStringLiteral("$250K"));
+
+    // New data replaces the points of the same series.
+    chart.setPoints({{utc(2026, 2, 1), -10}, {utc(2026, 3, 1), 10}});
+    EXPECT_EQ(chart.chart()->series(), series);
+    EXPECT_EQ(static_cast<QLineSeries*>(series[1])->count(), 2);
+
+    const QList<LineChart::Point> points = chart.points();
+    EXPECT_EQ(LineChart::valueAt(points, utc(2026, 2, 15)), std::optional(0.0));
+    EXPECT_EQ(LineChart::valueAt(points, utc(2025, 1, 1)), std::optional(-10.0));
+    EXPECT_EQ(LineChart::valueAt(points, utc(2027, 1, 1)), std::optional(10.0));
+    EXPECT_EQ(LineChart::valueAt({}, utc(2027, 1, 1)), std::nullopt);
+}
+
+TEST(BarChartKit, GroupedBarsKeepTheirSetsAndEscapeNames)
+{
+    BarChart chart(BarChart::Layout::grouped);
+    chart.setLegendVisible(true);
+    chart.setCategories({"Jan", "<b>Feb</b>"});
+    chart.setSeries({{"Income", Color::green(), {100, 200}}, {"<i>Spending</i>", Color::orange(), {50, 300}}});
+    const QList<QObject*> sets = chart.barSetObjects();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(chart.categoryAxisLabels(), (QStringList {"Jan", "&lt;b&gt;Feb&lt;/b&gt;"}));
+    EXPECT_EQ(chart.legendLabels(), (QStringList {"Income", "&lt;i&gt;Spending&lt;/i&gt;"}));
+    EXPECT_EQ(chart.valueMarks().front().value, 0);
+    EXPECT_GE(chart.valueMarks().back().value, 300);
+
+    chart.setSeries({{"Income", Color::green(), {10, 20}}, {"<i>Spending</i>", Color::orange(), {-5, 30}}});
+    EXPECT_EQ(chart.barSetObjects(), sets);
+    EXPECT_LT(chart.valueMarks().front().value, 0);
+}
+
+TEST(BarChartKit, StackedBarsSpanTheirSumsAndTheLine)
+{
+    BarChart chart(BarChart::Layout::stacked);
+    chart.setCategories({"Jan", "Feb"});
+    chart.setSeries({{"Assets", Color::teal(), {700, 800}}, {"Liabilities", Color::red(), {-400, -450}}});
+    chart.setLine(BarChart::Line {"Net Worth", Color::blue(), {300, 350}, 3, true});
+    EXPECT_LE(chart.valueMarks().front().value, -450);
+    EXPECT_GE(chart.valueMarks().back().value, 800);
+    EXPECT_EQ(chart.legendLabels(), (QStringList {"Assets", "Liabilities", "Net Worth"}));
+}
+
+TEST(DonutChartKit, NegativeItemsKeepTheirColourButGetNoSector)
+{
+    const QList<DonutChart::Item> items
+        = {{"Groceries", dec("300")}, {"Refunds", dec("-50")}, {"Zero", dec("0")}, {"Fuel", dec("100")}};
+    const QList<DonutChart::Sector> sectors = DonutChart::sectorsFor(items);
+    ASSERT_EQ(sectors.size(), 2);
+    EXPECT_EQ(sectors[0].item, 0);
+    EXPECT_EQ(sectors[0].startAngle, 0);
+    EXPECT_DOUBLE_EQ(sectors[0].spanAngle, 270);
+    EXPECT_EQ(sectors[1].item, 3);
+    EXPECT_EQ(sectors[1].color, Color::chartColor(3));
+    EXPECT_DOUBLE_EQ(sectors[1].startAngle + sectors[1].spanAngle, 360);
+    EXPECT_TRUE(DonutChart::sectorsFor({{"Refunds", dec("-5")}}).isEmpty());
+
+    // Neighbours are parted by the inset: the point on their shared edge is in neither.
+    const DonutChart::Style style;
+    const QPainterPath first = DonutChart::sectorPath(75, sectors[0], style);
+    const QPainterPath second = DonutChart::sectorPath(75, sectors[1], style);
+    const double middle = 75 * (1 + style.innerRadiusRatio) / 2;
+    const QPointF edge(-middle, 0); // 270 degrees clockwise from twelve o'clock
+    EXPECT_FALSE(first.contains(edge));
+    EXPECT_FALSE(second.contains(edge));
+    EXPECT_TRUE(first.contains(QPointF(middle, 0)));
+    // A single item makes a whole ring.
+    const QPainterPath ring = DonutChart::sectorPath(75, DonutChart::Sector {0, 0, 360, Color::blue()}, style);
+    EXPECT_TRUE(ring.contains(QPointF(0, -middle)));
+    EXPECT_FALSE(ring.contains(QPointF(0, 0)));
+}
+
+TEST(ChartLegendKit, RowsSharesAndLiteralNames)
+{
+    const QList<DonutChart::Item> items
+        = {{"<b>Food</b> & more", dec("75")}, {"Refunds", dec("-25")}, {"Fuel", dec("50")}};
+    const QList<ChartLegend::Row> rows = ChartLegend::rowsFor(items, true, u"CAD", english);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].name, QStringLiteral("<b>Food</b> & more"));
+    EXPECT_EQ(rows[0].share, QStringLiteral("75%"));
+    EXPECT_EQ(rows[1].share, QStringLiteral("-25%"));
+    EXPECT_TRUE(rows[1].amountRed);
+    EXPECT_EQ(rows[1].amount, QStringLiteral("-$25.00"));
+    EXPECT_EQ(rows[2].dot, Color::chartColor(2));
+    // No share of a total that is not above zero.
+    const QList<ChartLegend::Row> none = ChartLegend::rowsFor({{"Refunds", dec("-25")}}, true, u"CAD", english);
+    EXPECT_EQ(none[0].share, QString());
+}
+
+} // namespace
+} // namespace tobaru
