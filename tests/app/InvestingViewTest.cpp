@@ -8,7 +8,10 @@
 #include "investing/SecurityInspection.h"
 #include "investing/SecurityInspector.h"
 #include "investing/UnavailablePanel.h"
+#include "kit/ChartLegend.h"
 #include "kit/Color.h"
+#include "kit/DonutChart.h"
+#include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
 
@@ -219,6 +222,54 @@ TEST_F(InvestingViewTest, InspectionStates)
     const SecurityInspection held = SecurityInspection::of(index, aaa);
     EXPECT_EQ(held.allocation[0], (SecurityInspection::Slice {QStringLiteral("BBB"), dec("500"), false}));
     EXPECT_EQ(held.position->costBasis, dec("245"));
+}
+
+TEST_F(InvestingViewTest, PriceChartDrawsAnyHistoryAndTheDonutEveryHolding)
+{
+    const auto history = [](int points) {
+        QList<PricePoint> list;
+        for (int i = 0; i < points; ++i) {
+            list.append(PricePoint {day(1).addingSeconds(i * 86400LL), Decimal(20 + i)});
+        }
+        return list;
+    };
+    InvestingView view(context);
+    view.show();
+    view.select(aaa);
+    SecurityInspector& inspector = *view.inspector();
+    for (const int points : {0, 1, 30}) {
+        SCOPED_TRACE(points);
+        store->mutate(QStringLiteral("Update Prices"), [&](Library& l) {
+            for (std::size_t i = 0; i < l.securities.size(); ++i) {
+                if (l.securities[i].id == aaa) {
+                    l.securities.mutableAt(i).priceHistory = history(points);
+                }
+            }
+        });
+        settle();
+        ASSERT_EQ(inspector.priceChart()->points().size(), points);
+        EXPECT_FALSE(inspector.priceChart()->isHidden());
+        EXPECT_EQ(inspector.priceChart()->height(), 140);
+        if (points > 0) {
+            EXPECT_EQ(inspector.priceChart()->points().back().value, 20.0 + points - 1);
+        }
+    }
+    const QList<DonutChart::Item> allocation = inspector.allocationChart()->items();
+    EXPECT_EQ(allocation,
+        (QList<DonutChart::Item> {{QStringLiteral("BBB"), dec("500")}, {QStringLiteral("AAA"), dec("300")}}));
+    EXPECT_EQ(inspector.allocationLegend()->items(), allocation);
+}
+
+TEST_F(InvestingViewTest, PriceAxisMarksAHandfulOfMonths)
+{
+    const auto span = [](int days) {
+        return QList<PricePoint> {
+            PricePoint {day(1), Decimal(1)}, PricePoint {day(1).addingSeconds(days * 86400LL), Decimal(2)}};
+    };
+    EXPECT_EQ(SecurityInspector::monthStride({}), 1);
+    EXPECT_EQ(SecurityInspector::monthStride(span(90)), 1);
+    EXPECT_EQ(SecurityInspector::monthStride(span(365)), 3);
+    EXPECT_EQ(SecurityInspector::monthStride(span(5 * 365)), 24);
 }
 
 TEST_F(InvestingViewTest, EmptyPortfolioOffersAnAccountAndAnInspectorPanel)

@@ -2,12 +2,16 @@
 
 #include "UnavailablePanel.h"
 #include "index/LibraryIndex.h"
+#include "kit/ChartLegend.h"
 #include "kit/Color.h"
+#include "kit/DonutChart.h"
+#include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "model/SecurityKind.h"
+#include "money/Clock.h"
 #include "store/LibraryStore.h"
 
 #include <QFrame>
@@ -109,7 +113,11 @@ QWidget* SecurityInspector::makeDetails()
     m_price = new Metric(QStringLiteral("Price"), Decimal(), QColor(), true);
     stack->addWidget(m_price);
 
-    m_priceChart = new QWidget;
+    m_priceChart = new LineChart;
+    m_priceChart->setObjectName(QStringLiteral("priceChart"));
+    m_priceChart->setAreaVisible(false);
+    m_priceChart->setIncludesZero(false);
+    m_priceChart->setCalendar(m_context.clock->calendar());
     m_priceChart->setFixedHeight(140);
     stack->addWidget(m_priceChart);
 
@@ -121,9 +129,17 @@ QWidget* SecurityInspector::makeDetails()
     stack->addWidget(divider);
     stack->addWidget(TextLabel::make(QStringLiteral("Allocation"), Typography::headline()));
 
-    m_allocationChart = new QWidget;
+    m_allocationChart = new DonutChart;
+    m_allocationChart->setObjectName(QStringLiteral("allocationChart"));
+    DonutChart::Style style;
+    style.innerRadiusRatio = 0.6;
+    style.angularInset = 1;
+    m_allocationChart->setStyle(style);
     m_allocationChart->setFixedHeight(180);
     stack->addWidget(m_allocationChart);
+    m_allocationLegend = new ChartLegend;
+    m_allocationLegend->setObjectName(QStringLiteral("allocationLegend"));
+    stack->addWidget(m_allocationLegend);
     stack->addStretch(1);
     scroll->setWidget(column);
     return scroll;
@@ -191,6 +207,30 @@ void SecurityInspector::showInspection()
     m_price->setCurrencyCode(code);
     m_price->setAmount(security.price);
 
+    QList<LineChart::Point> points;
+    points.reserve(security.priceHistory.size());
+    for (const PricePoint& point : security.priceHistory) {
+        points.append(LineChart::Point {point.date, point.price.doubleValue()});
+    }
+    m_priceChart->setCurrencyCode(code);
+    m_priceChart->setTimeScale(LineChart::TimeScale::months, monthStride(security.priceHistory));
+    m_priceChart->setPoints(points);
+
+    QList<DonutChart::Item> items;
+    items.reserve(m_inspection.allocation.size());
+    std::optional<qsizetype> highlighted;
+    for (const SecurityInspection::Slice& slice : m_inspection.allocation) {
+        if (slice.highlighted && !highlighted) {
+            highlighted = items.size();
+        }
+        items.append(DonutChart::Item {slice.name, slice.value});
+    }
+    m_allocationChart->setItems(items);
+    m_allocationChart->setHighlightedItem(highlighted);
+    m_allocationChart->setAllDimmed(!highlighted);
+    m_allocationLegend->setCurrencyCode(code);
+    m_allocationLegend->setItems(items);
+
     m_position->setVisible(m_inspection.position.has_value());
     if (m_inspection.position) {
         const Holding& holding = *m_inspection.position;
@@ -208,6 +248,22 @@ void SecurityInspector::showInspection()
         }
     }
     m_pages->setCurrentIndex(1);
+}
+
+int SecurityInspector::monthStride(const QList<PricePoint>& history)
+{
+    if (history.size() < 2) {
+        return 1;
+    }
+    constexpr double secondsPerMonth = 30.44 * 86400;
+    const double months
+        = static_cast<double>(history.back().date.seconds() - history.front().date.seconds()) / secondsPerMonth;
+    for (const int stride : {1, 2, 3, 6, 12, 24, 60, 120}) {
+        if (months / stride <= 4) {
+            return stride;
+        }
+    }
+    return 240;
 }
 
 bool SecurityInspector::showsNoSecurity() const

@@ -15,6 +15,9 @@ class QStackedLayout;
 namespace tobaru
 {
 
+class ChartLegend;
+class DonutChart;
+class LineChart;
 class Metric;
 class MoneyText;
 class UnavailablePanel;
@@ -37,8 +40,12 @@ public:
     const SecurityInspection& inspection() const { return m_inspection; }
     bool showsNoSecurity() const;
     bool showsPosition() const;
-    QWidget* priceChart() const { return m_priceChart; }
-    QWidget* allocationChart() const { return m_allocationChart; }
+    LineChart* priceChart() const { return m_priceChart; }
+    DonutChart* allocationChart() const { return m_allocationChart; }
+    ChartLegend* allocationLegend() const { return m_allocationLegend; }
+
+    // A month mark every so many months, so a history of any length gets a handful of marks.
+    static int monthStride(const QList<PricePoint>& history);
     // The text of a row of the position grid ("Shares", "Market Value", ...); empty for none.
     QString positionText(const QString& label) const;
 
@@ -56,14 +63,15 @@ private:
     QLabel* m_name = nullptr;
     QLabel* m_kind = nullptr;
     Metric* m_price = nullptr;
-    QWidget* m_priceChart = nullptr;
+    LineChart* m_priceChart = nullptr;
     QWidget* m_position = nullptr;
     QLabel* m_shares = nullptr;
     MoneyText* m_marketValue = nullptr;
     MoneyText* m_costBasis = nullptr;
     MoneyText* m_unrealizedGain = nullptr;
     MoneyText* m_realizedGain = nullptr;
-    QWidget* m_allocationChart = nullptr;
+    DonutChart* m_allocationChart = nullptr;
+    ChartLegend* m_allocationLegend = nullptr;
 };
 
 } // namespace tobaru
