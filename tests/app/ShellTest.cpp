@@ -7,6 +7,8 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "investing/InvestingView.h"
+#include "investing/InvestmentAccountView.h"
 #include "kit/ActionText.h"
 #include "kit/Alert.h"
 #include "planning/BillsView.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 #include <QUndoStack>
 
 #include <csignal>
@@ -494,6 +497,8 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     EXPECT_TRUE(qobject_cast<BudgetView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::bills));
     EXPECT_TRUE(qobject_cast<BillsView*>(detail->currentScreen()));
+    state->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+    EXPECT_TRUE(qobject_cast<InvestingView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
     EXPECT_EQ(detail->currentScreen(), dashboard) << "overview screens are kept";
 
@@ -516,8 +521,14 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     EXPECT_NE(detail->currentScreen(), chequingScreen);
 
     state->setSelection(SidebarItem::account(brokerage.id));
-    ASSERT_TRUE(shown());
-    EXPECT_TRUE(shown()->description().contains("investment"));
+    auto* investment = qobject_cast<InvestmentAccountView*>(detail->currentScreen());
+    ASSERT_TRUE(investment);
+    EXPECT_EQ(investment->account().id, brokerage.id);
+    // The window's toolbar follows the segment: the register brings its own items.
+    investment->setSegment(InvestmentAccountView::cash);
+    EXPECT_EQ(app.mainWindow()->toolBar()->actions(), investment->registerView()->toolbarActions());
+    investment->setSegment(InvestmentAccountView::holdings);
+    EXPECT_EQ(app.mainWindow()->toolBar()->actions(), investment->toolbarActions());
 
     app.store()->mutate(QStringLiteral("Delete Account"), [&](Library& l) { l.accounts.erase(2); });
     EXPECT_EQ(shown()->title(), "No Account Selected");

@@ -30,6 +30,10 @@ public:
         connect(sender, signal, this, &Screen::markStale);
     }
 
+signals:
+    // toolbarActions() now gives other items (a screen whose parts bring their own).
+    void toolbarActionsChanged();
+
 protected:
     // Reads the current state into the widgets. Runs at most once per event-loop turn.
     virtual void refresh() { }

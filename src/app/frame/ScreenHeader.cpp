@@ -37,6 +37,11 @@ QString ScreenHeader::subtitle() const
     return m_subtitle->text();
 }
 
+void ScreenHeader::setTitle(const QString& title)
+{
+    m_title->setText(title);
+}
+
 void ScreenHeader::setSubtitle(const QString& subtitle)
 {
     m_subtitle->setText(subtitle);

@@ -17,6 +17,7 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    void setTitle(const QString& title);
     void setSubtitle(const QString& subtitle);
 
 private:

@@ -3,6 +3,8 @@
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
+#include "investing/InvestingView.h"
+#include "investing/InvestmentAccountView.h"
 #include "planning/BillsView.h"
 #include "planning/BudgetView.h"
 #include "planning/CategoriesView.h"
@@ -40,8 +42,9 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
     case Kind::reports:
         return std::make_unique<ReportsView>(context);
     case Kind::dashboard: // DashboardView
-    case Kind::investing: // InvestingView
         break;
+    case Kind::investing:
+        return std::make_unique<InvestingView>(context);
     case Kind::goals:
         return std::make_unique<GoalsView>(context);
     case Kind::categories:
@@ -54,13 +57,11 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
 
 std::unique_ptr<Screen> DetailView::makeAccountScreen(const Account& account, const ShellContext& context)
 {
-    // InvestmentAccountView(account) for brokerage and retirement.
-    if (!isInvestment(account.type)) {
-        return std::make_unique<RegisterView>(
-            account, context, [context] { FileActions::importTransactions(context); });
+    auto importStatement = [context] { FileActions::importTransactions(context); };
+    if (isInvestment(account.type)) {
+        return std::make_unique<InvestmentAccountView>(account, context, importStatement);
     }
-    return std::make_unique<PlaceholderScreen>(account.name, symbolName(account.type),
-        QStringLiteral("The investment account view is not available in this version yet."));
+    return std::make_unique<RegisterView>(account, context, importStatement);
 }
 
 std::unique_ptr<Screen> DetailView::makeMissingAccountScreen()

@@ -77,6 +77,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::showScreenActions(Screen* screen)
 {
     m_toolBar->clear();
+    disconnect(m_screenToolbar);
     if (screen) {
         const QList<QAction*> actions = screen->toolbarActions();
         // Whatever a screen brings, the lock covers before it is shown.
@@ -84,6 +85,8 @@ void MainWindow::showScreenActions(Screen* screen)
             m_context.windowLock->cover(actions);
         }
         m_toolBar->addActions(actions);
+        m_screenToolbar
+            = connect(screen, &Screen::toolbarActionsChanged, this, [this, screen] { showScreenActions(screen); });
     }
     updateToolBar();
 }

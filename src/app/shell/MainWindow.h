@@ -53,6 +53,7 @@ private:
     MenuCommands* m_menus = nullptr;
     // The user's choice; the bar also stays away while the shown screen brings no items.
     bool m_toolBarWanted = true;
+    QMetaObject::Connection m_screenToolbar;
 };
 
 } // namespace tobaru

@@ -432,6 +432,11 @@ struct LibraryIndex::Data {
     mutable QStringList tagList;
     const QStringList& tags() const;
 
+    // The holdings of all accounts merged per security: the investing overview, its inspector
+    // and the account views read them on every redraw, so they are merged once per index.
+    mutable std::once_flag allHoldingsBuilt;
+    mutable QList<Holding> allHoldingsList;
+
     Data(Library library, Instant now, const Calendar& calendar, const QLocale& locale);
 
     void buildLookups();
@@ -1186,27 +1191,29 @@ Decimal LibraryIndex::totalLiabilities() const
     return sumOfOpenBalances(*this, [](const Decimal& b) { return b.isNegative(); });
 }
 
-QList<Holding> LibraryIndex::allHoldings() const
+const QList<Holding>& LibraryIndex::allHoldings() const
 {
-    QHash<QUuid, Position> merged;
-    for (const QList<Holding>& list : d->holdings) {
-        for (const Holding& holding : list) {
-            Position& p = merged[holding.securityID];
-            p.shares += holding.shares;
-            p.basis += holding.costBasis;
-            p.realized += holding.realizedGain;
+    std::call_once(d->allHoldingsBuilt, [data = d.get()] {
+        QHash<QUuid, Position> merged;
+        for (const QList<Holding>& list : data->holdings) {
+            for (const Holding& holding : list) {
+                Position& p = merged[holding.securityID];
+                p.shares += holding.shares;
+                p.basis += holding.costBasis;
+                p.realized += holding.realizedGain;
+            }
         }
-    }
-    QList<Holding> holdings;
-    for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
-        const auto security = d->securities.constFind(it.key());
-        if (security == d->securities.cend() || it->shares.isZero()) {
-            continue;
+        QList<Holding>& holdings = data->allHoldingsList;
+        for (auto it = merged.cbegin(); it != merged.cend(); ++it) {
+            const auto security = data->securities.constFind(it.key());
+            if (security == data->securities.cend() || it->shares.isZero()) {
+                continue;
+            }
+            holdings.append(Holding {it.key(), it->shares, it->basis, security->price, it->realized});
         }
-        holdings.append(Holding {it.key(), it->shares, it->basis, security->price, it->realized});
-    }
-    sortByMarketValue(holdings);
-    return holdings;
+        sortByMarketValue(holdings);
+    });
+    return d->allHoldingsList;
 }
 
 QList<Holding> LibraryIndex::computeHoldings(std::span<const InvestmentTransaction> entries,

@@ -113,7 +113,8 @@ public:
     Decimal totalLiabilities() const;
 
     // Every account's holdings merged per security; securities held nowhere are left out.
-    QList<Holding> allHoldings() const;
+    // Merged on the first read, once per index.
+    const QList<Holding>& allHoldings() const;
     // The positions a list of investment entries leaves, on the average-cost method, dated no
     // later than `asOf` when given (and then valued at the price of that date). Largest market
     // value first.

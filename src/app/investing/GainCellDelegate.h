@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace tobaru
+{
+
+// A gain cell: the amount, and beside it in small type the percentage the model gives under
+// HoldingsTableModel::gainPercentRole, both in the cell's colour, aligned to the trailing edge.
+class GainCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    static constexpr int spacing = 6;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+} // namespace tobaru

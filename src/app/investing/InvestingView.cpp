@@ -1,0 +1,297 @@
+#include "InvestingView.h"
+
+#include "GainCellDelegate.h"
+#include "HoldingsTableModel.h"
+#include "PortfolioTotals.h"
+#include "SecurityInspector.h"
+#include "UnavailablePanel.h"
+#include "frame/AppState.h"
+#include "frame/ScreenHeader.h"
+#include "index/LibraryIndex.h"
+#include "kit/Card.h"
+#include "kit/Color.h"
+#include "kit/Metric.h"
+#include "kit/TextLabel.h"
+#include "kit/ToolbarAction.h"
+#include "kit/Typography.h"
+#include "store/LibraryStore.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace tobaru
+{
+
+namespace
+{
+
+QColor gainColor(bool loss)
+{
+    return loss ? Color::red() : Color::green();
+}
+
+Card* card(const QString& title, const QString& symbol, QWidget* content)
+{
+    auto* made = new Card(title, symbol);
+    made->setContent(content);
+    return made;
+}
+
+} // namespace
+
+InvestingView::InvestingView(ShellContext context, QWidget* parent)
+    : Screen(parent)
+    , m_context(context)
+{
+    setObjectName(QStringLiteral("investingView"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(new ScreenHeader(QStringLiteral("Investing")));
+
+    auto* splitter = new QSplitter(Qt::Horizontal);
+    splitter->setChildrenCollapsible(false);
+    auto* main = new QWidget;
+    auto* column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(makeCards());
+    column->addWidget(makeTable(), 1);
+    splitter->addWidget(main);
+
+    m_inspector = new SecurityInspector(m_context);
+    m_inspector->setMinimumWidth(260);
+    m_inspector->setMaximumWidth(420);
+    splitter->addWidget(m_inspector);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({900, 300});
+    outer->addWidget(splitter, 1);
+
+    buildToolbar();
+    refreshOn(m_context.store, &LibraryStore::indexChanged);
+    refresh();
+}
+
+InvestingView::~InvestingView() = default;
+
+QWidget* InvestingView::makeCards()
+{
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(18);
+    m_marketValue = new Metric(QStringLiteral("Holdings"), Decimal(), QColor(), true);
+    m_marketValue->setObjectName(QStringLiteral("marketValue"));
+    layout->addWidget(card(QStringLiteral("Market Value"), QStringLiteral("chart.line.uptrend.xyaxis"), m_marketValue));
+
+    auto* gain = new QWidget;
+    auto* gainRow = new QHBoxLayout(gain);
+    gainRow->setContentsMargins(0, 0, 0, 0);
+    m_gain = new Metric(QStringLiteral("Since purchase"), Decimal(), Color::green(), true);
+    m_gain->setObjectName(QStringLiteral("unrealizedGain"));
+    m_gainPercent = TextLabel::make(QString(), Typography::body(), Color::green());
+    m_gainPercent->setObjectName(QStringLiteral("gainPercent"));
+    gainRow->addWidget(m_gain, 1);
+    gainRow->addWidget(m_gainPercent, 0, Qt::AlignBottom);
+    layout->addWidget(card(QStringLiteral("Unrealized Gain"), QStringLiteral("arrow.up.forward"), gain));
+
+    m_cash = new Metric(QStringLiteral("In investment accounts"), Decimal(), QColor(), true);
+    m_cash->setObjectName(QStringLiteral("cash"));
+    layout->addWidget(card(QStringLiteral("Cash"), QStringLiteral("dollarsign.circle"), m_cash));
+    return row;
+}
+
+QWidget* InvestingView::makeTable()
+{
+    m_model = new HoldingsTableModel(HoldingsTableModel::Layout::portfolio, this);
+    m_table = new QTableView;
+    m_table->setObjectName(QStringLiteral("holdingsTable"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setAlternatingRowColors(true);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->setItemDelegateForColumn(m_model->sectionOf(HoldingsTableModel::gain), new GainCellDelegate(m_table));
+    QHeaderView* rows = m_table->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_table->fontMetrics().height() + 10);
+    QHeaderView* columns = m_table->horizontalHeader();
+    columns->setHighlightSections(false);
+    columns->setSectionsClickable(false);
+    columns->setStretchLastSection(false);
+    columns->setMinimumSectionSize(60);
+    // Ideal widths; the name takes what is left.
+    const std::array<std::pair<HoldingsTableModel::Column, int>, 6> widths = {{
+        {HoldingsTableModel::symbol, 70},
+        {HoldingsTableModel::shares, 80},
+        {HoldingsTableModel::price, 80},
+        {HoldingsTableModel::marketValue, 110},
+        {HoldingsTableModel::costBasis, 110},
+        {HoldingsTableModel::gain, 190},
+    }};
+    for (const auto& [column, width] : widths) {
+        columns->resizeSection(m_model->sectionOf(column), width);
+    }
+    columns->setSectionResizeMode(m_model->sectionOf(HoldingsTableModel::name), QHeaderView::Stretch);
+
+    connect(
+        m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InvestingView::tableSelectionChanged);
+    connect(m_table, &QTableView::doubleClicked, this,
+        [this](const QModelIndex& index) { openSecurityEditor({m_model->securityID(index.row())}); });
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        const QModelIndex index = m_table->indexAt(position);
+        std::unique_ptr<QMenu> menu
+            = contextMenu(index.isValid() ? QList<QUuid> {m_model->securityID(index.row())} : QList<QUuid> {});
+        if (!menu->isEmpty()) {
+            menu->exec(m_table->viewport()->mapToGlobal(position));
+        }
+    });
+
+    m_noHoldings = new UnavailablePanel(QStringLiteral("No Holdings"), QStringLiteral("chart.line.uptrend.xyaxis"),
+        QStringLiteral("Add a brokerage or retirement account, then record purchases."));
+    m_noHoldings->setObjectName(QStringLiteral("noHoldings"));
+    m_noHoldings->setAction(
+        QStringLiteral("Add Account…"), [this] { m_context.appState->setSheet(ActiveSheet::newAccount()); });
+
+    auto* area = new QWidget;
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_table, 0, 0);
+    grid->addWidget(m_noHoldings, 0, 0, Qt::AlignCenter);
+    return area;
+}
+
+void InvestingView::buildToolbar()
+{
+    QAction* prices
+        = ToolbarAction::make(this, QStringLiteral("investing.updatePrices"), QStringLiteral("Update Prices"),
+            QStringLiteral("arrow.clockwise"), QStringLiteral("Enter current prices for your securities"));
+    connect(prices, &QAction::triggered, this, [this] { m_context.appState->setSheet(ActiveSheet::updatePrices()); });
+    QAction* security
+        = ToolbarAction::make(this, QStringLiteral("investing.newSecurity"), QStringLiteral("New Security"),
+            QStringLiteral("plus.rectangle.on.rectangle"), QStringLiteral("Add a stock, ETF, fund or GIC"));
+    connect(security, &QAction::triggered, this,
+        [this] { m_context.appState->setSheet(ActiveSheet::security(std::nullopt)); });
+    QAction* record = ToolbarAction::make(this, QStringLiteral("investing.recordActivity"),
+        QStringLiteral("Record Activity"), QStringLiteral("plus"), QStringLiteral("Record a buy, sell or dividend"));
+    connect(record, &QAction::triggered, this,
+        [this] { m_context.appState->setSheet(ActiveSheet::investment(std::nullopt, std::nullopt)); });
+    QAction* inspector = ToolbarAction::make(this, QStringLiteral("investing.inspector"), QStringLiteral("Inspector"),
+        QStringLiteral("sidebar.trailing"), QStringLiteral("Show or hide security details"));
+    connect(inspector, &QAction::triggered, this, [this] { showInspector(!m_showInspector); });
+    m_toolbar << prices << security << record << inspector;
+}
+
+QList<QAction*> InvestingView::toolbarActions() const
+{
+    return m_toolbar;
+}
+
+QAction* InvestingView::action(const QString& objectName) const
+{
+    return ToolbarAction::find(m_toolbar, objectName);
+}
+
+void InvestingView::refresh()
+{
+    const std::shared_ptr<const LibraryIndex> index = m_context.store->index();
+    const PortfolioTotals totals = PortfolioTotals::of(*index);
+    const QString code = m_context.currencyCode();
+    m_marketValue->setCurrencyCode(code);
+    m_marketValue->setAmount(totals.marketValue);
+    const QColor gain = gainColor(totals.isLoss());
+    m_gain->setCurrencyCode(code);
+    m_gain->setAmount(totals.gain());
+    m_gain->setTint(gain);
+    const std::optional<double> fraction = totals.gainFraction();
+    m_gainPercent->setText(fraction ? Formatting().percent(*fraction, 1) : QString());
+    Color::setTextColor(*m_gainPercent, QPalette::WindowText, gain);
+    m_cash->setCurrencyCode(code);
+    m_cash->setAmount(totals.cash);
+
+    const QList<Holding>& holdings = index->allHoldings();
+    m_restoring = true;
+    m_model->setHoldings(index, holdings, code);
+    showSelection();
+    m_restoring = false;
+    m_noHoldings->setVisible(holdings.isEmpty());
+    action(QStringLiteral("investing.recordActivity"))
+        ->setEnabled(!index->accounts(AccountGroup::investing, false).isEmpty());
+    if (!m_inspector->setSecurityID(PortfolioTotals::inspected(m_selection, holdings))) {
+        m_inspector->refresh();
+    }
+}
+
+void InvestingView::select(const std::optional<QUuid>& securityID)
+{
+    m_selection = securityID;
+    m_restoring = true;
+    showSelection();
+    m_restoring = false;
+    m_inspector->setSecurityID(PortfolioTotals::inspected(m_selection, m_model->holdings()));
+}
+
+void InvestingView::showSelection()
+{
+    const int row = m_selection ? m_model->rowOf(*m_selection) : -1;
+    QItemSelectionModel* selection = m_table->selectionModel();
+    if (row < 0) {
+        selection->clearSelection();
+        return;
+    }
+    selection->select(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void InvestingView::tableSelectionChanged()
+{
+    if (m_restoring) {
+        return;
+    }
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    m_selection = rows.isEmpty() ? std::nullopt : std::optional<QUuid>(m_model->securityID(rows.front().row()));
+    m_inspector->setSecurityID(PortfolioTotals::inspected(m_selection, m_model->holdings()));
+}
+
+void InvestingView::showInspector(bool shown)
+{
+    m_showInspector = shown;
+    m_inspector->setVisible(shown);
+}
+
+std::unique_ptr<QMenu> InvestingView::contextMenu(const QList<QUuid>& securityIDs)
+{
+    auto menu = std::make_unique<QMenu>();
+    if (securityIDs.isEmpty()) {
+        return menu;
+    }
+    const QUuid first = securityIDs.front();
+    QAction* edit = menu->addAction(QStringLiteral("Edit Security…"));
+    edit->setObjectName(QStringLiteral("editSecurity"));
+    connect(edit, &QAction::triggered, this, [this, first] { openSecurityEditor({first}); });
+    return menu;
+}
+
+void InvestingView::openSecurityEditor(const QList<QUuid>& securityIDs)
+{
+    if (securityIDs.isEmpty() || securityIDs.front().isNull()) {
+        return;
+    }
+    m_context.appState->setSheet(ActiveSheet::security(securityIDs.front()));
+}
+
+} // namespace tobaru

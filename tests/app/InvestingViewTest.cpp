@@ -1,0 +1,331 @@
+#include "InvestingFixture.h"
+
+#include "frame/Screen.h"
+#include "index/LibraryIndex.h"
+#include "investing/HoldingsTableModel.h"
+#include "investing/InvestingView.h"
+#include "investing/PortfolioTotals.h"
+#include "investing/SecurityInspection.h"
+#include "investing/SecurityInspector.h"
+#include "investing/UnavailablePanel.h"
+#include "kit/ChartLegend.h"
+#include "kit/Color.h"
+#include "kit/DonutChart.h"
+#include "kit/LineChart.h"
+#include "kit/Metric.h"
+#include "kit/MoneyText.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace tobaru;
+
+namespace
+{
+
+class InvestingViewTest : public InvestingFixture
+{
+protected:
+    QString money(const char* amount, bool sign = false) const
+    {
+        return MoneyText::formatted(dec(amount), sign, u"CAD", Formatting());
+    }
+
+    QString cell(
+        const HoldingsTableModel& model, int row, HoldingsTableModel::Column column, int role = Qt::DisplayRole) const
+    {
+        return model.data(model.index(row, model.sectionOf(column)), role).toString();
+    }
+};
+
+TEST_F(InvestingViewTest, TotalsAddHoldingsAndOpenInvestmentCashOnly)
+{
+    const PortfolioTotals totals = PortfolioTotals::of(*store->index());
+    EXPECT_EQ(totals.marketValue, dec("800"));
+    EXPECT_EQ(totals.costBasis, dec("845"));
+    EXPECT_EQ(totals.gain(), dec("-45"));
+    EXPECT_TRUE(totals.isLoss());
+    // The closed brokerage account's 500 and the chequing account stay out.
+    EXPECT_EQ(totals.cash, dec("167"));
+    ASSERT_TRUE(totals.gainFraction());
+    EXPECT_DOUBLE_EQ(*totals.gainFraction(), (dec("-45") / dec("845")).doubleValue());
+}
+
+TEST_F(InvestingViewTest, GainPercentageAndColourFollowTheCostBasis)
+{
+    struct Case {
+        const char* name;
+        const char* marketValue;
+        const char* costBasis;
+        bool loss;
+        std::optional<double> fraction;
+    };
+    const Case cases[] = {
+        {"loss", "90", "100", true, -0.1},
+        {"equal totals: zero gain, green", "100", "100", false, 0.0},
+        {"gain", "150", "100", false, 0.5},
+        {"nothing paid: no percentage", "40", "0", false, std::nullopt},
+        {"no holdings", "0", "0", false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PortfolioTotals totals {dec(c.marketValue), dec(c.costBasis), Decimal()};
+        EXPECT_EQ(totals.isLoss(), c.loss);
+        EXPECT_EQ(totals.gainFraction(), c.fraction);
+    }
+}
+
+TEST_F(InvestingViewTest, CardsShowTotalsWithTheGainInItsColour)
+{
+    InvestingView view(context);
+    view.show();
+    EXPECT_EQ(view.marketValueMetric()->amount(), dec("800"));
+    EXPECT_EQ(view.gainMetric()->amount(), dec("-45"));
+    EXPECT_EQ(view.cashMetric()->amount(), dec("167"));
+    EXPECT_EQ(view.gainPercentLabel()->text(), Formatting().percent((dec("-45") / dec("845")).doubleValue(), 1));
+    EXPECT_EQ(view.gainPercentLabel()->palette().color(QPalette::WindowText), Color::red());
+
+    // Nothing paid for what is held: the whole value is gain, and no percentage (not 0 %).
+    library.investmentTransactions = {};
+    add(broker.id, aaa, day(3), InvestmentAction::sharesIn, "4", "0");
+    apply();
+    EXPECT_EQ(view.gainMetric()->amount(), dec("80"));
+    EXPECT_TRUE(view.gainPercentLabel()->text().isEmpty());
+    EXPECT_EQ(view.gainPercentLabel()->palette().color(QPalette::WindowText), Color::green());
+    // The row, unlike the total, shows 0 %.
+    EXPECT_EQ(cell(*view.model(), 0, HoldingsTableModel::gain, HoldingsTableModel::gainPercentRole),
+        Formatting().percent(0, 1));
+}
+
+TEST_F(InvestingViewTest, TableListsHoldingsLargestFirstWithTheirCells)
+{
+    InvestingView view(context);
+    view.show();
+    HoldingsTableModel& model = *view.model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.securityID(0), bbb); // 500 before 300
+    EXPECT_EQ(model.securityID(1), aaa);
+    EXPECT_EQ(cell(model, 1, HoldingsTableModel::symbol), QStringLiteral("AAA"));
+    EXPECT_EQ(cell(model, 1, HoldingsTableModel::name), QStringLiteral("Alpha & Sons"));
+    EXPECT_EQ(cell(model, 1, HoldingsTableModel::shares), QStringLiteral("15"));
+    EXPECT_EQ(cell(model, 1, HoldingsTableModel::marketValue), money("300"));
+    EXPECT_EQ(cell(model, 1, HoldingsTableModel::costBasis), money("245"));
+    EXPECT_EQ(cell(model, 1, HoldingsTableModel::gain), money("55", true));
+    EXPECT_EQ(model.data(model.index(1, model.sectionOf(HoldingsTableModel::gain)), Qt::ForegroundRole),
+        QVariant(Color::green()));
+    EXPECT_EQ(cell(model, 0, HoldingsTableModel::gain), money("-100"));
+    EXPECT_EQ(model.data(model.index(0, model.sectionOf(HoldingsTableModel::gain)), Qt::ForegroundRole),
+        QVariant(Color::red()));
+    EXPECT_EQ(cell(model, 0, HoldingsTableModel::gain, HoldingsTableModel::gainPercentRole),
+        Formatting().percent(-100.0 / 600.0, 1));
+
+    // Fractions of shares: at most four digits.
+    add(broker.id, ccc, day(8), InvestmentAction::buy, "1.23456", "10");
+    apply();
+    EXPECT_EQ(cell(model, model.rowOf(ccc), HoldingsTableModel::shares), Formatting().number(dec("1.2346"), 0, 4));
+
+    // Equal market values come in one fixed order, whichever way the library lists them.
+    library.investmentTransactions = {};
+    const QUuid ddd = addSecurity("DDD", "Delta", "10");
+    add(broker.id, ddd, day(3), InvestmentAction::buy, "3", "10");
+    add(broker.id, ccc, day(3), InvestmentAction::buy, "3", "10");
+    apply();
+    const QList<QUuid> first = {model.securityID(0), model.securityID(1)};
+    library.investmentTransactions = {};
+    add(broker.id, ccc, day(3), InvestmentAction::buy, "3", "10");
+    add(broker.id, ddd, day(3), InvestmentAction::buy, "3", "10");
+    apply();
+    EXPECT_EQ((QList<QUuid> {model.securityID(0), model.securityID(1)}), first);
+}
+
+TEST_F(InvestingViewTest, HostileNamesStayPlainText)
+{
+    InvestingView view(context);
+    view.show();
+    HoldingsTableModel& model = *view.model();
+    EXPECT_EQ(cell(model, 0, HoldingsTableModel::name), QStringLiteral("Beta <Fund>"));
+    EXPECT_EQ(cell(model, 0, HoldingsTableModel::name, Qt::ToolTipRole), QStringLiteral("<qt>Beta &lt;Fund&gt;</qt>"));
+}
+
+TEST_F(InvestingViewTest, InspectorFollowsTheSelectionElseTheLargestHolding)
+{
+    InvestingView view(context);
+    view.show();
+    SecurityInspector& inspector = *view.inspector();
+    EXPECT_EQ(inspector.securityID(), bbb);
+    EXPECT_TRUE(inspector.showsPosition());
+
+    view.table()->selectRow(1);
+    EXPECT_EQ(view.selection(), aaa);
+    EXPECT_EQ(inspector.securityID(), aaa);
+    EXPECT_EQ(inspector.positionText(QStringLiteral("Shares")), QStringLiteral("15"));
+    EXPECT_EQ(inspector.positionText(QStringLiteral("Market Value")), money("300"));
+    EXPECT_EQ(inspector.positionText(QStringLiteral("Unrealized Gain")), money("55", true));
+
+    // Sold out: the selection stays on it and the inspector shows it without a position.
+    add(broker.id, aaa, day(9), InvestmentAction::sell, "10", "20");
+    add(retirement.id, aaa, day(9), InvestmentAction::sell, "5", "20");
+    apply();
+    EXPECT_EQ(view.selection(), aaa);
+    EXPECT_FALSE(view.inspector()->showsNoSecurity());
+    EXPECT_FALSE(view.inspector()->showsPosition());
+    EXPECT_EQ(view.inspector()->inspection().allocation.size(), 1);
+    EXPECT_FALSE(view.inspector()->inspection().allocation[0].highlighted);
+
+    // Deleted: "No Security Selected".
+    store->mutate(QStringLiteral("Delete Security"),
+        [this](Library& l) { l.securities.removeIf([this](const Security& s) { return s.id == aaa; }); });
+    settle();
+    EXPECT_TRUE(view.inspector()->showsNoSecurity());
+
+    // "Inspector" hides and shows the column.
+    QAction* toggle = view.action(QStringLiteral("investing.inspector"));
+    toggle->trigger();
+    EXPECT_FALSE(view.isInspectorShown());
+    EXPECT_TRUE(view.inspector()->isHidden());
+    toggle->trigger();
+    EXPECT_FALSE(view.inspector()->isHidden());
+}
+
+TEST_F(InvestingViewTest, InspectionStates)
+{
+    const LibraryIndex& index = *store->index();
+    struct Case {
+        const char* name;
+        std::optional<QUuid> id;
+        bool security;
+        bool position;
+        QList<bool> highlighted;
+    };
+    const Case cases[] = {
+        {"nothing selected", std::nullopt, false, false, {}},
+        {"an id that names nothing", QUuid::createUuid(), false, false, {}},
+        {"held", aaa, true, true, {false, true}},
+        {"not held", ccc, true, false, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SecurityInspection inspection = SecurityInspection::of(index, c.id);
+        EXPECT_EQ(inspection.security.has_value(), c.security);
+        EXPECT_EQ(inspection.position.has_value(), c.position);
+        QList<bool> highlighted;
+        for (const SecurityInspection::Slice& slice : inspection.allocation) {
+            highlighted.append(slice.highlighted);
+        }
+        EXPECT_EQ(highlighted, c.highlighted);
+    }
+    const SecurityInspection held = SecurityInspection::of(index, aaa);
+    EXPECT_EQ(held.allocation[0], (SecurityInspection::Slice {QStringLiteral("BBB"), dec("500"), false}));
+    EXPECT_EQ(held.position->costBasis, dec("245"));
+}
+
+TEST_F(InvestingViewTest, PriceChartDrawsAnyHistoryAndTheDonutEveryHolding)
+{
+    const auto history = [](int points) {
+        QList<PricePoint> list;
+        for (int i = 0; i < points; ++i) {
+            list.append(PricePoint {day(1).addingSeconds(i * 86400LL), Decimal(20 + i)});
+        }
+        return list;
+    };
+    InvestingView view(context);
+    view.show();
+    view.select(aaa);
+    SecurityInspector& inspector = *view.inspector();
+    for (const int points : {0, 1, 30}) {
+        SCOPED_TRACE(points);
+        store->mutate(QStringLiteral("Update Prices"), [&](Library& l) {
+            for (std::size_t i = 0; i < l.securities.size(); ++i) {
+                if (l.securities[i].id == aaa) {
+                    l.securities.mutableAt(i).priceHistory = history(points);
+                }
+            }
+        });
+        settle();
+        ASSERT_EQ(inspector.priceChart()->points().size(), points);
+        EXPECT_FALSE(inspector.priceChart()->isHidden());
+        EXPECT_EQ(inspector.priceChart()->height(), 140);
+        if (points > 0) {
+            EXPECT_EQ(inspector.priceChart()->points().back().value, 20.0 + points - 1);
+        }
+    }
+    const QList<DonutChart::Item> allocation = inspector.allocationChart()->items();
+    EXPECT_EQ(allocation,
+        (QList<DonutChart::Item> {{QStringLiteral("BBB"), dec("500")}, {QStringLiteral("AAA"), dec("300")}}));
+    EXPECT_EQ(inspector.allocationLegend()->items(), allocation);
+}
+
+TEST_F(InvestingViewTest, PriceAxisMarksAHandfulOfMonths)
+{
+    const auto span = [](int days) {
+        return QList<PricePoint> {
+            PricePoint {day(1), Decimal(1)}, PricePoint {day(1).addingSeconds(days * 86400LL), Decimal(2)}};
+    };
+    EXPECT_EQ(SecurityInspector::monthStride({}), 1);
+    EXPECT_EQ(SecurityInspector::monthStride(span(90)), 1);
+    EXPECT_EQ(SecurityInspector::monthStride(span(365)), 3);
+    EXPECT_EQ(SecurityInspector::monthStride(span(5 * 365)), 24);
+}
+
+TEST_F(InvestingViewTest, EmptyPortfolioOffersAnAccountAndAnInspectorPanel)
+{
+    library.investmentTransactions = {};
+    apply();
+    InvestingView view(context);
+    view.show();
+    EXPECT_FALSE(view.noHoldingsPanel()->isHidden());
+    EXPECT_EQ(view.noHoldingsPanel()->title(), QStringLiteral("No Holdings"));
+    EXPECT_EQ(view.marketValueMetric()->amount(), Decimal());
+    EXPECT_TRUE(view.gainPercentLabel()->text().isEmpty());
+    EXPECT_EQ(view.cashMetric()->amount(), dec("1000"));
+    EXPECT_TRUE(view.inspector()->showsNoSecurity());
+    view.noHoldingsPanel()->actionButton()->click();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::newAccount());
+}
+
+TEST_F(InvestingViewTest, RecordActivityNeedsAnOpenInvestmentAccount)
+{
+    InvestingView view(context);
+    view.show();
+    QAction* record = view.action(QStringLiteral("investing.recordActivity"));
+    EXPECT_TRUE(record->isEnabled());
+    record->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::investment(std::nullopt, std::nullopt));
+    store->mutate(QStringLiteral("Edit Account"), [this](Library& l) {
+        for (std::size_t i = 0; i < l.accounts.size(); ++i) {
+            if (l.accounts[i].id == broker.id || l.accounts[i].id == retirement.id) {
+                l.accounts.mutableAt(i).isClosed = true;
+            }
+        }
+    });
+    settle();
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(view.cashMetric()->amount(), Decimal());
+}
+
+TEST_F(InvestingViewTest, RowsAndToolbarOpenTheirSheets)
+{
+    InvestingView view(context);
+    view.show();
+    std::unique_ptr<QMenu> none = view.contextMenu({});
+    EXPECT_TRUE(none->isEmpty());
+    std::unique_ptr<QMenu> menu = view.contextMenu({aaa});
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Edit Security…"));
+    menu->actions()[0]->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::security(aaa));
+
+    emit view.table()->doubleClicked(view.model()->index(0, 0));
+    EXPECT_EQ(appState->sheet(), ActiveSheet::security(bbb));
+    view.action(QStringLiteral("investing.newSecurity"))->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::security(std::nullopt));
+    view.action(QStringLiteral("investing.updatePrices"))->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::updatePrices());
+}
+
+} // namespace

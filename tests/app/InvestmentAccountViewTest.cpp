@@ -1,0 +1,227 @@
+#include "InvestingFixture.h"
+
+#include "frame/ScreenHeader.h"
+#include "investing/ActivityTableModel.h"
+#include "investing/HoldingsTableModel.h"
+#include "investing/InvestmentAccountView.h"
+#include "kit/Color.h"
+#include "kit/Metric.h"
+#include "kit/MoneyText.h"
+#include "kit/SegmentedPicker.h"
+#include "register/RegisterView.h"
+#include "shell/DetailView.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+
+using namespace tobaru;
+
+namespace
+{
+
+class InvestmentAccountViewTest : public InvestingFixture
+{
+protected:
+    std::unique_ptr<InvestmentAccountView> view(const Account& account)
+    {
+        auto made = std::make_unique<InvestmentAccountView>(account, context, [] {});
+        // A hidden screen waits to be shown before it redraws.
+        made->show();
+        return made;
+    }
+
+    QString money(const char* amount, bool sign = false) const
+    {
+        return MoneyText::formatted(dec(amount), sign, u"CAD", Formatting());
+    }
+
+    static QString cell(const ActivityTableModel& model, int row, int column, int role = Qt::DisplayRole)
+    {
+        return model.data(model.index(row, column), role).toString();
+    }
+
+    static QStringList actionTexts(const QList<QAction*>& actions)
+    {
+        QStringList texts;
+        for (const QAction* action : actions) {
+            texts.append(action->text());
+        }
+        return texts;
+    }
+};
+
+TEST_F(InvestmentAccountViewTest, HeaderMetricsAddHoldingsAndCash)
+{
+    auto shown = view(broker);
+    EXPECT_EQ(shown->header()->title(), QStringLiteral("Broker & Co"));
+    EXPECT_EQ(shown->header()->subtitle(), QStringLiteral("Northern <b>Investments</b>"));
+    EXPECT_EQ(shown->holdingsMetric()->amount(), dec("700"));
+    EXPECT_EQ(shown->cashMetric()->amount(), dec("257"));
+    EXPECT_EQ(shown->totalValueMetric()->amount(), dec("957"));
+    EXPECT_EQ(shown->gainMetric()->amount(), dec("-55"));
+    EXPECT_EQ(shown->gainMetric()->amountText(), money("-55"));
+
+    // Cash only: the total is the cash. An institution left empty gives the type's title.
+    auto cashOnly = view(closed);
+    EXPECT_EQ(cashOnly->header()->subtitle(), title(AccountType::brokerage));
+    EXPECT_EQ(cashOnly->totalValueMetric()->amount(), dec("500"));
+    EXPECT_EQ(cashOnly->gainMetric()->amount(), Decimal());
+    EXPECT_EQ(cashOnly->holdingsModel()->rowCount(), 0);
+    EXPECT_EQ(cashOnly->activityModel()->rowCount(), 0);
+}
+
+TEST_F(InvestmentAccountViewTest, HoldingsTableShowsTheAccountsOwnPositions)
+{
+    auto shown = view(broker);
+    const HoldingsTableModel& model = *shown->holdingsModel();
+    EXPECT_EQ(model.columnCount(), 6);
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.securityID(0), bbb);
+    EXPECT_EQ(model.data(model.index(1, model.sectionOf(HoldingsTableModel::gain))).toString(), money("45", true));
+    EXPECT_EQ(model.data(model.index(1, model.sectionOf(HoldingsTableModel::shares))).toString(), QStringLiteral("10"));
+}
+
+TEST_F(InvestmentAccountViewTest, ActivityIsNewestFirstWithLibraryOrderAtOneInstant)
+{
+    const QUuid morning = add(broker.id, ccc, day(7, 9), InvestmentAction::buy, "1", "10");
+    const QUuid tieA = add(broker.id, ccc, day(8), InvestmentAction::buy, "1", "10");
+    const QUuid tieB = add(broker.id, ccc, day(8), InvestmentAction::sell, "1", "10");
+    add(retirement.id, ccc, day(9), InvestmentAction::buy, "1", "10");
+    apply();
+    auto shown = view(broker);
+    const ActivityTableModel& model = *shown->activityModel();
+    QAbstractItemModelTester tester(shown->activityModel(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    ASSERT_EQ(model.rowCount(), 6); // the retirement account's entry is never listed
+    EXPECT_EQ(model.entryID(0), tieA);
+    EXPECT_EQ(model.entryID(1), tieB);
+    EXPECT_EQ(model.entryID(2), dividend); // 12:00 before 9:00 on the 7th
+    EXPECT_EQ(model.entryID(3), morning);
+    EXPECT_EQ(model.entryID(5), buyAAA);
+}
+
+TEST_F(InvestmentAccountViewTest, ActivityCells)
+{
+    const QUuid noSecurity = add(broker.id, std::nullopt, day(10), InvestmentAction::interest, "0", "0", "-3", "4");
+    const QUuid zeroFee = add(broker.id, ccc, day(11), InvestmentAction::sell, "2", "10");
+    apply();
+    auto shown = view(broker);
+    const ActivityTableModel& model = *shown->activityModel();
+    using M = ActivityTableModel;
+    struct Case {
+        const char* name;
+        QUuid id;
+        QString security;
+        QString shares;
+        QString price;
+        QString commission;
+        QString cash;
+        QVariant cashColour;
+    };
+    const Case cases[] = {
+        {"buy: commission shown, cash out in red", buyAAA, QStringLiteral("AAA"), QStringLiteral("10"), money("15"),
+            money("5"), money("-155"), QVariant(Color::red())},
+        {"dividend: no shares or price, cash in with a plus", dividend, QStringLiteral("AAA"), QString(), QString(),
+            QString(), money("12", true), QVariant()},
+        {"no security, negative commission blank", noSecurity, QStringLiteral("—"), QString(), QString(), QString(),
+            money("4", true), QVariant()},
+        {"zero commission blank", zeroFee, QStringLiteral("CCC"), QStringLiteral("2"), money("10"), QString(),
+            money("20", true), QVariant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = model.rowOf(c.id);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(cell(model, row, M::security), c.security);
+        EXPECT_EQ(cell(model, row, M::shares), c.shares);
+        EXPECT_EQ(cell(model, row, M::price), c.price);
+        EXPECT_EQ(cell(model, row, M::commission), c.commission);
+        EXPECT_EQ(cell(model, row, M::cashEffect), c.cash);
+        EXPECT_EQ(model.data(model.index(row, M::cashEffect), Qt::ForegroundRole), c.cashColour);
+    }
+    EXPECT_EQ(cell(model, model.rowOf(dividend), M::action), QStringLiteral("Dividend"));
+    EXPECT_EQ(cell(model, model.rowOf(dividend), M::date),
+        Formatting().date(day(7), context.clock->calendar(), ActivityTableModel::dateSkeleton));
+}
+
+TEST_F(InvestmentAccountViewTest, MenuEditsOneRowAndDeletesSeveralInOneUndoStep)
+{
+    auto shown = view(broker);
+    shown->setSegment(InvestmentAccountView::activity);
+    EXPECT_EQ(actionTexts(shown->activityMenu({buyAAA})->actions()),
+        (QStringList {QStringLiteral("Edit…"), QStringLiteral("Delete")}));
+    shown->activityMenu({buyAAA})->actions()[0]->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::investment(broker.id, buyAAA));
+
+    shown->selectActivity({buyAAA, dividend});
+    EXPECT_EQ(shown->activityTable()->selectionModel()->selectedRows().size(), 2);
+    std::unique_ptr<QMenu> menu = shown->activityMenu(shown->activitySelection());
+    ASSERT_EQ(actionTexts(menu->actions()), QStringList {QStringLiteral("Delete")});
+    const std::size_t steps = undo.undoCount();
+    menu->actions()[0]->trigger();
+    settle();
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_EQ(undo.undoActionName(), QStringLiteral("Delete Activity"));
+    EXPECT_EQ(shown->activityModel()->rowCount(), 1);
+    EXPECT_EQ(shown->cashMetric()->amount(), dec("400")); // 1000 - 600
+    // The deleted ids stay selected and match nothing.
+    EXPECT_EQ(shown->activitySelection(), (QSet<QUuid> {buyAAA, dividend}));
+
+    undo.undo();
+    settle();
+    EXPECT_EQ(shown->activityModel()->rowCount(), 3);
+    EXPECT_EQ(shown->cashMetric()->amount(), dec("257"));
+
+    // Double-click opens one entry; the delete key takes the selection.
+    emit shown->activityTable()->doubleClicked(shown->activityModel()->index(0, 0));
+    EXPECT_EQ(appState->sheet(), ActiveSheet::investment(broker.id, dividend));
+    shown->deleteActivity({});
+    EXPECT_EQ(undo.undoCount(), steps);
+}
+
+TEST_F(InvestmentAccountViewTest, SegmentsBringTheirOwnToolbar)
+{
+    auto shown = view(broker);
+    QSignalSpy toolbarChanges(shown.get(), &Screen::toolbarActionsChanged);
+    const QStringList own = {QStringLiteral("Edit Account"), QStringLiteral("Record Activity")};
+    EXPECT_EQ(actionTexts(shown->toolbarActions()), own);
+    shown->action(QStringLiteral("investmentAccount.recordActivity"))->trigger();
+    EXPECT_EQ(appState->sheet(), ActiveSheet::investment(broker.id, std::nullopt));
+
+    shown->segmentPicker()->pick(InvestmentAccountView::cash);
+    EXPECT_EQ(shown->segment(), InvestmentAccountView::cash);
+    ASSERT_NE(shown->registerView(), nullptr);
+    EXPECT_EQ(shown->registerView()->account().id, broker.id);
+    EXPECT_EQ(shown->toolbarActions(), shown->registerView()->toolbarActions());
+    EXPECT_FALSE(actionTexts(shown->toolbarActions()).contains(QStringLiteral("Record Activity")));
+    shown->segmentPicker()->pick(InvestmentAccountView::activity);
+    EXPECT_EQ(actionTexts(shown->toolbarActions()), own);
+    EXPECT_EQ(toolbarChanges.count(), 2);
+}
+
+TEST_F(InvestmentAccountViewTest, AnotherAccountStartsOnHoldingsWithNothingSelected)
+{
+    DetailView detail(context);
+    appState->setSelection(SidebarItem::account(broker.id));
+    auto* first = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
+    ASSERT_NE(first, nullptr);
+    first->setSegment(InvestmentAccountView::activity);
+    first->selectActivity({buyAAA});
+
+    appState->setSelection(SidebarItem::account(retirement.id));
+    auto* second = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->segment(), InvestmentAccountView::holdings);
+    EXPECT_TRUE(second->activitySelection().isEmpty());
+
+    appState->setSelection(SidebarItem::account(broker.id));
+    auto* again = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->segment(), InvestmentAccountView::holdings);
+    EXPECT_TRUE(again->activitySelection().isEmpty());
+}
+
+} // namespace
