@@ -437,6 +437,8 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     view->passwordField()->setText(systemPassword);
     settle();
     const QRect before = view->unlockButton()->geometry();
+    const int centre = view->unlockButton()->mapTo(view->panel(), view->unlockButton()->rect().center()).x();
+    EXPECT_NEAR(centre, view->panel()->width() / 2, 2) << "centred under the field";
     view->unlockButton()->click();
     settle();
     ASSERT_TRUE(app.screenLock()->isWorking());

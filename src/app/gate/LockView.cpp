@@ -50,7 +50,7 @@ LockView::LockView(ShellContext context, ScreenLock* lock, QWidget* parent)
     keepPlace.setRetainSizeWhenHidden(true);
     m_indicator->setSizePolicy(keepPlace);
     auto* balance = new QWidget;
-    balance->setFixedSize(m_indicator->sizeHint());
+    balance->setFixedSize(m_indicator->minimumSize());
     row->addWidget(m_indicator, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_unlock->setDefault(true);
