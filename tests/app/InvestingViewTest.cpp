@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 using namespace tobaru;
 
@@ -258,6 +259,26 @@ TEST_F(InvestingViewTest, PriceChartDrawsAnyHistoryAndTheDonutEveryHolding)
     EXPECT_EQ(allocation,
         (QList<DonutChart::Item> {{QStringLiteral("BBB"), dec("500")}, {QStringLiteral("AAA"), dec("300")}}));
     EXPECT_EQ(inspector.allocationLegend()->items(), allocation);
+}
+
+TEST_F(InvestingViewTest, ALongHistoryKeepsEachPixelColumnsExtremes)
+{
+    QList<PricePoint> history;
+    for (int i = 0; i < 1000; ++i) {
+        history.append(PricePoint {day(1).addingSeconds(i * 86400LL), Decimal(i == 500 ? 90 : (i == 501 ? 5 : 50))});
+    }
+    const QList<LineChart::Point> points = SecurityInspector::chartPoints(history, 100);
+    EXPECT_LE(points.size(), 202);
+    EXPECT_EQ(points.front().date, history.front().date);
+    EXPECT_EQ(points.back().date, history.back().date);
+    const auto [low, high] = std::minmax_element(
+        points.cbegin(), points.cend(), [](const auto& a, const auto& b) { return a.value < b.value; });
+    EXPECT_EQ(low->value, 5.0);
+    EXPECT_EQ(high->value, 90.0);
+    EXPECT_TRUE(
+        std::is_sorted(points.cbegin(), points.cend(), [](const auto& a, const auto& b) { return a.date < b.date; }));
+    // A short history is drawn point for point.
+    EXPECT_EQ(SecurityInspector::chartPoints(history.first(150), 100).size(), 150);
 }
 
 TEST_F(InvestingViewTest, PriceAxisMarksAHandfulOfMonths)

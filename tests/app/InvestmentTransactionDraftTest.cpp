@@ -174,6 +174,16 @@ TEST_F(InvestmentTransactionDraftTest, SaveNeedsAnExistingAccountAndASecurityAnd
     EXPECT_TRUE(draft.canSave(lib.index()));
 }
 
+TEST_F(InvestmentTransactionDraftTest, AnEntryWhoseSecurityIsGoneKeepsItUnlessAnotherIsChosen)
+{
+    const QUuid gone = QUuid::createUuid();
+    const QUuid orphan = lib.invest(beta, gone, utc(2024, 6, 4), InvestmentAction::buy, "2", "10");
+    InvestmentTransactionDraft draft = loaded(orphan);
+    EXPECT_EQ(draft.security(), gone);
+    EXPECT_TRUE(draft.canSave(lib.index()));
+    EXPECT_EQ(draft.savedEntry().securityID, gone);
+}
+
 TEST_F(InvestmentTransactionDraftTest, TotalsOfTheShareActions)
 {
     struct Case {

@@ -152,7 +152,8 @@ TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
             const bool canTry = !c.field.isEmpty();
             EXPECT_EQ(view->passwordField()->isVisible(), canTry);
             EXPECT_EQ(view->unlockButton()->isVisible(), canTry);
-            EXPECT_EQ(view->recoveryNote()->isVisible(), !canTry);
+            // Where only the system password could lift it, a refusal shows the way out too.
+            EXPECT_EQ(view->recoveryNote()->isVisible(), !canTry || !c.protectedFile);
             if (canTry) {
                 EXPECT_EQ(view->passwordField()->placeholderText(), c.field);
             } else {
@@ -437,6 +438,8 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     view->passwordField()->setText(systemPassword);
     settle();
     const QRect before = view->unlockButton()->geometry();
+    const int centre = view->unlockButton()->mapTo(view->panel(), view->unlockButton()->rect().center()).x();
+    EXPECT_NEAR(centre, view->panel()->width() / 2, 2) << "centred under the field";
     view->unlockButton()->click();
     settle();
     ASSERT_TRUE(app.screenLock()->isWorking());

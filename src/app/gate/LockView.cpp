@@ -50,7 +50,7 @@ LockView::LockView(ShellContext context, ScreenLock* lock, QWidget* parent)
     keepPlace.setRetainSizeWhenHidden(true);
     m_indicator->setSizePolicy(keepPlace);
     auto* balance = new QWidget;
-    balance->setFixedSize(m_indicator->sizeHint());
+    balance->setFixedSize(m_indicator->minimumSize());
     row->addWidget(m_indicator, 0, Qt::AlignVCenter);
     row->addStretch(1);
     m_unlock->setDefault(true);
@@ -75,6 +75,7 @@ LockView::LockView(ShellContext context, ScreenLock* lock, QWidget* parent)
         m_context.appState->setUnlocked(true);
     });
     connect(m_lock, &ScreenLock::failed, this, [this](const QString& message) {
+        m_failed = true;
         m_error->setMessage(message);
         // The field was off while the check ran; it takes the caret back at once.
         refresh();
@@ -100,8 +101,11 @@ void LockView::refresh()
     m_unlock->setVisible(possible);
     m_unlock->setEnabled(possible && !working && !m_password->text().isEmpty());
     m_indicator->setVisible(working);
-    m_recovery->setVisible(!possible);
-    if (!possible) {
+    // A system that refuses every password looks like a wrong one: with nothing else to lift the
+    // lock, the way out is shown after a failure too.
+    const bool recovery = !possible || (m_failed && m_lock->method() == ScreenLock::Method::systemPassword);
+    m_recovery->setVisible(recovery);
+    if (recovery) {
         m_recovery->setText(QStringLiteral("To remove the lock, quit Tobaru and set %1 to false in %2.")
                                 .arg(QLatin1StringView(Preferences::requireAuthenticationKey),
                                     QDir::toNativeSeparators(m_context.preferences->settings().fileName())));

@@ -110,7 +110,8 @@ QWidget* InvestmentAccountView::makeHeaderRow()
     m_cash = new Metric(QStringLiteral("Cash"));
     m_gain = new Metric(QStringLiteral("Unrealized Gain"), Decimal(), Color::green());
     for (Metric* metric : {m_totalValue, m_holdingsValue, m_cash, m_gain}) {
-        layout->addWidget(metric, 0, Qt::AlignVCenter);
+        // Room to show each figure whole: a metric shrinks its figure to fit what it is given.
+        layout->addWidget(metric, 1);
     }
     layout->addStretch(1);
     m_picker = new SegmentedPicker({QStringLiteral("Holdings"), QStringLiteral("Activity"), QStringLiteral("Cash")});

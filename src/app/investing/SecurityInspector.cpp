@@ -207,14 +207,9 @@ void SecurityInspector::showInspection()
     m_price->setCurrencyCode(code);
     m_price->setAmount(security.price);
 
-    QList<LineChart::Point> points;
-    points.reserve(security.priceHistory.size());
-    for (const PricePoint& point : security.priceHistory) {
-        points.append(LineChart::Point {point.date, point.price.doubleValue()});
-    }
     m_priceChart->setCurrencyCode(code);
     m_priceChart->setTimeScale(LineChart::TimeScale::months, monthStride(security.priceHistory));
-    m_priceChart->setPoints(points);
+    m_priceChart->setPoints(chartPoints(security.priceHistory, maximumChartColumns));
 
     QList<DonutChart::Item> items;
     items.reserve(m_inspection.allocation.size());
@@ -248,6 +243,53 @@ void SecurityInspector::showInspection()
         }
     }
     m_pages->setCurrentIndex(1);
+}
+
+QList<LineChart::Point> SecurityInspector::chartPoints(const QList<PricePoint>& history, int columns)
+{
+    QList<LineChart::Point> points;
+    const qsizetype count = history.size();
+    if (count <= 2 * static_cast<qsizetype>(columns)) {
+        points.reserve(count);
+        for (const PricePoint& point : history) {
+            points.append(LineChart::Point {point.date, point.price.doubleValue()});
+        }
+        return points;
+    }
+    // More points than the line has pixels: each column of the width keeps its lowest and its
+    // highest point, in date order, so the line looks the same and costs a fraction to draw.
+    points.reserve(2 * columns + 2);
+    const auto keep = [&](qsizetype at) {
+        if (points.isEmpty() || points.back().date < history[at].date) {
+            points.append(LineChart::Point {history[at].date, history[at].price.doubleValue()});
+        }
+    };
+    // The ends stay, so the line spans the whole history.
+    keep(0);
+    const double first = static_cast<double>(history.front().date.microseconds());
+    const double span = static_cast<double>(history.back().date.microseconds()) - first;
+    qsizetype start = 0;
+    for (int column = 0; column < columns && start < count; ++column) {
+        const double end = first + span * (column + 1) / columns;
+        qsizetype low = start;
+        qsizetype high = start;
+        qsizetype next = start;
+        while (
+            next < count && (column == columns - 1 || static_cast<double>(history[next].date.microseconds()) < end)) {
+            if (history[next].price < history[low].price) {
+                low = next;
+            }
+            if (history[next].price > history[high].price) {
+                high = next;
+            }
+            ++next;
+        }
+        keep(std::min(low, high));
+        keep(std::max(low, high));
+        start = next;
+    }
+    keep(count - 1);
+    return points;
 }
 
 int SecurityInspector::monthStride(const QList<PricePoint>& history)

@@ -2,6 +2,7 @@
 
 #include "SecurityInspection.h"
 #include "frame/ShellContext.h"
+#include "kit/LineChart.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -17,7 +18,6 @@ namespace tobaru
 
 class ChartLegend;
 class DonutChart;
-class LineChart;
 class Metric;
 class MoneyText;
 class UnavailablePanel;
@@ -43,6 +43,12 @@ public:
     LineChart* priceChart() const { return m_priceChart; }
     DonutChart* allocationChart() const { return m_allocationChart; }
     ChartLegend* allocationLegend() const { return m_allocationLegend; }
+
+    // The widest the price line is ever drawn, in pixels (the column is at most 420 wide).
+    static constexpr int maximumChartColumns = 420;
+    // The history as the line's points; beyond two points a pixel column, each column's lowest
+    // and highest only.
+    static QList<LineChart::Point> chartPoints(const QList<PricePoint>& history, int columns);
 
     // A month mark every so many months, so a history of any length gets a handful of marks.
     static int monthStride(const QList<PricePoint>& history);
