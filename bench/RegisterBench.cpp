@@ -12,11 +12,13 @@
 #include "support/LibraryGenerator.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -145,11 +147,30 @@ void BM_RegisterResort(benchmark::State& state)
 }
 BENCHMARK(BM_RegisterResort)->Unit(benchmark::kMillisecond);
 
+// How long a person takes from seeing the register to typing or clicking in it; work the
+// register starts as it opens may use it.
+constexpr int reachMilliseconds = 300;
+
+void waitForAPerson()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < reachMilliseconds) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+}
+
 // A click on the first row's badge: the edit with its undo step, the index rebuilt for the
-// whole library, the register brought up to date and drawn.
+// whole library, the register brought up to date and drawn; `arg` 1: while a search narrows
+// the table, so the search runs again over the new index.
 void BM_RegisterBadgeClick(benchmark::State& state)
 {
     std::unique_ptr<RegisterView> view = large().open();
+    if (state.range(0) != 0) {
+        waitForAPerson();
+        view->setSearchText(QStringLiteral("gro"));
+    }
     // The first edit of a store pays once for what later edits reuse; it is not timed.
     view->toggleCleared(0);
     QApplication::processEvents();
@@ -159,7 +180,64 @@ void BM_RegisterBadgeClick(benchmark::State& state)
         view->table()->viewport()->repaint();
     }
 }
-BENCHMARK(BM_RegisterBadgeClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterBadgeClick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Times `act` in a register just opened (nothing of its search or sort made for this index
+// before), a moment after the register is shown or at once. The open and the pause are not timed.
+template <typename Act> void inAFreshRegister(benchmark::State& state, bool pause, Act act)
+{
+    LargeRegister& r = large();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<RegisterView> view = r.open();
+        if (pause) {
+            waitForAPerson();
+        }
+        state.ResumeTiming();
+        act(*view);
+        view->table()->viewport()->repaint();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The first character typed into the search field, a moment after the register is shown
+// (`arg` 1) or at once (0).
+void BM_RegisterFirstKeystroke(benchmark::State& state)
+{
+    inAFreshRegister(state, state.range(0) != 0, [](RegisterView& view) { view.setSearchText(QStringLiteral("g")); });
+}
+BENCHMARK(BM_RegisterFirstKeystroke)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first character typed after an edit made a new index (the badge click is not timed).
+void BM_RegisterFirstKeystrokeAfterAnEdit(benchmark::State& state)
+{
+    std::unique_ptr<RegisterView> view = large().open();
+    waitForAPerson();
+    view->setSearchText(QStringLiteral("g"));
+    view->setSearchText({});
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->toggleCleared(0);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        view->setSearchText(QStringLiteral("g"));
+        view->table()->viewport()->repaint();
+        state.PauseTiming();
+        view->setSearchText({});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RegisterFirstKeystrokeAfterAnEdit)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first click on a text column's header: by payee (`arg` 0) or by category (1).
+void BM_RegisterFirstSortByText(benchmark::State& state)
+{
+    const RegisterColumn column = state.range(0) == 0 ? RegisterColumn::payee : RegisterColumn::category;
+    inAFreshRegister(state, true, [column](RegisterView& view) { view.sortBy(column); });
+}
+BENCHMARK(BM_RegisterFirstSortByText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A page of scrolling; counts how many rows' texts were made per page.
 void BM_RegisterScrollPage(benchmark::State& state)

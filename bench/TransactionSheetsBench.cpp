@@ -8,6 +8,8 @@
 #include "money/Clock.h"
 #include "reconcile/ReconcileTableModel.h"
 #include "reconcile/ReconcileView.h"
+#include "register/RegisterTableModel.h"
+#include "register/RegisterView.h"
 #include "shell/MainWindow.h"
 #include "store/LibraryStore.h"
 #include "store/PlainUndoManager.h"
@@ -201,6 +203,25 @@ void BM_SaveTransaction(benchmark::State& state)
 }
 BENCHMARK(BM_SaveTransaction)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Per iteration: the editor opened on `entry` with its memo changed (not timed), then Return,
+// every listener of the change run and the window drawn.
+void saveRepeatedly(benchmark::State& state, LargeLibraryWindow& window, const QUuid& entry)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.app->appState()->setSheet(ActiveSheet::editTransaction(entry));
+        QApplication::processEvents();
+        auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
+        QLineEdit* memo = editedMemo(editor);
+        state.ResumeTiming();
+        typeKey(memo, Qt::Key_Return);
+        // The sheet's closing and the screens' refresh run in the turns after the edit.
+        QApplication::processEvents();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+    }
+}
+
 // Save in the editor opened from an account's register, to the window drawn again with the
 // register showing the change: the upsert, the index rebuilt, the sheet closed and the register
 // refreshed and painted.
@@ -212,19 +233,48 @@ void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
     const QUuid entry = someSplitEntry(store->library());
     appState->setSelection(SidebarItem::account(store->library().transactions.findById(entry)->accountID));
     QApplication::processEvents();
-    for (auto _ : state) {
-        state.PauseTiming();
-        appState->setSheet(ActiveSheet::editTransaction(entry));
-        QApplication::processEvents();
-        auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
-        QLineEdit* memo = editedMemo(editor);
-        state.ResumeTiming();
-        typeKey(memo, Qt::Key_Return);
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
-    }
+    saveRepeatedly(state, window, entry);
 }
 BENCHMARK(BM_SaveToTheRegisterRedrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The account with the most entries: the register a person with decades of data lives in.
+QUuid largestAccount(const LibraryIndex& index)
+{
+    QUuid largest;
+    std::size_t most = 0;
+    for (const Account& account : index.accounts()) {
+        const std::size_t count = index.transactionsByAccount(account.id).size();
+        if (count > most) {
+            most = count;
+            largest = account.id;
+        }
+    }
+    return largest;
+}
+
+// As BM_SaveToTheRegisterRedrawn, in the largest register, the way a person gets there: the
+// row selected, the editor opened on it, the memo changed, then Return; timed until every
+// listener of the change (register, footer, sidebar, menus) has run and the window is drawn.
+// `arg` 1: with a search narrowing the register.
+void BM_SaveInTheLargestRegister(benchmark::State& state)
+{
+    LargeLibraryWindow& window = largeLibraryWindow();
+    LibraryStore* store = window.app->store();
+    AppState* appState = window.app->appState();
+    const QUuid account = largestAccount(*store->index());
+    appState->setSelection(SidebarItem::account(account));
+    QApplication::processEvents();
+    auto* view = window.app->mainWindow()->findChild<RegisterView*>();
+    view->setSearchText(state.range(0) != 0 ? QStringLiteral("gro") : QString());
+    QApplication::processEvents();
+    const QUuid entry = view->model()->id(std::min(5, view->model()->rowCount() - 1));
+    view->select({entry});
+    QApplication::processEvents();
+    saveRepeatedly(state, window, entry);
+    state.counters["rows"] = static_cast<double>(store->index()->transactionsByAccount(account).size());
+    view->setSearchText({});
+}
+BENCHMARK(BM_SaveInTheLargestRegister)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One tick in a reconciliation listing 5,000 unreconciled rows: the model's change and the
 // figures shown again.

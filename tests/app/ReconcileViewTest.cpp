@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace tobaru;
@@ -161,4 +162,60 @@ TEST_F(ReconcileViewTest, EscapeCancelsAndUnreadableBalanceCannotFinish)
     press(balance, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(store->library() == before);
+}
+
+TEST_F(ReconcileViewTest, FinishButtonKeepsItsTitleWhateverTheFigures)
+{
+    // Cleared is 650.00: these endings leave differences of 28,724.06 and 999,999,999,999.99.
+    for (const char* ending : {"29374.06", "1000000000649.99", "-28074.06"}) {
+        SCOPED_TRACE(ending);
+        open();
+        auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
+        balance->setFocus();
+        balance->selectAll();
+        for (const QChar c : QString::fromLatin1(ending)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(balance, &key);
+        }
+        press(balance, Qt::Key_Tab);
+        settle();
+        dialog->adjustSize();
+        settle();
+        ASSERT_FALSE(view->reconciliation().isBalanced());
+        QPushButton* finish = view->finishButton();
+        EXPECT_EQ(finish->text(), QStringLiteral("Finish with Adjustment"));
+        EXPECT_GE(finish->width(), finish->sizeHint().width());
+        EXPECT_TRUE(
+            view->rect().contains(finish->geometry().translated(finish->parentWidget()->mapTo(view, QPoint()))));
+        for (const MoneyText* figure : view->findChildren<MoneyText*>()) {
+            EXPECT_GE(figure->width(), figure->sizeHint().width()) << figure->text().toStdString();
+        }
+        EXPECT_GE(view->width(), 720);
+        dialog.reset();
+    }
+}
+
+TEST_F(ReconcileViewTest, ArrowsMoveAndSpaceTicks)
+{
+    open();
+    QTableView* table = view->table();
+    EXPECT_TRUE(table->focusPolicy() & Qt::TabFocus);
+    dialog->activateWindow();
+    QApplication::setActiveWindow(dialog.get());
+    table->setFocus(Qt::TabFocusReason);
+    settle();
+    // B (ticked on opening) then C.
+    ASSERT_EQ(table->currentIndex().row(), 0);
+    press(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    const Decimal before = view->reconciliation().clearedTotal();
+    press(table, Qt::Key_Space);
+    EXPECT_EQ(view->reconciliation().clearedTotal(), before - Decimal(30));
+    EXPECT_EQ(view->model()->index(1, ReconcileTableModel::tick).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+        Qt::Checked);
+    press(table, Qt::Key_Up);
+    press(table, Qt::Key_Space);
+    EXPECT_EQ(view->reconciliation().clearedTotal(), before - Decimal(30) + Decimal(50));
+    press(table, Qt::Key_Space);
+    EXPECT_EQ(view->reconciliation().clearedTotal(), before - Decimal(30));
 }

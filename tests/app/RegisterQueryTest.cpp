@@ -5,6 +5,8 @@
 #include "register/RegisterQuery.h"
 #include "register/RegisterTotals.h"
 
+#include <functional>
+
 using namespace tobaru;
 using namespace Qt::StringLiterals;
 
@@ -93,7 +95,17 @@ TEST_F(RegisterQueryTest, SearchFindsEachFieldInTurn)
         {u"a12"_s, {}}, // ...and only exactly
         {u"Food"_s, {"t1"}}, // tag
         {u"25.5"_s, {"t1"}}, // the amount's digits, whatever the sign
-        {u"-25"_s, {}}, // never a minus sign
+        {u"-25"_s, {}}, // a minus sign only where the whole amount is meant
+        // A plain number finds the amount equal to it, however many zeros it is written with;
+        // with a minus sign only the outflow.
+        {u"25.50"_s, {"t1"}},
+        {u"-25.50"_s, {"t1"}},
+        {u"25.500"_s, {"t1"}},
+        {u"1250.00"_s, {"t5"}},
+        {u"-1250"_s, {"t5"}},
+        {u"100.0"_s, {"t2"}},
+        {u"-100"_s, {}}, // t2 is an inflow
+        {u"1e3"_s, {}}, // not a plain number
         {u"1,250"_s, {}}, // nor grouping
         {u"1250"_s, {"t5"}},
         {u"  \tlandlord "_s, {"t5"}}, // spaces and tabs around are not searched
@@ -290,4 +302,82 @@ TEST_F(RegisterQueryTest, RowEditsAndTheirUndoTitles)
     EXPECT_EQ(undo.undoActionName(), u"Delete Transactions"_s);
     undo.undo();
     EXPECT_NE(store->index()->transactionByID(mirror.id), nullptr);
+}
+
+TEST_F(RegisterQueryTest, WhatAQueryKeepsAcrossAnEditMatchesAFreshQuery)
+{
+    // One query lives across the edits, its texts made before each (on another thread, or
+    // carried over); after each edit it must find and order exactly as a query made afresh.
+    RegisterQuery kept(QLocale(u"en_CA"_s));
+    kept.setIndex(store->index(), chequing.id);
+    kept.prepare();
+    const QStringList searches = {u"metro"_s, u"Grocer"_s, u"Savings"_s, u"Mom"_s, u"30"_s, u"-99.90"_s, u"rent"_s,
+        u"x"_s, u"Household"_s, u"Fuel & Gas"_s};
+    const auto warm = [&] {
+        for (const QString& search : searches) {
+            RegisterQuery::Criteria c = criteria(RegisterFilter::all, search);
+            c.sortOrder = {{RegisterColumn::category, true}, {RegisterColumn::payee, false}};
+            (void)kept.positions(c);
+        }
+    };
+    struct Case {
+        const char* edit;
+        std::function<void(Library&)> change;
+    };
+    const Case cases[] = {
+        {"payee",
+            [&](Library& l) {
+                l.transactions.modify(
+                    *l.transactions.indexOfId(t1.id), [](Transaction& t) { t.payee = u"Metro Market"_s; });
+            }},
+        {"amount",
+            [&](Library& l) {
+                l.transactions.modify(
+                    *l.transactions.indexOfId(t4.id), [](Transaction& t) { t.amount = Decimal::fromCents(-9990); });
+            }},
+        {"added",
+            [&](Library& l) {
+                LibraryOperations::upsert(l, entry(at(2026, 3, 5, 9), u"New Grocer"_s, "-12", groceries));
+            }},
+        {"moved",
+            [&](Library& l) {
+                l.transactions.modify(*l.transactions.indexOfId(t5.id), [&](Transaction& t) {
+                    t.date = at(2026, 1, 1, 9);
+                    t.memo = u"x"_s;
+                });
+            }},
+        {"deleted", [&](Library& l) { LibraryOperations::deleteTransactions(l, {t1.id}); }},
+        {"category renamed",
+            [&](Library& l) {
+                l.categories.modify(*l.categories.indexOfId(groceries), [](auto& e) { e.name = u"Household"_s; });
+            }},
+        {"account renamed",
+            [&](Library& l) {
+                l.accounts.modify(*l.accounts.indexOfId(savings.id), [](auto& e) { e.name = u"Mom & Dad"_s; });
+            }},
+        {"many added",
+            [&](Library& l) {
+                for (int i = 0; i < 200; ++i) {
+                    LibraryOperations::upsert(
+                        l, entry(at(2026, 2, 1 + i % 28, 9), u"Fuel & Gas %1"_s.arg(i), "-30", groceries));
+                }
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        warm();
+        store->mutate(u"Edit"_s, c.change);
+        kept.setIndex(store->index(), chequing.id);
+        kept.prepare();
+        RegisterQuery fresh(QLocale(u"en_CA"_s));
+        fresh.setIndex(store->index(), chequing.id);
+        for (const QString& search : searches) {
+            RegisterQuery::Criteria crit = criteria(RegisterFilter::all, search);
+            for (const RegisterColumn column :
+                {RegisterColumn::payee, RegisterColumn::category, RegisterColumn::checkNumber}) {
+                crit.sortOrder = {{column, true}};
+                EXPECT_EQ(kept.positions(crit), fresh.positions(crit)) << search.toStdString();
+            }
+        }
+    }
 }

@@ -1,8 +1,12 @@
 #include "RegisterFixture.h"
 
 #include "frame/Confirmation.h"
+#include "kit/ActionText.h"
+#include "kit/ClearedBadge.h"
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
+#include "kit/RowColors.h"
+#include "register/RegisterBadgeDelegate.h"
 #include "register/RegisterEdits.h"
 #include "register/RegisterFooter.h"
 #include "register/RegisterTableModel.h"
@@ -13,13 +17,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <functional>
@@ -87,7 +95,7 @@ protected:
     {
         QStringList out;
         for (QAction* a : menu->actions()) {
-            out.append(a->isSeparator() ? u"--"_s : a->text());
+            out.append(a->isSeparator() ? u"--"_s : ActionText::shown(a->text()));
         }
         return out;
     }
@@ -96,7 +104,7 @@ protected:
     {
         const QStringList parts = path.split(u'/');
         for (QAction* a : menu->actions()) {
-            if (a->text() == parts[0]) {
+            if (ActionText::shown(a->text()) == parts[0]) {
                 return parts.size() == 1 ? a : menuAction(a->menu(), parts.mid(1).join(u'/'));
             }
         }
@@ -335,4 +343,184 @@ TEST_F(RegisterViewTest, EmptyStatesAndToolbar)
     view->filterPicker()->setCurrentIndex(5);
     emit view->filterPicker()->activated(5);
     EXPECT_EQ(view->filter(), RegisterFilter::uncleared);
+}
+
+TEST_F(RegisterViewTest, MenuEntriesNamedFromTheLibraryShowTheirNamesAsWritten)
+{
+    QUuid auto_;
+    store->mutate(u"Names"_s, [&](Library& l) {
+        l.accounts.modify(*l.accounts.indexOfId(savings.id), [](auto& e) { e.name = u"Mom & Dad"_s; });
+        auto_ = category(l, u"Auto & Transport"_s, CategoryKind::expense);
+        const QUuid taxes = category(l, u"Taxes"_s, CategoryKind::expense);
+        Category child;
+        child.id = QUuid::createUuid();
+        child.name = u"CPP & EI"_s;
+        child.parentID = taxes;
+        l.categories.append(child);
+        category(l, u"Gifts & Prizes"_s, CategoryKind::income);
+    });
+    // Each entry built from a name, on one row and on several.
+    struct Case {
+        QSet<QUuid> rows;
+        QString path;
+    };
+    const Case cases[] = {
+        {{t3.id}, u"Go to Mom & Dad"_s},
+        {{t1.id}, u"Set Category/Auto & Transport"_s},
+        {{t1.id}, u"Set Category/Taxes: CPP & EI"_s},
+        {{t1.id}, u"Set Category/Gifts & Prizes"_s},
+        {{t1.id, t4.id}, u"Set Category/Auto & Transport"_s},
+        {{t1.id}, u"Mark As/Reconciled"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        std::unique_ptr<QMenu> menu = view->contextMenu(c.rows);
+        QAction* action = menuAction(menu.get(), c.path);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(ActionText::shown(action->text()), c.path.split(u'/').last());
+    }
+    std::unique_ptr<QMenu> menu = view->contextMenu({t1.id});
+    menuAction(menu.get(), u"Set Category/Auto & Transport"_s)->trigger();
+    EXPECT_EQ(stored(t1.id).categoryID, auto_);
+}
+
+TEST_F(RegisterViewTest, RightClickKeepsASelectionItFallsInAndSelectsARowOutsideIt)
+{
+    view->select({t1.id, t4.id});
+    EXPECT_EQ(view->menuRows(view->model()->shownRow(t4.id)), (QSet<QUuid> {t1.id, t4.id}));
+    EXPECT_EQ(view->selection(), (QSet<QUuid> {t1.id, t4.id}));
+    EXPECT_EQ(view->menuRows(view->model()->shownRow(t5.id)), QSet<QUuid> {t5.id});
+    EXPECT_EQ(view->selection(), QSet<QUuid> {t5.id});
+    EXPECT_EQ(view->table()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(view->menuRows(-1).isEmpty());
+}
+
+TEST_F(RegisterViewTest, NewOrderShowsItsTopOrTheSelectedRow)
+{
+    store->mutate(u"Many"_s, [&](Library& l) {
+        for (int i = 0; i < 300; ++i) {
+            Transaction t = entry(
+                at(2025, 1, 1, 9).addingMicroseconds(qint64(i) * 3'600'000'000), u"Shop %1"_s.arg(i), "-1", groceries);
+            t.cleared = i % 3 == 0 ? ClearedState::cleared : ClearedState::uncleared;
+            LibraryOperations::upsert(l, t);
+        }
+    });
+    view->resize(900, 300);
+    settle();
+    QScrollBar* bar = view->table()->verticalScrollBar();
+    const auto shownAt = [&](const QUuid& id) {
+        const QRect rect = view->table()->visualRect(view->model()->index(view->model()->shownRow(id), 1));
+        return rect.isValid() && view->table()->viewport()->rect().contains(rect.center());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::optional<QUuid> selected;
+    };
+    const Case cases[] = {
+        {"sort by the cleared column", [&] { view->sortBy(RegisterColumn::cleared); }, std::nullopt},
+        {"sort back", [&] { view->sortBy(RegisterColumn::cleared); }, std::nullopt},
+        {"search", [&] { view->setSearchText(u"Shop 1"_s); }, std::nullopt},
+        {"filter", [&] { view->setFilter(RegisterFilter::uncleared); }, std::nullopt},
+        {"search clear", [&] { view->setSearchText({}); }, std::nullopt},
+        {"sort with a row selected", [&] { view->sortBy(RegisterColumn::payee); }, t4.id},
+        {"search keeping it", [&] { view->setSearchText(u"Corner"_s); }, t4.id},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->select(c.selected ? QSet<QUuid> {*c.selected} : QSet<QUuid> {});
+        view->setSearchText(view->searchText()); // no change
+        bar->setValue(bar->maximum() / 2);
+        c.change();
+        settle();
+        if (c.selected) {
+            EXPECT_TRUE(shownAt(*c.selected));
+        } else {
+            EXPECT_EQ(bar->value(), 0);
+        }
+    }
+    // An edit keeps the rows on screen where they were.
+    view->setSearchText({});
+    view->select({});
+    bar->setValue(bar->maximum() / 2);
+    const int before = bar->value();
+    RegisterEdits::markAs(*store, ClearedState::cleared, {t5.id});
+    settle();
+    EXPECT_EQ(bar->value(), before);
+}
+
+TEST_F(RegisterViewTest, SelectedRowsDrawBadgeAndPayeeInTheirGroupsHighlightedText)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Active, QPalette::HighlightedText, QColor(u"#fffffe"_s));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(u"#101010"_s));
+    palette.setColor(QPalette::Active, QPalette::Text, QColor(u"#202020"_s));
+    palette.setColor(QPalette::Inactive, QPalette::Text, QColor(u"#303030"_s));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(u"#909090"_s));
+    const QStyle::State enabled = QStyle::State_Enabled;
+    struct Case {
+        const char* what;
+        QStyle::State state;
+        QColor badge;
+        QColor payee;
+    };
+    const Case cases[] = {
+        {"selected, focused", enabled | QStyle::State_Active | QStyle::State_Selected, QColor(u"#fffffe"_s),
+            QColor(u"#fffffe"_s)},
+        {"selected, not focused", enabled | QStyle::State_Selected, QColor(u"#101010"_s), QColor(u"#101010"_s)},
+        {"not selected", enabled | QStyle::State_Active, ClearedBadge::color(ClearedState::cleared, palette),
+            QColor(u"#202020"_s)},
+        {"not selected, not focused", enabled, ClearedBadge::color(ClearedState::cleared, palette),
+            QColor(u"#303030"_s)},
+        {"disabled", QStyle::State_None, ClearedBadge::color(ClearedState::cleared, palette), QColor(u"#909090"_s)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStyleOptionViewItem option;
+        option.palette = palette;
+        option.state = c.state;
+        EXPECT_EQ(RegisterBadgeDelegate::color(ClearedState::cleared, option), c.badge);
+        EXPECT_EQ(RowColors::text(option), c.payee);
+    }
+
+    // Drawn: a selected cleared row's badge is in the highlighted text colour.
+    const int row = view->model()->shownRow(t1.id);
+    QStyleOptionViewItem option;
+    option.palette = palette;
+    option.palette.setColor(QPalette::Active, QPalette::Highlight, QColor(u"#0000ff"_s));
+    option.state = enabled | QStyle::State_Active | QStyle::State_Selected;
+    option.rect = QRect(0, 0, 22, 22);
+    QImage image(22, 22, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+        QPainter painter(&image);
+        RegisterBadgeDelegate delegate;
+        delegate.paint(&painter, option, view->model()->index(row, 0));
+    }
+    int light = 0;
+    for (int y = 0; y < 22; ++y) {
+        for (int x = 0; x < 22; ++x) {
+            light += QColor(image.pixel(x, y)).lightness() > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(light, 10) << "the check shows on the highlight";
+}
+
+TEST_F(RegisterViewTest, HeadersTagsAndEmptyStateUseTheirRoom)
+{
+    QAbstractItemModel* model = view->model();
+    for (const RegisterColumn column : {RegisterColumn::payment, RegisterColumn::deposit, RegisterColumn::balance}) {
+        EXPECT_TRUE(model->headerData(int(column), Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignTrailing);
+    }
+    EXPECT_TRUE(model->headerData(int(RegisterColumn::payee), Qt::Horizontal, Qt::TextAlignmentRole).toInt()
+        & Qt::AlignLeading);
+    const QFontMetrics metrics(view->table()->font());
+    EXPECT_GE(view->table()->columnWidth(int(RegisterColumn::tags)), metrics.horizontalAdvance(u"Vacation, Tax"_s));
+
+    view->setSearchText(u"a search that finds nothing at all in this register"_s);
+    settle();
+    auto* title = view->emptyStateView()->findChild<QLabel*>(u"emptyTitle"_s);
+    auto* description = view->emptyStateView()->findChild<QLabel*>(u"emptyDescription"_s);
+    EXPECT_GE(description->width(), QFontMetrics(description->font()).horizontalAdvance(description->text()));
+    EXPECT_GE(title->width(), QFontMetrics(title->font()).horizontalAdvance(title->text()));
 }

@@ -4,15 +4,18 @@
 #include "frame/SheetScaffold.h"
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
+#include "kit/FocusChain.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
 #include "ops/LibraryOperations.h"
 #include "transactions/TransactionEditor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCompleter>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -291,8 +294,8 @@ TEST_F(TransactionEditorTest, SplitModeShowsTheLinesTotal)
     EXPECT_EQ(total->amount(), dec("54.20"));
     settle();
     QList<AmountField*> lines;
-    for (AmountField* field : editor->findChildren<AmountField*>()) {
-        if (field->objectName().isEmpty() && field->isVisible()) {
+    for (AmountField* field : editor->findChildren<AmountField*>(QStringLiteral("lineAmount"))) {
+        if (field->isVisible()) {
             lines.append(field);
         }
     }
@@ -302,4 +305,65 @@ TEST_F(TransactionEditorTest, SplitModeShowsTheLinesTotal)
     editor->scaffold()->primaryButton()->click();
     EXPECT_EQ(stored(grocerID)->amount, dec("-64.20"));
     EXPECT_EQ(stored(grocerID)->splits.size(), 2);
+}
+
+TEST_F(TransactionEditorTest, TabFollowsTheFormInEachMode)
+{
+    // A widget's name in the chain: its own, else its row's and its title.
+    const auto chain = [this] {
+        QStringList names;
+        auto* first = find<SegmentedPicker>("kind")->findChildren<QAbstractButton*>().front();
+        for (QWidget* widget : FocusChain::walk(first)) {
+            QString name = widget->objectName();
+            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && name.isEmpty()) {
+                name = (button->parentWidget()->objectName().isEmpty() ? QString()
+                                                                       : button->parentWidget()->objectName() + u'/')
+                    + button->text();
+            }
+            names.append(name);
+        }
+        return names;
+    };
+    const QStringList top = {"kind/Payment", "kind/Deposit", "kind/Transfer", "account", "date", "payee"};
+    const QStringList bottom = {"memo", "checkNumber", "tags", "status", "destructiveButton", "Cancel", "Save"};
+    struct Case {
+        const char* mode;
+        std::function<void()> open;
+        QStringList middle;
+    };
+    const Case cases[] = {
+        {"plain", [&] { open(grocerID); }, {"amount", "category", "splitAcross"}},
+        {"split",
+            [&] {
+                open(grocerID);
+                find<QPushButton>("splitAcross")->click();
+                find<QPushButton>("addSplitLine")->click();
+            },
+            {"lineCategory", "lineMemo", "lineAmount", "removeSplitLine", "lineCategory", "lineMemo", "lineAmount",
+                "removeSplitLine", "lineCategory", "lineMemo", "lineAmount", "removeSplitLine", "addSplitLine",
+                "removeSplits"}},
+        {"transfer", [&] { open(transferID); },
+            {"amount", "direction/Money Out", "direction/Money In", "transferAccount"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        c.open();
+        // Something to save, so Save is in the chain.
+        type(find<QLineEdit>("memo"), QStringLiteral("x"));
+        settle();
+        EXPECT_EQ(chain().join(u", "), (top + c.middle + bottom).join(u", "));
+    }
+}
+
+TEST_F(TransactionEditorTest, SectionsShareOneLabelColumn)
+{
+    open(grocerID);
+    settle();
+    const auto left = [this](const char* name) {
+        QWidget* field = find(name);
+        return field->mapTo(editor, QPoint(0, 0)).x();
+    };
+    EXPECT_EQ(left("payee"), left("category"));
+    EXPECT_EQ(left("payee"), left("memo"));
+    EXPECT_EQ(left("payee"), left("status"));
 }

@@ -6,6 +6,7 @@
 #include "kit/AmountField.h"
 #include "kit/Color.h"
 #include "kit/Icons.h"
+#include "kit/ShortDate.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -142,7 +143,7 @@ QWidget* AccountEditor::makeForm()
 
     m_openingDate = new QDateEdit;
     m_openingDate->setCalendarPopup(true);
-    m_openingDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_openingDate->setDisplayFormat(ShortDate::editFormat());
     const DateComponents opening = m_calendar.components(m_draft.draft.openingDate);
     m_openingDate->setDate(QDate(opening.year, opening.month, opening.day));
     connect(m_openingDate, &QDateEdit::dateChanged, this, [this](QDate date) {

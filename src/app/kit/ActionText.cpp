@@ -1,5 +1,7 @@
 #include "ActionText.h"
 
+#include <QMenu>
+
 namespace tobaru
 {
 
@@ -21,6 +23,16 @@ QString ActionText::shown(const QString& text)
         shown += text[i];
     }
     return shown;
+}
+
+QAction* ActionText::addAction(QMenu* menu, const QString& text)
+{
+    return menu->addAction(literal(text));
+}
+
+QMenu* ActionText::addMenu(QMenu* menu, const QString& text)
+{
+    return menu->addMenu(literal(text));
 }
 
 } // namespace tobaru

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QAction;
+class QMenu;
+
 namespace tobaru
 {
 
@@ -15,6 +18,11 @@ public:
     static QString literal(const QString& text);
     // The text a control shows: mnemonic marks dropped, "&&" read as one "&".
     static QString shown(const QString& text);
+
+    // A menu item or submenu titled with the text as written: the one way menus built from
+    // library data add their entries.
+    static QAction* addAction(QMenu* menu, const QString& text);
+    static QMenu* addMenu(QMenu* menu, const QString& text);
 };
 
 } // namespace tobaru

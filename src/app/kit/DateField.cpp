@@ -1,6 +1,6 @@
 #include "DateField.h"
 
-#include <QLocale>
+#include "ShortDate.h"
 
 namespace tobaru
 {
@@ -10,7 +10,7 @@ DateField::DateField(const Calendar& calendar, QWidget* parent)
     , m_calendar(calendar)
 {
     setCalendarPopup(true);
-    setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    setDisplayFormat(ShortDate::editFormat());
     setValue(m_value);
     connect(this, &QDateEdit::dateChanged, this, &DateField::dayEdited);
 }

@@ -258,7 +258,56 @@ QString Formatting::number(const Decimal& value, int minFractionDigits, int maxF
     return Engine::format(m_engine->number(minFractionDigits, maxFractionDigits), value);
 }
 
+namespace
+{
+
+// The locale's format for a date skeleton (or, `asPattern`, for a pattern as given), made
+// once per engine; null where ICU has none. Called with the engine's mutex held.
+icu::SimpleDateFormat* dateFormat(std::unique_ptr<icu::DateTimePatternGenerator>& generator,
+    const icu::Locale& dateLocale, std::map<std::u16string, std::unique_ptr<icu::SimpleDateFormat>>& dates,
+    QStringView skeleton, bool asPattern = false)
+{
+    std::u16string key(skeleton.utf16(), skeleton.utf16() + skeleton.size());
+    if (asPattern) {
+        key.insert(0, u"pattern:");
+    }
+    auto it = dates.find(key);
+    if (it == dates.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        if (!generator) {
+            generator.reset(icu::DateTimePatternGenerator::createInstance(dateLocale, status));
+        }
+        std::unique_ptr<icu::SimpleDateFormat> format;
+        if (U_SUCCESS(status) && generator) {
+            const icu::UnicodeString pattern
+                = asPattern ? toUnicode(skeleton) : generator->getBestPattern(toUnicode(skeleton), status);
+            if (U_SUCCESS(status)) {
+                format = std::make_unique<icu::SimpleDateFormat>(pattern, dateLocale, status);
+            }
+            if (U_FAILURE(status)) {
+                format.reset();
+            } else {
+                format->setTimeZone(*icu::TimeZone::getGMT());
+            }
+        }
+        it = dates.emplace(key, std::move(format)).first;
+    }
+    return it->second.get();
+}
+
+} // namespace
+
 QString Formatting::date(Instant t, const Calendar& calendar, QStringView skeleton) const
+{
+    return date(t, calendar, skeleton, false);
+}
+
+QString Formatting::dateInPattern(Instant t, const Calendar& calendar, QStringView pattern) const
+{
+    return date(t, calendar, pattern, true);
+}
+
+QString Formatting::date(Instant t, const Calendar& calendar, QStringView skeleton, bool asPattern) const
 {
     // The wall-clock fields come from our calendar, so the zone rules are the same ones the
     // rest of the program uses; ICU only lays them out, as if in UTC.
@@ -267,38 +316,32 @@ QString Formatting::date(Instant t, const Calendar& calendar, QStringView skelet
                                   + c.hour * 3600.0 + c.minute * 60.0 + c.second)
         * 1000.0;
 
-    const std::u16string key(skeleton.utf16(), skeleton.utf16() + skeleton.size());
     const std::lock_guard lock(m_engine->mutex);
-    auto it = m_engine->dates.find(key);
-    if (it == m_engine->dates.end()) {
-        UErrorCode status = U_ZERO_ERROR;
-        if (!m_engine->patternGenerator) {
-            m_engine->patternGenerator.reset(
-                icu::DateTimePatternGenerator::createInstance(m_engine->dateLocale, status));
-        }
-        std::unique_ptr<icu::SimpleDateFormat> format;
-        if (U_SUCCESS(status) && m_engine->patternGenerator) {
-            const icu::UnicodeString pattern = m_engine->patternGenerator->getBestPattern(toUnicode(skeleton), status);
-            if (U_SUCCESS(status)) {
-                format = std::make_unique<icu::SimpleDateFormat>(pattern, m_engine->dateLocale, status);
-            }
-            if (U_FAILURE(status)) {
-                format.reset();
-            } else {
-                format->setTimeZone(*icu::TimeZone::getGMT());
-            }
-        }
-        it = m_engine->dates.emplace(key, std::move(format)).first;
-    }
-    if (!it->second) {
+    icu::SimpleDateFormat* format
+        = dateFormat(m_engine->patternGenerator, m_engine->dateLocale, m_engine->dates, skeleton, asPattern);
+    if (!format) {
         return QStringLiteral("%1-%2-%3")
             .arg(c.year, 4, 10, QChar(u'0'))
             .arg(c.month, 2, 10, QChar(u'0'))
             .arg(c.day, 2, 10, QChar(u'0'));
     }
     icu::UnicodeString text;
-    it->second->format(wallMillis, text);
+    format->format(wallMillis, text);
     return toQString(text);
+}
+
+QString Formatting::shortDatePattern() const
+{
+    const std::lock_guard lock(m_engine->mutex);
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, m_engine->dateLocale));
+    const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get());
+    if (!simple) {
+        return QStringLiteral("y-MM-dd");
+    }
+    icu::UnicodeString pattern;
+    simple->toPattern(pattern);
+    return toQString(pattern);
 }
 
 QString Formatting::relativeDayDescription(Instant date, Instant now, const Calendar& calendar) const

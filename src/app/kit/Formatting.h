@@ -59,6 +59,10 @@ public:
     // The wall-clock date of t in the calendar's zone, laid out by the locale for a skeleton
     // such as monthDaySkeleton. Always the Gregorian calendar.
     QString date(Instant t, const Calendar& calendar, QStringView skeleton) const;
+    // The locale's short date style, in ICU's pattern letters ("M/d/yy", "y-MM-dd").
+    QString shortDatePattern() const;
+    // The date laid out by an ICU pattern ("MM/dd/y"), in this locale's words.
+    QString dateInPattern(Instant t, const Calendar& calendar, QStringView pattern) const;
     // "Today", "Tomorrow", "Yesterday", "In 3 days", "4 days overdue", or beyond six days
     // ahead the month and day ("Mar 12"), counting calendar days from now's day.
     QString relativeDayDescription(Instant date, Instant now, const Calendar& calendar) const;
@@ -76,6 +80,8 @@ public:
     static int wholePercent(double fraction);
 
 private:
+    QString date(Instant t, const Calendar& calendar, QStringView skeleton, bool asPattern) const;
+
     struct Engine;
     std::shared_ptr<Engine> m_engine;
 };

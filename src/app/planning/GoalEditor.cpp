@@ -2,6 +2,7 @@
 
 #include "kit/AmountField.h"
 #include "kit/Icons.h"
+#include "kit/ShortDate.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
@@ -50,6 +51,7 @@ GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidge
     , m_date(new QDateEdit)
 {
     const Calendar calendar = m_context.clock->calendar();
+    m_date->setDisplayFormat(ShortDate::editFormat());
     auto* form = new QFormLayout(content());
     content()->setMinimumHeight(320);
 

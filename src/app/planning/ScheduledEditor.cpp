@@ -5,6 +5,7 @@
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
 #include "kit/Formatting.h"
+#include "kit/ShortDate.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
@@ -117,11 +118,13 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
     m_schedule->addRow(QStringLiteral("Repeats"), m_frequency);
     m_nextDue = new QDateEdit;
     m_nextDue->setCalendarPopup(true);
+    m_nextDue->setDisplayFormat(ShortDate::editFormat());
     m_schedule->addRow(QStringLiteral("Next Due"), m_nextDue);
     m_ends = new QCheckBox;
     m_schedule->addRow(QStringLiteral("Ends"), m_ends);
     m_endDate = new QDateEdit;
     m_endDate->setCalendarPopup(true);
+    m_endDate->setDisplayFormat(ShortDate::editFormat());
     m_schedule->addRow(QStringLiteral("End Date"), m_endDate);
     m_autoEnter = new QCheckBox;
     m_schedule->addRow(QStringLiteral("Enter Automatically When Due"), m_autoEnter);

@@ -3,6 +3,7 @@
 #include "Reconciliation.h"
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
+#include "kit/ShortDate.h"
 #include "kit/Typography.h"
 #include "model/Transaction.h"
 
@@ -11,14 +12,6 @@
 
 namespace tobaru
 {
-
-namespace
-{
-
-// Numeric year, two-digit month and day, in the locale's order.
-constexpr QStringView numericDaySkeleton = u"yMMdd";
-
-} // namespace
 
 ReconcileTableModel::ReconcileTableModel(Reconciliation& reconciliation, const Calendar& calendar, QObject* parent)
     : QAbstractTableModel(parent)
@@ -58,7 +51,7 @@ QVariant ReconcileTableModel::data(const QModelIndex& index, int role) const
         break;
     case date:
         if (role == Qt::DisplayRole) {
-            return m_formatting.date(entry.date, m_calendar, numericDaySkeleton);
+            return ShortDate::text(entry.date, m_calendar, m_formatting);
         }
         if (role == Qt::FontRole) {
             return Typography::withMonospacedDigits(QGuiApplication::font());
@@ -105,12 +98,23 @@ bool ReconcileTableModel::setData(const QModelIndex& index, const QVariant& valu
     return true;
 }
 
+void ReconcileTableModel::toggle(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        return;
+    }
+    const bool ticked = m_reconciliation.isTicked(static_cast<std::size_t>(row));
+    setData(index(row, tick), ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
 Qt::ItemFlags ReconcileTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
-    return index.column() == tick ? Qt::ItemIsEnabled | Qt::ItemIsUserCheckable : Qt::ItemIsEnabled;
+    // Selectable only so the keyboard's row is shown; the sheet has no selection of its own.
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return index.column() == tick ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 QVariant ReconcileTableModel::headerData(int section, Qt::Orientation orientation, int role) const

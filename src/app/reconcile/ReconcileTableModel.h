@@ -23,6 +23,8 @@ public:
     void setCurrencyCode(const QString& code) { m_currencyCode = code; }
     // The rows were listed again.
     void relisted();
+    // Ticks a row, or unticks a ticked one.
+    void toggle(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -27,7 +28,9 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     , m_context(context)
     , m_reconciliation(accountID, context.clock->now(), context.clock->calendar())
 {
-    setFixedSize(720, 620);
+    // As wide as its figures and buttons need, and never narrower than 720.
+    setFixedHeight(620);
+    setMinimumWidth(720);
     m_reconciliation.load(m_context.store->index());
 
     auto* stack = new QVBoxLayout(this);
@@ -95,13 +98,16 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     m_table = new QTableView;
     m_table->setObjectName(QStringLiteral("rows"));
     m_table->setModel(m_model);
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Arrows move the keyboard's row and Space ticks it.
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setTabKeyNavigation(false);
+    m_table->installEventFilter(this);
     m_table->setSortingEnabled(false);
     m_table->setMinimumHeight(300);
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(true);
-    m_table->setFocusPolicy(Qt::NoFocus);
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setSectionResizeMode(ReconcileTableModel::payee, QHeaderView::Stretch);
@@ -142,6 +148,10 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     m_finish->setDefault(true);
     connect(m_finish, &QPushButton::clicked, this, &ReconcileView::finish);
     bar->addWidget(m_finish);
+    // Buttons keep their whole titles: the sheet widens rather than cut one.
+    for (QPushButton* button : {m_markAll, cancel, m_finish}) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
     stack->addLayout(bar);
 
     // Undo or redo elsewhere while the sheet is open lists the rows again from the new index.
@@ -195,6 +205,25 @@ void ReconcileView::showFigures()
     m_finish->setToolTip(m_reconciliation.finishToolTip());
     // The ending balance shown must be the one used: unreadable text would leave the old one.
     m_finish->setEnabled(!m_balance->hasUnreadableText());
+}
+
+bool ReconcileView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table) {
+        if (event->type() == QEvent::FocusIn && !m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
+            m_table->setCurrentIndex(m_model->index(0, ReconcileTableModel::tick));
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+                if (m_table->currentIndex().isValid()) {
+                    m_model->toggle(m_table->currentIndex().row());
+                }
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReconcileView::finish()

@@ -31,6 +31,10 @@ public:
     const Reconciliation& reconciliation() const { return m_reconciliation; }
     ReconcileTableModel* model() const { return m_model; }
     QPushButton* finishButton() const { return m_finish; }
+    QTableView* table() const { return m_table; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Figure {

@@ -1,6 +1,7 @@
 #include "RegisterPayeeDelegate.h"
 
 #include "kit/Color.h"
+#include "kit/RowColors.h"
 #include "register/RegisterTableModel.h"
 
 #include <QApplication>
@@ -21,9 +22,7 @@ void RegisterPayeeDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
     const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).adjusted(2, 0, -2, 0);
-    const bool selected = opt.state & QStyle::State_Selected;
-    const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-    const QColor text = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor text = RowColors::text(opt);
     const QFontMetrics metrics(opt.font);
     const QString shownPayee = metrics.elidedText(payee, Qt::ElideRight, area.width());
     const int payeeWidth = metrics.horizontalAdvance(shownPayee);
@@ -35,7 +34,7 @@ void RegisterPayeeDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const int memoLeft = payeeWidth + 6;
     if (!memo.isEmpty() && memoLeft < area.width()) {
         QRect memoArea = area.adjusted(memoLeft, 0, 0, 0);
-        painter->setPen(selected ? text : Color::secondary(opt.palette));
+        painter->setPen(RowColors::foreground(opt, Color::secondary(opt.palette)));
         // One line: line breaks in a memo show as spaces.
         QString line = memo;
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));

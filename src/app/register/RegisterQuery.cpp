@@ -5,6 +5,7 @@
 #include "money/Text.h"
 
 #include <QHash>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -18,31 +19,13 @@ namespace
 
 const QString uncategorized = QStringLiteral("Uncategorized");
 
-struct TextHash {
-    std::size_t operator()(const QString& text) const { return qHash(text); }
-};
-struct TextListHash {
-    std::size_t operator()(const QStringList& texts) const { return qHash(texts); }
-};
-struct DecimalHash {
-    std::size_t operator()(const Decimal& value) const { return value.hash(); }
-};
-
 // Collects each entry's value once per distinct value.
-template <typename Value, typename Hash, typename Distinct, typename ValueOf>
-void collect(Distinct& distinct, std::size_t count, ValueOf valueOf)
+template <typename Distinct, typename ValueOf> void collect(Distinct& distinct, std::size_t count, ValueOf valueOf)
 {
-    std::unordered_map<Value, int, Hash> seen;
+    distinct.clear();
     distinct.ofEntry.resize(count);
-    distinct.values.clear();
-    distinct.ranks.clear();
     for (std::size_t p = 0; p < count; ++p) {
-        Value value = valueOf(p);
-        auto [found, added] = seen.try_emplace(value, static_cast<int>(distinct.values.size()));
-        if (added) {
-            distinct.values.push_back(std::move(value));
-        }
-        distinct.ofEntry[p] = found->second;
+        distinct.ofEntry[p] = distinct.add(valueOf(p));
     }
     distinct.ready = true;
 }
@@ -67,6 +50,14 @@ std::vector<int> ranksOf(const std::vector<QString>& texts, const QCollator& col
         ranks[order[k]] = rank;
     }
     return ranks;
+}
+
+QCollator sortCollator(const QLocale& locale)
+{
+    QCollator collator = Text::nameCollator(locale);
+    // Cheque numbers and names with numbers in them sort as a person reads them: 9 before 10.
+    collator.setNumericMode(true);
+    return collator;
 }
 
 // The first-column order: cleared, reconciled, uncleared (the case names' order).
@@ -97,6 +88,25 @@ bool anyContainsIgnoringCase(const QStringList& texts, QStringView query)
 QString amountText(const Decimal& magnitude)
 {
     return Exporter::plain(magnitude);
+}
+
+// The value of a search text that reads as a plain number ("94.90", "-12", ".5"): digits,
+// at most one point, and an optional minus sign in front; nothing for any other text.
+std::optional<Decimal> plainNumber(QStringView query)
+{
+    QStringView digits = query.startsWith(u'-') ? query.mid(1) : query;
+    bool point = false;
+    bool digit = false;
+    for (const QChar c : digits) {
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            digit = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return digit ? Decimal::parse(query) : std::nullopt;
 }
 
 // Marks, per distinct value, whether the query is found in it.
@@ -153,78 +163,189 @@ struct RegisterQuery::Bounds {
 };
 
 RegisterQuery::RegisterQuery(const QLocale& locale)
-    : m_collator(Text::nameCollator(locale))
+    : m_collator(sortCollator(locale))
     , m_index(std::make_shared<const LibraryIndex>())
 {
-    // Cheque numbers and names with numbers in them sort as a person reads them: 9 before 10.
-    m_collator.setNumericMode(true);
 }
 
 void RegisterQuery::setIndex(std::shared_ptr<const LibraryIndex> index, const QUuid& accountID)
 {
+    const std::span<const Transaction* const> entries = index->transactionsByAccount(accountID);
+    // A warm-up of the old index finishes first, so its work carries over too.
+    adoptPrepared();
+    if (accountID != m_accountID) {
+        m_texts = Texts();
+    } else {
+        // The old index is alive until the end of this call, so an entry at the same address
+        // is the same, unchanged entry.
+        const std::vector<int> carried = unchangedEntries(entries);
+        const auto field = [&](auto member) { return [&, member](std::size_t p) { return entries[p]->*member; }; };
+        m_texts.payees.carry(carried, field(&Transaction::payee));
+        m_texts.checkNumbers.carry(carried, field(&Transaction::checkNumber));
+        m_texts.memos.carry(carried, field(&Transaction::memo));
+        m_texts.tags.carry(carried, field(&Transaction::tags));
+        m_texts.amounts.carry(carried, field(&Transaction::amount));
+        // Category texts name categories and accounts, which an edit may rename.
+        if (index->categoryPaths() == m_index->categoryPaths() && index->accounts() == m_index->accounts()) {
+            m_texts.categories.carry(carried, [&](std::size_t p) { return index->categoryDescription(*entries[p]); });
+        } else {
+            m_texts.categories.clear();
+        }
+    }
     m_index = std::move(index);
     m_accountID = accountID;
-    m_entries = m_index->transactionsByAccount(accountID);
-    for (Distinct<QString>* texts : {&m_payees, &m_categories, &m_checkNumbers, &m_memos}) {
-        texts->ready = false;
+    m_entries = entries;
+}
+
+std::vector<int> RegisterQuery::unchangedEntries(std::span<const Transaction* const> entries) const
+{
+    // An edit adds, removes or moves a few entries and copies the storage of a few dozen
+    // around them; the rest are the same entries in the same order. Walk both in step.
+    constexpr std::size_t lookAhead = 8;
+    std::vector<int> carried(entries.size(), -1);
+    std::size_t q = 0;
+    const std::size_t oldCount = m_entries.size();
+    for (std::size_t p = 0; p < entries.size(); ++p) {
+        const Transaction* entry = entries[p];
+        std::size_t match = oldCount;
+        for (std::size_t j = q; j < std::min(oldCount, q + lookAhead); ++j) {
+            if (m_entries[j] == entry || m_entries[j]->id == entry->id) {
+                match = j;
+                break;
+            }
+        }
+        if (match == oldCount) {
+            continue; // new here, or moved here
+        }
+        if (m_entries[match] == entry) {
+            carried[p] = static_cast<int>(match);
+        }
+        q = match + 1;
     }
-    m_tags.ready = false;
-    m_magnitudes.ready = false;
+    return carried;
+}
+
+bool RegisterQuery::isReady(const Texts& texts, Part part)
+{
+    switch (part) {
+    case Part::payees:
+        return texts.payees.ready;
+    case Part::categories:
+        return texts.categories.ready;
+    case Part::checkNumbers:
+        return texts.checkNumbers.ready;
+    case Part::memos:
+        return texts.memos.ready;
+    case Part::tags:
+        return texts.tags.ready;
+    case Part::amounts:
+        return texts.amounts.ready;
+    }
+    return false;
+}
+
+void RegisterQuery::build(
+    Texts& texts, Part part, const LibraryIndex& index, std::span<const Transaction* const> entries)
+{
+    const std::size_t count = entries.size();
+    switch (part) {
+    case Part::payees:
+        collect(texts.payees, count, [&](std::size_t p) { return entries[p]->payee; });
+        break;
+    case Part::checkNumbers:
+        collect(texts.checkNumbers, count, [&](std::size_t p) { return entries[p]->checkNumber; });
+        break;
+    case Part::memos:
+        collect(texts.memos, count, [&](std::size_t p) { return entries[p]->memo; });
+        break;
+    case Part::tags:
+        collect(texts.tags, count, [&](std::size_t p) { return entries[p]->tags; });
+        break;
+    case Part::amounts:
+        collect(texts.amounts, count, [&](std::size_t p) { return entries[p]->amount; });
+        break;
+    case Part::categories: {
+        // The index words each category, transfer account and split count once.
+        QHash<QUuid, QString> byCategory;
+        QHash<QUuid, QString> byTransferAccount;
+        QHash<qsizetype, QString> bySplitCount;
+        collect(texts.categories, count, [&](std::size_t p) {
+            const Transaction& entry = *entries[p];
+            QString* text = entry.transferAccountID ? &byTransferAccount[*entry.transferAccountID]
+                : entry.isSplit()                   ? &bySplitCount[entry.splits.size()]
+                                                    : &byCategory[entry.categoryID.value_or(QUuid())];
+            if (text->isNull()) {
+                *text = index.categoryDescription(entry);
+            }
+            return *text;
+        });
+        break;
+    }
+    }
+}
+
+void RegisterQuery::prepare()
+{
+    const bool made = m_texts.payees.ready && m_texts.categories.ready && m_texts.checkNumbers.ready
+        && m_texts.memos.ready && m_texts.tags.ready && m_texts.amounts.ready;
+    if (m_prepared.isValid() || m_entries.empty() || made) {
+        return;
+    }
+    // A collator of its own: copies share state that each one sets up lazily.
+    m_prepared = QtConcurrent::run([index = m_index, accountID = m_accountID, locale = m_collator.locale()] {
+        const QCollator collator = sortCollator(locale);
+        auto texts = std::make_shared<Texts>();
+        const std::span<const Transaction* const> entries = index->transactionsByAccount(accountID);
+        for (const Part part :
+            {Part::payees, Part::categories, Part::checkNumbers, Part::memos, Part::tags, Part::amounts}) {
+            build(*texts, part, *index, entries);
+        }
+        for (Distinct<QString>* sorted : {&texts->payees, &texts->categories, &texts->checkNumbers}) {
+            sorted->ranks = ranksOf(sorted->values, collator);
+        }
+        return texts;
+    });
+}
+
+void RegisterQuery::adoptPrepared() const
+{
+    if (!m_prepared.isValid()) {
+        return;
+    }
+    const std::shared_ptr<Texts> prepared = m_prepared.result();
+    m_prepared = {};
+    const auto adopt = [](auto& mine, auto& theirs) {
+        if (!mine.ready) {
+            mine = std::move(theirs);
+        }
+    };
+    adopt(m_texts.payees, prepared->payees);
+    adopt(m_texts.categories, prepared->categories);
+    adopt(m_texts.checkNumbers, prepared->checkNumbers);
+    adopt(m_texts.memos, prepared->memos);
+    adopt(m_texts.tags, prepared->tags);
+    adopt(m_texts.amounts, prepared->amounts);
+}
+
+RegisterQuery::Texts& RegisterQuery::texts(Part part) const
+{
+    adoptPrepared();
+    if (!isReady(m_texts, part)) {
+        build(m_texts, part, *m_index, m_entries);
+    }
+    return m_texts;
 }
 
 RegisterQuery::Distinct<QString>& RegisterQuery::texts(RegisterColumn column) const
 {
-    if (column == RegisterColumn::category) {
-        if (!m_categories.ready) {
-            // The index words each category, transfer account and split count once.
-            QHash<QUuid, QString> byCategory;
-            QHash<QUuid, QString> byTransferAccount;
-            QHash<qsizetype, QString> bySplitCount;
-            collect<QString, TextHash>(m_categories, m_entries.size(), [&](std::size_t p) {
-                const Transaction& entry = *m_entries[p];
-                QString* text = entry.transferAccountID ? &byTransferAccount[*entry.transferAccountID]
-                    : entry.isSplit()                   ? &bySplitCount[entry.splits.size()]
-                                                        : &byCategory[entry.categoryID.value_or(QUuid())];
-                if (text->isNull()) {
-                    *text = m_index->categoryDescription(entry);
-                }
-                return *text;
-            });
-        }
-        return m_categories;
+    switch (column) {
+    case RegisterColumn::category:
+        return texts(Part::categories).categories;
+    case RegisterColumn::checkNumber:
+        return texts(Part::checkNumbers).checkNumbers;
+    default:
+        return texts(Part::payees).payees;
     }
-    Distinct<QString>& texts = column == RegisterColumn::checkNumber ? m_checkNumbers : m_payees;
-    if (!texts.ready) {
-        QString Transaction::*field
-            = column == RegisterColumn::checkNumber ? &Transaction::checkNumber : &Transaction::payee;
-        collect<QString, TextHash>(texts, m_entries.size(), [&](std::size_t p) { return m_entries[p]->*field; });
-    }
-    return texts;
-}
-
-const RegisterQuery::Distinct<QString>& RegisterQuery::memos() const
-{
-    if (!m_memos.ready) {
-        collect<QString, TextHash>(m_memos, m_entries.size(), [&](std::size_t p) { return m_entries[p]->memo; });
-    }
-    return m_memos;
-}
-
-const RegisterQuery::Distinct<QStringList>& RegisterQuery::tags() const
-{
-    if (!m_tags.ready) {
-        collect<QStringList, TextListHash>(m_tags, m_entries.size(), [&](std::size_t p) { return m_entries[p]->tags; });
-    }
-    return m_tags;
-}
-
-const RegisterQuery::Distinct<Decimal>& RegisterQuery::magnitudes() const
-{
-    if (!m_magnitudes.ready) {
-        collect<Decimal, DecimalHash>(
-            m_magnitudes, m_entries.size(), [&](std::size_t p) { return m_entries[p]->amount.magnitude(); });
-    }
-    return m_magnitudes;
 }
 
 QString RegisterQuery::searchQuery(QStringView searchText)
@@ -236,7 +357,9 @@ std::vector<char> RegisterQuery::searchHits(const QString& query) const
 {
     // A row is found when any of these holds: payee, category or memo contains the query
     // (case ignored), the cheque number contains it exactly, a tag contains it (case ignored),
-    // or the plain text of the amount's magnitude contains it exactly. Each test is made once
+    // or the plain text of the amount's magnitude contains it exactly. A query that reads as a
+    // plain number also finds an amount equal to it, or whose magnitude is: "94.90" and
+    // "-94.90" find -94.90 however many zeros either is written with. Each test is made once
     // per distinct value of its field.
     const auto ignoringCase = [&query](const QString& text) { return containsIgnoringCase(text, query); };
     const Distinct<QString>& payees = texts(RegisterColumn::payee);
@@ -244,18 +367,22 @@ std::vector<char> RegisterQuery::searchHits(const QString& query) const
     const Distinct<QString>& checkNumbers = texts(RegisterColumn::checkNumber);
     const std::vector<char> payeeHits = hits(payees.values, ignoringCase);
     const std::vector<char> categoryHits = hits(categories.values, ignoringCase);
-    const std::vector<char> memoHits = hits(memos().values, ignoringCase);
+    const std::vector<char> memoHits = hits(texts(Part::memos).memos.values, ignoringCase);
     const std::vector<char> checkNumberHits
         = hits(checkNumbers.values, [&query](const QString& text) { return text.contains(query, Qt::CaseSensitive); });
-    const std::vector<char> tagHits
-        = hits(tags().values, [&query](const QStringList& list) { return anyContainsIgnoringCase(list, query); });
-    const std::vector<char> amountHits = hits(
-        magnitudes().values, [&query](const Decimal& magnitude) { return amountText(magnitude).contains(query); });
+    const std::vector<char> tagHits = hits(texts(Part::tags).tags.values,
+        [&query](const QStringList& list) { return anyContainsIgnoringCase(list, query); });
+    const std::optional<Decimal> number = plainNumber(query);
+    const std::vector<char> amountHits
+        = hits(texts(Part::amounts).amounts.values, [&query, &number](const Decimal& amount) {
+              const Decimal magnitude = amount.magnitude();
+              return (number && (amount == *number || magnitude == *number)) || amountText(magnitude).contains(query);
+          });
     std::vector<char> found(m_entries.size());
     for (std::size_t p = 0; p < m_entries.size(); ++p) {
-        found[p] = payeeHits[payees.ofEntry[p]] || categoryHits[categories.ofEntry[p]] || memoHits[m_memos.ofEntry[p]]
-            || checkNumberHits[checkNumbers.ofEntry[p]] || tagHits[m_tags.ofEntry[p]]
-            || amountHits[m_magnitudes.ofEntry[p]];
+        found[p] = payeeHits[payees.ofEntry[p]] || categoryHits[categories.ofEntry[p]]
+            || memoHits[m_texts.memos.ofEntry[p]] || checkNumberHits[checkNumbers.ofEntry[p]]
+            || tagHits[m_texts.tags.ofEntry[p]] || amountHits[m_texts.amounts.ofEntry[p]];
     }
     return found;
 }
@@ -322,7 +449,7 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
         if ((found.empty() || found[p])
             && bounds.keeps(
                 criteria.filter, entry.date, entry.cleared,
-                [&] { return uncategorizedText[m_categories.ofEntry[p]] != 0; }, criteria.calendar)) {
+                [&] { return uncategorizedText[m_texts.categories.ofEntry[p]] != 0; }, criteria.calendar)) {
             shown.push_back(p);
         }
     }

@@ -7,6 +7,8 @@
 #include "register/RegisterFilter.h"
 
 #include <QCollator>
+#include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace tobaru
@@ -61,6 +64,10 @@ public:
     // `locale` orders the text columns.
     explicit RegisterQuery(const QLocale& locale = QLocale());
 
+    // Makes every search and sort text of the current index on another thread, so the first
+    // keystroke or header click finds them made (or waits only for the rest of that work).
+    void prepare();
+
     // The account's register in this index.
     void setIndex(std::shared_ptr<const LibraryIndex> index, const QUuid& accountID);
     const std::shared_ptr<const LibraryIndex>& index() const { return m_index; }
@@ -88,9 +95,15 @@ public:
 
 private:
     struct Bounds;
+    struct ValueHash {
+        std::size_t operator()(const QString& text) const { return qHash(text); }
+        std::size_t operator()(const QStringList& texts) const { return qHash(texts); }
+        std::size_t operator()(const Decimal& value) const { return value.hash(); }
+    };
     // One field of the entries with each distinct value kept once: a register of 100,000
     // entries has a few thousand payees, so a search tests each payee once and a sort orders
-    // each once. Made on first use for an index.
+    // each once. Made on first use, and carried to the next index for every entry that did
+    // not change, so an edit works out only the values of the entries it touched.
     template <typename Value> struct Distinct {
         bool ready = false;
         // Per entry, the position of its value in `values`.
@@ -98,25 +111,71 @@ private:
         std::vector<Value> values;
         // Per value, its place in the column's order; empty until first sorted by.
         std::vector<int> ranks;
+        std::unordered_map<Value, int, ValueHash> lookup;
+
+        void clear()
+        {
+            ready = false;
+            ofEntry.clear();
+            values.clear();
+            ranks.clear();
+            lookup.clear();
+        }
+        // The position of `value` in `values`, added when new.
+        int add(Value value)
+        {
+            auto [found, added] = lookup.try_emplace(value, static_cast<int>(values.size()));
+            if (added) {
+                values.push_back(std::move(value));
+            }
+            return found->second;
+        }
+        // For an index whose entry p is the old entry carried[p] (or a new one, -1).
+        template <typename ValueOf> void carry(const std::vector<int>& carried, ValueOf valueOf)
+        {
+            if (!ready) {
+                return;
+            }
+            const std::size_t valueCount = values.size();
+            std::vector<int> next(carried.size());
+            for (std::size_t p = 0; p < carried.size(); ++p) {
+                next[p] = carried[p] >= 0 ? ofEntry[static_cast<std::size_t>(carried[p])] : add(valueOf(p));
+            }
+            ofEntry = std::move(next);
+            if (values.size() != valueCount) {
+                ranks.clear();
+            }
+        }
     };
+    // Every field's distinct values for one index; the parts are made as they are first needed.
+    struct Texts {
+        Distinct<QString> payees;
+        Distinct<QString> categories;
+        Distinct<QString> checkNumbers;
+        Distinct<QString> memos;
+        Distinct<QStringList> tags;
+        Distinct<Decimal> amounts;
+    };
+    enum class Part { payees, categories, checkNumbers, memos, tags, amounts };
+    static void build(Texts& texts, Part part, const LibraryIndex& index, std::span<const Transaction* const> entries);
+    static bool isReady(const Texts& texts, Part part);
+    // The texts with `part` made; takes over a warm-up first.
+    Texts& texts(Part part) const;
     Distinct<QString>& texts(RegisterColumn column) const;
-    const Distinct<QString>& memos() const;
-    const Distinct<QStringList>& tags() const;
-    const Distinct<Decimal>& magnitudes() const;
+    void adoptPrepared() const;
     // Per entry, its order in a text column.
     std::vector<std::int64_t> textOrder(RegisterColumn column, const std::vector<int>& shown) const;
     std::vector<char> searchHits(const QString& query) const;
+    // Per entry of `entries`, the position in m_entries of the same unchanged entry, or -1.
+    std::vector<int> unchangedEntries(std::span<const Transaction* const> entries) const;
 
     QCollator m_collator;
     std::shared_ptr<const LibraryIndex> m_index;
     QUuid m_accountID;
     std::span<const Transaction* const> m_entries;
-    mutable Distinct<QString> m_payees;
-    mutable Distinct<QString> m_categories;
-    mutable Distinct<QString> m_checkNumbers;
-    mutable Distinct<QString> m_memos;
-    mutable Distinct<QStringList> m_tags;
-    mutable Distinct<Decimal> m_magnitudes;
+    mutable Texts m_texts;
+    // The texts of the current index being made on another thread.
+    mutable QFuture<std::shared_ptr<Texts>> m_prepared;
 };
 
 } // namespace tobaru

@@ -2,8 +2,8 @@
 
 #include "kit/ClearedBadge.h"
 #include "kit/Color.h"
-#include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/ShortDate.h"
 #include "kit/Typography.h"
 
 #include <QGuiApplication>
@@ -14,8 +14,6 @@ namespace tobaru
 
 namespace
 {
-
-constexpr QStringView dateSkeleton = u"yyyyMMdd";
 
 RegisterColumn columnOf(int section)
 {
@@ -38,11 +36,6 @@ RegisterTableModel::RegisterTableModel(QObject* parent)
     : QAbstractTableModel(parent)
     , m_index(std::make_shared<const LibraryIndex>())
 {
-    const QPalette palette = QGuiApplication::palette();
-    for (const ClearedState state : allCases<ClearedState>()) {
-        m_badges[static_cast<std::size_t>(state)]
-            = Icons::pixmap(ClearedBadge::symbolName(state), 14, ClearedBadge::color(state, palette));
-    }
 }
 
 RegisterTableModel::~RegisterTableModel() = default;
@@ -219,7 +212,7 @@ const RegisterTableModel::Texts& RegisterTableModel::texts(int shownRow) const
         cached = std::make_unique<Texts>();
         cached->row = m_index->registerRow(m_accountID, static_cast<std::size_t>(m_positions[shownRow]));
         const RegisterRow& r = cached->row;
-        cached->date = m_formatting.date(r.date, m_calendar, dateSkeleton);
+        cached->date = ShortDate::text(r.date, m_calendar, m_formatting);
         cached->tags = r.tags.join(QStringLiteral(", "));
         if (r.payment() > Decimal()) {
             cached->payment = MoneyText::formatted(r.payment(), false, m_currencyCode, m_formatting);
@@ -263,11 +256,8 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const
             return texts(index.row()).balance;
         }
         return {};
-    case Qt::DecorationRole:
-        if (column == RegisterColumn::cleared) {
-            return m_badges[static_cast<std::size_t>(r.cleared)];
-        }
-        return {};
+    case stateRole:
+        return static_cast<int>(r.cleared);
     case Qt::ToolTipRole:
         if (column == RegisterColumn::cleared) {
             return ClearedBadge::helpText(r.cleared);
@@ -319,6 +309,13 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const
 
 QVariant RegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
+        // Amount headers stand over their figures.
+        const RegisterColumn column = columnOf(section);
+        const bool amount = column == RegisterColumn::payment || column == RegisterColumn::deposit
+            || column == RegisterColumn::balance;
+        return int((amount ? Qt::AlignTrailing : Qt::AlignLeading) | Qt::AlignVCenter);
+    }
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }

@@ -10,7 +10,6 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
-#include <QPixmap>
 #include <QSet>
 #include <QUuid>
 
@@ -35,6 +34,8 @@ public:
     static constexpr int memoRole = Qt::UserRole;
     // The row's transaction id.
     static constexpr int idRole = Qt::UserRole + 1;
+    // The row's cleared state, as an int, for the badge's drawing.
+    static constexpr int stateRole = Qt::UserRole + 2;
 
     explicit RegisterTableModel(QObject* parent = nullptr);
     ~RegisterTableModel() override;
@@ -86,7 +87,6 @@ private:
     Calendar m_calendar = Calendar::utc();
     Instant m_now;
     bool m_liability = false;
-    std::array<QPixmap, 3> m_badges;
 };
 
 } // namespace tobaru

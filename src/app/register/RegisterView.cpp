@@ -4,10 +4,12 @@
 #include "frame/Confirmation.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
+#include "kit/ActionText.h"
 #include "kit/Color.h"
 #include "kit/Icons.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
+#include "register/RegisterBadgeDelegate.h"
 #include "register/RegisterEdits.h"
 #include "register/RegisterFooter.h"
 #include "register/RegisterMenu.h"
@@ -95,6 +97,7 @@ RegisterView::RegisterView(
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     m_table->setItemDelegateForColumn(static_cast<int>(RegisterColumn::payee), new RegisterPayeeDelegate(m_table));
+    m_table->setItemDelegateForColumn(static_cast<int>(RegisterColumn::cleared), new RegisterBadgeDelegate(m_table));
     // Fixed row heights: the view never measures rows, whatever their number.
     QHeaderView* rows = m_table->verticalHeader();
     rows->hide();
@@ -109,6 +112,10 @@ RegisterView::RegisterView(
     for (int c = 0; c < registerColumnCount; ++c) {
         columns->resizeSection(c, columnWidths[static_cast<std::size_t>(c)]);
     }
+    // Room for two tags, as the editor's example writes them.
+    const int tagsWidth = m_table->fontMetrics().horizontalAdvance(QStringLiteral("Vacation, Tax")) + 16;
+    columns->resizeSection(static_cast<int>(RegisterColumn::tags),
+        std::max(tagsWidth, columnWidths[static_cast<std::size_t>(RegisterColumn::tags)]));
     columns->setSectionResizeMode(static_cast<int>(RegisterColumn::cleared), QHeaderView::Fixed);
     // The payee takes the room the others leave.
     columns->setSectionResizeMode(static_cast<int>(RegisterColumn::payee), QHeaderView::Stretch);
@@ -149,7 +156,8 @@ RegisterView::RegisterView(
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(m_table, 0, 0);
-    body->addWidget(buildEmptyState(), 0, 0, Qt::AlignCenter);
+    // Centred over the table, its texts as wide as the table lets them be.
+    body->addWidget(buildEmptyState(), 0, 0, Qt::AlignVCenter);
     layout->addLayout(body, 1);
     layout->addWidget(m_footer);
 
@@ -221,6 +229,7 @@ QWidget* RegisterView::buildEmptyState()
     m_empty = new QWidget;
     m_empty->setObjectName(QStringLiteral("registerEmptyState"));
     auto* stack = new QVBoxLayout(m_empty);
+    stack->setContentsMargins(24, 0, 24, 0);
     stack->setSpacing(8);
     m_emptySymbol = new QLabel;
     m_emptySymbol->setAlignment(Qt::AlignCenter);
@@ -275,7 +284,8 @@ void RegisterView::refresh()
     m_model->setPresentation(
         m_formatting, m_context.currencyCode(), m_context.clock->calendar(), m_context.clock->now());
     m_query.setIndex(index, m_account.id);
-    recompute();
+    recompute(Scroll::keepTopRow);
+    m_query.prepare();
 }
 
 void RegisterView::showAccount()
@@ -285,13 +295,32 @@ void RegisterView::showAccount()
     m_model->setLiability(isLiability(m_account.type));
 }
 
-void RegisterView::recompute()
+void RegisterView::recompute(Scroll scroll)
 {
     m_criteria.now = m_context.clock->now();
     m_criteria.calendar = m_context.clock->calendar();
     m_model->show(m_query.index(), m_query.accountID(), m_query.positions(m_criteria));
     tableSelectionChanged();
+    if (scroll == Scroll::toNewOrder) {
+        showNewOrder();
+    }
     showEmptyState();
+}
+
+void RegisterView::showNewOrder()
+{
+    // A new order starts at its top, unless a selected row is still on show: then that row.
+    int first = -1;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows()) {
+        if (first < 0 || index.row() < first) {
+            first = index.row();
+        }
+    }
+    if (first >= 0) {
+        m_table->scrollTo(m_model->index(first, 0), QAbstractItemView::PositionAtCenter);
+    } else {
+        m_table->scrollToTop();
+    }
 }
 
 void RegisterView::setFilter(RegisterFilter filter)
@@ -301,7 +330,7 @@ void RegisterView::setFilter(RegisterFilter filter)
         return;
     }
     m_criteria.filter = filter;
-    recompute();
+    recompute(Scroll::toNewOrder);
 }
 
 void RegisterView::setSearchText(const QString& text)
@@ -314,7 +343,7 @@ void RegisterView::setSearchText(const QString& text)
         return;
     }
     m_criteria.searchText = text;
-    recompute();
+    recompute(Scroll::toNewOrder);
 }
 
 void RegisterView::setSortOrder(const QList<RegisterSortKey>& sortOrder)
@@ -324,7 +353,7 @@ void RegisterView::setSortOrder(const QList<RegisterSortKey>& sortOrder)
         m_table->horizontalHeader()->setSortIndicator(static_cast<int>(sortOrder.front().column),
             sortOrder.front().ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
-    recompute();
+    recompute(Scroll::toNewOrder);
 }
 
 void RegisterView::sortBy(RegisterColumn column)
@@ -441,39 +470,41 @@ std::unique_ptr<QMenu> RegisterView::contextMenu(const QSet<QUuid>& transactionI
             menu->addSeparator();
             break;
         case Kind::edit:
-            connect(menu->addAction(entry.title), &QAction::triggered, this, [this, ids] { openEditor(ids); });
+            connect(ActionText::addAction(menu.get(), entry.title), &QAction::triggered, this,
+                [this, ids] { openEditor(ids); });
             break;
         case Kind::duplicate:
-            connect(menu->addAction(entry.title), &QAction::triggered, this,
+            connect(ActionText::addAction(menu.get(), entry.title), &QAction::triggered, this,
                 [this, store, ids] { RegisterEdits::duplicate(*store, *ids.cbegin(), m_context.clock->now()); });
             break;
         case Kind::goTo:
-            connect(menu->addAction(entry.title), &QAction::triggered, this,
+            connect(ActionText::addAction(menu.get(), entry.title), &QAction::triggered, this,
                 [this, id = *entry.accountID] { m_context.appState->setSelection(SidebarItem::account(id)); });
             break;
         case Kind::markAs: {
-            QMenu* states = menu->addMenu(entry.title);
+            QMenu* states = ActionText::addMenu(menu.get(), entry.title);
             for (const ClearedState state : allCases<ClearedState>()) {
-                connect(states->addAction(title(state)), &QAction::triggered, this,
+                connect(ActionText::addAction(states, title(state)), &QAction::triggered, this,
                     [store, state, ids] { RegisterEdits::markAs(*store, state, ids); });
             }
             break;
         }
         case Kind::setCategory: {
-            QMenu* categories = menu->addMenu(entry.title);
+            QMenu* categories = ActionText::addMenu(menu.get(), entry.title);
             for (const CategoryKind kind : {CategoryKind::expense, CategoryKind::income}) {
                 if (kind == CategoryKind::income) {
                     categories->addSeparator();
                 }
                 for (const Category& category : index->sortedCategories(kind)) {
-                    connect(categories->addAction(index->categoryName(category.id)), &QAction::triggered, this,
-                        [store, id = category.id, ids] { RegisterEdits::setCategory(*store, id, ids); });
+                    connect(ActionText::addAction(categories, index->categoryName(category.id)), &QAction::triggered,
+                        this, [store, id = category.id, ids] { RegisterEdits::setCategory(*store, id, ids); });
                 }
             }
             break;
         }
         case Kind::remove:
-            connect(menu->addAction(entry.title), &QAction::triggered, this, [this, ids] { requestDelete(ids); });
+            connect(ActionText::addAction(menu.get(), entry.title), &QAction::triggered, this,
+                [this, ids] { requestDelete(ids); });
             break;
         }
     }
@@ -486,12 +517,22 @@ void RegisterView::showContextMenu(const QPoint& position)
     if (!index.isValid()) {
         return;
     }
-    const QUuid clicked = m_model->id(index.row());
-    const QSet<QUuid> ids = m_selection.contains(clicked) ? m_selection : QSet<QUuid> {clicked};
-    std::unique_ptr<QMenu> menu = contextMenu(ids);
+    std::unique_ptr<QMenu> menu = contextMenu(menuRows(index.row()));
     if (!menu->isEmpty()) {
         menu->exec(m_table->viewport()->mapToGlobal(position));
     }
+}
+
+QSet<QUuid> RegisterView::menuRows(int shownRow)
+{
+    if (shownRow < 0 || shownRow >= m_model->rowCount()) {
+        return {};
+    }
+    const QUuid clicked = m_model->id(shownRow);
+    if (!m_selection.contains(clicked)) {
+        select({clicked});
+    }
+    return m_selection;
 }
 
 void RegisterView::openEditor(const QSet<QUuid>& transactionIDs)

@@ -63,6 +63,9 @@ public:
 
     // The row menu for the rows it is opened on; acts only on those of them on show.
     std::unique_ptr<QMenu> contextMenu(const QSet<QUuid>& transactionIDs);
+    // The rows a right-click on a shown row opens the menu on: the selection when the row is
+    // in it, else that row alone, which becomes the selection.
+    QSet<QUuid> menuRows(int shownRow);
     // Double-click: opens the editor on one of the rows.
     void openEditor(const QSet<QUuid>& transactionIDs);
     // Asks before deleting the rows (those on show); nothing for none.
@@ -89,7 +92,10 @@ protected:
 private:
     void buildToolbar();
     QWidget* buildEmptyState();
-    void recompute();
+    // After an edit the first row on screen stays; a new sort, search or filter shows its top.
+    enum class Scroll { keepTopRow, toNewOrder };
+    void recompute(Scroll scroll);
+    void showNewOrder();
     void showAccount();
     void showFooter();
     void showEmptyState();

@@ -8,6 +8,8 @@
 #include "kit/CategoryPicker.h"
 #include "kit/Color.h"
 #include "kit/DateField.h"
+#include "kit/FocusChain.h"
+#include "kit/FormColumns.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
@@ -89,6 +91,19 @@ TransactionEditor::TransactionEditor(
     // whether the entry can be saved.
     connect(m_context.store, &LibraryStore::indexChanged, this, &TransactionEditor::refresh);
     refresh();
+    orderFocus();
+}
+
+void TransactionEditor::orderFocus()
+{
+    QList<QWidget*> order
+        = {m_kind, m_account, m_date, m_payee, m_amount, m_direction, m_transferAccount, m_category, m_split};
+    for (const LineRow& line : m_lineRows) {
+        order << line.category << line.memo << line.amount << line.remove;
+    }
+    order << m_addLine << m_removeSplits << m_memo << m_checkNumber << m_tags << m_status
+          << m_scaffold->destructiveButton() << m_scaffold->cancelButton() << m_scaffold->primaryButton();
+    FocusChain::set(order);
 }
 
 QWidget* TransactionEditor::section(QFormLayout*& rows)
@@ -206,17 +221,17 @@ QWidget* TransactionEditor::makeForm()
     m_lines = new QVBoxLayout;
     linesColumn->addLayout(m_lines);
     auto* buttons = new QHBoxLayout;
-    auto* addLine = new QPushButton(Icons::icon(u"plus"), QStringLiteral("Add Split Line"));
-    addLine->setObjectName(QStringLiteral("addSplitLine"));
-    addLine->setAutoDefault(false);
-    bind(addLine, &QPushButton::clicked, [this] { m_draft.addSplitLine(); });
-    auto* removeSplits = new QPushButton(QStringLiteral("Remove Splits"));
-    removeSplits->setObjectName(QStringLiteral("removeSplits"));
-    removeSplits->setAutoDefault(false);
-    bind(removeSplits, &QPushButton::clicked, [this] { m_draft.removeSplits(); });
-    buttons->addWidget(addLine);
+    m_addLine = new QPushButton(Icons::icon(u"plus"), QStringLiteral("Add Split Line"));
+    m_addLine->setObjectName(QStringLiteral("addSplitLine"));
+    m_addLine->setAutoDefault(false);
+    bind(m_addLine, &QPushButton::clicked, [this] { m_draft.addSplitLine(); });
+    m_removeSplits = new QPushButton(QStringLiteral("Remove Splits"));
+    m_removeSplits->setObjectName(QStringLiteral("removeSplits"));
+    m_removeSplits->setAutoDefault(false);
+    bind(m_removeSplits, &QPushButton::clicked, [this] { m_draft.removeSplits(); });
+    buttons->addWidget(m_addLine);
     buttons->addStretch(1);
-    buttons->addWidget(removeSplits);
+    buttons->addWidget(m_removeSplits);
     linesColumn->addLayout(buttons);
     details->addRow(m_linesBox);
 
@@ -245,6 +260,7 @@ QWidget* TransactionEditor::makeForm()
         [this](int state) { m_draft.draft.cleared = static_cast<ClearedState>(state); });
     extras->addRow(QStringLiteral("Status"), m_status);
     column->addStretch(1);
+    FormColumns::alignLabels({main, details, extras}, {QStringLiteral("From Account")});
     return form;
 }
 
@@ -288,6 +304,7 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     auto* layout = new QHBoxLayout;
     stack->addLayout(layout);
     row.category = new CategoryPicker(QString(), m_context.store);
+    row.category->setObjectName(QStringLiteral("lineCategory"));
     row.category->setMinimumWidth(180);
     row.category->setAccessibleName(QStringLiteral("Category"));
     bind(row.category, &CategoryPicker::selectionEdited, [this, id = line.id](const std::optional<QUuid>& c) {
@@ -296,6 +313,7 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
         }
     });
     row.memo = new QLineEdit;
+    row.memo->setObjectName(QStringLiteral("lineMemo"));
     row.memo->setPlaceholderText(QStringLiteral("Memo"));
     bind(row.memo, &QLineEdit::textEdited, [this, id = line.id](const QString& text) {
         if (TransactionDraft::SplitDraft* split = m_draft.line(id)) {
@@ -303,9 +321,11 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
         }
     });
     row.amount = new AmountField(QStringLiteral("Amount"));
+    row.amount->setObjectName(QStringLiteral("lineAmount"));
     row.amount->setFixedWidth(90);
     bindAmount(row.amount, line.id);
     auto* remove = new QToolButton;
+    row.remove = remove;
     remove->setObjectName(QStringLiteral("removeSplitLine"));
     remove->setAutoRaise(true);
     remove->setIcon(QIcon(Icons::pixmap(u"minus.circle.fill", 16, Color::secondary(palette()), devicePixelRatioF())));
@@ -338,6 +358,10 @@ void TransactionEditor::buildLines()
         for (const TransactionDraft::SplitDraft& line : lines) {
             m_lineRows.push_back(makeLine(line));
             m_lines->addWidget(m_lineRows.back().row);
+        }
+        // New lines would follow Save in Tab order.
+        if (m_scaffold) {
+            orderFocus();
         }
         return;
     }

@@ -48,6 +48,7 @@ private:
         CategoryPicker* category = nullptr;
         QLineEdit* memo = nullptr;
         AmountField* amount = nullptr;
+        QWidget* remove = nullptr;
     };
 
     QWidget* makeForm();
@@ -64,6 +65,8 @@ private:
         connect(sender, signal, this, std::move(edit));
         connect(sender, signal, this, &TransactionEditor::changed);
     }
+    // Tab follows the form from top to bottom, split lines included, then the sheet's buttons.
+    void orderFocus();
     void changed();
     void refresh();
     void updateSuggestions(const QString& text);
@@ -98,6 +101,8 @@ private:
     QWidget* m_linesBox = nullptr;
     QVBoxLayout* m_lines = nullptr;
     std::vector<LineRow> m_lineRows;
+    QPushButton* m_addLine = nullptr;
+    QPushButton* m_removeSplits = nullptr;
 
     QLineEdit* m_memo = nullptr;
     QLineEdit* m_checkNumber = nullptr;

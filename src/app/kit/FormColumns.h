@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class QFormLayout;
+
+namespace tobaru
+{
+
+// Framed sections of one sheet read as one form: their label columns share one width, so
+// every field starts at the same place.
+class FormColumns
+{
+public:
+    // Widens every label of the forms to the widest of them, and to any of `alsoFits` (texts a
+    // label takes later, such as "From Account" for "To Account").
+    static void alignLabels(const QList<QFormLayout*>& forms, const QStringList& alsoFits = {});
+};
+
+} // namespace tobaru
