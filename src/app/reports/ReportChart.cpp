@@ -92,7 +92,9 @@ QWidget* ReportChart::makeDonut()
     m_legend = new ChartLegend;
     m_legend->setObjectName(QStringLiteral("reportLegend"));
     m_legend->setStyle({9, 8, 8, 16, true, 44, 110, false, 460});
-    layout->addWidget(m_legend, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    // Only centred vertically: across, the legend takes the room beside the donut, up to its
+    // maximum width, so names are not cut short early.
+    layout->addWidget(m_legend, 1, Qt::AlignVCenter);
     return row;
 }
 
