@@ -72,7 +72,8 @@ TEST_P(ReportChartTest, EveryKindDrawsWhatItIsGiven)
             EXPECT_EQ(chart.annotations()->texts().size(), payees);
             if (count > 0) {
                 EXPECT_EQ(chart.bars()->height(), ReportFigures::payeeChartHeight(payees));
-                EXPECT_EQ(chart.annotations()->texts().first(), QStringLiteral("CA$%1.00").arg(count));
+                // The largest payee comes last, so it is drawn on top.
+                EXPECT_EQ(chart.annotations()->texts().last(), QStringLiteral("CA$%1.00").arg(count));
                 // Names reach Qt Charts escaped.
                 EXPECT_FALSE(chart.bars()->categoryAxisLabels().join(QString()).contains(u'<'));
             }

@@ -129,6 +129,10 @@ TEST_F(ReportsViewTest, TheGridShowsTheReportsTable)
     EXPECT_TRUE(amount.data(Qt::ForegroundRole).isValid());
     EXPECT_EQ(amount.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
 
+    // Selected rows copy as they are shown.
+    view->tableView()->selectRow(last);
+    EXPECT_EQ(view->selectedText(), QStringLiteral("Net Cash Flow\t") + model->index(last, 1).data().toString());
+
     view->setReport(ReportKind::portfolio);
     settle();
     ASSERT_GT(model->rowCount(), 0);

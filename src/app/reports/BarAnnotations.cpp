@@ -5,9 +5,13 @@
 #include "kit/Typography.h"
 
 #include <QGraphicsSimpleTextItem>
+#include <QMargins>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
+
+#include <algorithm>
+#include <cmath>
 
 namespace tobaru
 {
@@ -34,9 +38,15 @@ void BarAnnotations::setTexts(const QStringList& texts)
         item->setBrush(Color::secondary(m_chart.palette()));
         m_items.append(item);
     }
+    int widest = 0;
     for (qsizetype i = 0; i < m_texts.size(); ++i) {
         m_items[i]->setText(m_texts[i]);
+        widest = std::max(widest, static_cast<int>(std::ceil(m_items[i]->boundingRect().width())));
     }
+    // Room at the trailing end for the longest bar's text.
+    QMargins margins = m_chart.chart()->margins();
+    margins.setRight(widest + 2 * gap);
+    m_chart.chart()->setMargins(margins);
     place();
 }
 

@@ -72,9 +72,9 @@ void ReportChart::makeFigures(const QStringList& titles, const QList<QColor>& ti
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* metric = new Metric(titles[i], Decimal(), tints[i], true);
         m_metrics.append(metric);
-        layout->addWidget(metric, 0, Qt::AlignVCenter);
+        // Each figure takes an equal share of the row, so none is cut short.
+        layout->addWidget(metric, 1);
     }
-    layout->addStretch(1);
     m_pages->addWidget(row);
 }
 
@@ -92,7 +92,9 @@ QWidget* ReportChart::makeDonut()
     m_legend = new ChartLegend;
     m_legend->setObjectName(QStringLiteral("reportLegend"));
     m_legend->setStyle({9, 8, 8, 16, true, 44, 110, false, 460});
-    layout->addWidget(m_legend, 1, Qt::AlignVCenter | Qt::AlignLeft);
+    // Only centred vertically: across, the legend takes the room beside the donut, up to its
+    // maximum width, so names are not cut short early.
+    layout->addWidget(m_legend, 1, Qt::AlignVCenter);
     return row;
 }
 
@@ -144,10 +146,12 @@ void ReportChart::showItems(
     QStringList payees;
     QList<double> totals;
     QStringList texts;
-    for (const ReportFigures::Item& item : items) {
-        payees.append(item.name);
-        totals.append(item.value.doubleValue());
-        texts.append(source.formatting.currency(item.value, currencyCode));
+    // Qt Charts draws a horizontal bar series' first category at the bottom and reverses no bar
+    // axis, so the ranking goes in from the smallest: the largest payee ends up on top.
+    for (auto item = items.crbegin(); item != items.crend(); ++item) {
+        payees.append(item->name);
+        totals.append(item->value.doubleValue());
+        texts.append(source.formatting.currency(item->value, currencyCode));
     }
     m_bars->setFixedHeight(ReportFigures::payeeChartHeight(items.size()));
     m_bars->setCurrencyCode(currencyCode);

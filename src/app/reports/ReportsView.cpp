@@ -19,10 +19,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -155,6 +159,13 @@ QWidget* ReportsView::makeDetail()
     QPalette palette = m_tableView->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     m_tableView->setPalette(palette);
+    // The grid's text can be selected and copied.
+    auto* copy = new QAction(QStringLiteral("Copy"), m_tableView);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(selectedText()); });
+    m_tableView->addAction(copy);
+    m_tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     details->setContent(m_tableView);
     page->addPart(details);
     return page;
@@ -285,6 +296,24 @@ void ReportsView::fitTableHeight()
     const int height = m_tableView->horizontalHeader()->sizeHint().height()
         + rows * m_tableView->verticalHeader()->defaultSectionSize() + 2;
     m_tableView->setFixedHeight(height);
+}
+
+QString ReportsView::selectedText() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_tableView->selectionModel()->selectedRows()) {
+        rows.append(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    QStringList lines;
+    for (const int row : std::as_const(rows)) {
+        QStringList cells;
+        for (int column = 0; column < m_model->columnCount(); ++column) {
+            cells.append(m_model->index(row, column).data().toString());
+        }
+        lines.append(cells.join(u'\t'));
+    }
+    return lines.join(u'\n');
 }
 
 void ReportsView::setSavePathChooser(SavePathChooser chooser)

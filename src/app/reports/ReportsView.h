@@ -56,6 +56,9 @@ public:
     // The selected report's table, built afresh.
     ReportTable table() const;
 
+    // The selected rows of the Details grid as shown, cells separated by tabs, one line a row.
+    QString selectedText() const;
+
     // Asks for a file and writes the selected report's table there as CSV, owner-only.
     void exportCSV();
     void setSavePathChooser(SavePathChooser chooser);
