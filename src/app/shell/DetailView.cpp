@@ -1,5 +1,6 @@
 #include "DetailView.h"
 
+#include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
@@ -36,7 +37,8 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
         return std::make_unique<BillsView>(context);
     case Kind::budget:
         return std::make_unique<BudgetView>(context);
-    case Kind::dashboard: // DashboardView
+    case Kind::dashboard:
+        return std::make_unique<DashboardView>(context);
     case Kind::reports: // ReportsView
     case Kind::investing: // InvestingView
         break;
