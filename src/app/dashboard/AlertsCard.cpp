@@ -73,6 +73,8 @@ void AlertsCard::setAlerts(const QList<DashboardFigures::Alert>& alerts)
         row->addPart(symbol, 0, Qt::AlignTop);
         QLabel* text = TextLabel::make(alert.text, Typography::body());
         text->setWordWrap(true);
+        // Its box can be taller than its lines; they start at the top, beside the symbol.
+        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addPart(text, 1, Qt::AlignTop);
         if (alert.target) {
