@@ -117,6 +117,11 @@ QWidget* DashboardView::makeEmptyState()
     m_addAccount = new QPushButton(QStringLiteral("Add Account…"));
     m_addAccount->setObjectName(QStringLiteral("addAccount"));
     m_addAccount->setDefault(true);
+    // The prominent style: filled with the fixed accent colour.
+    m_addAccount->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                               "border-radius: 6px; padding: 6px 16px; }"
+                                               "QPushButton:pressed { background: %2; }")
+                                    .arg(Color::blue().name(), Color::blue().darker(120).name()));
     connect(
         m_addAccount, &QPushButton::clicked, this, [this] { m_context.appState->setSheet(ActiveSheet::newAccount()); });
     auto* buttonRow = new QHBoxLayout;
