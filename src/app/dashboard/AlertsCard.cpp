@@ -75,7 +75,10 @@ void AlertsCard::setAlerts(const QList<DashboardFigures::Alert>& alerts)
         text->setWordWrap(true);
         // Its box can be taller than its lines; they start at the top, beside the symbol.
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Any width will do; the height follows the lines at the width given.
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        text->setSizePolicy(policy);
         row->addPart(text, 1, Qt::AlignTop);
         if (alert.target) {
             auto* chevron = new QLabel;
