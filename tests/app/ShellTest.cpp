@@ -2,6 +2,7 @@
 #include "ShellFixture.h"
 
 #include "backup/BackupController.h"
+#include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
 #include "frame/PlaceholderScreen.h"
@@ -488,8 +489,7 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     auto shown = [&] { return qobject_cast<PlaceholderScreen*>(detail->currentScreen()); };
 
     state->setSelection(std::nullopt);
-    ASSERT_TRUE(shown());
-    EXPECT_EQ(shown()->title(), "Dashboard");
+    EXPECT_TRUE(qobject_cast<DashboardView*>(detail->currentScreen()));
     Screen* dashboard = detail->currentScreen();
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::reports));
     EXPECT_TRUE(qobject_cast<ReportsView*>(detail->currentScreen()));

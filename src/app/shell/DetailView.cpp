@@ -1,5 +1,6 @@
 #include "DetailView.h"
 
+#include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "index/LibraryIndex.h"
@@ -41,8 +42,8 @@ std::unique_ptr<Screen> DetailView::makeOverviewScreen(SidebarItem::Kind kind, c
         return std::make_unique<BudgetView>(context);
     case Kind::reports:
         return std::make_unique<ReportsView>(context);
-    case Kind::dashboard: // DashboardView
-        break;
+    case Kind::dashboard:
+        return std::make_unique<DashboardView>(context);
     case Kind::investing:
         return std::make_unique<InvestingView>(context);
     case Kind::goals:

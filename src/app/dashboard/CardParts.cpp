@@ -1,0 +1,57 @@
+#include "CardParts.h"
+
+#include "kit/Color.h"
+#include "kit/TextLabel.h"
+#include "kit/Typography.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+namespace tobaru
+{
+
+QPushButton* CardParts::linkButton(const QString& title)
+{
+    auto* button = new QPushButton(title);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(Typography::callout());
+    // The fixed link colour, whatever the button's own state.
+    Color::setTextColor(*button, QPalette::ButtonText, Color::blue());
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; }"));
+    return button;
+}
+
+QFrame* CardParts::divider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("color: %1").arg(Color::separator(line->palette()).name(QColor::HexArgb)));
+    return line;
+}
+
+QLabel* CardParts::emptyText(const QString& text, int minimumHeight)
+{
+    QLabel* label = TextLabel::secondary(text, Typography::body());
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setMinimumHeight(minimumHeight);
+    return label;
+}
+
+void CardParts::clear(QLayout& layout)
+{
+    while (QLayoutItem* item = layout.takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            delete widget;
+        } else if (QLayout* inner = item->layout()) {
+            clear(*inner);
+        }
+        delete item;
+    }
+}
+
+} // namespace tobaru

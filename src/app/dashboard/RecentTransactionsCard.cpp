@@ -1,0 +1,75 @@
+#include "RecentTransactionsCard.h"
+
+#include "CardParts.h"
+#include "RowButton.h"
+#include "kit/Color.h"
+#include "kit/MoneyText.h"
+#include "kit/TextLabel.h"
+#include "kit/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace tobaru
+{
+
+RecentTransactionsCard::RecentTransactionsCard(QWidget* parent)
+    : Card(QStringLiteral("Recent Transactions"), QStringLiteral("list.bullet.rectangle"), parent)
+{
+    setObjectName(QStringLiteral("recentTransactionsCard"));
+    auto* content = new QWidget;
+    m_listLayout = new QVBoxLayout(content);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(0);
+    setContent(content);
+}
+
+void RecentTransactionsCard::setRows(
+    const QList<DashboardFigures::RecentRow>& rows, const QString& currencyCode, const Formatting& formatting)
+{
+    if (m_filled && rows == m_rows && currencyCode == m_currencyCode) {
+        return;
+    }
+    m_filled = true;
+    m_rows = rows;
+    m_currencyCode = currencyCode;
+    CardParts::clear(*m_listLayout);
+    m_buttons.clear();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const Transaction& transaction = rows[i].transaction;
+        auto* button = new RowButton;
+        button->row()->setContentsMargins(0, 5, 0, 5);
+        auto* texts = new QWidget;
+        auto* column = new QVBoxLayout(texts);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(1);
+        QLabel* payee = TextLabel::make(transaction.payee, Typography::body());
+        payee->setObjectName(QStringLiteral("payee"));
+        payee->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        QLabel* caption = TextLabel::secondary(rows[i].caption, Typography::caption());
+        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(payee);
+        column->addWidget(caption);
+        button->addPart(texts, 1);
+
+        auto* amount = new MoneyText(transaction.amount);
+        amount->setCurrencyCode(currencyCode);
+        amount->setFormatting(formatting);
+        amount->setFont(Typography::withMonospacedDigits(Typography::body()));
+        if (transaction.amount > Decimal()) {
+            Color::setTextColor(*amount, QPalette::WindowText, Color::green());
+        }
+        button->addPart(amount);
+
+        const QUuid id = transaction.id;
+        connect(button, &RowButton::clicked, this, [this, id] { emit transactionRequested(id); });
+        m_listLayout->addWidget(button);
+        m_buttons.append(button);
+        if (i + 1 < rows.size()) {
+            m_listLayout->addWidget(CardParts::divider());
+        }
+    }
+}
+
+} // namespace tobaru

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QAbstractButton>
+
+class QHBoxLayout;
+
+namespace tobaru
+{
+
+// A row of a card that takes clicks over its whole rectangle, in the plain style: no frame,
+// a faint highlight under the pointer and a focus ring for the keyboard. Its content is laid
+// out in `row()`; the labels in it let clicks through.
+class RowButton : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    explicit RowButton(QWidget* parent = nullptr);
+
+    QHBoxLayout* row() const { return m_row; }
+    // Adds a widget to the row and lets clicks on it reach the button.
+    void addPart(QWidget* part, int stretch = 0, Qt::Alignment alignment = {});
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QHBoxLayout* m_row = nullptr;
+    bool m_hovered = false;
+};
+
+} // namespace tobaru
