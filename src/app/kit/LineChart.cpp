@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QtCharts/QAreaSeries>
@@ -69,7 +70,13 @@ LineChart::LineChart(QWidget* parent)
     m_caption = new QGraphicsSimpleTextItem(chart);
     m_caption->setFont(Typography::scaled(Typography::caption(), 0.92));
     m_caption->setVisible(false);
-    connect(chart, &QChart::plotAreaChanged, this, &LineChart::placeCaption);
+    connect(chart, &QChart::plotAreaChanged, this, [this] {
+        // A new height can hold more or fewer marks.
+        if (marksForHeight(m_low, m_high) != m_marks) {
+            rebuild();
+        }
+        placeCaption();
+    });
 
     applyColors();
     rebuild();
@@ -128,6 +135,11 @@ QString LineChart::ruleCaption() const
     return m_caption->isVisible() ? m_caption->text() : QString();
 }
 
+QRectF LineChart::ruleCaptionBox() const
+{
+    return m_caption->isVisible() ? m_caption->sceneBoundingRect() : QRectF();
+}
+
 std::vector<double> LineChart::roundMarks(double low, double high, int count)
 {
     if (!std::isfinite(low) || !std::isfinite(high)) {
@@ -163,6 +175,21 @@ std::vector<double> LineChart::roundMarks(double low, double high, int count)
     return marks;
 }
 
+std::vector<double> LineChart::fittingMarks(double low, double high, double height, double lineHeight)
+{
+    // The axis gives each of its n marks (and its start) an equal share of its height; a label
+    // taller than that share, less its padding, is drawn as "…". A label's box is its line and
+    // a 4-pixel margin above and below, and the axis pads it by 4 to 5 pixels on each side.
+    const double room = lineHeight + 8 + 2 * 5;
+    const auto fits
+        = [&](const std::vector<double>& marks) { return static_cast<double>(marks.size() + 1) * room <= height; };
+    std::vector<double> marks = roundMarks(low, high, 5);
+    for (int count = 4; count >= 1 && !fits(marks); --count) {
+        marks = roundMarks(low, high, count);
+    }
+    return marks;
+}
+
 QString LineChart::markLabel(double value, QStringView currencyCode, const Formatting& formatting)
 {
     if (!std::isfinite(value)) {
@@ -189,7 +216,9 @@ void LineChart::rebuild()
         low = m_points.isEmpty() ? m_rule->value : std::min(low, m_rule->value);
         high = m_points.isEmpty() ? m_rule->value : std::max(high, m_rule->value);
     }
-    m_marks = roundMarks(low, high, 5);
+    m_low = low;
+    m_high = high;
+    m_marks = marksForHeight(low, high);
 
     const double bottom = m_marks.front();
     const double top = m_marks.back();
@@ -235,6 +264,14 @@ void LineChart::rebuild()
     placeCaption();
 }
 
+std::vector<double> LineChart::marksForHeight(double low, double high) const
+{
+    // Before the first layout the plot area is unknown: the view's height stands in.
+    const double plotHeight = chart()->plotArea().height();
+    const double height = plotHeight > 0 ? plotHeight : viewport()->height();
+    return fittingMarks(low, high, height, QFontMetricsF(m_valueAxis->labelsFont()).height());
+}
+
 void LineChart::placeCaption()
 {
     if (!m_rule || !chart()) {
@@ -243,12 +280,61 @@ void LineChart::placeCaption()
     const QPointF at
         = chart()->mapToPosition(QPointF(m_line->count() ? m_line->at(0).x() : 0, m_rule->value), m_ruleLine);
     const QRectF area = chart()->plotArea();
-    m_caption->setPos(area.left() + 4, at.y() - m_caption->boundingRect().height() - 2);
+    const QSizeF size = m_caption->boundingRect().size();
+    // The curve as drawn, to keep the caption off it.
+    QList<QPointF> curve;
+    for (const QPointF& point : m_line->points()) {
+        curve.append(chart()->mapToPosition(point, m_line));
+    }
+    const auto crossesCurve = [&curve](const QRectF& box) {
+        for (qsizetype i = 0; i + 1 < curve.size(); ++i) {
+            const QPointF& a = curve[i];
+            const QPointF& b = curve[i + 1];
+            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right()) {
+                continue;
+            }
+            // The segment's height range over the box's width.
+            const auto yAt = [&](double x) {
+                return b.x() == a.x() ? a.y()
+                                      : a.y()
+                        + (b.y() - a.y()) * (std::clamp(x, std::min(a.x(), b.x()), std::max(a.x(), b.x())) - a.x())
+                            / (b.x() - a.x());
+            };
+            const double y1 = yAt(box.left());
+            const double y2 = yAt(box.right());
+            if (std::max(y1, y2) >= box.top() && std::min(y1, y2) <= box.bottom()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Beside the rule: above it at the left, else below, then further along it; where the curve
+    // winds about the rule, in a corner of the plot the curve leaves free.
+    const double above = at.y() - size.height() - 2;
+    const double below = at.y() + 2;
+    QList<QPointF> places;
+    const double room = std::max(0.0, area.width() - size.width() - 8);
+    for (int step = 0; step <= 8; ++step) {
+        const double x = area.left() + 4 + room * step / 8;
+        places << QPointF(x, above) << QPointF(x, below);
+    }
+    places << area.topLeft() + QPointF(4, 2) << QPointF(area.right() - size.width() - 4, area.top() + 2)
+           << QPointF(area.left() + 4, area.bottom() - size.height() - 2)
+           << QPointF(area.right() - size.width() - 4, area.bottom() - size.height() - 2);
+    QPointF chosen = places.front();
+    for (const QPointF& place : std::as_const(places)) {
+        if (!crossesCurve(QRectF(place, size))) {
+            chosen = place;
+            break;
+        }
+    }
+    m_caption->setPos(chosen);
 }
 
 void LineChart::applyColors()
 {
-    const QColor accent = palette().color(QPalette::Highlight);
+    // The active group: a chart set up while its window is inactive draws the same.
+    const QColor accent = palette().color(QPalette::Active, QPalette::Highlight);
     QPen linePen(accent);
     linePen.setWidthF(2);
     m_line->setPen(linePen);

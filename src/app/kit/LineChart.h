@@ -58,11 +58,16 @@ public:
     QStringList valueLabels() const;
     // The rule's caption as drawn; empty without a rule.
     QString ruleCaption() const;
+    // Where the caption is drawn, in the chart's coordinates: beside the rule, off the curve.
+    QRectF ruleCaptionBox() const;
 
     // Evenly spaced round values (a step of 1, 2 or 5 times a power of ten, about `count`
     // steps across) from at or below low to at or above high; a flat range gets a span around
     // its value.
     static std::vector<double> roundMarks(double low, double high, int count);
+    // Round marks over low...high that a value axis `height` pixels tall shows whole, with labels
+    // in lines `lineHeight` high: about five steps, fewer where the labels would not fit.
+    static std::vector<double> fittingMarks(double low, double high, double height, double lineHeight);
     // A mark's label: the value as a decimal in the compact currency form; none for a value
     // that is not a finite number.
     static QString markLabel(double value, QStringView currencyCode, const Formatting& formatting);
@@ -75,12 +80,16 @@ private:
     void rebuild();
     void placeCaption();
     void applyColors();
+    // The marks for the current points and the axis's height.
+    std::vector<double> marksForHeight(double low, double high) const;
 
     QList<Point> m_points;
     std::optional<Rule> m_rule;
     QString m_currencyCode = QStringLiteral("CAD");
     Formatting m_formatting;
     std::vector<double> m_marks;
+    double m_low = 0;
+    double m_high = 0;
 
     // Owned by the chart.
     QLineSeries* m_line = nullptr;

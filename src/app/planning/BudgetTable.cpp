@@ -7,6 +7,7 @@
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -42,10 +43,17 @@ BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    Color::setTextColor(*divider, QPalette::WindowText, Color::separator(divider->palette()));
+    Color::setTextColor(*divider, QPalette::WindowText, Color::separator());
     m_grid->addWidget(divider, 1, 0, 1, 5);
     m_grid->setColumnStretch(categoryColumn, 1);
     m_grid->setColumnStretch(progressColumn, 1);
+    // The figures' columns have one width whatever they hold, so the spending and income tables
+    // line up one above the other.
+    const int amountWidth = QFontMetrics(Typography::withMonospacedDigits(Typography::body()))
+                                .horizontalAdvance(QStringLiteral("-CA$000,000,000.00"));
+    for (const Column column : {budgetColumn, actualColumn, remainingColumn}) {
+        m_grid->setColumnMinimumWidth(column, amountWidth);
+    }
 
     m_empty = TextLabel::secondary(QStringLiteral("No activity this month."), Typography::body());
     m_grid->addWidget(m_empty, firstRow, 0, 1, 5);
@@ -62,6 +70,10 @@ BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
     nameStack->addWidget(row.title);
     row.parent = TextLabel::caption(QString());
     nameStack->addWidget(row.parent);
+    // A long name is cut rather than widening its column past the other table's.
+    for (QLabel* label : {row.title, row.parent}) {
+        label->setMinimumWidth(1);
+    }
     row.field = new BudgetAmountField(categoryID, m_store, this);
     row.actual = new MoneyText(Decimal(), true, false, this);
     row.remaining = new MoneyText(Decimal(), true, false, this);
@@ -86,6 +98,7 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
         }
         Row& row = *found;
         row.title->setText(line.name);
+        row.title->setToolTip(line.name);
         row.parent->setText(line.parent.value_or(QString()));
         row.parent->setVisible(line.parent.has_value());
         row.field->setBudget(line.budget);
@@ -94,9 +107,10 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
         }
         row.actual->setAmount(line.actual);
         row.remaining->setAmount(line.remaining());
-        // Below zero in red, anything else in the secondary colour.
-        Color::setTextColor(*row.remaining, QPalette::WindowText,
-            line.remaining().isNegative() ? Color::red() : Color::secondary(row.remaining->palette()));
+        // Below zero in red, anything else in the secondary colour of the fixed base: the
+        // field's own colour was set here before.
+        Color::setTextColor(
+            *row.remaining, QPalette::WindowText, line.remaining().isNegative() ? Color::red() : Color::secondary());
         row.bar->setFraction(line.fraction());
     }
     m_lines = lines;

@@ -11,8 +11,10 @@
 #include "shell/UndoStackAdapter.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 namespace tobaru
@@ -75,6 +77,13 @@ void MainWindow::showScreenActions(Screen* screen)
     m_toolBar->clear();
     if (screen) {
         m_toolBar->addActions(screen->toolbarActions());
+        // An item with a menu opens it on any click, not only on its arrow.
+        for (QAction* action : m_toolBar->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
+                button && action->menu()) {
+                button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
     }
     updateToolBar();
 }
