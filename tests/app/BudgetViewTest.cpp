@@ -94,11 +94,21 @@ TEST_F(BudgetViewTest, MonthFiguresAndNavigation)
     settle();
     EXPECT_EQ(view->month(), at(2026, 3, 1));
 
-    // A category without budget or activity shows only with every category.
+    // A category without budget or activity shows only with every category; its row is kept
+    // for the next time, not made again.
     EXPECT_FALSE(spending.field(food));
     view->setShowAllCategories(true);
     settle();
-    EXPECT_TRUE(spending.field(food));
+    BudgetAmountField* foodField = spending.field(food);
+    ASSERT_TRUE(foodField);
+    view->setShowAllCategories(false);
+    settle();
+    EXPECT_FALSE(spending.field(food));
+    EXPECT_FALSE(foodField->isVisible());
+    view->setShowAllCategories(true);
+    settle();
+    EXPECT_EQ(spending.field(food), foodField);
+    EXPECT_TRUE(foodField->isVisible());
     load(base);
     view->setShowAllCategories(false);
     settle();

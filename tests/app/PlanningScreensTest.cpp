@@ -124,9 +124,7 @@ TEST_F(PlanningScreensTest, CategoriesFollowTheKindAndDeleteAfterAskingWithOneUn
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(items, QStringList({"Edit…", "New Subcategory…", "-", "Delete…"}));
-    EXPECT_TRUE(DestructiveMenuItem::isMarked(*menu->actions().at(3)))
-        << menu->actions().at(3)->text().toStdString() << " "
-        << menu->actions().at(3)->dynamicPropertyNames().join(',').toStdString();
+    EXPECT_TRUE(DestructiveMenuItem::isMarked(*menu->actions().at(3)));
     EXPECT_FALSE(DestructiveMenuItem::isMarked(*menu->actions().at(0)));
     menu->actions().at(1)->trigger();
     EXPECT_EQ(appState->sheet(), ActiveSheet::category(std::nullopt, deleted.kind));

@@ -7,6 +7,7 @@
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -92,6 +93,16 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
     order.reserve(lines.size());
     for (const BudgetPlan::Line& line : lines) {
         order.append(line.id);
+    }
+    const bool reordering = order != m_order;
+    // A month step brings and takes away many rows: they are laid out once, with the table
+    // hidden meanwhile, unless the person is typing in it.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool quietly = reordering && isVisible() && !(focus && isAncestorOf(focus));
+    if (quietly) {
+        hide();
+    }
+    for (const BudgetPlan::Line& line : lines) {
         auto found = m_rows.find(line.id);
         if (found == m_rows.end()) {
             found = m_rows.insert(line.id, makeRow(line.id));
@@ -114,31 +125,26 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
         row.bar->setFraction(line.fraction());
     }
     m_lines = lines;
-    if (order != m_order) {
-        // Rows that left the month go; the focused field, if still listed, stays as it is.
-        const QSet<QUuid> listed(order.cbegin(), order.cend());
-        for (auto it = m_rows.begin(); it != m_rows.end();) {
-            if (!listed.contains(it.key())) {
-                for (QWidget* widget : {it->name, static_cast<QWidget*>(it->field), static_cast<QWidget*>(it->actual),
-                         static_cast<QWidget*>(it->remaining), static_cast<QWidget*>(it->bar)}) {
-                    widget->deleteLater();
-                }
-                it = m_rows.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    if (reordering) {
         m_order = order;
+        m_shown = QSet<QUuid>(order.cbegin(), order.cend());
         placeRows();
+    }
+    if (quietly) {
+        show();
     }
 }
 
 void BudgetTable::placeRows()
 {
-    for (const Row& row : std::as_const(m_rows)) {
-        for (QWidget* widget : {row.name, static_cast<QWidget*>(row.field), static_cast<QWidget*>(row.actual),
-                 static_cast<QWidget*>(row.remaining), static_cast<QWidget*>(row.bar)}) {
+    // Rows of categories that left the month are kept, hidden, for the next month that lists
+    // them; the focused field, if still listed, stays as it is.
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        for (QWidget* widget : it->widgets()) {
             m_grid->removeWidget(widget);
+            if (!m_shown.contains(it.key())) {
+                widget->hide();
+            }
         }
     }
     m_empty->setVisible(m_order.isEmpty());
@@ -150,6 +156,9 @@ void BudgetTable::placeRows()
         m_grid->addWidget(row.actual, at, actualColumn, Qt::AlignRight | Qt::AlignVCenter);
         m_grid->addWidget(row.remaining, at, remainingColumn, Qt::AlignRight | Qt::AlignVCenter);
         m_grid->addWidget(row.bar, at, progressColumn, Qt::AlignVCenter);
+        for (QWidget* widget : row.widgets()) {
+            widget->show();
+        }
         ++at;
     }
     // Keep the focus chain in reading order, so Tab moves down the budget column.
@@ -163,22 +172,33 @@ void BudgetTable::placeRows()
     }
 }
 
-BudgetAmountField* BudgetTable::field(const QUuid& categoryID) const
+std::array<QWidget*, 5> BudgetTable::Row::widgets() const
+{
+    return {name, field, actual, remaining, bar};
+}
+
+const BudgetTable::Row* BudgetTable::shownRow(const QUuid& categoryID) const
 {
     const auto found = m_rows.constFind(categoryID);
-    return found == m_rows.cend() ? nullptr : found->field;
+    return found == m_rows.cend() || !m_shown.contains(categoryID) ? nullptr : &*found;
+}
+
+BudgetAmountField* BudgetTable::field(const QUuid& categoryID) const
+{
+    const Row* row = shownRow(categoryID);
+    return row ? row->field : nullptr;
 }
 
 MoneyText* BudgetTable::remainingText(const QUuid& categoryID) const
 {
-    const auto found = m_rows.constFind(categoryID);
-    return found == m_rows.cend() ? nullptr : found->remaining;
+    const Row* row = shownRow(categoryID);
+    return row ? row->remaining : nullptr;
 }
 
 BudgetBar* BudgetTable::bar(const QUuid& categoryID) const
 {
-    const auto found = m_rows.constFind(categoryID);
-    return found == m_rows.cend() ? nullptr : found->bar;
+    const Row* row = shownRow(categoryID);
+    return row ? row->bar : nullptr;
 }
 
 bool BudgetTable::showsEmptyNote() const
