@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "money/Text.h"
+#include "ops/LibraryOperations.h"
 #include "planning/BalanceForecast.h"
 #include "planning/BillsSchedule.h"
 
@@ -58,6 +59,28 @@ TEST_F(BillsScheduleTest, OverdueWeeklyDatesKeepTheirWallTimeAcrossTheClockChang
     }
     // Each overdue date counts in the totals.
     EXPECT_EQ(BillsSchedule::summary(list).bills, Decimal(-280));
+}
+
+TEST_F(BillsScheduleTest, AnOccurrenceAtTheRepeatedHourOfTheAutumnChange)
+{
+    // Toronto's clocks go back from 02:00 to 01:00 on Sunday 1 November 2026, so 01:30 comes
+    // twice that night; the first one is meant.
+    clock.setNow(at(2026, 10, 29, 10));
+    withReminders({reminder(QStringLiteral("Backup"), "-2", Frequency::weekly, at(2026, 10, 25, 1, 30)),
+        reminder(QStringLiteral("Late Bill"), "-3", Frequency::once, at(2026, 11, 1, 1, 30))});
+    const QList<Occurrence> list = upcoming(14);
+    QList<Instant> dates;
+    for (const Occurrence& o : list) {
+        dates.append(o.date);
+    }
+    const Instant repeated = at(2026, 11, 1, 1, 30);
+    EXPECT_EQ(repeated.seconds() - at(2026, 10, 25, 1, 30).seconds(), 7 * 86400) << "still summer time";
+    EXPECT_EQ(dates, (QList<Instant> {at(2026, 10, 25, 1, 30), repeated, repeated, at(2026, 11, 8, 1, 30)}));
+    EXPECT_EQ(at(2026, 11, 8, 1, 30).seconds() - repeated.seconds(), 7 * 86400 + 3600);
+    const QList<BillsSchedule::Day> days = BillsSchedule::byDay(list, clock.now(), calendar());
+    ASSERT_EQ(days.size(), 3);
+    EXPECT_EQ(days[1].start, at(2026, 11, 1));
+    EXPECT_EQ(days[1].occurrences.size(), 2);
 }
 
 TEST_F(BillsScheduleTest, WindowEndsAtTheHorizonsTimeOfDay)
@@ -262,6 +285,35 @@ TEST_F(ForecastTest, OverdueDatesLandOnTodayAndTransfersMoveBothAccounts)
     EXPECT_EQ(BalanceForecast::alertLevel(index(), chequing), Decimal(100));
     EXPECT_EQ(BalanceForecast::alertLevel(index(), savings), std::nullopt);
     EXPECT_EQ(BalanceForecast::alertLevel(index(), QUuid::createUuid()), std::nullopt);
+}
+
+TEST_F(ForecastTest, TheTwentyFiveHourDayOfTheAutumnChange)
+{
+    clock.setNow(at(2026, 10, 30, 10));
+    // Just before the day ends, on the day with an hour more, and just after.
+    withReminders({reminder(QStringLiteral("Night"), "-10", Frequency::once, at(2026, 11, 1, 23, 59)),
+        reminder(QStringLiteral("Repeated"), "-1", Frequency::once, at(2026, 11, 1, 1, 30)),
+        reminder(QStringLiteral("Morning"), "-100", Frequency::once, at(2026, 11, 2))});
+    const QList<BalanceForecast::Point> points
+        = BalanceForecast::forecast(index(), chequing, clock.now(), 4, calendar());
+    ASSERT_EQ(points.size(), 5);
+    EXPECT_EQ(points[2].date, at(2026, 11, 1));
+    EXPECT_EQ(points[3].date, at(2026, 11, 2));
+    EXPECT_EQ(points[3].date.seconds() - points[2].date.seconds(), 25 * 3600);
+    EXPECT_EQ(balances(chequing, 4), (QList<double> {1000, 1000, 989, 889, 889}));
+}
+
+TEST_F(ForecastTest, AFutureTransfersOtherLegCountsOnItsDate)
+{
+    // A transfer recorded ahead of its date in Chequing moves Savings on that date too.
+    Library library = base;
+    Transaction moved = entry(hydro, "-250", at(2026, 3, 8, 12));
+    moved.transferAccountID = savings;
+    LibraryOperations::upsert(library, moved);
+    load(library);
+    ASSERT_EQ(store->library().transactions.size(), 2);
+    EXPECT_EQ(balances(chequing, 5), (QList<double> {1000, 1000, 1000, 750, 750, 750}));
+    EXPECT_EQ(balances(savings, 5), (QList<double> {5000, 5000, 5000, 5250, 5250, 5250}));
 }
 
 TEST_F(ForecastTest, DefaultAccountIsTheFirstOpenBankingAccountByName)

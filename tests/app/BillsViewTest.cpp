@@ -1,6 +1,7 @@
 #include "PlanningFixture.h"
 
 #include "kit/AccountPicker.h"
+#include "kit/ChartMarks.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "planning/BillsView.h"
@@ -8,10 +9,14 @@
 #include "planning/UpcomingList.h"
 
 #include <QApplication>
+#include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QLineSeries>
 
 namespace tobaru
 {
@@ -50,6 +55,12 @@ protected:
             }
         }
         return -1;
+    }
+
+    static void pressKey(QWidget& widget, int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
     }
 
     static void click(QWidget* widget, QPoint at)
@@ -102,10 +113,7 @@ TEST_F(BillsViewTest, KeyboardReachesTheButtons)
         reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
     auto view = shown();
     UpcomingList& list = *view->upcomingList();
-    const auto press = [&list](int key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&list, &event);
-    };
+    const auto press = [&list](int key) { pressKey(list, key); };
     EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Hydro")), Action::enter));
     // Down from Enter lands on the orphan's Skip (its Enter is off), then on Pay's Skip, the
     // same button as before.
@@ -117,6 +125,38 @@ TEST_F(BillsViewTest, KeyboardReachesTheButtons)
     EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Pay")), Action::enter));
     press(Qt::Key_Return);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Enter Pay"));
+}
+
+TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheClickedButton)
+{
+    withReminders({reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9)),
+        reminder(QStringLiteral("Gym"), "-40", Frequency::monthly, at(2026, 3, 2, 9)),
+        reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
+    auto view = shown();
+    UpcomingList& list = *view->upcomingList();
+    const auto press = [&list](int key) { pressKey(list, key); };
+    QList<std::pair<qsizetype, Action>> triggered;
+    QObject::connect(&list, &UpcomingList::actionTriggered, [&](qsizetype occurrence, Action action) {
+        triggered.append({occurrence, action});
+    });
+    const qsizetype gym = rowOf(list, QStringLiteral("Gym"));
+    const qsizetype pay = rowOf(list, QStringLiteral("Pay"));
+    // The press alone moves the keyboard there; then Return and Space act on the same button.
+    for (const auto& [row, action, key] :
+        {std::tuple(gym, Action::skip, Qt::Key_Return), std::tuple(pay, Action::enter, Qt::Key_Space)}) {
+        triggered.clear();
+        const QPoint at = list.buttonRect(row, action).center();
+        QMouseEvent down(
+            QEvent::MouseButtonPress, at, list.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&list, &down);
+        EXPECT_EQ(list.keyboardButton(), std::pair(row, action));
+        QMouseEvent up(
+            QEvent::MouseButtonRelease, at, list.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&list, &up);
+        press(key);
+        const qsizetype occurrence = list.entries()[row].occurrence;
+        EXPECT_EQ(triggered, (QList<std::pair<qsizetype, Action>> {{occurrence, action}, {occurrence, action}}));
+    }
 }
 
 TEST_F(BillsViewTest, ReminderOfAGoneAccountOffersOnlySkip)
@@ -197,6 +237,8 @@ TEST_F(BillsViewTest, EmptyLibraryAndTheReminderGrid)
     EXPECT_EQ(model.data(model.index(0, RemindersModel::amount), Qt::DisplayRole), QStringLiteral("-CA$900.00"));
 
     QTableView& table = *view->remindersTable();
+    // The last column keeps some room before the card's edge.
+    EXPECT_LE(table.geometry().right(), table.parentWidget()->width() - 12);
     const QRect cell = table.visualRect(model.index(1, RemindersModel::edit));
     click(table.viewport(), cell.center());
     EXPECT_EQ(appState->sheet(), ActiveSheet::scheduled(b.id));
@@ -222,6 +264,137 @@ TEST(LineChartMarks, RoundValuesCoverTheRange)
     const Formatting english(QLocale(QLocale::English, QLocale::Canada));
     EXPECT_EQ(LineChart::markLabel(2500, u"CAD", english), QStringLiteral("$2.5K"));
     EXPECT_EQ(LineChart::markLabel(std::numeric_limits<double>::quiet_NaN(), u"CAD", english), QString());
+}
+
+} // namespace
+} // namespace tobaru
+
+namespace tobaru
+{
+namespace
+{
+
+// The axis labels as the chart draws them.
+QStringList drawnLabels(LineChart& chart, bool visibleOnly)
+{
+    QStringList labels;
+    for (QGraphicsItem* item : chart.scene()->items()) {
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && (!visibleOnly || text->isVisible())) {
+            labels.append(text->toPlainText());
+        }
+    }
+    return labels;
+}
+
+TEST(LineChartMarks, MarksFitTheHeightSoNoLabelIsElided)
+{
+    const Formatting english(QLocale(QLocale::English, QLocale::Canada));
+    struct Case {
+        double low;
+        double high;
+    };
+    // Each of these ranges takes seven marks at the usual five steps.
+    const Case cases[] = {{10150, 11050}, {0.5, 10.5}, {12420, 13410}, {-0.9, 0.1}, {3.1e6, 4.05e6}, {-4.1e9, -3.1e9}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(LineChart::roundMarks(c.low, c.high, 5).size(), 7u) << c.low;
+        LineChart chart;
+        chart.setFormatting(english);
+        chart.resize(600, 180);
+        const Instant day = Instant::fromSeconds(1772323200);
+        chart.setPoints(
+            {{day, c.low}, {day.addingSeconds(86400 * 15), c.high}, {day.addingSeconds(86400 * 30), c.low}});
+        chart.show();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const std::vector<double>& marks = chart.valueMarks();
+        EXPECT_LE(marks.front(), c.low);
+        EXPECT_GE(marks.back(), c.high);
+        EXPECT_GE(marks.size(), 3u);
+        const QStringList labels = chart.valueLabels();
+        for (const QString& drawn : drawnLabels(chart, false)) {
+            EXPECT_FALSE(drawn.contains(QStringLiteral("...")) || drawn.contains(QChar(0x2026)))
+                << c.low << ": " << drawn.toStdString();
+        }
+        // Every value label is shown whole.
+        const QStringList shown = drawnLabels(chart, true);
+        for (const QString& label : labels) {
+            EXPECT_TRUE(shown.contains(label)) << c.low << ": " << label.toStdString();
+        }
+    }
+    // A tall chart keeps the usual marks.
+    EXPECT_GE(ChartMarks::fittedMarks(10150, 11050, ChartMarks::stepsFor(400), false).size(),
+        ChartMarks::fittedMarks(10150, 11050, ChartMarks::stepsFor(150), false).size());
+    EXPECT_LE(ChartMarks::fittedMarks(10150, 11050, ChartMarks::stepsFor(150), false).size(), 5u);
+}
+
+TEST(LineChartMarks, TheRuleCaptionStaysOffTheCurve)
+{
+    const Instant day = Instant::fromSeconds(1772323200);
+    // Curves that run where the caption would first go: just above the rule at the left, then
+    // just below it too.
+    const QList<QList<double>> curves = {{120, 118, 400, 380, 360}, {120, 80, 400, 380, 360}, {120, 80, 120, 80, 110}};
+    for (const QList<double>& values : curves) {
+        LineChart chart;
+        chart.resize(600, 180);
+        QList<LineChart::Point> points;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            points.append({day.addingSeconds(86400 * i), values[i]});
+        }
+        chart.setPoints(points);
+        chart.setRule(LineChart::Rule {100, QStringLiteral("Low-balance alert"), QColor(255, 149, 0)});
+        chart.show();
+        QApplication::processEvents();
+        const QRectF box = chart.ruleCaptionBox();
+        ASSERT_FALSE(box.isEmpty());
+        QLineSeries* line = nullptr;
+        for (QAbstractSeries* series : chart.chart()->series()) {
+            if (auto* candidate = qobject_cast<QLineSeries*>(series);
+                candidate && candidate->count() == values.size()) {
+                line = candidate;
+            }
+        }
+        ASSERT_TRUE(line);
+        // The curve sampled across the caption's width never enters it.
+        const double start = line->at(0).x();
+        const double end = line->at(line->count() - 1).x();
+        for (int step = 0; step <= 400; ++step) {
+            const double x = start + (end - start) * step / 400.0;
+            qsizetype i = 0;
+            while (i + 2 < line->count() && line->at(i + 1).x() < x) {
+                ++i;
+            }
+            const QPointF a = line->at(i);
+            const QPointF b = line->at(i + 1);
+            const QPointF drawn = chart.chart()->mapToPosition(
+                QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x())), line);
+            EXPECT_FALSE(box.contains(drawn)) << values.front() << " at " << step;
+        }
+    }
+}
+
+TEST(LineChartMarks, DataColoursComeFromTheActiveGroup)
+{
+    LineChart chart;
+    QPalette palette = chart.palette();
+    palette.setColor(QPalette::Active, QPalette::Highlight, QColor(0, 122, 255));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(210, 210, 216));
+    palette.setColor(QPalette::Active, QPalette::WindowText, QColor(0, 0, 0));
+    palette.setColor(QPalette::Inactive, QPalette::WindowText, QColor(128, 128, 128));
+    palette.setCurrentColorGroup(QPalette::Inactive);
+    // Set up while its window is inactive: the line is still the active accent.
+    chart.setPalette(palette);
+    ASSERT_FALSE(chart.isActiveWindow());
+    QLineSeries* line = nullptr;
+    for (QAbstractSeries* series : chart.chart()->series()) {
+        if (auto* candidate = qobject_cast<QLineSeries*>(series); candidate && candidate->pen().widthF() == 2) {
+            line = candidate;
+        }
+    }
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->pen().color(), QColor(0, 122, 255));
+    QColor labels = QColor(0, 0, 0);
+    labels.setAlphaF(0.55F);
+    EXPECT_EQ(chart.chart()->axes(Qt::Vertical).front()->labelsColor(), labels);
 }
 
 } // namespace

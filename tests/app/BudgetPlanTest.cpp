@@ -131,6 +131,9 @@ TEST_F(BudgetPlanTest, AutoFillFromAverages)
         {"current month ignored", 3, {{"-90", at(2026, 2, 28, 23, 59)}, {"-900", at(2026, 3, 1)}}, 7, 30},
         {"before the window ignored", 3, {{"-90", at(2025, 11, 30, 23, 59)}}, 7, 7},
         {"refunds exceed spending", 3, {{"-20", at(2026, 1, 3)}, {"50", at(2026, 1, 4)}}, 40, 40},
+        // An average of -0.40 rounds up to zero, which never replaces an amount.
+        {"small net refund", 3, {{"1.20", at(2026, 1, 10)}}, 40, 40},
+        {"small net refund, no budget", 3, {{"1.20", at(2026, 1, 10)}}, std::nullopt, std::nullopt},
         {"no activity keeps none", 12, {}, std::nullopt, std::nullopt},
         {"one month of twelve", 12, {{"-100", at(2026, 2, 1)}}, std::nullopt, 9},
         {"replaces an old amount", 3, {{"-300", at(2026, 1, 1)}}, 500, 100},
@@ -155,6 +158,24 @@ TEST_F(BudgetPlanTest, AutoFillFromAverages)
             EXPECT_EQ(undo.undoActionName(), QStringLiteral("Auto-Fill Budget"));
         }
     }
+}
+
+TEST_F(BudgetPlanTest, NovemberEdgesAcrossTheAutumnClockChange)
+{
+    // Toronto's clocks go back on 1 November 2026 at 02:00: November is 30 days and one hour.
+    withEntries({entry(hydro, "-1", at(2026, 10, 31, 23, 59)), entry(hydro, "-10", at(2026, 11, 1)),
+        entry(hydro, "-100", at(2026, 11, 1, 1, 30)), entry(hydro, "-1000", at(2026, 11, 30, 23, 59)),
+        entry(hydro, "-10000", at(2026, 12, 1))});
+    const Instant november = at(2026, 11, 1);
+    EXPECT_EQ(BudgetPlan::shifted(at(2026, 10, 1), 1, calendar()), november);
+    EXPECT_EQ(BudgetPlan::shifted(november, 1, calendar()), at(2026, 12, 1));
+    EXPECT_EQ(at(2026, 12, 1).seconds() - november.seconds(), 30 * 86400 + 3600);
+    const QList<Line> shown = lines(november);
+    const Line* hydroLine = line(shown, hydro);
+    ASSERT_TRUE(hydroLine);
+    EXPECT_EQ(hydroLine->actual, Decimal(1110));
+    EXPECT_EQ(line(lines(at(2026, 10, 1)), hydro)->actual, Decimal(1));
+    EXPECT_EQ(line(lines(at(2026, 12, 1)), hydro)->actual, Decimal(10000));
 }
 
 TEST_F(BudgetPlanTest, AutoFillIncomeAndSubcategoriesOnTheirOwn)

@@ -1,6 +1,8 @@
 #include "PlanningFixture.h"
 
 #include "kit/BudgetBar.h"
+#include "kit/Color.h"
+#include "kit/DestructiveMenuItem.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
 #include "planning/BudgetAmountField.h"
@@ -92,16 +94,74 @@ TEST_F(BudgetViewTest, MonthFiguresAndNavigation)
     settle();
     EXPECT_EQ(view->month(), at(2026, 3, 1));
 
-    // A category without budget or activity shows only with every category.
+    // A category without budget or activity shows only with every category; its row is kept
+    // for the next time, not made again.
     EXPECT_FALSE(spending.field(food));
     view->setShowAllCategories(true);
     settle();
-    EXPECT_TRUE(spending.field(food));
+    BudgetAmountField* foodField = spending.field(food);
+    ASSERT_TRUE(foodField);
+    view->setShowAllCategories(false);
+    settle();
+    EXPECT_FALSE(spending.field(food));
+    EXPECT_FALSE(foodField->isVisible());
+    view->setShowAllCategories(true);
+    settle();
+    EXPECT_EQ(spending.field(food), foodField);
+    EXPECT_TRUE(foodField->isVisible());
     load(base);
     view->setShowAllCategories(false);
     settle();
     EXPECT_TRUE(spending.showsEmptyNote());
     EXPECT_TRUE(view->incomeTable()->showsEmptyNote());
+}
+
+TEST_F(BudgetViewTest, RemainingFiguresKeepTheirColourOverManyRedraws)
+{
+    BudgetTable& spending = *view->spendingTable();
+    const auto colour = [&](const QUuid& category) {
+        return spending.remainingText(category)->palette().color(QPalette::WindowText);
+    };
+    // Hydro's remainder (80 budgeted, nothing spent in March) stays the same through every edit.
+    const QColor first = colour(hydro);
+    EXPECT_EQ(first, Color::secondary(QApplication::palette()));
+    EXPECT_GT(first.alphaF(), 0.5);
+    for (int edit = 1; edit <= 6; ++edit) {
+        BudgetPlan::commit(*store, groceries, Decimal(100 + 10 * edit), store->library().budget.value(groceries));
+        settle();
+        EXPECT_EQ(colour(hydro), first) << "after edit " << edit;
+    }
+    // Groceries went from red (over budget) to the same colour; red and back again as well.
+    EXPECT_EQ(colour(groceries), first);
+    BudgetPlan::commit(*store, groceries, Decimal(50), store->library().budget.value(groceries));
+    settle();
+    EXPECT_EQ(colour(groceries), Color::red());
+    BudgetPlan::commit(*store, groceries, Decimal(150), Decimal(50));
+    settle();
+    EXPECT_EQ(colour(groceries), first);
+    // An inactive window draws the same.
+    QApplication::setActiveWindow(nullptr);
+    view->markStale();
+    settle();
+    EXPECT_EQ(colour(hydro), first);
+}
+
+TEST_F(BudgetViewTest, TheTwoTablesLineUpTheirColumns)
+{
+    // A long name in one table moves nothing in either.
+    store->mutate(QStringLiteral("Rename"), [&](Library& library) {
+        library.categories.modify(*library.categories.indexOfId(groceries),
+            [](Category& c) { c.name = QString(200, u'W') + QStringLiteral(" & <b>"); });
+    });
+    settle();
+    const auto right = [&](QWidget* widget) { return widget->mapTo(view.get(), QPoint(widget->width(), 0)).x(); };
+    BudgetTable& spending = *view->spendingTable();
+    BudgetTable& income = *view->incomeTable();
+    EXPECT_EQ(right(spending.field(groceries)), right(income.field(salary)));
+    EXPECT_EQ(right(spending.remainingText(groceries)), right(income.remainingText(salary)));
+    EXPECT_EQ(
+        spending.bar(groceries)->mapTo(view.get(), QPoint()).x(), income.bar(salary)->mapTo(view.get(), QPoint()).x());
+    EXPECT_LE(right(spending.bar(groceries)), view->width());
 }
 
 TEST_F(BudgetViewTest, ReturnThenLeavingCommitsOnce)
@@ -168,6 +228,29 @@ TEST_F(BudgetViewTest, AutoFillAndClearFromTheMenu)
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Auto-Fill Budget"));
     settle();
     EXPECT_EQ(view->spendingTable()->field(hydro)->text(), QStringLiteral("30.00"));
+
+    // "Clear Budget" is drawn in red, the others as usual.
+    EXPECT_TRUE(DestructiveMenuItem::isMarked(*items[3]));
+    EXPECT_FALSE(DestructiveMenuItem::isMarked(*items[0]));
+    QMenu& menu = *view->autoFillAction()->menu();
+    menu.popup(QPoint(0, 0));
+    settle();
+    const QImage drawn = menu.grab().toImage();
+    const auto hasRed = [&](QAction* action) {
+        const QRect rect = menu.actionGeometry(action);
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QColor c = drawn.pixelColor(x * drawn.width() / menu.width(), y * drawn.height() / menu.height());
+                if (c.red() > 200 && c.green() < 120 && c.blue() < 120) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(hasRed(items[3]));
+    EXPECT_FALSE(hasRed(items[0]));
+    menu.hide();
 
     items[3]->trigger();
     EXPECT_TRUE(store->library().budget.isEmpty());

@@ -179,3 +179,31 @@ TEST_F(CategoryTreeTest, ApplyKeepsThePlaceAndChecksTheParentAgainstTheLibraryAs
     EXPECT_EQ(library.categories.back().name, QStringLiteral("Gifts"));
     EXPECT_EQ(library.categories.back().kind, CategoryKind::income);
 }
+
+TEST_F(CategoryTreeTest, SavingACategoryOfAThreeLevelTreeKeepsItsParent)
+{
+    // Imports bring trees the editor can't build: Car > Fuel > Diesel.
+    for (const QUuid& id : {fuel, diesel}) {
+        const std::optional<QUuid> parent = lib.library.categories.findById(id)->parentID;
+        CategoryDraft draft(id, CategoryKind::expense, lib.index());
+        draft.category.isTaxRelated = true;
+        EXPECT_EQ(draft.saved().parentID, parent);
+        Library library = lib.library;
+        draft.apply(library);
+        const Category* saved = library.categories.findById(id);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->parentID, parent);
+        EXPECT_TRUE(saved->isTaxRelated);
+    }
+    // The middle one can't be moved, so a stray choice changes nothing.
+    CategoryDraft middle(fuel, CategoryKind::expense, lib.index());
+    EXPECT_FALSE(middle.canChooseParent());
+    middle.parent = std::nullopt;
+    EXPECT_EQ(middle.saved().parentID, car);
+    // The childless third level may still be moved up, under the usual checks.
+    CategoryDraft third(diesel, CategoryKind::expense, lib.index());
+    third.parent = car;
+    Library library = lib.library;
+    third.apply(library);
+    EXPECT_EQ(library.categories.findById(diesel)->parentID, car);
+}

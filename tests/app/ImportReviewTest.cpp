@@ -182,6 +182,17 @@ TEST_F(ImportReviewTest, ProposesTheSelectedAccountOnlyWhileItExists)
     EXPECT_EQ(made->fileName, QStringLiteral("May statement.QFX"));
     EXPECT_EQ(made->accountID, chequing.id);
     EXPECT_EQ(made->items, lines);
+    EXPECT_EQ(made->skippedLines, 0);
+
+    // Lines left out of the file for their amount are counted on the review.
+    for (const auto& [skipped, text] :
+        {std::pair {1, " · 1 skipped (amount too large)"}, std::pair {3, " · 3 skipped (amounts too large)"}}) {
+        const std::optional<ImportSession> counted
+            = StatementImportAction::session(QStringLiteral("/x/a.csv"), lines, std::nullopt, index, skipped);
+        ASSERT_TRUE(counted.has_value());
+        const ImportReview review(*counted, store->library(), clock.calendar());
+        EXPECT_TRUE(review.subtitle().endsWith(QString::fromUtf8(text))) << review.subtitle().toStdString();
+    }
 }
 
 TEST_F(ImportReviewTest, LoadsAStatementOrSaysWhyNot)

@@ -3,6 +3,7 @@
 #include "frame/Confirmation.h"
 #include "kit/AmountField.h"
 #include "kit/CircularGauge.h"
+#include "kit/DestructiveMenuItem.h"
 #include "kit/MoneyText.h"
 #include "planning/CategoriesView.h"
 #include "planning/CategoryEditor.h"
@@ -11,13 +12,17 @@
 #include "planning/GoalEditor.h"
 #include "planning/GoalsView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -119,6 +124,8 @@ TEST_F(PlanningScreensTest, CategoriesFollowTheKindAndDeleteAfterAskingWithOneUn
         items << (action->isSeparator() ? QStringLiteral("-") : action->text());
     }
     EXPECT_EQ(items, QStringList({"Edit…", "New Subcategory…", "-", "Delete…"}));
+    EXPECT_TRUE(DestructiveMenuItem::isMarked(*menu->actions().at(3)));
+    EXPECT_FALSE(DestructiveMenuItem::isMarked(*menu->actions().at(0)));
     menu->actions().at(1)->trigger();
     EXPECT_EQ(appState->sheet(), ActiveSheet::category(std::nullopt, deleted.kind));
 
@@ -141,6 +148,45 @@ TEST_F(PlanningScreensTest, CategoriesFollowTheKindAndDeleteAfterAskingWithOneUn
     settle();
     EXPECT_EQ(store->library(), before);
     EXPECT_FALSE(view.rows()[rowOf(view, child)].isParent);
+}
+
+TEST_F(PlanningScreensTest, TheCategoriesTreeWorksFromTheKeyboard)
+{
+    CategoriesView view(context);
+    view.show();
+    settle();
+    QTreeWidget& tree = *view.tree();
+    EXPECT_EQ(tree.focusPolicy(), Qt::StrongFocus);
+    const auto press = [&tree](int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&tree, &event);
+    };
+    tree.setFocus();
+    tree.setCurrentItem(tree.topLevelItem(0));
+    press(Qt::Key_Down);
+    const QTreeWidgetItem* second = tree.currentItem();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, tree.topLevelItem(0));
+    const Category chosen = view.rows()[second->data(0, Qt::UserRole).toInt()].category;
+    EXPECT_EQ(second->text(0), chosen.name);
+
+    press(Qt::Key_Return);
+    EXPECT_EQ(appState->sheet(), ActiveSheet::category(chosen.id, chosen.kind));
+    appState->setSheet(std::nullopt);
+
+    // The current row stays on its category when the tree is drawn again.
+    store->mutate(QStringLiteral("Tax"), [&](Library& library) {
+        library.categories.modify(*library.categories.indexOfId(chosen.id), [](Category& c) { c.isTaxRelated = true; });
+    });
+    settle();
+    ASSERT_TRUE(tree.currentItem());
+    EXPECT_EQ(tree.currentItem()->text(0), chosen.name);
+
+    press(Qt::Key_Delete);
+    ASSERT_NE(view.deleteConfirmation(), nullptr);
+    EXPECT_EQ(view.deleteConfirmation()->title(), QStringLiteral("Delete “%1”?").arg(chosen.name));
+    view.deleteConfirmation()->button(QStringLiteral("Cancel"))->click();
+    settle();
 }
 
 TEST_F(PlanningScreensTest, CategoryEditorSavesTrimmedNamesAsOneStep)
@@ -200,6 +246,49 @@ TEST_F(PlanningScreensTest, GoalsShowCardsInStoredOrderOrTheEmptyState)
     EXPECT_EQ(view.cards()[1]->gauge()->label(), QStringLiteral("100%"));
     view.cards()[1]->editButton()->click();
     EXPECT_EQ(appState->sheet(), ActiveSheet::goal(view.cards()[1]->goal().id));
+}
+
+TEST_F(PlanningScreensTest, GoalAdviceFollowsTheClock)
+{
+    const auto at = [this](int year, int month, int day, int hour, int minute = 0) {
+        return clock.calendar().date(year, month, day, hour, minute).value();
+    };
+    clock.setNow(at(2026, 3, 5, 10));
+    // 1,000 to go by the end of June 2026, seen in March, April and then May.
+    SavingsGoal trip = goal("Trip", 1000, 0);
+    trip.targetDate = at(2026, 6, 30, 12);
+    setGoals({trip});
+    GoalsView view(context);
+    view.resize(1000, 700);
+    view.show();
+    settle();
+    const auto advice = [&] { return view.cards()[0]->adviceLabel()->text(); };
+    const QString march = advice();
+    const auto contribution = [&] {
+        view.cards()[0]->contributeButton()->click();
+        const Decimal amount = view.popover()->amountField()->value();
+        view.popover()->close();
+        settle();
+        return amount;
+    };
+    const Decimal marchAmount = contribution();
+
+    // Shown again on a later day: today's figures.
+    view.hide();
+    clock.setNow(at(2026, 4, 2, 10));
+    view.show();
+    settle();
+    EXPECT_NE(advice(), march);
+    EXPECT_NE(contribution(), marchAmount);
+    const QString april = advice();
+
+    // Left open over midnight: the timer for the next day redraws it.
+    clock.setNow(at(2026, 5, 1, 0, 1));
+    auto* midnight = view.findChild<QTimer*>(QStringLiteral("midnight"));
+    ASSERT_TRUE(midnight && midnight->isActive());
+    midnight->start(0);
+    QTest::qWait(50);
+    EXPECT_NE(advice(), april);
 }
 
 TEST_F(PlanningScreensTest, ContributionsAndWithdrawalsAreOneUndoStepEach)

@@ -277,6 +277,8 @@ TEST(QuickenImportReviewTest, FoundRowsAndNotesFollowTheCounts)
         import.summary.unlinkedTransfers = n;
         import.summary.skippedScheduled = n;
         import.summary.skippedInvalid = n;
+        import.summary.skippedOutOfRange = n;
+        import.summary.shortenedTexts = n;
         import.summary.otherCurrencies = {"USD", "EUR"};
         import.summary.firstDate = Instant::fromSeconds(1'700'000'000);
         import.summary.lastDate = Instant::fromSeconds(1'710'000'000);
@@ -297,6 +299,10 @@ TEST(QuickenImportReviewTest, FoundRowsAndNotesFollowTheCounts)
                 "Some accounts use USD, EUR. Tobaru uses one currency, so those amounts are imported as-is, without "
                 "conversion.",
                 count + (one ? " incomplete entry was" : " incomplete entries were") + " skipped (no date or account).",
+                count + (one ? " entry was" : " entries were") + " skipped (an amount too large for Tobaru to store).",
+                count
+                    + (one ? " text was longer than 4,096 characters and was shortened."
+                           : " texts were longer than 4,096 characters and were shortened."),
                 "Investment actions are worked out from share and cash movements. Check your holdings after importing.",
                 "Budgets, reports, tags, attachments and online-banking settings aren’t imported."}));
         EXPECT_EQ(full.dateLine(Formatting(QLocale(QStringLiteral("en_US"))), Calendar::utc()),

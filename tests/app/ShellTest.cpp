@@ -28,10 +28,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 #include <csignal>
@@ -495,6 +497,12 @@ TEST_F(ShellTest, DetailAreaRoutesTheSelection)
     EXPECT_TRUE(qobject_cast<ReportsView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
     EXPECT_TRUE(qobject_cast<BudgetView*>(detail->currentScreen()));
+    // A toolbar item with a menu (Auto-Fill) opens it on any click.
+    QToolBar* toolBar = app.mainWindow()->toolBar();
+    ASSERT_FALSE(toolBar->actions().isEmpty());
+    auto* autoFill = qobject_cast<QToolButton*>(toolBar->widgetForAction(toolBar->actions().front()));
+    ASSERT_TRUE(autoFill && toolBar->actions().front()->menu());
+    EXPECT_EQ(autoFill->popupMode(), QToolButton::InstantPopup);
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::bills));
     EXPECT_TRUE(qobject_cast<BillsView*>(detail->currentScreen()));
     state->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));

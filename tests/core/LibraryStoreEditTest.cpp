@@ -1,6 +1,9 @@
 #include "LibraryStoreFixture.h"
 
 #include "index/LibraryIndex.h"
+#include "ops/LibraryOperations.h"
+
+#include <functional>
 
 #include <cerrno>
 #include <unistd.h>
@@ -357,16 +360,77 @@ TEST_F(LibraryStoreEdits, StoreWithoutAFileHoldsTheSampleAndNeverSaves)
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
-TEST_F(LibraryStoreEdits, AnAmountTheFileCantHoldIsNeverSaved)
+TEST_F(LibraryStoreEdits, NoEditCanLeaveAnAmountTheFileCantHold)
 {
     LibraryStore& s = openPlain();
-    const QByteArray before = readDataFile();
-    // Edits keep to the range; this stands for anything that would not.
-    s.mutate(QStringLiteral("Edit Transaction"), [](Library& library) {
-        library.transactions.modify(0, [](Transaction& entry) { entry.amount = amount("1.8e1000"); });
-    });
+    const Decimal huge = amount("1.8e1000");
+    const Decimal half = amount("9e999");
+    const Decimal tiny = amount("1e-1001");
+    // Every place an amount enters the library, and sums of amounts that each fit.
+    const std::pair<const char*, std::function<void(Library&)>> edits[] = {
+        {"entry amount", [&](Library& l) { l.transactions.modify(0, [&](Transaction& t) { t.amount = huge; }); }},
+        {"too small", [&](Library& l) { l.transactions.modify(0, [&](Transaction& t) { t.amount = tiny; }); }},
+        {"split sum",
+            [&](Library& l) {
+                Transaction split = l.transactions[0];
+                split.splits = {Split {.id = QUuid::createUuid(), .amount = half},
+                    Split {.id = QUuid::createUuid(), .amount = half}};
+                LibraryOperations::upsert(l, split);
+            }},
+        {"new entry",
+            [&](Library& l) {
+                addEntry(l, QStringLiteral("Big"));
+                l.transactions.modify(l.transactions.size() - 1, [&](Transaction& t) { t.amount = -huge; });
+            }},
+        {"opening balance", [&](Library& l) { l.accounts.modify(0, [&](Account& a) { a.openingBalance = huge; }); }},
+        {"credit limit", [&](Library& l) { l.accounts.modify(0, [&](Account& a) { a.creditLimit = huge; }); }},
+        {"budget", [&](Library& l) { l.budget.insert(QUuid::createUuid(), huge); }},
+        {"goal", [&](Library& l) { l.goals.push_back(SavingsGoal {.id = QUuid::createUuid(), .saved = half + half}); }},
+        {"reminder",
+            [&](Library& l) {
+                l.scheduled.push_back(ScheduledTransaction {.id = QUuid::createUuid(), .amount = huge});
+            }},
+        {"entered reminder",
+            [&](Library& l) {
+                l.scheduled.push_back(ScheduledTransaction {.id = QUuid::createUuid(),
+                    .accountID = l.accounts[0].id,
+                    .amount = amount("1"),
+                    .frequency = Frequency::monthly,
+                    .nextDate = pinnedNow});
+                LibraryOperations::enterScheduled(l, l.scheduled[0].id, huge, std::nullopt, Calendar::utc());
+            }},
+        {"statement import",
+            [&](Library& l) {
+                const ImportedTransaction line {
+                    .id = QUuid::createUuid(), .date = pinnedNow, .payee = QStringLiteral("A"), .amount = huge};
+                LibraryOperations::importTransactions(l, {&line, 1}, l.accounts[0].id, pinnedNow, Calendar::utc());
+            }},
+    };
+    const Library original = s.library();
+    for (const auto& [name, edit] : edits) {
+        s.clearError();
+        EXPECT_FALSE(s.mutate(QStringLiteral("Edit"), edit)) << name;
+        EXPECT_EQ(s.library(), original) << name;
+        EXPECT_EQ(s.lastError(),
+            QStringLiteral("Couldn’t make that change: An amount is outside the range Tobaru can store."))
+            << name;
+    }
+    EXPECT_FALSE(undo.canUndo());
+    // The largest amount that fits goes through, and is saved.
+    s.clearError();
+    EXPECT_TRUE(s.mutate(QStringLiteral("Edit Transaction"),
+        [](Library& l) { l.transactions.modify(0, [](Transaction& t) { t.amount = amount("-999999999999.99"); }); }));
+    s.saveNow();
+    EXPECT_EQ(s.lastError(), std::nullopt);
+    EXPECT_EQ(LibraryStore::decode(readDataFile()).transactions[0].amount, amount("-999999999999.99"));
+
+    // A whole replacement is not an edit; the writer still refuses to save what it can't read back.
+    const QByteArray saved = readDataFile();
+    Library damaged = s.library();
+    damaged.transactions.modify(0, [&](Transaction& t) { t.amount = huge; });
+    s.replaceLibrary(damaged);
     s.saveNow();
     EXPECT_EQ(s.lastError(), QStringLiteral("Couldn’t save: An amount is outside the range Tobaru can store."));
-    EXPECT_EQ(readDataFile(), before);
+    EXPECT_EQ(readDataFile(), saved);
     EXPECT_TRUE(otherFiles().isEmpty()) << otherFiles().join(u' ').toStdString();
 }

@@ -152,10 +152,15 @@ TEST(QuickenStoreReaderTest, RowsWithoutKeyAccountOrASaneDateAreCountedAsSkipped
         + "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZENTEREDDATE, ZAMOUNT) VALUES (4, 3, 0, '1');" // no account
         + transaction(5, 1, storeDay("1899-12-31")) + transaction(6, 1, storeDay("2201-01-01"))
         + transaction(7, 1, "9e999") + transaction(8, 1, "-9e999") + transaction(9, 1, storeDay("1900-01-01"))
-        + transaction(10, 1, storeDay("2200-12-31")) + transaction(11, 1, "'soon'"));
-    // 'soon' reads as 0 seconds, the reference date itself, as the store's own reader takes it.
-    EXPECT_EQ(result.summary.skippedInvalid, 7);
-    EXPECT_EQ(result.transactions.size(), 4);
+        + transaction(10, 1, storeDay("2200-12-31")) + transaction(11, 1, "'soon'") + transaction(12, 1, "''")
+        + transaction(13, 1, "X'00'") + transaction(14, 1, "'2024-03-01'")
+        + transaction(15, 1, "'nan'")
+        // A number stored as text is still a number.
+        + transaction(16, 1, "CAST(" + storeDay("2024-01-03") + " AS TEXT)"));
+    // Text and blobs are no date (SQLite would read them as 0, the reference date itself).
+    EXPECT_EQ(result.summary.skippedInvalid, 12);
+    ASSERT_EQ(result.transactions.size(), 4);
+    EXPECT_EQ(result.transactions[3].date, instantOfDay("2024-01-03"));
     EXPECT_EQ(result.summary.firstDate, instantOfDay("1900-01-01"));
     EXPECT_EQ(result.summary.lastDate, instantOfDay("2200-12-31"));
     EXPECT_EQ(result.accounts[0].openingDate, instantOfDay("1900-01-01"));
@@ -225,4 +230,66 @@ TEST(QuickenStoreReaderTest, StoresWithoutTheExpectedLayoutAreRefused)
         QuickenImportError::unreadable("no such column: a.ZNAME"));
     EXPECT_EQ(failure("DROP TABLE Z_PRIMARYKEY; CREATE TABLE Z_PRIMARYKEY (Z_ENT, Z_NAME);"),
         QuickenImportError::unreadable("no such column: Z_SUPER"));
+}
+
+TEST(QuickenStoreReaderTest, AmountsALibraryCantHoldAreSkippedAndCountedAndTheirSumsRefused)
+{
+    const QByteArray accounts = "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZCREDITLIMIT) VALUES (1, 1, 'A', '1e1200'),"
+                                " (2, 1, 'B', '2500');";
+    const QByteArray entries
+        = "INSERT INTO ZCASHFLOWTRANSACTIONENTRY (ZPARENT, ZAMOUNT) VALUES (3, '1e1200'), (3, '1'),"
+          " (4, '9e300');";
+    const QuickenImport result = readStore(accounts + transaction(1, 1, storeDay("2024-01-01"), "'1e1200'")
+        + transaction(2, 1, storeDay("2024-01-02"), "'1" + QByteArray(1100, '0') + "'")
+        + transaction(3, 1, storeDay("2024-01-03"), "NULL") + transaction(4, 2, storeDay("2024-01-04"), "NULL")
+        + transaction(5, 2, storeDay("2024-01-05"), "'-1e-1200'") + entries);
+    // Rows 1 and 2 (the store's own column reads them as infinity), row 3 for its line, and
+    // account A's credit limit.
+    EXPECT_EQ(result.summary.skippedOutOfRange, 4);
+    ASSERT_EQ(result.accounts.size(), 2);
+    EXPECT_EQ(result.accounts[0].creditLimit, std::nullopt);
+    EXPECT_EQ(result.accounts[1].creditLimit, Decimal(2500));
+    ASSERT_EQ(result.transactions.size(), 2);
+    EXPECT_EQ(result.transactions[0].amount, *Decimal::parse("9e300"));
+    // Far too small to store rounds to nothing at two places.
+    EXPECT_EQ(result.transactions[1].amount, Decimal());
+
+    // A store whose amounts are text keeps them exact: lines that each fit but whose sum does
+    // not refuse the whole import, while a line that doesn't fit is skipped as above.
+    const QByteArray textAmounts = "DROP TABLE ZCASHFLOWTRANSACTIONENTRY; CREATE TABLE ZCASHFLOWTRANSACTIONENTRY "
+                                   "(Z_PK INTEGER PRIMARY KEY, ZPARENT INTEGER, ZAMOUNT TEXT, ZCATEGORYTAG INTEGER, "
+                                   "ZNOTE VARCHAR, ZTRANSFER VARCHAR, ZGUID VARCHAR, ZSEQUENCENUMBER INTEGER);";
+    const QuickenImport exact = readStore(accounts + textAmounts + transaction(1, 1, storeDay("2024-01-01"), "NULL")
+        + transaction(2, 1, storeDay("2024-01-02"), "NULL")
+        + "INSERT INTO ZCASHFLOWTRANSACTIONENTRY (ZPARENT, ZAMOUNT) VALUES (1, '1e1200'), (2, '9e999');");
+    EXPECT_EQ(exact.summary.skippedOutOfRange, 2);
+    ASSERT_EQ(exact.transactions.size(), 1);
+    EXPECT_EQ(exact.transactions[0].amount, *Decimal::parse("9e999"));
+    const auto refused = failure(accounts + textAmounts + transaction(1, 1, storeDay("2024-01-01"), "NULL")
+        + "INSERT INTO ZCASHFLOWTRANSACTIONENTRY (ZPARENT, ZAMOUNT) VALUES (1, '9e999'), (1, '9e999');");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->errorCase(), QuickenImportError::Case::amountOutOfRange);
+    EXPECT_EQ(refused->message(),
+        QStringLiteral("This Quicken file can’t be imported: some of its totals are larger than Tobaru can store. "
+                       "Nothing was changed."));
+}
+
+TEST(QuickenStoreReaderTest, TextsLongerThan4096CharactersAreCutAndCounted)
+{
+    // n copies of "x" in SQL.
+    const auto xs
+        = [](int n) { return QStringLiteral("substr(replace(hex(zeroblob(%1)), '0', 'x'), 1, %1)").arg(n).toUtf8(); };
+    const QuickenImport result = readStore("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZNOTES) VALUES (1, 1, " + xs(5000)
+        + ", " + xs(4096) + ");INSERT INTO ZUSERPAYEE VALUES (1, " + xs(70000) + ");"
+        + "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZENTEREDDATE, ZAMOUNT, ZUSERPAYEE, ZNOTE) VALUES (1, 3, 1, "
+        + storeDay("2024-01-01").toUtf8() + ", '1', 1, " + xs(4095) + " || char(128512) || 'y');");
+    ASSERT_EQ(result.accounts.size(), 1);
+    EXPECT_EQ(result.accounts[0].name, QString(4096, u'x'));
+    // Exactly 4,096 characters are kept whole.
+    EXPECT_EQ(result.accounts[0].notes, QString(4096, u'x'));
+    ASSERT_EQ(result.transactions.size(), 1);
+    EXPECT_EQ(result.transactions[0].payee, QString(4096, u'x'));
+    // Never cut inside a character.
+    EXPECT_EQ(result.transactions[0].memo, QString(4095, u'x'));
+    EXPECT_EQ(result.summary.shortenedTexts, 3);
 }

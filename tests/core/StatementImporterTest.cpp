@@ -136,6 +136,10 @@ TEST(StatementImporterTest, FindsCsvColumnsByTheirHeaders)
         {"Value Date,Description,Value\n2024-01-05,Shop,-12.00\n", {line("2024-01-05", "-12.00", "Shop")}},
         {"Date,Amount,Payee\n2024-01-05,0,Zero\n", {line("2024-01-05", "0", "Zero")}},
         {"Date,Payee,Amount,Account Number\n2024-01-05,A,1,987\n", {line("2024-01-05", "1", "A", "987")}},
+        // One column, one role: the payee falls back to the first column nothing claimed, or none.
+        {"Date,Withdrawal,Deposit\n2024-01-05,20.00,\n", {line("2024-01-05", "-20.00", "")}},
+        {"Amount,Date,Reference\n-4.50,2024-01-05,Coffee\n", {line("2024-01-05", "-4.50", "Coffee")}},
+        {"Date,Amount\n2024-01-05,-4.50\n", {line("2024-01-05", "-4.50", "")}},
         {"Description,Amount\nCoffee,-4.50\n", {noTransactions}},
         {"Date,Description\n2024-01-05,Coffee\n", {noTransactions}},
     };
@@ -161,4 +165,27 @@ TEST(StatementImporterTest, DecodesEachOfxEntityOnceAndLeavesUnknownOnesAsWritte
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(lines.front().payee, QString::fromUtf16(read)) << QString::fromUtf16(written).toStdString();
     }
+}
+
+TEST(StatementImporterTest, LinesWithAmountsALibraryCantHoldAreSkippedAndCounted)
+{
+    const QByteArray thousandDigits = "1" + QByteArray(1100, '0');
+    const std::pair<ImportFormat, QByteArray> cases[] = {
+        {ImportFormat::csv, "Date,Payee,Amount\n2024-01-05,Big," + thousandDigits + "\n2024-01-06,Coffee,-4.50\n"},
+        {ImportFormat::csv, "Date,Payee,Debit,Credit\n2024-01-05,Big,," + thousandDigits + "\n2024-01-06,Coffee,4.50,\n"},
+        {ImportFormat::qif,
+            "!Type:Bank\nD01/05/2024\nT-" + thousandDigits + "\nPBig\n^\nD01/06/2024\nT-4.50\nPCoffee\n^\n"},
+        {ImportFormat::ofx,
+            "<OFX><STMTTRN><DTPOSTED>20240105<TRNAMT>" + thousandDigits
+                + "<NAME>Big</STMTTRN><STMTTRN><DTPOSTED>20240106<TRNAMT>-4.50<NAME>Coffee</STMTTRN></OFX>"},
+    };
+    for (const auto& [format, data] : cases) {
+        const StatementImporter::Parsed parsed = StatementImporter::parseCounted(data, format, statementDates());
+        EXPECT_EQ(parsed.outOfRange, 1) << data.left(60).constData();
+        ASSERT_EQ(parsed.lines.size(), 1) << data.left(60).constData();
+        EXPECT_EQ(parsed.lines[0].payee, QStringLiteral("Coffee"));
+    }
+    // A file of nothing else has no transactions to offer.
+    EXPECT_EQ(
+        csv(("Date,Payee,Amount\n2024-01-05,Big," + thousandDigits + "\n").constData()), QStringList {noTransactions});
 }

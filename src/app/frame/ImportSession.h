@@ -17,6 +17,8 @@ struct ImportSession {
     QList<ImportedTransaction> items;
     // The account the lines are to be imported into.
     QUuid accountID;
+    // Lines of the file left out for an amount too large to store.
+    int skippedLines = 0;
 
     friend bool operator==(const ImportSession&, const ImportSession&) = default;
 };

@@ -88,7 +88,13 @@ QString ImportReview::title() const
 
 QString ImportReview::subtitle() const
 {
-    return QStringLiteral("%1 transactions found · %2 already in this account").arg(lineCount()).arg(m_duplicateCount);
+    QString text
+        = QStringLiteral("%1 transactions found · %2 already in this account").arg(lineCount()).arg(m_duplicateCount);
+    if (const int n = m_session.skippedLines; n > 0) {
+        text += n == 1 ? QStringLiteral(" · 1 skipped (amount too large)")
+                       : QStringLiteral(" · %1 skipped (amounts too large)").arg(n);
+    }
+    return text;
 }
 
 QString ImportReview::primaryTitle() const

@@ -82,6 +82,17 @@ QStringList QuickenImportReview::notes() const
                 + (n == 1 ? QStringLiteral("y was") : QStringLiteral("ies were"))
                 + QStringLiteral(" skipped (no date or account).");
     }
+    if (const int n = summary.skippedOutOfRange; n > 0) {
+        notes << QString::number(n) + QStringLiteral(" entr")
+                + (n == 1 ? QStringLiteral("y was") : QStringLiteral("ies were"))
+                + QStringLiteral(" skipped (an amount too large for Tobaru to store).");
+    }
+    if (const int n = summary.shortenedTexts; n > 0) {
+        notes << QString::number(n) + QStringLiteral(" text")
+                + (n == 1 ? QStringLiteral(" was") : QStringLiteral("s were"))
+                + QStringLiteral(" longer than 4,096 characters and ")
+                + (n == 1 ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" shortened.");
+    }
     if (!result().securities.isEmpty()) {
         notes << QStringLiteral("Investment actions are worked out from share and cash movements. Check your holdings "
                                 "after importing.");

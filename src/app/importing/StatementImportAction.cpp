@@ -10,7 +10,7 @@
 namespace tobaru
 {
 
-std::variant<QList<ImportedTransaction>, QString> StatementImportAction::load(
+std::variant<StatementImporter::Parsed, QString> StatementImportAction::load(
     const QString& path, const DateParser& dates)
 {
     const QFileInfo file(path);
@@ -19,7 +19,7 @@ std::variant<QList<ImportedTransaction>, QString> StatementImportAction::load(
         if (!format) {
             throw ImportError(ImportError::Case::unsupportedFormat);
         }
-        return StatementImporter::parse(StatementImporter::read(path), *format, dates);
+        return StatementImporter::parseCounted(StatementImporter::read(path), *format, dates);
     } catch (const ImportError& error) {
         return error.message();
     } catch (const WholeFileReadError& error) {
@@ -45,7 +45,7 @@ std::optional<QUuid> StatementImportAction::targetAccount(
 }
 
 std::optional<ImportSession> StatementImportAction::session(const QString& path, QList<ImportedTransaction> lines,
-    const std::optional<QUuid>& selected, const LibraryIndex& index)
+    const std::optional<QUuid>& selected, const LibraryIndex& index, int skippedLines)
 {
     const std::optional<QUuid> target = targetAccount(selected, index);
     if (!target) {
@@ -55,6 +55,7 @@ std::optional<ImportSession> StatementImportAction::session(const QString& path,
     session.fileName = QFileInfo(path).fileName();
     session.items = std::move(lines);
     session.accountID = *target;
+    session.skippedLines = skippedLines;
     return session;
 }
 

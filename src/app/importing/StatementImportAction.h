@@ -2,6 +2,7 @@
 
 #include "frame/ImportSession.h"
 #include "io/DateParser.h"
+#include "io/StatementImporter.h"
 
 #include <QString>
 #include <QUuid>
@@ -24,7 +25,7 @@ public:
     // The statement lines of the file at `path`, or the message to show. The format comes from
     // the file name's extension; the file is read only if it is a regular file of at most 25 MB.
     // Safe to run off the window's thread.
-    static std::variant<QList<ImportedTransaction>, QString> load(const QString& path, const DateParser& dates);
+    static std::variant<StatementImporter::Parsed, QString> load(const QString& path, const DateParser& dates);
 
     // The account the lines are proposed for: the selected account while it still exists (closed
     // or investment accounts included), else the first open banking account by name, else the
@@ -32,8 +33,9 @@ public:
     static std::optional<QUuid> targetAccount(const std::optional<QUuid>& selected, const LibraryIndex& index);
 
     // The review's payload for the file's lines, or none when there is no account to import into.
+    // `skippedLines` were left out of the file for an amount too large to store.
     static std::optional<ImportSession> session(const QString& path, QList<ImportedTransaction> lines,
-        const std::optional<QUuid>& selected, const LibraryIndex& index);
+        const std::optional<QUuid>& selected, const LibraryIndex& index, int skippedLines = 0);
 };
 
 } // namespace tobaru

@@ -11,7 +11,7 @@ namespace tobaru
 
 CircularGauge::CircularGauge(QWidget* parent)
     : QWidget(parent)
-    , m_tint(palette().color(QPalette::Highlight))
+    , m_tint(palette().color(QPalette::Active, QPalette::Highlight))
 {
     setFixedSize(sizeHint());
 }

@@ -1,5 +1,7 @@
 #include "Color.h"
 
+#include <QGuiApplication>
+
 namespace tobaru
 {
 
@@ -8,7 +10,7 @@ namespace
 
 QColor faded(const QPalette& palette, double opacity)
 {
-    QColor color = palette.color(QPalette::WindowText);
+    QColor color = palette.color(QPalette::Active, QPalette::WindowText);
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
 }
@@ -46,6 +48,16 @@ QColor Color::quaternary(const QPalette& palette)
 QColor Color::separator(const QPalette& palette)
 {
     return faded(palette, 0.15);
+}
+
+QColor Color::secondary()
+{
+    return secondary(QGuiApplication::palette());
+}
+
+QColor Color::separator()
+{
+    return separator(QGuiApplication::palette());
 }
 
 void Color::setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color)

@@ -33,12 +33,17 @@ public:
     // The colour of the n-th series (from 0), starting again after the twelfth.
     static QColor chartColor(qsizetype series);
 
-    // The palette's text colour, fainter at each step.
+    // The palette's text colour (of its active group, so an inactive window draws the same),
+    // fainter at each step. Give it a fixed base, never a widget whose colours were set from it.
     static QColor secondary(const QPalette& palette);
     static QColor tertiary(const QPalette& palette);
     static QColor quaternary(const QPalette& palette);
     // Hairlines between and around content.
     static QColor separator(const QPalette& palette);
+    // The same on the fixed base, the application's palette: for a widget whose own colour is
+    // set again on every redraw.
+    static QColor secondary();
+    static QColor separator();
 
     // Draws a widget's text (role WindowText for labels, Text for fields) in a colour; an
     // invalid colour gives the surrounding style back.

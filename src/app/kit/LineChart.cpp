@@ -45,7 +45,7 @@ LineChart::LineChart(QWidget* parent)
     m_caption = new QGraphicsSimpleTextItem(chart);
     m_caption->setFont(Typography::scaled(Typography::caption(), 0.92));
     m_caption->setVisible(false);
-    connect(chart, &QChart::plotAreaChanged, this, &LineChart::placeCaption);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeCaption(); });
 
     applyColors();
     rebuild();
@@ -142,6 +142,11 @@ QString LineChart::ruleCaption() const
     return m_caption->isVisible() ? m_caption->text() : QString();
 }
 
+QRectF LineChart::ruleCaptionBox() const
+{
+    return m_caption->isVisible() ? m_caption->sceneBoundingRect() : QRectF();
+}
+
 std::optional<double> LineChart::valueAt(const QList<Point>& points, Instant t)
 {
     if (points.isEmpty()) {
@@ -234,7 +239,55 @@ void LineChart::placeCaption()
     const QPointF at
         = chart()->mapToPosition(QPointF(m_line->count() ? m_line->at(0).x() : 0, m_rule->value), m_ruleLine);
     const QRectF area = chart()->plotArea();
-    m_caption->setPos(area.left() + 4, at.y() - m_caption->boundingRect().height() - 2);
+    const QSizeF size = m_caption->boundingRect().size();
+    // The curve as drawn, to keep the caption off it.
+    QList<QPointF> curve;
+    for (const QPointF& point : m_line->points()) {
+        curve.append(chart()->mapToPosition(point, m_line));
+    }
+    const auto crossesCurve = [&curve](const QRectF& box) {
+        for (qsizetype i = 0; i + 1 < curve.size(); ++i) {
+            const QPointF& a = curve[i];
+            const QPointF& b = curve[i + 1];
+            if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right()) {
+                continue;
+            }
+            // The segment's height range over the box's width.
+            const auto yAt = [&](double x) {
+                return b.x() == a.x() ? a.y()
+                                      : a.y()
+                        + (b.y() - a.y()) * (std::clamp(x, std::min(a.x(), b.x()), std::max(a.x(), b.x())) - a.x())
+                            / (b.x() - a.x());
+            };
+            const double y1 = yAt(box.left());
+            const double y2 = yAt(box.right());
+            if (std::max(y1, y2) >= box.top() && std::min(y1, y2) <= box.bottom()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Beside the rule: above it at the left, else below, then further along it; where the curve
+    // winds about the rule, in a corner of the plot the curve leaves free.
+    const double above = at.y() - size.height() - 2;
+    const double below = at.y() + 2;
+    QList<QPointF> places;
+    const double room = std::max(0.0, area.width() - size.width() - 8);
+    for (int step = 0; step <= 8; ++step) {
+        const double x = area.left() + 4 + room * step / 8;
+        places << QPointF(x, above) << QPointF(x, below);
+    }
+    places << area.topLeft() + QPointF(4, 2) << QPointF(area.right() - size.width() - 4, area.top() + 2)
+           << QPointF(area.left() + 4, area.bottom() - size.height() - 2)
+           << QPointF(area.right() - size.width() - 4, area.bottom() - size.height() - 2);
+    QPointF chosen = places.front();
+    for (const QPointF& place : std::as_const(places)) {
+        if (!crossesCurve(QRectF(place, size))) {
+            chosen = place;
+            break;
+        }
+    }
+    m_caption->setPos(chosen);
 }
 
 void LineChart::applyColors()

@@ -79,6 +79,8 @@ public:
     const QList<ChartMarks::Mark>& timeMarks() const { return m_timeMarks; }
     // The rule's caption as drawn; empty without a rule.
     QString ruleCaption() const;
+    // Where the caption is drawn, in the chart's coordinates: beside the rule, off the curve.
+    QRectF ruleCaptionBox() const;
 
     // The line's value at an instant, as drawn (linear between neighbouring points, the end
     // points' values beyond them); none without points.

@@ -127,7 +127,12 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     });
     connect(m_remindersTable, &QTableView::doubleClicked, this,
         [this](const QModelIndex& index) { openEditor(m_remindersModel->reminderID(index.row())); });
-    remindersCard->setContent(m_remindersTable);
+    // Room on the right, so the last column doesn't run into the card's edge.
+    auto* remindersInset = new QWidget;
+    auto* insetLayout = new QHBoxLayout(remindersInset);
+    insetLayout->setContentsMargins(0, 0, 12, 0);
+    insetLayout->addWidget(m_remindersTable);
+    remindersCard->setContent(remindersInset);
     page->addPart(remindersCard);
 
     m_newReminder = new QAction(Icons::icon(u"plus"), QStringLiteral("New Reminder"), this);

@@ -7,6 +7,8 @@
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -42,10 +44,17 @@ BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    Color::setTextColor(*divider, QPalette::WindowText, Color::separator(divider->palette()));
+    Color::setTextColor(*divider, QPalette::WindowText, Color::separator());
     m_grid->addWidget(divider, 1, 0, 1, 5);
     m_grid->setColumnStretch(categoryColumn, 1);
     m_grid->setColumnStretch(progressColumn, 1);
+    // The figures' columns have one width whatever they hold, so the spending and income tables
+    // line up one above the other.
+    const int amountWidth = QFontMetrics(Typography::withMonospacedDigits(Typography::body()))
+                                .horizontalAdvance(QStringLiteral("-CA$000,000,000.00"));
+    for (const Column column : {budgetColumn, actualColumn, remainingColumn}) {
+        m_grid->setColumnMinimumWidth(column, amountWidth);
+    }
 
     m_empty = TextLabel::secondary(QStringLiteral("No activity this month."), Typography::body());
     m_grid->addWidget(m_empty, firstRow, 0, 1, 5);
@@ -62,6 +71,10 @@ BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
     nameStack->addWidget(row.title);
     row.parent = TextLabel::caption(QString());
     nameStack->addWidget(row.parent);
+    // A long name is cut rather than widening its column past the other table's.
+    for (QLabel* label : {row.title, row.parent}) {
+        label->setMinimumWidth(1);
+    }
     row.field = new BudgetAmountField(categoryID, m_store, this);
     row.actual = new MoneyText(Decimal(), true, false, this);
     row.remaining = new MoneyText(Decimal(), true, false, this);
@@ -80,12 +93,23 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
     order.reserve(lines.size());
     for (const BudgetPlan::Line& line : lines) {
         order.append(line.id);
+    }
+    const bool reordering = order != m_order;
+    // A month step brings and takes away many rows: they are laid out once, with the table
+    // hidden meanwhile, unless the person is typing in it.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool quietly = reordering && isVisible() && !(focus && isAncestorOf(focus));
+    if (quietly) {
+        hide();
+    }
+    for (const BudgetPlan::Line& line : lines) {
         auto found = m_rows.find(line.id);
         if (found == m_rows.end()) {
             found = m_rows.insert(line.id, makeRow(line.id));
         }
         Row& row = *found;
         row.title->setText(line.name);
+        row.title->setToolTip(line.name);
         row.parent->setText(line.parent.value_or(QString()));
         row.parent->setVisible(line.parent.has_value());
         row.field->setBudget(line.budget);
@@ -94,37 +118,33 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
         }
         row.actual->setAmount(line.actual);
         row.remaining->setAmount(line.remaining());
-        // Below zero in red, anything else in the secondary colour.
-        Color::setTextColor(*row.remaining, QPalette::WindowText,
-            line.remaining().isNegative() ? Color::red() : Color::secondary(row.remaining->palette()));
+        // Below zero in red, anything else in the secondary colour of the fixed base: the
+        // field's own colour was set here before.
+        Color::setTextColor(
+            *row.remaining, QPalette::WindowText, line.remaining().isNegative() ? Color::red() : Color::secondary());
         row.bar->setFraction(line.fraction());
     }
     m_lines = lines;
-    if (order != m_order) {
-        // Rows that left the month go; the focused field, if still listed, stays as it is.
-        const QSet<QUuid> listed(order.cbegin(), order.cend());
-        for (auto it = m_rows.begin(); it != m_rows.end();) {
-            if (!listed.contains(it.key())) {
-                for (QWidget* widget : {it->name, static_cast<QWidget*>(it->field), static_cast<QWidget*>(it->actual),
-                         static_cast<QWidget*>(it->remaining), static_cast<QWidget*>(it->bar)}) {
-                    widget->deleteLater();
-                }
-                it = m_rows.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    if (reordering) {
         m_order = order;
+        m_shown = QSet<QUuid>(order.cbegin(), order.cend());
         placeRows();
+    }
+    if (quietly) {
+        show();
     }
 }
 
 void BudgetTable::placeRows()
 {
-    for (const Row& row : std::as_const(m_rows)) {
-        for (QWidget* widget : {row.name, static_cast<QWidget*>(row.field), static_cast<QWidget*>(row.actual),
-                 static_cast<QWidget*>(row.remaining), static_cast<QWidget*>(row.bar)}) {
+    // Rows of categories that left the month are kept, hidden, for the next month that lists
+    // them; the focused field, if still listed, stays as it is.
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        for (QWidget* widget : it->widgets()) {
             m_grid->removeWidget(widget);
+            if (!m_shown.contains(it.key())) {
+                widget->hide();
+            }
         }
     }
     m_empty->setVisible(m_order.isEmpty());
@@ -136,6 +156,9 @@ void BudgetTable::placeRows()
         m_grid->addWidget(row.actual, at, actualColumn, Qt::AlignRight | Qt::AlignVCenter);
         m_grid->addWidget(row.remaining, at, remainingColumn, Qt::AlignRight | Qt::AlignVCenter);
         m_grid->addWidget(row.bar, at, progressColumn, Qt::AlignVCenter);
+        for (QWidget* widget : row.widgets()) {
+            widget->show();
+        }
         ++at;
     }
     // Keep the focus chain in reading order, so Tab moves down the budget column.
@@ -149,22 +172,33 @@ void BudgetTable::placeRows()
     }
 }
 
-BudgetAmountField* BudgetTable::field(const QUuid& categoryID) const
+std::array<QWidget*, 5> BudgetTable::Row::widgets() const
+{
+    return {name, field, actual, remaining, bar};
+}
+
+const BudgetTable::Row* BudgetTable::shownRow(const QUuid& categoryID) const
 {
     const auto found = m_rows.constFind(categoryID);
-    return found == m_rows.cend() ? nullptr : found->field;
+    return found == m_rows.cend() || !m_shown.contains(categoryID) ? nullptr : &*found;
+}
+
+BudgetAmountField* BudgetTable::field(const QUuid& categoryID) const
+{
+    const Row* row = shownRow(categoryID);
+    return row ? row->field : nullptr;
 }
 
 MoneyText* BudgetTable::remainingText(const QUuid& categoryID) const
 {
-    const auto found = m_rows.constFind(categoryID);
-    return found == m_rows.cend() ? nullptr : found->remaining;
+    const Row* row = shownRow(categoryID);
+    return row ? row->remaining : nullptr;
 }
 
 BudgetBar* BudgetTable::bar(const QUuid& categoryID) const
 {
-    const auto found = m_rows.constFind(categoryID);
-    return found == m_rows.cend() ? nullptr : found->bar;
+    const Row* row = shownRow(categoryID);
+    return row ? row->bar : nullptr;
 }
 
 bool BudgetTable::showsEmptyNote() const

@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QUuid>
 #include <QWidget>
+
+#include <array>
 
 class QGridLayout;
 class QLabel;
@@ -46,16 +49,23 @@ private:
         MoneyText* actual = nullptr;
         MoneyText* remaining = nullptr;
         BudgetBar* bar = nullptr;
+
+        // In the grid's column order.
+        std::array<QWidget*, 5> widgets() const;
     };
 
     Row makeRow(const QUuid& categoryID);
     void placeRows();
+    // The row of a category the table lists now, or null.
+    const Row* shownRow(const QUuid& categoryID) const;
 
     LibraryStore* m_store;
     QGridLayout* m_grid = nullptr;
     QLabel* m_empty = nullptr;
     QList<BudgetPlan::Line> m_lines;
     QList<QUuid> m_order;
+    QSet<QUuid> m_shown;
+    // Every row made so far, listed or not: a month step shows rows again rather than making them.
     QHash<QUuid, Row> m_rows;
 };
 

@@ -6,6 +6,7 @@
 #include "kit/BudgetBar.h"
 #include "kit/Card.h"
 #include "kit/Color.h"
+#include "kit/DestructiveMenuItem.h"
 #include "kit/Formatting.h"
 #include "kit/Icons.h"
 #include "kit/Metric.h"
@@ -145,6 +146,7 @@ void BudgetView::makeAutoFillMenu()
     m_menu->addSeparator();
     QAction* clear = m_menu->addAction(QStringLiteral("Clear Budget"));
     clear->setObjectName(QStringLiteral("clearBudget"));
+    DestructiveMenuItem::mark(*m_menu, *clear);
     connect(clear, &QAction::triggered, this, &BudgetView::clearBudget);
     m_autoFill = new QAction(Icons::icon(u"wand.and.stars"), QStringLiteral("Auto-Fill"), this);
     m_autoFill->setToolTip(QStringLiteral("Set budget amounts from your spending history"));

@@ -5,6 +5,7 @@
 #include "frame/ScreenHeader.h"
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
+#include "kit/DestructiveMenuItem.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "kit/Typography.h"
@@ -16,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -95,8 +97,10 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     m_tree->setItemsExpandable(false);
     m_tree->setIndentation(26);
     m_tree->setAlternatingRowColors(true);
-    m_tree->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tree->setFocusPolicy(Qt::NoFocus);
+    // Reachable from the keyboard: the arrows move the current row, Return edits it, Delete asks.
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setFocusPolicy(Qt::StrongFocus);
+    m_tree->installEventFilter(this);
     m_tree->setUniformRowHeights(true);
     m_tree->setItemDelegateForColumn(nameColumn, new CategoryNameDelegate(m_tree));
     m_tree->header()->setStretchLastSection(false);
@@ -182,8 +186,18 @@ void CategoriesView::rebuild()
     const QFont totalFont = Typography::withMonospacedDigits(body);
     const QColor secondary = Color::secondary(palette());
 
+    // The current row is kept by category across a redraw.
+    std::optional<QUuid> current;
+    if (const QTreeWidgetItem* item = m_tree->currentItem()) {
+        const int at = item->data(nameColumn, rowRole).toInt();
+        if (at >= 0 && at < m_shownIDs.size()) {
+            current = m_shownIDs[at];
+        }
+    }
+    m_shownIDs.clear();
     m_tree->setUpdatesEnabled(false);
     m_tree->clear();
+    QTreeWidgetItem* restored = nullptr;
     QTreeWidgetItem* parentItem = nullptr;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const CategoryTreeRow& row = m_rows[i];
@@ -192,6 +206,10 @@ void CategoriesView::rebuild()
             parentItem = item;
         }
         item->setData(nameColumn, rowRole, int(i));
+        m_shownIDs.append(row.category.id);
+        if (current == row.category.id) {
+            restored = item;
+        }
         item->setText(nameColumn, row.category.name);
         item->setFont(nameColumn, row.isParent ? parentFont : body);
         item->setData(nameColumn, taxRole, row.category.isTaxRelated);
@@ -208,7 +226,31 @@ void CategoriesView::rebuild()
         }
     }
     m_tree->expandAll();
+    if (restored) {
+        m_tree->setCurrentItem(restored);
+    }
     m_tree->setUpdatesEnabled(true);
+}
+
+bool CategoriesView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const QTreeWidgetItem* item = m_tree->currentItem();
+        const int row = item ? item->data(nameColumn, rowRole).toInt() : -1;
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            edit(row);
+            return true;
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            confirmDelete(row);
+            return true;
+        default:
+            break;
+        }
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 QMenu* CategoriesView::contextMenu(int row)
@@ -222,7 +264,8 @@ QMenu* CategoriesView::contextMenu(int row)
     menu->addAction(QStringLiteral("New Subcategory…"), this,
         [this, category] { m_context.appState->setSheet(ActiveSheet::category(std::nullopt, category.kind)); });
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Delete…"), this, [this, row] { confirmDelete(row); });
+    QAction* remove = menu->addAction(QStringLiteral("Delete…"), this, [this, row] { confirmDelete(row); });
+    DestructiveMenuItem::mark(*menu, *remove);
     return menu;
 }
 

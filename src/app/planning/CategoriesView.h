@@ -45,6 +45,8 @@ public:
     int rebuildCount() const { return m_rebuilds; }
 
 protected:
+    // Return edits the current category and Delete or Backspace asks to delete it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void refresh() override;
 
 private:
@@ -58,6 +60,8 @@ private:
     QAction* m_income = nullptr;
     QAction* m_newCategory = nullptr;
     QPointer<Alert> m_confirmation;
+    // The category of each row as last drawn.
+    QList<QUuid> m_shownIDs;
     bool m_built = false;
     int m_rebuilds = 0;
 };

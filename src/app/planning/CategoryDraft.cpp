@@ -19,6 +19,7 @@ CategoryDraft::CategoryDraft(std::optional<QUuid> categoryID, CategoryKind kind,
         if (found != index.categories().cend()) {
             category = *found;
             parent = found->parentID;
+            m_originalParent = found->parentID;
             m_hasChildren = !index.children(found->id).isEmpty();
         }
     }
@@ -62,16 +63,21 @@ Category CategoryDraft::saved() const
 {
     Category result = category;
     result.name = Text::trimmed(category.name).replace(QLatin1Char(':'), QLatin1Char('-'));
-    result.parentID = (!canChooseParent() || parent == category.id) ? std::nullopt : parent;
+    if (!canChooseParent()) {
+        result.parentID = m_originalParent;
+    } else {
+        result.parentID = parent == category.id ? std::nullopt : parent;
+    }
     return result;
 }
 
 void CategoryDraft::apply(Library& library) const
 {
     Category result = saved();
-    // Checked again against the library as it is now, so a parent that became a subcategory,
-    // or this category having gained subcategories, never makes a third level.
-    if (result.parentID) {
+    // A newly chosen parent is checked again against the library as it is now, so a parent
+    // that became a subcategory, or this category having gained subcategories, never makes a
+    // third level. The parent it had stays.
+    if (result.parentID && result.parentID != m_originalParent) {
         const Category* chosen = library.categories.findById(*result.parentID);
         const bool chosenIsSub = chosen && chosen->parentID;
         const bool hasChildren = std::any_of(library.categories.begin(), library.categories.end(),

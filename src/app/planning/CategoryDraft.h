@@ -45,13 +45,17 @@ public:
     // "None (Top Level)", then the top-level categories of the chosen type other than this one.
     QList<ParentChoice> parentChoices(const LibraryIndex& index) const;
 
-    // What Save stores: the name trimmed, every ":" turned into "-", the chosen parent.
+    // What Save stores: the name trimmed, every ":" turned into "-", the chosen parent. A
+    // parent the category already had is kept even where it couldn't be chosen (imports bring
+    // three-level trees), so saving never moves a category.
     Category saved() const;
     // Writes the category in place, or appends it when the library has none with its id.
     void apply(Library& library) const;
 
 private:
     std::optional<QUuid> m_categoryID;
+    // The parent the category had when the editor opened.
+    std::optional<QUuid> m_originalParent;
     bool m_hasChildren = false;
 };
 

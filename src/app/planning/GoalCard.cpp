@@ -59,7 +59,7 @@ GoalCard::GoalCard(const SavingsGoal& goal, ShellContext context, std::function<
     row->setSpacing(18);
     m_gauge->setValue(goal.progress());
     m_gauge->setLabel(formatting.percent(goal.progress()));
-    m_gauge->setTint(goal.progress() >= 1.0 ? Color::green() : palette().color(QPalette::Highlight));
+    m_gauge->setTint(goal.progress() >= 1.0 ? Color::green() : palette().color(QPalette::Active, QPalette::Highlight));
     m_gauge->setToolTip(QStringLiteral("Progress"));
     row->addWidget(m_gauge, 0, Qt::AlignVCenter);
 

@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -68,8 +71,32 @@ GoalsView::GoalsView(ShellContext context, QWidget* parent)
     m_pages->addWidget(m_scroll);
     layout->addWidget(m_pages, 1);
 
+    m_midnight = new QTimer(this);
+    m_midnight->setObjectName(QStringLiteral("midnight"));
+    m_midnight->setSingleShot(true);
+    connect(m_midnight, &QTimer::timeout, this, &Screen::markStale);
+
     refreshOn(m_context.store, &LibraryStore::libraryChanged);
     markStale();
+}
+
+void GoalsView::showEvent(QShowEvent* event)
+{
+    markStale();
+    Screen::showEvent(event);
+}
+
+void GoalsView::watchForTomorrow()
+{
+    const Calendar calendar = m_context.clock->calendar();
+    const Instant now = m_context.clock->now();
+    const std::optional<Instant> tomorrow = calendar.addingDays(calendar.startOfDay(now), 1);
+    if (!tomorrow) {
+        return;
+    }
+    // A little after midnight, so the clock has surely turned; at least a second away.
+    const std::int64_t wait = (tomorrow->microseconds() - now.microseconds()) / 1000 + 1000;
+    m_midnight->start(static_cast<int>(std::clamp<std::int64_t>(wait, 1000, 24LL * 3600 * 1000 + 1000)));
 }
 
 QList<QAction*> GoalsView::toolbarActions() const
@@ -86,11 +113,14 @@ void GoalsView::refresh()
 {
     const Library& library = m_context.store->library();
     const QString currencyCode = m_context.currencyCode();
-    if (m_built && library.goals == m_goals && currencyCode == m_currencyCode) {
+    const Instant day = m_context.clock->calendar().startOfDay(m_context.clock->now());
+    watchForTomorrow();
+    if (m_built && library.goals == m_goals && currencyCode == m_currencyCode && m_day == day) {
         return;
     }
     m_goals = library.goals;
     m_currencyCode = currencyCode;
+    m_day = day;
     rebuild();
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QGridLayout;
+class QTimer;
 class QScrollArea;
 class QStackedWidget;
 
@@ -44,14 +45,21 @@ public:
 protected:
     void refresh() override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
+    // The monthly advice counts from today: the cards are made again on a new day, when the
+    // screen is shown or at midnight while it stays open.
+    void watchForTomorrow();
     void layOutCards();
     int columnCount() const;
 
     ShellContext m_context;
     SharedList<SavingsGoal> m_goals;
+    // The start of the day the cards were made on.
+    std::optional<Instant> m_day;
+    QTimer* m_midnight = nullptr;
     QString m_currencyCode;
     bool m_built = false;
     QStackedWidget* m_pages = nullptr;

@@ -265,6 +265,13 @@ void UpcomingList::mousePressEvent(QMouseEvent* event)
     }
     const Hit hit = hitAt(event->position().toPoint());
     m_pressed = hit.action && isButtonEnabled(hit.entry, *hit.action) ? hit : Hit {};
+    if (m_pressed.action) {
+        // The keyboard goes where the mouse went, so Return next acts on what was clicked.
+        const qsizetype stop = keyboardStops().indexOf(m_pressed);
+        if (stop >= 0) {
+            m_keyboardStop = stop;
+        }
+    }
     update();
 }
 

@@ -65,7 +65,7 @@ void FileActions::importTransactions(const ShellContext& context)
     // busy panel.
     const DateParser dates(context.clock->calendar(), context.clock->now());
     context.appState->setBusyMessage(QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
-    auto* watcher = new QFutureWatcher<std::variant<QList<ImportedTransaction>, QString>>(context.store);
+    auto* watcher = new QFutureWatcher<std::variant<StatementImporter::Parsed, QString>>(context.store);
     QObject::connect(watcher, &QFutureWatcherBase::finished, context.store, [context, watcher, path] {
         watcher->deleteLater();
         context.appState->setBusyMessage(std::nullopt);
@@ -74,9 +74,9 @@ void FileActions::importTransactions(const ShellContext& context)
             context.appState->setAlertMessage(*error);
             return;
         }
-        const std::optional<ImportSession> session
-            = StatementImportAction::session(path, std::get<QList<ImportedTransaction>>(std::move(outcome)),
-                context.appState->selectedAccountID(), *context.store->index());
+        auto parsed = std::get<StatementImporter::Parsed>(std::move(outcome));
+        const std::optional<ImportSession> session = StatementImportAction::session(path, std::move(parsed.lines),
+            context.appState->selectedAccountID(), *context.store->index(), parsed.outOfRange);
         if (session) {
             context.appState->setSheet(ActiveSheet::importReview(*session));
         }

@@ -12,8 +12,10 @@
 #include "shell/UndoStackAdapter.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
 
 namespace tobaru
@@ -87,6 +89,13 @@ void MainWindow::showScreenActions(Screen* screen)
         m_toolBar->addActions(actions);
         m_screenToolbar
             = connect(screen, &Screen::toolbarActionsChanged, this, [this, screen] { showScreenActions(screen); });
+        // An item with a menu opens it on any click, not only on its arrow.
+        for (QAction* action : m_toolBar->actions()) {
+            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
+                button && action->menu()) {
+                button->setPopupMode(QToolButton::InstantPopup);
+            }
+        }
     }
     updateToolBar();
 }

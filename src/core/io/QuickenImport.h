@@ -35,6 +35,11 @@ struct QuickenImport {
         int skippedScheduled = 0;
         // Rows dropped for a missing key, account or a missing or impossible date.
         int skippedInvalid = 0;
+        // Rows left out, or figures left off an account or security, for an amount the library
+        // file couldn't hold.
+        int skippedOutOfRange = 0;
+        // Texts (names, payees, notes, memos) cut to their first 4,096 characters.
+        int shortenedTexts = 0;
         // Investment entries created.
         int investmentTransactions = 0;
         // The earliest and latest dates of the imported register entries.

@@ -23,6 +23,11 @@ QuickenImportError QuickenImportError::unsupportedVersion()
     return QuickenImportError(Case::unsupportedVersion, QString());
 }
 
+QuickenImportError QuickenImportError::amountOutOfRange()
+{
+    return QuickenImportError(Case::amountOutOfRange, QString());
+}
+
 QString QuickenImportError::message() const
 {
     switch (m_case) {
@@ -36,6 +41,9 @@ QString QuickenImportError::message() const
                               "password, remove it in Quicken first, then try again.");
     case Case::unsupportedVersion:
         return QStringLiteral("This Quicken file uses a layout Tobaru doesn’t recognise.");
+    case Case::amountOutOfRange:
+        return QStringLiteral("This Quicken file can’t be imported: some of its totals are larger than Tobaru can "
+                              "store. Nothing was changed.");
     }
     return QString();
 }
@@ -51,6 +59,8 @@ const char* QuickenImportError::what() const noexcept
         return "noDatabase";
     case Case::unsupportedVersion:
         return "unsupportedVersion";
+    case Case::amountOutOfRange:
+        return "amountOutOfRange";
     }
     return "QuickenImportError";
 }

@@ -13,13 +13,15 @@ namespace tobaru
 class QuickenImportError : public std::exception
 {
 public:
-    enum class Case { unreadable, notAPackage, noDatabase, unsupportedVersion };
+    enum class Case { unreadable, notAPackage, noDatabase, unsupportedVersion, amountOutOfRange };
 
     // `detail` is SQLite's own message for the connection.
     static QuickenImportError unreadable(QString detail);
     static QuickenImportError notAPackage();
     static QuickenImportError noDatabase();
     static QuickenImportError unsupportedVersion();
+    // A total the import would make lies outside what a library file holds.
+    static QuickenImportError amountOutOfRange();
 
     Case errorCase() const { return m_case; }
     const QString& detail() const { return m_detail; }

@@ -5,6 +5,8 @@
 #include "io/QuickenRawRecords.h"
 #include "io/QuickenTransactionBuilder.h"
 #include "io/QuickenTypeMapping.h"
+#include "model/AmountRangeError.h"
+#include "model/LibraryJson.h"
 #include "money/Text.h"
 
 #include <QSet>
@@ -29,26 +31,76 @@ constexpr double latestDate = 7'289'654'400.0 - referenceDate;
 // Parents followed up an entity's chain; loops end here.
 constexpr int maximumEntityDepth = 31;
 
-std::optional<Decimal> rounded(std::optional<Decimal> value, int places)
+// Names, payees, notes and memos are cut to this many characters: the store is outside data,
+// and one huge text would otherwise cost seconds and hundreds of megabytes on every screen.
+constexpr qsizetype longestText = 4096;
+
+// A number column, rounded to `places` when given; absent for NULL and text that is not a
+// number. A number the library file couldn't hold is absent too, and sets `refused`.
+std::optional<Decimal> storable(
+    const SQLiteReader::Row& row, int column, bool& refused, std::optional<int> places = std::nullopt)
 {
+    const std::optional<Decimal> value = row.decimal(column);
     if (!value) {
+        // A number too large for the store's own column reads as infinity.
+        const std::optional<double> number = row.number(column);
+        refused = refused || (number && !std::isfinite(*number));
         return std::nullopt;
     }
-    return value->rounded(places, RoundingMode::plain);
+    try {
+        const Decimal result = places ? value->rounded(*places, RoundingMode::plain) : *value;
+        if (LibraryJson::isStorable(result)) {
+            return result;
+        }
+    } catch (const DecimalError&) {
+    }
+    refused = true;
+    return std::nullopt;
 }
 
-QString textOrEmpty(const SQLiteReader::Row& row, int column)
+std::optional<Decimal> rounded(const SQLiteReader::Row& row, int column, int places, bool& refused)
 {
-    return row.text(column).value_or(QString());
+    return storable(row, column, refused, places);
 }
 
-std::optional<QString> nonEmptyText(const SQLiteReader::Row& row, int column)
+// A text column cut to longestText, counted in `shortened` when cut.
+std::optional<QString> boundedText(const SQLiteReader::Row& row, int column, int& shortened)
 {
-    std::optional<QString> text = row.text(column);
+    bool cut = false;
+    std::optional<QString> text = row.text(column, longestText, cut);
+    shortened += cut ? 1 : 0;
+    return text;
+}
+
+QString textOrEmpty(const SQLiteReader::Row& row, int column, int& shortened)
+{
+    return boundedText(row, column, shortened).value_or(QString());
+}
+
+std::optional<QString> nonEmptyText(const SQLiteReader::Row& row, int column, int& shortened)
+{
+    std::optional<QString> text = boundedText(row, column, shortened);
     if (text && text->isEmpty()) {
         return std::nullopt;
     }
     return text;
+}
+
+// What was built holds no amount the library file couldn't hold: a sum of lines that each fit
+// may still not, and such an import is refused whole.
+void checkStorable(const QuickenImport& result)
+{
+    Library built;
+    built.accounts = SharedList<Account>(result.accounts.begin(), result.accounts.end());
+    built.transactions = SharedList<Transaction>(result.transactions.begin(), result.transactions.end());
+    built.securities = SharedList<Security>(result.securities.begin(), result.securities.end());
+    built.investmentTransactions
+        = SharedList<InvestmentTransaction>(result.investmentTransactions.begin(), result.investmentTransactions.end());
+    try {
+        LibraryJson::checkStorable(built, Library());
+    } catch (const AmountRangeError&) {
+        throw QuickenImportError::amountOutOfRange();
+    }
 }
 
 // The first `count` user-perceived characters, so a symbol never ends inside one.
@@ -87,7 +139,12 @@ std::optional<Instant> QuickenStoreReader::storeDate(const SQLiteReader::Row& ro
     if (row.isNull(column)) {
         return std::nullopt;
     }
-    const double seconds = row.real(column);
+    // Only a number is a date: text or a blob, which SQLite reads as 0, is no date at all.
+    const std::optional<double> number = row.number(column);
+    if (!number) {
+        return std::nullopt;
+    }
+    const double seconds = *number;
     if (!std::isfinite(seconds) || seconds < earliestDate || seconds >= latestDate) {
         return std::nullopt;
     }
@@ -204,24 +261,28 @@ QuickenImport QuickenStoreReader::read()
             + QStringLiteral(", ") + A("ZACTIVE") + QStringLiteral(", ") + A("ZCREDITLIMIT") + QStringLiteral(", ")
             + A("ZINTERESTRATE") + QStringLiteral(", ") + A("ZNOTES") + QStringLiteral(", ") + A("ZCURRENCY")
             + QStringLiteral(", ") + A("ZGUID") + QStringLiteral("\nFROM ZACCOUNT a ") + joins,
-        [&accounts](const SQLiteReader::Row& row) {
+        [&accounts, &summary](const SQLiteReader::Row& row) {
             if (row.isNull(0)) {
                 return;
             }
             const std::int64_t key = row.int64(0);
             QuickenRawAccount raw;
-            raw.name = Text::trimmed(textOrEmpty(row, 1));
+            int& shortened = summary.shortenedTexts;
+            raw.name = Text::trimmed(textOrEmpty(row, 1, shortened));
             if (raw.name.isEmpty()) {
                 raw.name = QStringLiteral("Quicken Account ") + QString::number(key);
             }
-            raw.typeName = textOrEmpty(row, 2);
+            raw.typeName = textOrEmpty(row, 2, shortened);
             raw.closed = row.optionalInt64(3).value_or(0) != 0 || row.optionalInt64(4) == 0;
             const auto positive
                 = [](std::optional<Decimal> value) { return value && *value > 0 ? value : std::nullopt; };
-            raw.creditLimit = positive(row.decimal(5));
-            raw.interest = positive(row.decimal(6));
-            raw.notes = textOrEmpty(row, 7);
-            raw.currency = nonEmptyText(row, 8);
+            // The account stays; a figure it can't keep is left out and counted.
+            bool refused = false;
+            raw.creditLimit = positive(storable(row, 5, refused));
+            raw.interest = positive(storable(row, 6, refused));
+            summary.skippedOutOfRange += refused ? 1 : 0;
+            raw.notes = textOrEmpty(row, 7, shortened);
+            raw.currency = nonEmptyText(row, 8, shortened);
             raw.guid = row.text(9);
             accounts[key] = std::move(raw);
         });
@@ -251,8 +312,8 @@ QuickenImport QuickenStoreReader::read()
                 + slot("ZTAXRELATED") + QStringLiteral(", ") + slot("ZTYPE") + QStringLiteral(", ")
                 + C(tagTable, "ZINTERNALNAME") + QStringLiteral("\nFROM ZTAG WHERE Z_ENT IN ")
                 + inList(family(QStringLiteral("CategoryTag"))),
-            [&categories](const SQLiteReader::Row& row) {
-                const std::optional<QString> name = row.text(1);
+            [&categories, &summary](const SQLiteReader::Row& row) {
+                const std::optional<QString> name = boundedText(row, 1, summary.shortenedTexts);
                 if (row.isNull(0) || !name) {
                     return;
                 }
@@ -264,7 +325,7 @@ QuickenImport QuickenStoreReader::read()
                 tag.parent = row.optionalInt64(2);
                 tag.tax = row.optionalInt64(3).value_or(0) != 0;
                 tag.type = row.optionalInt64(4);
-                tag.internalName = textOrEmpty(row, 5);
+                tag.internalName = textOrEmpty(row, 5, summary.shortenedTexts);
                 categories.addTag(row.int64(0), std::move(tag));
             });
     }
@@ -273,8 +334,8 @@ QuickenImport QuickenStoreReader::read()
     // 4. Payees.
     QHash<std::int64_t, QString> payees;
     if (m_db.tableExists(QStringLiteral("ZUSERPAYEE"))) {
-        m_db.query("SELECT Z_PK, ZNAME FROM ZUSERPAYEE", [&payees](const SQLiteReader::Row& row) {
-            const std::optional<QString> name = row.text(1);
+        m_db.query("SELECT Z_PK, ZNAME FROM ZUSERPAYEE", [&payees, &summary](const SQLiteReader::Row& row) {
+            const std::optional<QString> name = boundedText(row, 1, summary.shortenedTexts);
             if (!row.isNull(0) && name) {
                 payees.insert(row.int64(0), *name);
             }
@@ -284,6 +345,8 @@ QuickenImport QuickenStoreReader::read()
     // 5. The lines of the cash-flow transactions, in sequence order.
     QHash<std::int64_t, QList<QuickenRawEntry>> entries;
     QHash<QString, std::int64_t> entryParents;
+    // Transactions with a line whose amount the library file couldn't hold: skipped whole.
+    QSet<std::int64_t> refusedParents;
     const QString entryTable = QStringLiteral("ZCASHFLOWTRANSACTIONENTRY");
     if (m_db.tableExists(entryTable)) {
         const QString sequence = C(entryTable, "ZSEQUENCENUMBER");
@@ -297,19 +360,27 @@ QuickenImport QuickenStoreReader::read()
                 }
                 const std::int64_t parent = row.int64(0);
                 QuickenRawEntry entry;
-                entry.amount = rounded(row.decimal(1), 2).value_or(Decimal());
+                bool refused = false;
+                entry.amount = rounded(row, 1, 2, refused).value_or(Decimal());
+                if (refused) {
+                    refusedParents.insert(parent);
+                    return;
+                }
                 entry.category = row.optionalInt64(2);
                 if (entry.category && categories.isPlaceholder(*entry.category)) {
                     entry.category.reset();
                 }
-                entry.note = textOrEmpty(row, 3);
-                entry.transfer = nonEmptyText(row, 4);
+                entry.note = textOrEmpty(row, 3, summary.shortenedTexts);
+                entry.transfer = nonEmptyText(row, 4, summary.shortenedTexts);
                 entry.guid = row.text(5);
                 if (entry.guid) {
                     entryParents.insert(*entry.guid, parent);
                 }
                 entries[parent].append(std::move(entry));
             });
+        for (const std::int64_t parent : std::as_const(refusedParents)) {
+            entries.remove(parent);
+        }
     }
 
     // 6. Scheduled transactions are counted, never imported.
@@ -337,14 +408,20 @@ QuickenImport QuickenStoreReader::read()
             }
             QuickenRawTxn raw;
             raw.pk = row.int64(0);
+            bool refused = refusedParents.contains(raw.pk);
+            raw.amount = rounded(row, 3, 2, refused);
+            if (refused) {
+                ++summary.skippedOutOfRange;
+                return;
+            }
             raw.account = *accountKey;
             raw.date = *date;
-            raw.amount = rounded(row.decimal(3), 2);
             if (const auto payee = row.optionalInt64(4)) {
                 raw.payee = payees.value(*payee);
             }
-            raw.note = textOrEmpty(row, 5);
-            raw.check = textOrEmpty(row, 6);
+            int& shortened = summary.shortenedTexts;
+            raw.note = textOrEmpty(row, 5, shortened);
+            raw.check = textOrEmpty(row, 6, shortened);
             raw.status = row.optionalInt64(7).value_or(0);
             raw.target = row.optionalInt64(8);
             transactions.push_back(std::move(raw));
@@ -416,9 +493,14 @@ QuickenImport QuickenStoreReader::read()
     QHash<std::int64_t, QList<PricePoint>> histories;
     if (hasSecurities && m_db.tableExists(QStringLiteral("ZSECURITYQUOTE"))) {
         m_db.query("SELECT ZSECURITY, ZQUOTEDATE, ZCLOSINGPRICE FROM ZSECURITYQUOTE WHERE ZCLOSINGPRICE > 0",
-            [&histories](const SQLiteReader::Row& row) {
+            [&histories, &summary](const SQLiteReader::Row& row) {
                 const std::optional<Instant> date = storeDate(row, 1);
-                const std::optional<Decimal> price = rounded(row.decimal(2), 4);
+                bool refused = false;
+                const std::optional<Decimal> price = rounded(row, 2, 4, refused);
+                if (refused) {
+                    ++summary.skippedOutOfRange;
+                    return;
+                }
                 if (row.isNull(0) || !date || !price) {
                     return;
                 }
@@ -438,13 +520,18 @@ QuickenImport QuickenStoreReader::read()
                 const std::int64_t key = row.int64(0);
                 Security security;
                 security.id = QUuid::createUuid();
-                security.name = nonEmptyText(row, 1).value_or(QStringLiteral("Security ") + QString::number(key));
+                int& shortened = summary.shortenedTexts;
+                security.name
+                    = nonEmptyText(row, 1, shortened).value_or(QStringLiteral("Security ") + QString::number(key));
                 security.priceHistory = histories.value(key);
                 std::stable_sort(security.priceHistory.begin(), security.priceHistory.end(),
                     [](const PricePoint& a, const PricePoint& b) { return a.date < b.date; });
-                security.price = security.priceHistory.isEmpty() ? rounded(row.decimal(3), 4).value_or(Decimal())
-                                                                 : security.priceHistory.back().price;
-                const std::optional<QString> ticker = nonEmptyText(row, 2);
+                bool refused = false;
+                const std::optional<Decimal> latest = rounded(row, 3, 4, refused);
+                summary.skippedOutOfRange += refused && security.priceHistory.isEmpty() ? 1 : 0;
+                security.price
+                    = security.priceHistory.isEmpty() ? latest.value_or(Decimal()) : security.priceHistory.back().price;
+                const std::optional<QString> ticker = nonEmptyText(row, 2, shortened);
                 security.symbol = ticker ? ticker->toUpper() : leadingCharacters(security.name, 6).toUpper();
                 security.kind = QuickenTypeMapping::securityKind(security.name);
                 securityIDs.insert(key, security.id);
@@ -469,12 +556,15 @@ QuickenImport QuickenStoreReader::read()
                     return;
                 }
                 const QUuid accountID = accountIDs.value(*accountKey);
-                const Decimal amount = rounded(row.decimal(2), 2).value_or(Decimal());
-                const Decimal units = rounded(row.decimal(3), 6).value_or(Decimal());
-                const std::optional<Decimal> rawCommission = row.decimal(4);
-                const Decimal commission
-                    = rawCommission ? rawCommission->magnitude().rounded(2, RoundingMode::plain) : Decimal();
-                const QString note = textOrEmpty(row, 6);
+                bool refused = false;
+                const Decimal amount = rounded(row, 2, 2, refused).value_or(Decimal());
+                const Decimal units = rounded(row, 3, 6, refused).value_or(Decimal());
+                const Decimal commission = rounded(row, 4, 2, refused).value_or(Decimal()).magnitude();
+                if (refused) {
+                    ++summary.skippedOutOfRange;
+                    return;
+                }
+                const QString note = textOrEmpty(row, 6, summary.shortenedTexts);
                 std::optional<QUuid> securityID;
                 if (const auto position = row.optionalInt64(5); position && positions.contains(*position)) {
                     const std::int64_t security = positions.value(*position).second;
@@ -515,6 +605,7 @@ QuickenImport QuickenStoreReader::read()
             });
     }
     summary.investmentTransactions = static_cast<int>(result.investmentTransactions.size());
+    checkStorable(result);
     return result;
 }
 

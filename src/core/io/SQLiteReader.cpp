@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -92,6 +94,44 @@ std::optional<QString> SQLiteReader::Row::text(int column) const
         return std::nullopt;
     }
     return QString::fromUtf8(bytes, sqlite3_column_bytes(m_statement, column));
+}
+
+std::optional<double> SQLiteReader::Row::number(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    case SQLITE_TEXT: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+        const int size = sqlite3_column_bytes(m_statement, column);
+        double value = 0;
+        const auto [end, error] = std::from_chars(bytes, bytes + size, value);
+        if (size == 0 || error != std::errc() || end != bytes + size) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> SQLiteReader::Row::text(int column, qsizetype maxLength, bool& shortened) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (!bytes) {
+        return std::nullopt;
+    }
+    // A UTF-16 unit takes at most three UTF-8 bytes, so this many bytes give at least maxLength
+    // whole units before any sequence the cut splits.
+    const qsizetype size = sqlite3_column_bytes(m_statement, column);
+    QString text = QString::fromUtf8(bytes, std::min(size, 3 * maxLength + 3));
+    shortened = text.size() > maxLength;
+    if (shortened) {
+        text.truncate(text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength);
+    }
+    return text;
 }
 
 std::optional<Decimal> SQLiteReader::Row::decimal(int column) const

@@ -48,8 +48,16 @@ public:
         // Absent for NULL.
         std::optional<std::int64_t> optionalInt64(int column) const;
         double real(int column) const;
+        // The column as a number: an integer or real value, or text that is wholly a number
+        // ("7.3e8"); absent for NULL, a blob and any other text, which SQLite itself would read
+        // as 0.
+        std::optional<double> number(int column) const;
         // UTF-8 text; absent for NULL.
         std::optional<QString> text(int column) const;
+        // The same, cut to its first `maxLength` UTF-16 units (never inside a surrogate pair), with
+        // `shortened` set when it was longer. Only about as many bytes as are kept are decoded, so
+        // a huge text costs no more than a short one.
+        std::optional<QString> text(int column, qsizetype maxLength, bool& shortened) const;
         // The column's text read as an exact decimal ("12.5", "1e-3"); absent for NULL and for
         // text that is not a finite number.
         std::optional<Decimal> decimal(int column) const;

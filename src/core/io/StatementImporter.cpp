@@ -3,6 +3,7 @@
 #include "io/HugePages.h"
 #include "io/ImportError.h"
 #include "io/WholeFileReader.h"
+#include "model/LibraryJson.h"
 
 #include <QStringDecoder>
 
@@ -58,6 +59,12 @@ void StatementImporter::reserveLines(QList<ImportedTransaction>& lines, qsizetyp
 QList<ImportedTransaction> StatementImporter::parse(
     const QByteArray& data, ImportFormat format, const DateParser& dates)
 {
+    return parseCounted(data, format, dates).lines;
+}
+
+StatementImporter::Parsed StatementImporter::parseCounted(
+    const QByteArray& data, ImportFormat format, const DateParser& dates)
+{
     if (data.size() > maxBytes) {
         throw ImportError(ImportError::Case::fileTooLarge);
     }
@@ -75,10 +82,13 @@ QList<ImportedTransaction> StatementImporter::parse(
         lines = parseOFX(text, dates);
         break;
     }
+    const auto before = lines.size();
+    lines.removeIf([](const ImportedTransaction& line) { return !LibraryJson::isStorable(line.amount); });
+    const auto outOfRange = static_cast<int>(before - lines.size());
     if (lines.isEmpty()) {
         throw ImportError(ImportError::Case::noTransactions);
     }
-    return lines;
+    return Parsed {std::move(lines), outOfRange};
 }
 
 } // namespace tobaru

@@ -32,8 +32,17 @@ public:
     // other failures.
     static QByteArray read(const QString& path);
 
+    // The lines of a statement, and how many were left out for an amount a library file can't
+    // hold (a line of a thousand digits): shown on the review, never imported.
+    struct Parsed {
+        QList<ImportedTransaction> lines;
+        int outOfRange = 0;
+    };
+
     // Checks the size, reads the bytes as UTF-8 or else as Latin-1, and parses them by the
     // format. The lines come in file order. Throws ImportError.
+    static Parsed parseCounted(const QByteArray& data, ImportFormat format, const DateParser& dates);
+    // The same, lines only.
     static QList<ImportedTransaction> parse(const QByteArray& data, ImportFormat format, const DateParser& dates);
 
     // Bytes to text: UTF-8 when they are valid UTF-8 (a byte-order mark dropped), otherwise

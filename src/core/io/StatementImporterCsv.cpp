@@ -127,7 +127,12 @@ QList<ImportedTransaction> StatementImporter::parseCSV(QStringView text, const D
             throw ImportError(ImportError::Case::noTransactions);
         }
         if (!columns[payee]) {
-            columns[payee] = *columns[date] == 0 ? 1 : 0;
+            // One column, one role: the first column nothing else claimed, or no payee at all.
+            for (qsizetype i = 0; i < header.size() && !columns[payee]; ++i) {
+                if (std::find(columns.begin(), columns.end(), std::optional(i)) == columns.end()) {
+                    columns[payee] = i;
+                }
+            }
         }
         firstDataRow = reader.position();
     }

@@ -1356,6 +1356,35 @@ bool LibraryJson::isStorable(const Decimal& value)
     return value.isZero() || (value.magnitude() < largest && value.magnitude() >= smallest);
 }
 
+void LibraryJson::checkStorable(const Library& edited, const Library& base)
+{
+    // The writer itself checks, so this looks at exactly the numbers a save would write.
+    JsonWriter w;
+    int written = 0;
+    const auto check = [&](const auto& list, const auto& baseList, const auto& write) {
+        list.forEachNotSharedWith(baseList, [&](const auto& element) {
+            write(w, element);
+            if (++written % 256 == 0) {
+                w.take();
+            }
+        });
+    };
+    check(edited.accounts, base.accounts, writeAccount);
+    check(edited.categories, base.categories, writeCategory);
+    check(edited.transactions, base.transactions, writeTransaction);
+    check(edited.securities, base.securities, writeSecurity);
+    check(edited.investmentTransactions, base.investmentTransactions, writeInvestmentTransaction);
+    check(edited.scheduled, base.scheduled, writeScheduled);
+    check(edited.goals, base.goals, writeGoal);
+    if (!edited.budget.isSharedWith(base.budget)) {
+        for (const Decimal& amount : edited.budget) {
+            if (!isStorable(amount)) {
+                throw AmountRangeError();
+            }
+        }
+    }
+}
+
 QByteArray LibraryJson::encode(const Library& library)
 {
     // A little more than a typical document needs, so the buffer rarely grows.

@@ -28,6 +28,11 @@ public:
     // damaged or crafted file. Whatever takes amounts from the user keeps to it too.
     static bool isStorable(const Decimal& value);
 
+    // Throws AmountRangeError when `edited`, a copy of `base` after an edit, holds an amount
+    // isStorable refuses in anything the edit added or changed. Unchanged parts are skipped in
+    // a few steps, so it costs about as much as the edit.
+    static void checkStorable(const Library& edited, const Library& base);
+
     // Strict: a missing key, null where a value is required, a wrong JSON type, a malformed
     // UUID, date or number, an unknown enumeration text, invalid UTF-8 or trailing bytes fail
     // the whole read (nothing is loaded in part). Unknown keys are passed over; in one object

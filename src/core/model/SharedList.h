@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -267,6 +268,28 @@ public:
             }
         }
         return true;
+    }
+
+    // Calls `visit` with every element held in a chunk `base` does not share: after an edit of a
+    // copy of `base`, a superset of what the edit added or changed, found in a few steps.
+    template <typename Visit> void forEachNotSharedWith(const SharedList& base, Visit&& visit) const
+    {
+        if (m_chunks == base.m_chunks) {
+            return;
+        }
+        std::vector<const Chunk*> shared;
+        shared.reserve(base.m_chunks.size());
+        for (const ChunkPtr& chunk : base.m_chunks) {
+            shared.push_back(chunk.get());
+        }
+        std::sort(shared.begin(), shared.end(), std::less<const Chunk*>());
+        for (const ChunkPtr& chunk : m_chunks) {
+            if (!std::binary_search(shared.begin(), shared.end(), chunk.get(), std::less<const Chunk*>())) {
+                for (const T& element : *chunk) {
+                    visit(element);
+                }
+            }
+        }
     }
 
     // How many chunks two lists share (for tests and benchmarks of the sharing itself).

@@ -10,6 +10,7 @@
 #include "StoreBackups.h"
 #include "StoreError.h"
 #include "index/LibraryIndex.h"
+#include "model/AmountRangeError.h"
 #include "model/LibraryDecodingError.h"
 #include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
@@ -315,16 +316,24 @@ void LibraryStore::apply(Library library)
     scheduleSave();
 }
 
-void LibraryStore::mutate(const QString& actionName, const std::function<void(Library&)>& body)
+bool LibraryStore::mutate(const QString& actionName, const std::function<void(Library&)>& body)
 {
     Library edited = *m_library;
-    body(edited);
+    try {
+        body(edited);
+        LibraryJson::checkStorable(edited, *m_library);
+    } catch (const AmountRangeError& error) {
+        // Kept out here, since once in the library it would make every later save fail.
+        setLastError(QStringLiteral("Couldn’t make that change: ") + error.message());
+        return false;
+    }
     if (edited == *m_library) {
-        return;
+        return false;
     }
     Library old = *m_library;
     apply(std::move(edited));
     registerUndo(std::move(old), actionName);
+    return true;
 }
 
 void LibraryStore::replaceLibrary(Library library, const std::optional<QString>& actionName)

@@ -174,7 +174,10 @@ public:
     // rebuilt, save scheduled) and one undo step titled `actionName` ("Edit Transaction") is
     // registered that restores the whole previous library. When it doesn't, nothing happens.
     // Accepted in every access state; only an open library reaches the file.
-    void mutate(const QString& actionName, const std::function<void(Library&)>& body);
+    // An edit that would leave an amount the file can't hold (AmountRangeError from `body`, or
+    // found in what it added or changed) is refused: nothing changes and lastError says why.
+    // Returns whether the library changed.
+    bool mutate(const QString& actionName, const std::function<void(Library&)>& body);
     // Applies `library` whole, without comparing (index rebuilt, save scheduled), and registers an
     // undo step only when given an action name.
     void replaceLibrary(Library library, const std::optional<QString>& actionName = std::nullopt);
