@@ -4,6 +4,9 @@
 
 #include <QApplication>
 
+#include <functional>
+#include <vector>
+
 namespace tobaru
 {
 
@@ -24,6 +27,26 @@ inline void ensureBenchApplication()
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
+    }
+}
+
+// What a benchmark keeps open for the rest of the run, such as a window over the large library,
+// registers here how to close it; main() closes them after the last benchmark while Qt is whole.
+// Left to the end of the program, a window would be destroyed after statics that Qt made since it
+// opened (its charts' among them), and crash.
+inline std::vector<std::function<void()>>& benchClosers()
+{
+    static std::vector<std::function<void()>> closers;
+    return closers;
+}
+
+inline void closeBenchObjects()
+{
+    auto& closers = benchClosers();
+    while (!closers.empty()) {
+        const auto close = std::move(closers.back());
+        closers.pop_back();
+        close();
     }
 }
 

@@ -48,11 +48,15 @@ struct LargeLibraryWindow {
     }
 };
 
-// The one such window of a benchmark run, made on first use.
+// The one such window of a benchmark run, made on first use and closed after the last benchmark.
 inline LargeLibraryWindow& largeLibraryWindow()
 {
-    static LargeLibraryWindow window;
-    return window;
+    static std::unique_ptr<LargeLibraryWindow> window;
+    if (!window) {
+        window = std::make_unique<LargeLibraryWindow>();
+        benchClosers().push_back([] { window.reset(); });
+    }
+    return *window;
 }
 
 } // namespace tobaru
