@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tobaru
@@ -38,6 +40,17 @@ inline std::vector<std::function<void()>>& benchClosers()
 {
     static std::vector<std::function<void()>> closers;
     return closers;
+}
+
+// The one T of the run, made on first use from `args` and closed by closeBenchObjects().
+template <typename T, typename... Args> T& keptForRun(Args&&... args)
+{
+    static std::unique_ptr<T> kept;
+    if (!kept) {
+        kept = std::make_unique<T>(std::forward<Args>(args)...);
+        benchClosers().push_back([] { kept.reset(); });
+    }
+    return *kept;
 }
 
 inline void closeBenchObjects()

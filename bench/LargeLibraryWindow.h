@@ -48,15 +48,10 @@ struct LargeLibraryWindow {
     }
 };
 
-// The one such window of a benchmark run, made on first use and closed after the last benchmark.
+// The one such window of a benchmark run, made on first use.
 inline LargeLibraryWindow& largeLibraryWindow()
 {
-    static std::unique_ptr<LargeLibraryWindow> window;
-    if (!window) {
-        window = std::make_unique<LargeLibraryWindow>();
-        benchClosers().push_back([] { window.reset(); });
-    }
-    return *window;
+    return keptForRun<LargeLibraryWindow>();
 }
 
 } // namespace tobaru
