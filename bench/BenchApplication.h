@@ -4,6 +4,11 @@
 
 #include <QApplication>
 
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace tobaru
 {
 
@@ -24,6 +29,37 @@ inline void ensureBenchApplication()
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         new QApplication(argc, argv);
+    }
+}
+
+// What a benchmark keeps open for the rest of the run, such as a window over the large library,
+// registers here how to close it; main() closes them after the last benchmark while Qt is whole.
+// Left to the end of the program, a window would be destroyed after statics that Qt made since it
+// opened (its charts' among them), and crash.
+inline std::vector<std::function<void()>>& benchClosers()
+{
+    static std::vector<std::function<void()>> closers;
+    return closers;
+}
+
+// The one T of the run, made on first use from `args` and closed by closeBenchObjects().
+template <typename T, typename... Args> T& keptForRun(Args&&... args)
+{
+    static std::unique_ptr<T> kept;
+    if (!kept) {
+        kept = std::make_unique<T>(std::forward<Args>(args)...);
+        benchClosers().push_back([] { kept.reset(); });
+    }
+    return *kept;
+}
+
+inline void closeBenchObjects()
+{
+    auto& closers = benchClosers();
+    while (!closers.empty()) {
+        const auto close = std::move(closers.back());
+        closers.pop_back();
+        close();
     }
 }
 

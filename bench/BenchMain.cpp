@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     // and the store's timers and queued calls run on it as in the program.
     tobaru::ensureBenchApplication();
     benchmark::RunSpecifiedBenchmarks();
+    tobaru::closeBenchObjects();
     benchmark::Shutdown();
     return 0;
 }

@@ -59,16 +59,12 @@ struct LargePlanning {
         context = ShellContext {store.get(), appState.get(), nullptr, preferences.get(), &clock};
     }
 
-    static LargePlanning& shared()
-    {
-        static LargePlanning planning;
-        return planning;
-    }
+    static LargePlanning& shared() { return keptForRun<LargePlanning>(); }
 };
 
 template <typename View> View& shownView(LargePlanning& planning)
 {
-    static View view(planning.context);
+    View& view = keptForRun<View>(planning.context);
     if (!view.isVisible()) {
         view.resize(1100, 900);
         view.show();

@@ -51,8 +51,7 @@ struct LargeLibraryWindow {
 // The one such window of a benchmark run, made on first use.
 inline LargeLibraryWindow& largeLibraryWindow()
 {
-    static LargeLibraryWindow window;
-    return window;
+    return keptForRun<LargeLibraryWindow>();
 }
 
 } // namespace tobaru

@@ -39,7 +39,7 @@ struct GeneratedLibraryStore {
 // The categories tree with year-to-date totals rebuilt and drawn, as after a switch of kind.
 void BM_CategoriesTreeRedraw(benchmark::State& state)
 {
-    static GeneratedLibraryStore library;
+    GeneratedLibraryStore& library = keptForRun<GeneratedLibraryStore>();
     CategoriesView view(library.context());
     view.resize(900, 700);
     view.show();

@@ -77,6 +77,15 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// "Fund 3" and the like, appended: at -O3 gcc 12 warns falsely (-Wstringop-overflow) on a
+// literal + std::string.
+std::string numbered(const char* prefix, std::int64_t number)
+{
+    std::string text(prefix);
+    text += std::to_string(number);
+    return text;
+}
+
 // Formatted in one step: gcc 12 warns falsely (-Wrestrict) on a chain of std::string additions here.
 std::string cents(std::int64_t value)
 {
@@ -114,19 +123,19 @@ public:
                 "VALUES (?, 1, ?, ?, 'CAD', ?)");
             for (int a = 1; a <= accounts; ++a) {
                 account.integer(1, a)
-                    .text(2, "Account " + std::to_string(a))
+                    .text(2, numbered("Account ", a))
                     .text(3, a <= 2 ? "BROKERAGE" : "CHECKING")
-                    .text(4, "acct-" + std::to_string(a))
+                    .text(4, numbered("acct-", a))
                     .run();
             }
             Insert tag(db, "INSERT INTO ZTAG (Z_PK, Z_ENT, ZNAME, ZPARENTCATEGORY, ZTYPE) VALUES (?, 8, ?, ?, ?)");
             for (int c = 1; c <= categories; ++c) {
-                tag.integer(1, c).text(2, "Category " + std::to_string(c));
+                tag.integer(1, c).text(2, numbered("Category ", c));
                 (c > 10 ? tag.integer(3, (c % 10) + 1) : tag.null(3)).integer(4, c % 7 == 0 ? 2 : 1).run();
             }
             Insert payee(db, "INSERT INTO ZUSERPAYEE VALUES (?, ?)");
             for (int p = 1; p <= 2'000; ++p) {
-                payee.integer(1, p).text(2, "Payee " + std::to_string(p)).run();
+                payee.integer(1, p).text(2, numbered("Payee ", p)).run();
             }
         }
         Insert row(db,
@@ -170,7 +179,7 @@ public:
             Insert quote(db, "INSERT INTO ZSECURITYQUOTE (ZSECURITY, ZQUOTEDATE, ZCLOSINGPRICE) VALUES (?, ?, ?)");
             Insert position(db, "INSERT INTO ZPOSITION VALUES (?, ?, ?)");
             for (int s = 1; s <= securities; ++s) {
-                security.integer(1, s).text(2, "Fund " + std::to_string(s)).text(3, "F" + std::to_string(s)).run();
+                security.integer(1, s).text(2, numbered("Fund ", s)).text(3, numbered("F", s)).run();
                 position.integer(1, s).integer(2, 1 + s % 2).integer(3, s).run();
                 for (int month = 0; month < 300; ++month) {
                     quote.integer(1, s).real(2, month * 30.0 * 86'400).text(3, std::to_string(10 + month % 50)).run();

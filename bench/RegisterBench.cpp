@@ -82,8 +82,7 @@ struct LargeRegister {
 
 LargeRegister& large()
 {
-    static LargeRegister shared;
-    return shared;
+    return keptForRun<LargeRegister>();
 }
 
 // From making the screen to its rows drawn: the account's rows from the index, the default

@@ -66,10 +66,14 @@ struct SheetHost {
 
 // The generated library, with 5,000 more payees (each on one entry), so the payee list runs
 // into thousands.
-SheetHost& largeLibrary()
-{
-    static SheetHost host([] {
-        Library library = LibraryGenerator::generate();
+struct LargeSheetHost : SheetHost {
+    LargeSheetHost()
+        : SheetHost(withManyPayees(LibraryGenerator::generate()))
+    {
+    }
+
+    static Library withManyPayees(Library library)
+    {
         const QUuid accountID = library.accounts[0].id;
         for (int i = 0; i < 5000; ++i) {
             Transaction t;
@@ -82,8 +86,12 @@ SheetHost& largeLibrary()
             library.transactions.push_back(t);
         }
         return library;
-    }());
-    return host;
+    }
+};
+
+SheetHost& largeLibrary()
+{
+    return keptForRun<LargeSheetHost>();
 }
 
 // A split entry of a chequing-like account somewhere in the middle of the library.
@@ -306,7 +314,7 @@ struct ReconcileHost {
 
 void BM_ReconcileTick(benchmark::State& state)
 {
-    static ReconcileHost reconcile;
+    ReconcileHost& reconcile = keptForRun<ReconcileHost>();
     SheetHost& host = *reconcile.host;
     auto* view = new ReconcileView(host.context, reconcile.accountID);
     std::unique_ptr<QDialog> dialog = SheetHost::present(view);
