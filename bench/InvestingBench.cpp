@@ -75,11 +75,7 @@ struct LargePortfolio {
         QApplication::processEvents();
     }
 
-    static LargePortfolio& shared()
-    {
-        static LargePortfolio portfolio;
-        return portfolio;
-    }
+    static LargePortfolio& shared() { return keptForRun<LargePortfolio>(); }
 
     // An edit the overview must show (a new price), so the next drawing reads a new index
     // whose merged holdings are not made yet.
