@@ -1,9 +1,14 @@
 #include "LibraryViewFixture.h"
 
+#include "frame/ScreenHeader.h"
 #include "kit/FittedLabel.h"
 #include "kit/Formatting.h"
 #include "kit/MoneyText.h"
 #include "kit/Typography.h"
+#include "register/RegisterView.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
 #include "sidebar/NetWorthFooter.h"
 #include "sidebar/SidebarRowDelegate.h"
 #include "sidebar/SidebarView.h"
@@ -116,4 +121,51 @@ TEST_F(FittedTextTest, SidebarRowKeepsItsBalanceHonestAndLetsTheNameGiveWay)
             EXPECT_LE(balanceMetrics.horizontalAdvance(shown) + titleMetrics.averageCharWidth() * 6, width);
         }
     }
+}
+
+TEST_F(FittedTextTest, ALongTitleIsCutInItsOwnSpace)
+{
+    ScreenHeader header(longName);
+    EXPECT_LT(header.minimumSizeHint().width(), 200);
+    header.resize(400, header.sizeHint().height());
+    header.show();
+    settle();
+    EXPECT_EQ(header.title(), longName);
+    EXPECT_TRUE(header.shownTitle().endsWith(u'…')) << header.shownTitle().toStdString();
+    header.setTitle(QStringLiteral("Budget"));
+    settle();
+    EXPECT_EQ(header.shownTitle(), QStringLiteral("Budget"));
+}
+
+TEST_F(FittedTextTest, ALongAccountNameNeitherNarrowsTheSidebarNorPushesTheTitleOff)
+{
+    Library library(QStringLiteral("CAD"));
+    library.accounts = {makeAccount(QStringLiteral("Chequing"), AccountType::chequing, "10"),
+        makeAccount(longName, AccountType::savings, "999999999999.99")};
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.showMainWindow();
+    MainWindow* window = app.mainWindow();
+    window->resize(1100, 700);
+    settle();
+    auto* sidebar = qobject_cast<SidebarView*>(window->contentView()->sidebar());
+    ASSERT_NE(sidebar, nullptr);
+
+    sidebar->list()->setCurrentItem(sidebar->row(SidebarItem::account(library.accounts[0].id)));
+    settle();
+    const int sidebarWidth = sidebar->width();
+    sidebar->list()->setCurrentItem(sidebar->row(SidebarItem::account(library.accounts[1].id)));
+    settle();
+    EXPECT_EQ(sidebar->width(), sidebarWidth);
+
+    auto* registerView = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(registerView, nullptr);
+    auto* title = qobject_cast<FittedLabel*>(registerView->titleLabel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->fullText(), longName);
+    EXPECT_TRUE(title->isShortened());
+    const QRect titleInWindow(title->mapTo(window, QPoint(0, 0)), title->size());
+    EXPECT_LE(titleInWindow.right(), window->width());
+    expectHonest(*title, {longName});
 }
