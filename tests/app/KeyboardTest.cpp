@@ -1,6 +1,8 @@
 #include "Settle.h"
 #include "ShellFixture.h"
 
+#include "backup/PasswordPrompt.h"
+#include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "ops/SampleLibrary.h"
 #include "register/RegisterView.h"
@@ -13,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -32,6 +35,20 @@ void activate(QWidget& window)
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// A sheet window: modal over the main window, sized by its content alone, and with no
+// minimise or maximise button.
+void expectSheetWindow(QDialog& dialog)
+{
+    EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
 }
 
 } // namespace
@@ -103,4 +120,24 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
         EXPECT_FALSE(settings->isVisible());
         EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
     }
+}
+
+TEST_F(KeyboardTest, SheetsAreFixedSizeModalWindows)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* content = app.mainWindow()->contentView();
+    for (const ActiveSheet& sheet : {ActiveSheet::newAccount(), ActiveSheet::newTransaction(std::nullopt)}) {
+        app.appState()->setSheet(sheet);
+        settle();
+        QDialog* dialog = content->sheetDialog();
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        expectSheetWindow(*dialog);
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+    PasswordPrompt prompt(QStringLiteral("Backup of 15 March"), app.mainWindow());
+    prompt.show();
+    settle();
+    expectSheetWindow(prompt);
 }
