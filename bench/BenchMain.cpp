@@ -1,5 +1,6 @@
 #include "BenchApplication.h"
 #include "StoreOpenBench.h"
+#include "WriteLibrary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,9 @@ int main(int argc, char** argv)
 {
     if (isOpenOnce(argc, argv)) {
         return openOnce(argc, argv);
+    }
+    if (isWriteLibrary(argc, argv)) {
+        return writeLibrary(argc, argv);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,5 +1,6 @@
 #include "ColorSchemePreference.h"
 #include "kit/Appearance.h"
+#include "shell/StartupTrace.h"
 #include "shell/TobaruApp.h"
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    tobaru::StartupTrace::mark("main entered");
     QApplication app(argc, argv);
+    tobaru::StartupTrace::mark("application created");
     QApplication::setApplicationName(QStringLiteral("Tobaru"));
     QApplication::setOrganizationDomain(QStringLiteral("tobaru.org"));
     QApplication::setDesktopFileName(QStringLiteral("org.tobaru.Tobaru"));
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
                                                                            : tobaru::Appearance::Scheme::light);
     };
     applyScheme();
+    tobaru::StartupTrace::mark("appearance applied");
     QObject::connect(&scheme, &tobaru::ColorSchemePreference::schemeChanged, &app, applyScheme);
 
     tobaru::TobaruApp tobaru(tobaru::TobaruApp::systemEnvironment());
@@ -32,5 +36,6 @@ int main(int argc, char** argv)
         return 1;
     }
     tobaru.showMainWindow();
+    tobaru::StartupTrace::mark("window shown");
     return QApplication::exec();
 }

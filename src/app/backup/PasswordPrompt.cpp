@@ -1,6 +1,7 @@
 #include "PasswordPrompt.h"
 
 #include "frame/PanelParts.h"
+#include "frame/SheetWindow.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,7 +18,6 @@ PasswordPrompt::PasswordPrompt(const QString& message, QWidget* parent)
     , m_open(nullptr)
     , m_cancel(nullptr)
 {
-    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Tobaru"));
     auto* layout = new QVBoxLayout(this);
     QLabel* title = PanelParts::plainLabel(QStringLiteral("Enter the Backup’s Password"), this);
@@ -38,6 +38,7 @@ PasswordPrompt::PasswordPrompt(const QString& message, QWidget* parent)
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    setUpSheetWindow(*this);
     m_field->setFocus(Qt::OtherFocusReason);
 }
 

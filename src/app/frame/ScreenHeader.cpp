@@ -1,5 +1,6 @@
 #include "ScreenHeader.h"
 
+#include "kit/FittedLabel.h"
 #include "kit/Typography.h"
 
 #include <QLabel>
@@ -10,13 +11,12 @@ namespace tobaru
 
 ScreenHeader::ScreenHeader(const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
-    , m_title(new QLabel(title))
+    , m_title(new FittedLabel({title}))
     , m_subtitle(new QLabel(subtitle))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 18, 24, 6);
     layout->setSpacing(2);
-    m_title->setTextFormat(Qt::PlainText);
     QFont font = Typography::title2();
     font.setWeight(QFont::Bold);
     m_title->setFont(font);
@@ -29,6 +29,11 @@ ScreenHeader::ScreenHeader(const QString& title, const QString& subtitle, QWidge
 
 QString ScreenHeader::title() const
 {
+    return m_title->fullText();
+}
+
+QString ScreenHeader::shownTitle() const
+{
     return m_title->text();
 }
 
@@ -39,7 +44,7 @@ QString ScreenHeader::subtitle() const
 
 void ScreenHeader::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title->setTexts({title});
 }
 
 void ScreenHeader::setSubtitle(const QString& subtitle)

@@ -1,5 +1,6 @@
 #include "PasswordSheet.h"
 
+#include "frame/SheetWindow.h"
 #include "gate/ErrorMessage.h"
 #include "gate/PasswordTask.h"
 #include "gate/WorkingIndicator.h"
@@ -24,14 +25,13 @@ PasswordSheet::PasswordSheet(LibraryStore* store, const QString& title, const QS
     , m_column(new QVBoxLayout(m_content))
     , m_error(new ErrorMessage)
 {
-    setWindowModality(Qt::WindowModal);
     setWindowTitle(title);
     // The content holds the width; the sheet takes its size from it, height following the text.
     m_content->setFixedWidth(width);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_content);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
+    setUpSheetWindow(*this);
     m_column->setContentsMargins(22, 22, 22, 22);
     m_column->setSpacing(14);
 

@@ -6,6 +6,7 @@
 #include "index/LibraryIndex.h"
 #include "kit/ActionText.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/Icons.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -64,8 +65,8 @@ RegisterView::RegisterView(
     , m_model(new RegisterTableModel(this))
     , m_table(new QTableView)
     , m_footer(new RegisterFooter)
-    , m_title(new QLabel)
-    , m_subtitle(new QLabel)
+    , m_title(new FittedLabel)
+    , m_subtitle(new FittedLabel)
 {
     setObjectName(QStringLiteral("register"));
     auto* layout = new QVBoxLayout(this);
@@ -290,8 +291,9 @@ void RegisterView::refresh()
 
 void RegisterView::showAccount()
 {
-    m_title->setText(m_account.name);
-    m_subtitle->setText(m_account.institution.isEmpty() ? title(m_account.type) : m_account.institution);
+    // A long name or institution is cut in the header's width and never widens the screen.
+    m_title->setTexts({m_account.name});
+    m_subtitle->setTexts({m_account.institution.isEmpty() ? title(m_account.type) : m_account.institution});
     m_model->setLiability(isLiability(m_account.type));
 }
 

@@ -3,6 +3,7 @@
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
 #include "kit/Alert.h"
+#include "kit/FittedLabel.h"
 #include "kit/Formatting.h"
 #include "model/Account.h"
 #include "register/RegisterQuery.h"
@@ -115,8 +116,8 @@ private:
     RegisterTableModel* m_model;
     QTableView* m_table;
     RegisterFooter* m_footer;
-    QLabel* m_title;
-    QLabel* m_subtitle;
+    FittedLabel* m_title;
+    FittedLabel* m_subtitle;
     QWidget* m_empty = nullptr;
     QLabel* m_emptySymbol = nullptr;
     QLabel* m_emptyTitle = nullptr;

@@ -2,6 +2,8 @@
 
 #include "settings/SettingsView.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace tobaru
@@ -16,6 +18,11 @@ SettingsWindow::SettingsWindow(ShellContext context, SettingsServices services, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Closes as a panel does: Esc, or Close Window.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void SettingsWindow::present()

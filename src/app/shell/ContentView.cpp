@@ -4,6 +4,7 @@
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
 #include "frame/Preferences.h"
+#include "frame/SheetWindow.h"
 #include "gate/GateView.h"
 #include "gate/LockView.h"
 #include "kit/Alert.h"
@@ -284,11 +285,11 @@ void ContentView::presentSheet()
     }
     auto* dialog = new QDialog(window());
     dialog->setObjectName(QStringLiteral("sheet"));
-    dialog->setWindowModality(Qt::WindowModal);
     dialog->setWindowTitle(SheetRouter::title(*sheet));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(SheetRouter::makeEditor(*sheet, m_context).release());
+    setUpSheetWindow(*dialog);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_sheetDialog != dialog) {
             return;

@@ -12,11 +12,13 @@
 #include "shell/UndoStackAdapter.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QWidgetAction>
 
 namespace tobaru
 {
@@ -65,6 +67,19 @@ MainWindow::MainWindow(
     };
     actions.backUp = [this] { m_backupActions->backUp(); };
     actions.restore = [this] { m_backupActions->restore(); };
+    actions.find = [this] {
+        // A screen's search field is the text field among its toolbar items.
+        Screen* screen = m_content->detailView()->currentScreen();
+        for (QAction* action : screen ? screen->toolbarActions() : QList<QAction*>()) {
+            auto* item = qobject_cast<QWidgetAction*>(action);
+            auto* field = item ? qobject_cast<QLineEdit*>(item->defaultWidget()) : nullptr;
+            if (field && field->isVisible()) {
+                field->setFocus(Qt::ShortcutFocusReason);
+                field->selectAll();
+                return;
+            }
+        }
+    };
     m_menus = new MenuCommands(m_context, *this, *m_undoStack, std::move(actions));
 
     if (m_context.windowLock) {

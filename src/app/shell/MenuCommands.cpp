@@ -79,6 +79,13 @@ MenuCommands::MenuCommands(
             action->setText(ActionText::literal(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step));
         };
     };
+    edit->addSeparator();
+    QAction* find = add(edit, QStringLiteral("find"), QStringLiteral("Find"), {}, [run = windowActions.find] {
+        if (run) {
+            run();
+        }
+    });
+    find->setShortcuts(QKeySequence::Find);
     connect(&undoStack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
     connect(&undoStack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
     m_undoStack = &undoStack;

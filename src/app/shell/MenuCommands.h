@@ -17,7 +17,7 @@ namespace tobaru
 {
 
 // The menu bar: File (new things, import, export, backup and restore, Settings, Close Window,
-// Quit), Edit (Undo and Redo titled with the action name), View, Go and Transactions. Items
+// Quit), Edit (Undo and Redo titled with the action name, Find), View, Go and Transactions. Items
 // that cannot apply are switched off, never hidden; their state follows the store, the
 // selection and the "requireAuthentication" setting.
 class MenuCommands : public QObject
@@ -33,6 +33,8 @@ public:
         // File ▸ Back Up… and File ▸ Restore from Backup…, with the window's panels.
         std::function<void()> backUp;
         std::function<void()> restore;
+        // Edit ▸ Find: the caret into the current screen's search field.
+        std::function<void()> find;
     };
 
     MenuCommands(ShellContext context, QMainWindow& window, QUndoStack& undoStack, WindowActions windowActions);

@@ -20,6 +20,7 @@
 #include "shell/MainWindow.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/ScreenLockSettingsGuard.h"
+#include "shell/StartupTrace.h"
 #include "store/LibraryStore.h"
 
 #include <QApplication>
@@ -101,7 +102,10 @@ bool TobaruApp::start()
         dependencies.kdfIterations = *m_environment.kdfIterations;
     }
     dependencies.newLibraryCurrency = Library::defaultCurrencyCode(m_environment.localeName);
+    StartupTrace::mark("reading the library");
     m_store = std::make_unique<LibraryStore>(std::move(dependencies));
+    // Read, decrypted, decoded and indexed.
+    StartupTrace::mark("store created");
 
     BackupController::Dependencies backups;
     backups.store = m_store.get();
@@ -134,19 +138,23 @@ bool TobaruApp::start()
     settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
     settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
     settings.screenLock = m_lockGuard.get();
+    StartupTrace::mark("services ready");
     m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
     m_lockGuard->setPromptParent(m_settingsWindow.get());
+    StartupTrace::mark("settings window built");
     m_mainWindow = std::make_unique<MainWindow>(
         context(), [this] { showSettings(); }, m_environment.backupPanels);
     // The main window holds the lock view; Settings holds the lock's switch.
     WindowLock::keepOverLock(m_mainWindow.get());
     WindowLock::keepOverLock(m_settingsWindow.get());
     m_backupDesktop->setWindow(m_mainWindow.get());
+    StartupTrace::mark("main window built");
     return true;
 }
 
 void TobaruApp::showMainWindow()
 {
+    StartupTrace::markFirstPaint(m_mainWindow.get());
     m_mainWindow->show();
 }
 

@@ -1,6 +1,7 @@
 #include "NetWorthFooter.h"
 
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/MoneyText.h"
 #include "kit/Typography.h"
 
@@ -16,10 +17,9 @@ namespace tobaru
 namespace
 {
 
-QLabel* captionLabel(QWidget* parent)
+FittedLabel* captionLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new FittedLabel(parent);
     label->setFont(Typography::withMonospacedDigits(Typography::caption()));
     Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
     return label;
@@ -29,7 +29,7 @@ QLabel* captionLabel(QWidget* parent)
 
 NetWorthFooter::NetWorthFooter(QWidget* parent)
     : QWidget(parent)
-    , m_netWorth(new MoneyText(Decimal(), true, false))
+    , m_netWorth(new FittedLabel)
     , m_assets(captionLabel(this))
     , m_liabilities(captionLabel(this))
 {
@@ -49,8 +49,10 @@ NetWorthFooter::NetWorthFooter(QWidget* parent)
     netWorthLine->setContentsMargins(14, 0, 14, 0);
     auto* title = new QLabel(QStringLiteral("Net Worth"));
     title->setFont(Typography::headline());
+    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     netWorthLine->addWidget(title);
     netWorthLine->addStretch(1);
+    m_netWorth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_netWorth->setObjectName(QStringLiteral("netWorth"));
     m_netWorth->setFont(Typography::withMonospacedDigits(Typography::headline()));
     netWorthLine->addWidget(m_netWorth);
@@ -58,6 +60,8 @@ NetWorthFooter::NetWorthFooter(QWidget* parent)
 
     auto* splitLine = new QHBoxLayout;
     splitLine->setContentsMargins(14, 0, 14, 0);
+    splitLine->setSpacing(12);
+    m_liabilities->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_assets->setObjectName(QStringLiteral("assets"));
     m_liabilities->setObjectName(QStringLiteral("liabilities"));
     splitLine->addWidget(m_assets);
@@ -69,11 +73,11 @@ NetWorthFooter::NetWorthFooter(QWidget* parent)
 void NetWorthFooter::setFigures(const Decimal& netWorth, const Decimal& assets, const Decimal& liabilities,
     const QString& currencyCode, const Formatting& formatting)
 {
-    m_netWorth->setFormatting(formatting);
-    m_netWorth->setCurrencyCode(currencyCode);
-    m_netWorth->setAmount(netWorth);
-    m_assets->setText(QStringLiteral("Assets ") + formatting.compactCurrency(assets, currencyCode));
-    m_liabilities->setText(QStringLiteral("Liabilities ") + formatting.compactCurrency(liabilities, currencyCode));
+    m_netWorth->setTexts(FittedLabel::moneyTexts(netWorth, currencyCode, formatting));
+    m_netWorthRed = netWorth.isNegative();
+    Color::setTextColor(*m_netWorth, QPalette::WindowText, m_netWorthRed ? Color::red() : QColor());
+    m_assets->setTexts({QStringLiteral("Assets ") + formatting.compactCurrency(assets, currencyCode)});
+    m_liabilities->setTexts({QStringLiteral("Liabilities ") + formatting.compactCurrency(liabilities, currencyCode)});
 }
 
 QString NetWorthFooter::netWorthText() const
@@ -93,7 +97,7 @@ QString NetWorthFooter::liabilitiesText() const
 
 bool NetWorthFooter::isNetWorthRed() const
 {
-    return m_netWorth->isDrawnRed();
+    return m_netWorthRed;
 }
 
 void NetWorthFooter::paintEvent(QPaintEvent*)

@@ -10,10 +10,11 @@ class QLabel;
 namespace tobaru
 {
 
-class MoneyText;
+class FittedLabel;
 
 // The sidebar's footer, fixed below the list: net worth, and below it assets and liabilities
-// in the compact form. Liabilities are shown as the index keeps them, negative.
+// in the compact form. Each figure gives way to the compact form, then to an ellipsis, and
+// never runs into the next. Liabilities are shown as the index keeps them, negative.
 class NetWorthFooter : public QWidget
 {
     Q_OBJECT
@@ -26,15 +27,19 @@ public:
     QString netWorthText() const;
     QString assetsText() const;
     QString liabilitiesText() const;
+    FittedLabel* netWorthLabel() const { return m_netWorth; }
+    FittedLabel* assetsLabel() const { return m_assets; }
+    FittedLabel* liabilitiesLabel() const { return m_liabilities; }
     bool isNetWorthRed() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    MoneyText* m_netWorth;
-    QLabel* m_assets;
-    QLabel* m_liabilities;
+    FittedLabel* m_netWorth;
+    FittedLabel* m_assets;
+    FittedLabel* m_liabilities;
+    bool m_netWorthRed = false;
 };
 
 } // namespace tobaru

@@ -1,6 +1,7 @@
 #include "SidebarRowDelegate.h"
 
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/Typography.h"
 
 #include <QApplication>
@@ -30,7 +31,25 @@ QFont headingFont()
     return font;
 }
 
+// The room a name keeps beside its balance: a few letters and the ellipsis.
+int leastNameWidth(const QFont& titleFont)
+{
+    return QFontMetrics(titleFont).averageCharWidth() * 6;
+}
+
+constexpr int balanceGap = 8;
+
 } // namespace
+
+QString SidebarRowDelegate::fittedBalance(const QModelIndex& index, const QFont& titleFont, int width)
+{
+    QStringList texts {index.data(trailingTextRole).toString()};
+    const QString compact = index.data(trailingCompactTextRole).toString();
+    if (!compact.isEmpty()) {
+        texts.append(compact);
+    }
+    return FittedLabel::fitted(texts, QFontMetrics(balanceFont()), width - leastNameWidth(titleFont) - balanceGap);
+}
 
 QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -84,7 +103,7 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (rowKind(index) == RowKind::overview) {
         paintBadge(painter, area, index.data(badgeRole).toInt(), opt);
     } else {
-        const QString balance = index.data(trailingTextRole).toString();
+        const QString balance = fittedBalance(index, opt.font, area.width());
         const QFont font = balanceFont();
         const QFontMetrics metrics(font);
         const int width = metrics.horizontalAdvance(balance);
@@ -93,7 +112,7 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->setPen(red ? Color::red() : text);
         painter->drawText(
             QRect(area.right() - width, area.top(), width, area.height()), Qt::AlignRight | Qt::AlignVCenter, balance);
-        area.setRight(area.right() - width - 8);
+        area.setRight(area.right() - width - balanceGap);
     }
 
     const QString title = index.data(Qt::DisplayRole).toString();
@@ -129,16 +148,17 @@ void SidebarRowDelegate::paintHeading(
     palette.setCurrentColorGroup(QPalette::Active);
     const QColor color = Color::secondary(palette);
     painter->setPen(color);
-    const QString total = index.data(trailingTextRole).toString();
     const QFont totalFont = Typography::withMonospacedDigits(Typography::caption());
+    const QString total = FittedLabel::fitted({index.data(trailingTextRole).toString()}, QFontMetrics(totalFont),
+        area.width() - leastNameWidth(headingFont()) - balanceGap);
     const int totalWidth = QFontMetrics(totalFont).horizontalAdvance(total);
     painter->setFont(totalFont);
     painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter, total);
     const QFont font = headingFont();
     painter->setFont(font);
-    painter->drawText(area.adjusted(0, 0, -totalWidth - 8, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter->drawText(area.adjusted(0, 0, -totalWidth - balanceGap, 0), Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(font).elidedText(
-            index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width() - totalWidth - 8));
+            index.data(Qt::DisplayRole).toString(), Qt::ElideRight, area.width() - totalWidth - balanceGap));
     painter->restore();
 }
 

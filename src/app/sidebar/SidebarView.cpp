@@ -6,6 +6,7 @@
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "index/LibraryIndex.h"
+#include "kit/FittedLabel.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "money/Clock.h"
@@ -197,16 +198,19 @@ void SidebarView::refresh()
             QListWidgetItem* row = addRow(m_list, RowKind::account, account.name, symbolName(account.type));
             row->setData(itemKindRole, static_cast<int>(SidebarItem::Kind::account));
             row->setData(accountIDRole, account.id);
-            row->setData(SidebarRowDelegate::trailingTextRole,
-                MoneyText::formatted(line.balance, false, currencyCode, m_formatting));
+            const QStringList balance = FittedLabel::moneyTexts(line.balance, currencyCode, m_formatting);
+            row->setData(SidebarRowDelegate::trailingTextRole, balance.at(0));
+            row->setData(SidebarRowDelegate::trailingCompactTextRole, balance.at(1));
             row->setData(SidebarRowDelegate::trailingRedRole, line.balance.isNegative());
             row->setData(SidebarRowDelegate::dimmedRole, account.isClosed);
             if (const std::optional<std::int64_t> use = SidebarContent::creditUsePercent(account, line.balance)) {
                 row->setData(SidebarRowDelegate::detailTextRole, SidebarContent::creditUseText(*use));
             }
             const QString tooltip = SidebarContent::tooltip(account);
-            // Escaped: a tooltip would read an institution's name as markup.
-            row->setToolTip(Qt::convertFromPlainText(tooltip, Qt::WhiteSpaceNormal));
+            // Escaped: a tooltip would read an institution's name as markup. The name and the
+            // balance in full, as the row may show either cut.
+            row->setToolTip(
+                Qt::convertFromPlainText(account.name + u'\n' + tooltip + u'\n' + balance.at(0), Qt::WhiteSpaceNormal));
             row->setData(Qt::AccessibleDescriptionRole, tooltip);
         }
     }

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Measures how long Tobaru takes to open, and its memory, on generated libraries.
+
+Usage: bench/startup.py [--build DIR] [--sizes 1000,20000,200000] [--runs 3] [--shot FILE]
+
+For each size (transactions), a library is generated once (plain JSON, 30 years, 40 accounts,
+by `tobaru_bench --write-library`), then the program is started on a fresh copy of it under a
+virtual X server and its own session bus, with TOBARU_STARTUP_TRACE=1. The window counts as
+settled at its first paint (the trace's own clock, from the kernel's record of the process's
+start, so loading libraries counts); the program is left alone for a short settle after that,
+then its peak RSS (VmHWM) and current RSS are read and it is stopped. One warm-up run per size
+fills the page cache and is not counted; the figures are the medians of the counted runs.
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SETTLE_SECONDS = 0.5
+TIMEOUT_SECONDS = 60
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"), help="the build folder")
+    parser.add_argument("--sizes", default="1000,20000", help="transactions, comma-separated")
+    parser.add_argument("--runs", type=int, default=3, help="counted runs per size")
+    parser.add_argument("--shot", help="a screenshot of the last run's settled window (needs import)")
+    parser.add_argument("--trace", action="store_true", help="print the last run's whole trace")
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    return parser.parse_args()
+
+
+def status_kib(pid, field):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def run_once(program, library, shot=None):
+    """Starts the program on a copy of `library`; returns (trace lines, first paint ms, launch ms, VmHWM KiB, VmRSS KiB)."""
+    with tempfile.TemporaryDirectory(prefix="tobaru-startup.") as home:
+        data = os.path.join(home, "data", "Quorvane")
+        config = os.path.join(home, "config", "Tobaru")
+        os.makedirs(data)
+        os.makedirs(config)
+        shutil.copyfile(library, os.path.join(data, "Library.quorvane"))
+        with open(os.path.join(config, "Tobaru.conf"), "w") as settings:
+            settings.write("[General]\ndataFileUnencrypted=true\n")
+        environment = dict(os.environ, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+                           XDG_CONFIG_HOME=os.path.join(home, "config"), TOBARU_STARTUP_TRACE="1")
+        launched = time.monotonic()
+        process = subprocess.Popen([program], env=environment, stderr=subprocess.PIPE, text=True)
+        trace = []
+        first_paint = None
+        try:
+            deadline = launched + TIMEOUT_SECONDS
+            while first_paint is None and time.monotonic() < deadline:
+                line = process.stderr.readline()
+                if not line:
+                    break
+                if line.startswith("tobaru-startup "):
+                    trace.append(line.rstrip("\n"))
+                    if line.rstrip("\n").endswith(" first paint"):
+                        first_paint = float(line.split()[1])
+            launch_ms = (time.monotonic() - launched) * 1000
+            if first_paint is None:
+                raise RuntimeError("the window never painted; trace so far:\n" + "\n".join(trace))
+            time.sleep(SETTLE_SECONDS)
+            peak = status_kib(process.pid, "VmHWM")
+            rss = status_kib(process.pid, "VmRSS")
+            if shot:
+                subprocess.run(["import", "-window", "root", shot], check=False)
+        finally:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.communicate(timeout=30)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.communicate()
+        return trace, first_paint, launch_ms, peak, rss
+
+
+def measure(arguments):
+    program = os.path.join(arguments.build, "src", "app", "tobaru")
+    generator = os.path.join(arguments.build, "bench", "tobaru_bench")
+    cache = os.path.join(tempfile.gettempdir(), "tobaru-startup-libraries")
+    os.makedirs(cache, exist_ok=True)
+    print(f"{'transactions':>12} {'file MB':>8} {'first paint ms':>15} {'launch to paint ms':>19} "
+          f"{'peak RSS MB':>12} {'RSS MB':>8}   (medians of {arguments.runs})")
+    last_trace = []
+    for size in [int(size) for size in arguments.sizes.split(",")]:
+        library = os.path.join(cache, f"library-{size}.json")
+        if not os.path.exists(library):
+            subprocess.run([generator, "--write-library", str(size), library], check=True)
+        run_once(program, library)
+        runs = [run_once(program, library) for _ in range(arguments.runs)]
+        if arguments.shot:
+            run_once(program, library, arguments.shot)
+        last_trace = runs[-1][0]
+        median = lambda index: statistics.median(run[index] for run in runs)
+        print(f"{size:>12} {os.path.getsize(library) / 1e6:>8.1f} {median(1):>15.0f} {median(2):>19.0f} "
+              f"{median(3) / 1024:>12.0f} {median(4) / 1024:>8.0f}", flush=True)
+    if arguments.trace:
+        print("\nThe last run's trace (ms since the process started):")
+        print("\n".join(last_trace))
+
+
+def main():
+    arguments = parse_arguments()
+    if arguments.inside or os.environ.get("DISPLAY"):
+        measure(arguments)
+        return
+    # A virtual X server and a session bus of its own, as a person's desktop would have.
+    command = ["xvfb-run", "-a", "-s", "-screen 0 1600x1000x24", "dbus-run-session", "--",
+               sys.executable, os.path.abspath(__file__), "--inside"] + sys.argv[1:]
+    sys.exit(subprocess.call(command))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,91 @@
+#include "StartupTrace.h"
+
+#include <QByteArray>
+#include <QEvent>
+#include <QFile>
+#include <QWidget>
+
+#include <cstdio>
+#include <time.h>
+#include <unistd.h>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// When the process started, in milliseconds of the boot-time clock: the kernel's record, so the
+// time spent loading libraries before main() counts too. Its unit is the clock tick (10 ms).
+double processStartMilliseconds()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray line = stat.readAll();
+    // The command name, in parentheses, may hold spaces; the fields after it are plain.
+    const qsizetype end = line.lastIndexOf(')');
+    if (end < 0) {
+        return 0;
+    }
+    const QList<QByteArray> fields = line.mid(end + 2).split(' ');
+    // Field 22 of the file (starttime) is the 20th after the name.
+    constexpr qsizetype startTimeField = 19;
+    if (fields.size() <= startTimeField) {
+        return 0;
+    }
+    return fields[startTimeField].toDouble() * 1000.0 / double(::sysconf(_SC_CLK_TCK));
+}
+
+double bootClockMilliseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+class FirstPaintWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            StartupTrace::mark("first paint");
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+bool StartupTrace::enabled()
+{
+    const QByteArray value = qgetenv("TOBARU_STARTUP_TRACE");
+    return !value.isEmpty() && value != "0";
+}
+
+void StartupTrace::mark(const char* milestone)
+{
+    if (!enabled()) {
+        return;
+    }
+    static const double start = processStartMilliseconds();
+    std::fprintf(stderr, "tobaru-startup %.1f %s\n", bootClockMilliseconds() - start, milestone);
+    std::fflush(stderr);
+}
+
+void StartupTrace::markFirstPaint(QWidget* window)
+{
+    if (!enabled()) {
+        return;
+    }
+    window->installEventFilter(new FirstPaintWatch(window));
+}
+
+} // namespace tobaru

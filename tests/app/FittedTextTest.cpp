@@ -1,0 +1,171 @@
+#include "LibraryViewFixture.h"
+
+#include "frame/ScreenHeader.h"
+#include "kit/FittedLabel.h"
+#include "kit/Formatting.h"
+#include "kit/MoneyText.h"
+#include "kit/Typography.h"
+#include "register/RegisterView.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
+#include "sidebar/NetWorthFooter.h"
+#include "sidebar/SidebarRowDelegate.h"
+#include "sidebar/SidebarView.h"
+
+#include <QListWidget>
+
+using namespace tobaru;
+
+namespace
+{
+
+Decimal amount(const char* text)
+{
+    return *Decimal::parse(std::string_view(text));
+}
+
+const QString longName = QStringLiteral("Joint Savings & <b>Emergency</b> Fund ").repeated(6).left(200);
+
+// A shown text is the full one, one of the shorter forms, or visibly cut.
+void expectWholeOrMarked(const QString& shown, const QStringList& texts)
+{
+    EXPECT_TRUE(texts.contains(shown) || shown.endsWith(u'…')) << shown.toStdString();
+}
+
+// What a label shows fits inside it, and whatever it leaves out is in its tooltip.
+void expectHonest(const FittedLabel& label, const QStringList& texts)
+{
+    expectWholeOrMarked(label.text(), texts);
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.contentsRect().width())
+        << label.text().toStdString();
+    if (label.isShortened()) {
+        EXPECT_TRUE(label.toolTip().contains(label.fullText().toHtmlEscaped())) << label.toolTip().toStdString();
+    } else {
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    }
+}
+
+} // namespace
+
+TEST(FittedLabelTest, ShowsTheFirstTextThatFitsElseTheLastCut)
+{
+    const QFontMetrics metrics {QFont()};
+    const QStringList texts {QStringLiteral("CA$999,999,999,999.99"), QStringLiteral("CA$1T")};
+    const int full = metrics.horizontalAdvance(texts[0]);
+    const int compact = metrics.horizontalAdvance(texts[1]);
+    EXPECT_EQ(FittedLabel::fitted(texts, metrics, full), texts[0]);
+    EXPECT_EQ(FittedLabel::fitted(texts, metrics, full - 1), texts[1]);
+    EXPECT_EQ(FittedLabel::fitted(texts, metrics, compact), texts[1]);
+    const QString cut = FittedLabel::fitted(texts, metrics, compact - 1);
+    EXPECT_TRUE(cut.endsWith(u'…')) << cut.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cut), compact - 1);
+    EXPECT_EQ(FittedLabel::fitted({}, metrics, 100), QString());
+}
+
+class FittedTextTest : public LibraryViewFixture
+{
+};
+
+TEST_F(FittedTextTest, NetWorthFooterFiguresFitGiveWayOrShowTheyAreCut)
+{
+    const Decimal netWorth = amount("-999999656089.22");
+    const Decimal assets = amount("343910.77");
+    const Decimal liabilities = amount("-999999999999.99");
+    const Formatting formatting;
+    for (const int width : {340, 294, 220}) {
+        SCOPED_TRACE(width);
+        NetWorthFooter footer;
+        footer.setFigures(netWorth, assets, liabilities, QStringLiteral("CAD"), formatting);
+        footer.resize(width, footer.sizeHint().height());
+        footer.show();
+        settle();
+        expectHonest(*footer.netWorthLabel(), FittedLabel::moneyTexts(netWorth, u"CAD", formatting));
+        expectHonest(*footer.assetsLabel(), {footer.assetsLabel()->fullText()});
+        expectHonest(*footer.liabilitiesLabel(), {footer.liabilitiesLabel()->fullText()});
+        EXPECT_TRUE(footer.isNetWorthRed());
+        // Side by side and inside the footer, never one over the other.
+        EXPECT_LT(footer.assetsLabel()->geometry().right(), footer.liabilitiesLabel()->geometry().left());
+        EXPECT_LE(footer.liabilitiesLabel()->geometry().right(), footer.width());
+        EXPECT_LE(footer.netWorthLabel()->geometry().right(), footer.width());
+        EXPECT_GE(footer.netWorthLabel()->geometry().left(), 14);
+    }
+}
+
+TEST_F(FittedTextTest, SidebarRowKeepsItsBalanceHonestAndLetsTheNameGiveWay)
+{
+    Library library(QStringLiteral("CAD"));
+    library.accounts = {makeAccount(longName, AccountType::savings, "999999999999.99"),
+        makeAccount(QStringLiteral("Visa"), AccountType::creditCard, "-999999656089.22")};
+    store->replaceLibrary(library);
+    SidebarView view(context);
+    view.resize(294, 700);
+    view.show();
+    settle();
+
+    const QFont titleFont = view.list()->font();
+    const QFontMetrics balanceMetrics(Typography::withMonospacedDigits(Typography::callout()));
+    const QFontMetrics titleMetrics(titleFont);
+    for (const Account& account : store->library().accounts) {
+        SCOPED_TRACE(account.name.toStdString());
+        const QListWidgetItem* row = view.row(SidebarItem::account(account.id));
+        ASSERT_NE(row, nullptr);
+        const QModelIndex index = view.list()->model()->index(view.list()->row(row), 0);
+        const QStringList texts = FittedLabel::moneyTexts(store->index()->balance(account.id), u"CAD", Formatting());
+        EXPECT_TRUE(row->toolTip().contains(texts[0])) << row->toolTip().toStdString();
+        for (const int width : {400, 250, 160, 60}) {
+            SCOPED_TRACE(width);
+            const QString shown = SidebarRowDelegate::fittedBalance(index, titleFont, width);
+            expectWholeOrMarked(shown, texts);
+            // The name keeps room for a few letters and its ellipsis.
+            EXPECT_LE(balanceMetrics.horizontalAdvance(shown) + titleMetrics.averageCharWidth() * 6, width);
+        }
+    }
+}
+
+TEST_F(FittedTextTest, ALongTitleIsCutInItsOwnSpace)
+{
+    ScreenHeader header(longName);
+    EXPECT_LT(header.minimumSizeHint().width(), 200);
+    header.resize(400, header.sizeHint().height());
+    header.show();
+    settle();
+    EXPECT_EQ(header.title(), longName);
+    EXPECT_TRUE(header.shownTitle().endsWith(u'…')) << header.shownTitle().toStdString();
+    header.setTitle(QStringLiteral("Budget"));
+    settle();
+    EXPECT_EQ(header.shownTitle(), QStringLiteral("Budget"));
+}
+
+TEST_F(FittedTextTest, ALongAccountNameNeitherNarrowsTheSidebarNorPushesTheTitleOff)
+{
+    Library library(QStringLiteral("CAD"));
+    library.accounts = {makeAccount(QStringLiteral("Chequing"), AccountType::chequing, "10"),
+        makeAccount(longName, AccountType::savings, "999999999999.99")};
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.showMainWindow();
+    MainWindow* window = app.mainWindow();
+    window->resize(1100, 700);
+    settle();
+    auto* sidebar = qobject_cast<SidebarView*>(window->contentView()->sidebar());
+    ASSERT_NE(sidebar, nullptr);
+
+    sidebar->list()->setCurrentItem(sidebar->row(SidebarItem::account(library.accounts[0].id)));
+    settle();
+    const int sidebarWidth = sidebar->width();
+    sidebar->list()->setCurrentItem(sidebar->row(SidebarItem::account(library.accounts[1].id)));
+    settle();
+    EXPECT_EQ(sidebar->width(), sidebarWidth);
+
+    auto* registerView = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(registerView, nullptr);
+    auto* title = qobject_cast<FittedLabel*>(registerView->titleLabel());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->fullText(), longName);
+    EXPECT_TRUE(title->isShortened());
+    const QRect titleInWindow(title->mapTo(window, QPoint(0, 0)), title->size());
+    EXPECT_LE(titleInWindow.right(), window->width());
+    expectHonest(*title, {longName});
+}

@@ -1,0 +1,143 @@
+#include "Settle.h"
+#include "ShellFixture.h"
+
+#include "backup/PasswordPrompt.h"
+#include "frame/ActiveSheet.h"
+#include "frame/AppState.h"
+#include "ops/SampleLibrary.h"
+#include "register/RegisterView.h"
+#include "settings/SettingsWindow.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
+#include "store/LibraryStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <optional>
+
+using namespace tobaru;
+
+namespace
+{
+
+using events::settle;
+
+// Brings `window` to the front, as the window manager would on a click.
+void activate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+// A sheet window: modal over the main window, sized by its content alone, and with no
+// minimise or maximise button.
+void expectSheetWindow(QDialog& dialog)
+{
+    EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
+    const Qt::WindowFlags flags = dialog.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+}
+
+} // namespace
+
+class KeyboardTest : public ShellFixture
+{
+protected:
+    TobaruApp& startWithSample()
+    {
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        TobaruApp& app = startApp();
+        EXPECT_TRUE(started);
+        app.showMainWindow();
+        settle();
+        return app;
+    }
+};
+
+TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    std::optional<QUuid> chequing;
+    for (const Account& account : app.store()->library().accounts) {
+        if (account.type == AccountType::chequing && !account.isClosed && !chequing) {
+            chequing = account.id;
+        }
+    }
+    ASSERT_TRUE(chequing.has_value());
+    app.appState()->setSelection(SidebarItem::account(*chequing));
+    settle();
+    activate(*window);
+    auto* registerView = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(registerView, nullptr);
+    QLineEdit* search = registerView->searchField();
+    ASSERT_NE(search, nullptr);
+    search->setText(QStringLiteral("Hydro"));
+    registerView->findChild<QTableView*>(QStringLiteral("registerTable"))->setFocus();
+    ASSERT_NE(QApplication::focusWidget(), search);
+
+    QAction* find = window->findChild<QAction*>(QStringLiteral("find"));
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(find->shortcuts(), QKeySequence::keyBindings(QKeySequence::Find));
+    QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+F")));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), search);
+    EXPECT_EQ(search->selectedText(), QStringLiteral("Hydro")) << "typing replaces the last search";
+
+    // A screen without a search field leaves the focus where it was.
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+    settle();
+    QWidget* before = QApplication::focusWidget();
+    find->trigger();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
+{
+    TobaruApp& app = startWithSample();
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+        SCOPED_TRACE(keys.toString().toStdString());
+        app.showSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        activate(*settings);
+        QTest::keySequence(settings, keys);
+        settle();
+        EXPECT_FALSE(settings->isVisible());
+        EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
+    }
+}
+
+TEST_F(KeyboardTest, SheetsAreFixedSizeModalWindows)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* content = app.mainWindow()->contentView();
+    for (const ActiveSheet& sheet : {ActiveSheet::newAccount(), ActiveSheet::newTransaction(std::nullopt)}) {
+        app.appState()->setSheet(sheet);
+        settle();
+        QDialog* dialog = content->sheetDialog();
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        expectSheetWindow(*dialog);
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+    PasswordPrompt prompt(QStringLiteral("Backup of 15 March"), app.mainWindow());
+    prompt.show();
+    settle();
+    expectSheetWindow(prompt);
+}

@@ -1,0 +1,76 @@
+#include "shell/StartupTrace.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+using namespace tobaru;
+
+namespace
+{
+
+// Sets TOBARU_STARTUP_TRACE (none: unsets it) for one case and puts back what was there.
+class TraceVariable
+{
+public:
+    explicit TraceVariable(const std::optional<QByteArray>& value)
+        : m_saved(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt)
+    {
+        set(value);
+    }
+    ~TraceVariable() { set(m_saved); }
+    TraceVariable(const TraceVariable&) = delete;
+    TraceVariable& operator=(const TraceVariable&) = delete;
+
+private:
+    static constexpr const char* name = "TOBARU_STARTUP_TRACE";
+    static void set(const std::optional<QByteArray>& value)
+    {
+        if (value) {
+            qputenv(name, *value);
+        } else {
+            qunsetenv(name);
+        }
+    }
+    std::optional<QByteArray> m_saved;
+};
+
+// What a milestone and a window's first paint write to standard error.
+std::string traceOfStartUp()
+{
+    testing::internal::CaptureStderr();
+    StartupTrace::mark("store created");
+    QWidget window;
+    window.resize(120, 80);
+    StartupTrace::markFirstPaint(&window);
+    window.grab();
+    window.grab();
+    return testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+
+TEST(StartupTraceTest, IsSilentUnlessTheVariableAsksForIt)
+{
+    for (const std::optional<QByteArray>& value :
+        {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("0")}) {
+        const TraceVariable variable(value);
+        EXPECT_FALSE(StartupTrace::enabled()) << value.value_or("(unset)").constData();
+        EXPECT_EQ(traceOfStartUp(), "") << value.value_or("(unset)").constData();
+    }
+}
+
+TEST(StartupTraceTest, WritesEachMilestoneAndTheFirstPaintOnce)
+{
+    const TraceVariable variable(QByteArray("1"));
+    const std::string trace = traceOfStartUp();
+    EXPECT_EQ(trace.rfind("tobaru-startup ", 0), 0u) << trace;
+    EXPECT_NE(trace.find(" store created\n"), std::string::npos) << trace;
+    const std::size_t paint = trace.find(" first paint\n");
+    ASSERT_NE(paint, std::string::npos) << trace;
+    // Painted twice, marked once.
+    EXPECT_EQ(trace.find(" first paint\n", paint + 1), std::string::npos) << trace;
+}
