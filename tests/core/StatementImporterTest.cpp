@@ -172,7 +172,8 @@ TEST(StatementImporterTest, LinesWithAmountsALibraryCantHoldAreSkippedAndCounted
     const QByteArray thousandDigits = "1" + QByteArray(1100, '0');
     const std::pair<ImportFormat, QByteArray> cases[] = {
         {ImportFormat::csv, "Date,Payee,Amount\n2024-01-05,Big," + thousandDigits + "\n2024-01-06,Coffee,-4.50\n"},
-        {ImportFormat::csv, "Date,Payee,Debit,Credit\n2024-01-05,Big,," + thousandDigits + "\n2024-01-06,Coffee,4.50,\n"},
+        {ImportFormat::csv,
+            "Date,Payee,Debit,Credit\n2024-01-05,Big,," + thousandDigits + "\n2024-01-06,Coffee,4.50,\n"},
         {ImportFormat::qif,
             "!Type:Bank\nD01/05/2024\nT-" + thousandDigits + "\nPBig\n^\nD01/06/2024\nT-4.50\nPCoffee\n^\n"},
         {ImportFormat::ofx,
