@@ -7,6 +7,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
 #include "kit/DateField.h"
+#include "kit/FormColumns.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "money/Clock.h"
@@ -24,16 +25,6 @@ namespace tobaru
 
 namespace
 {
-
-QFrame* section(QFormLayout*& rows)
-{
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    rows = new QFormLayout(frame);
-    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    rows->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    return frame;
-}
 
 std::size_t slot(InvestmentTransactionDraft::Field field)
 {
@@ -73,7 +64,7 @@ QWidget* InvestmentTransactionEditor::makeForm()
     column->setSpacing(12);
 
     QFormLayout* main = nullptr;
-    column->addWidget(section(main));
+    column->addWidget(FormColumns::section(main));
     m_action = new QComboBox;
     m_action->setObjectName(QStringLiteral("action"));
     for (const InvestmentAction action : allCases<InvestmentAction>()) {
@@ -106,7 +97,7 @@ QWidget* InvestmentTransactionEditor::makeForm()
     connect(m_date, &DateField::valueEdited, this, [this](Instant date) { m_draft.draft.date = date; });
     main->addRow(QStringLiteral("Date"), m_date);
 
-    column->addWidget(section(m_numbers));
+    column->addWidget(FormColumns::section(m_numbers));
     numberRow(m_numbers, Field::shares, QStringLiteral("Shares"), "shares");
     numberRow(m_numbers, Field::price, QStringLiteral("Price per Share"), "price");
     numberRow(m_numbers, Field::commission, QStringLiteral("Commission"), "commission");

@@ -1,6 +1,7 @@
 #include "FormColumns.h"
 
 #include <QFormLayout>
+#include <QFrame>
 #include <QLabel>
 
 #include <algorithm>
@@ -33,6 +34,16 @@ void FormColumns::alignLabels(const QList<QFormLayout*>& forms, const QStringLis
     for (QWidget* label : labels) {
         label->setMinimumWidth(width);
     }
+}
+
+QFrame* FormColumns::section(QFormLayout*& rows)
+{
+    auto* frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    rows = new QFormLayout(frame);
+    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    rows->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    return frame;
 }
 
 } // namespace tobaru

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QFormLayout;
+class QFrame;
 
 namespace tobaru
 {
@@ -16,6 +17,8 @@ public:
     // Widens every label of the forms to the widest of them, and to any of `alsoFits` (texts a
     // label takes later, such as "From Account" for "To Account").
     static void alignLabels(const QList<QFormLayout*>& forms, const QStringList& alsoFits = {});
+    // One framed section of a sheet: a panel holding `rows`, its fields growing, labels leading.
+    static QFrame* section(QFormLayout*& rows);
 };
 
 } // namespace tobaru

@@ -106,16 +106,6 @@ void TransactionEditor::orderFocus()
     FocusChain::set(order);
 }
 
-QWidget* TransactionEditor::section(QFormLayout*& rows)
-{
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    rows = new QFormLayout(frame);
-    rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    rows->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    return frame;
-}
-
 QWidget* TransactionEditor::makeForm()
 {
     LibraryStore* store = m_context.store;
@@ -127,7 +117,7 @@ QWidget* TransactionEditor::makeForm()
 
     // ---- Section 1: what, where, when, who, how much
     QFormLayout* main = nullptr;
-    column->addWidget(section(main));
+    column->addWidget(FormColumns::section(main));
     QStringList kinds;
     for (const Kind kind : allCases<Kind>()) {
         kinds.append(title(kind));
@@ -189,7 +179,7 @@ QWidget* TransactionEditor::makeForm()
 
     // ---- Section 2: transfer, category or split lines
     QFormLayout* details = nullptr;
-    column->addWidget(section(details));
+    column->addWidget(FormColumns::section(details));
     m_details = details;
     m_direction = new SegmentedPicker({QStringLiteral("Money Out"), QStringLiteral("Money In")});
     m_direction->setObjectName(QStringLiteral("direction"));
@@ -237,7 +227,7 @@ QWidget* TransactionEditor::makeForm()
 
     // ---- Section 3: memo, cheque, tags, status
     QFormLayout* extras = nullptr;
-    column->addWidget(section(extras));
+    column->addWidget(FormColumns::section(extras));
     const auto textRow = [&](const QString& label, const QString& name) {
         auto* edit = new QLineEdit;
         edit->setObjectName(name);

@@ -52,7 +52,6 @@ private:
     };
 
     QWidget* makeForm();
-    QWidget* section(QFormLayout*& rows);
     void buildLines();
     LineRow makeLine(const TransactionDraft::SplitDraft& line);
     // Binds an amount field to the entry's amount or a line's; unreadable text blocks Save.
