@@ -1,13 +1,15 @@
 // Opening the large generated library (200,000 transactions) as the program does at start-up:
 // the store made over the data file (read, decrypt, decode, enter reminders, index), each open in
-// a fresh process so its peak memory is the open's own. Plain and sealed files, cold (the file
-// dropped from the page cache first) and warm. A sealed file's key derivation (kept to the
-// smallest count here) is timed apart and taken out of its figure.
+// a fresh process so its peak memory (peak_MiB, the child's VmHWM) is the open's own. Plain and
+// sealed files, cold (the file dropped from the page cache first) and warm, and a plain one of
+// 20,000 transactions warm. A sealed file's key derivation (kept to the smallest count here) is
+// timed apart and taken out of its figure.
 //
-// Target: a sealed file opens, derivation apart, within 1.15 times the plain file's time and
-// peak memory.
+// Targets: the large library opens with a peak of at most 150 MiB; a sealed file opens,
+// derivation apart, within 1.15 times the plain file's time and peak memory.
 
 #include "StoreOpenBench.h"
+#include "WriteLibrary.h"
 
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
@@ -34,6 +36,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -69,9 +73,9 @@ struct OpenFiles {
     QString plainHome() const { return folder.filePath(QStringLiteral("plain")); }
     QString sealedHome() const { return folder.filePath(QStringLiteral("sealed")); }
 
-    OpenFiles()
+    explicit OpenFiles(const LibraryGeneratorOptions& options)
     {
-        const Library library = LibraryGenerator::generate();
+        const Library library = LibraryGenerator::generate(options);
         const QByteArray json = LibraryStore::encode(library);
         const OwnerOnlyFileWriter writer;
         writer.writeOwnerOnly(LibraryStore::defaultFilePath(plainHome()), json);
@@ -80,10 +84,18 @@ struct OpenFiles {
     }
 };
 
-const OpenFiles& openFiles()
+// The large library's files (the generator's defaults), or those of the program's measured
+// library of that size.
+const OpenFiles& openFiles(std::size_t transactions)
 {
-    static const OpenFiles files;
-    return files;
+    static std::map<std::size_t, std::unique_ptr<const OpenFiles>> files;
+    std::unique_ptr<const OpenFiles>& made = files[transactions];
+    if (!made) {
+        made = std::make_unique<const OpenFiles>(transactions == LibraryGeneratorOptions().transactions
+                ? LibraryGeneratorOptions()
+                : writtenLibraryOptions(transactions));
+    }
+    return *made;
 }
 
 // Drops the file's pages from the page cache (they are clean: the writer synced them), or reads
@@ -169,9 +181,10 @@ ChildFigures openInFreshProcess(const QString& home, bool sealed)
     return figures;
 }
 
-void storeOpen(benchmark::State& state, bool sealed, bool cold)
+void storeOpen(
+    benchmark::State& state, bool sealed, bool cold, std::size_t transactions = LibraryGeneratorOptions().transactions)
 {
-    const OpenFiles& files = openFiles();
+    const OpenFiles& files = openFiles(transactions);
     const QString home = sealed ? files.sealedHome() : files.plainHome();
     ChildFigures last;
     for (auto _ : state) {
@@ -262,3 +275,9 @@ static void BM_StoreOpenSealedWarm(benchmark::State& state)
     storeOpen(state, true, false);
 }
 BENCHMARK(BM_StoreOpenSealedWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+static void BM_StoreOpenPlainWarm20k(benchmark::State& state)
+{
+    storeOpen(state, false, false, 20'000);
+}
+BENCHMARK(BM_StoreOpenPlainWarm20k)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -2,7 +2,6 @@
 
 #include "store/LibraryStore.h"
 #include "store/OwnerOnlyFileWriter.h"
-#include "support/LibraryGenerator.h"
 
 #include <QFile>
 
@@ -19,19 +18,25 @@ bool isWriteLibrary(int argc, char** argv)
     return argc == 4 && std::string_view(argv[1]) == "--write-library";
 }
 
+LibraryGeneratorOptions writtenLibraryOptions(std::size_t transactions)
+{
+    LibraryGeneratorOptions options;
+    options.transactions = transactions;
+    options.years = 30;
+    options.accounts = 40;
+    // Investments and reminders grow with the library, as they would in a life's data: the
+    // defaults are the 200,000-transaction library's.
+    const double share = std::min(1.0, double(options.transactions) / 200'000.0);
+    options.pricePointsPerSecurity = std::max<std::size_t>(30, std::size_t(1250 * share));
+    options.investmentTransactions = std::max<std::size_t>(50, std::size_t(5000 * share));
+    options.reminders = std::max<std::size_t>(20, std::size_t(300 * share));
+    return options;
+}
+
 int writeLibrary(int, char** argv)
 {
     try {
-        LibraryGeneratorOptions options;
-        options.transactions = std::stoul(argv[2]);
-        options.years = 30;
-        options.accounts = 40;
-        // Investments and reminders grow with the library, as they would in a life's data: the
-        // defaults are the 200,000-transaction library's.
-        const double share = std::min(1.0, double(options.transactions) / 200'000.0);
-        options.pricePointsPerSecurity = std::max<std::size_t>(30, std::size_t(1250 * share));
-        options.investmentTransactions = std::max<std::size_t>(50, std::size_t(5000 * share));
-        options.reminders = std::max<std::size_t>(20, std::size_t(300 * share));
+        const LibraryGeneratorOptions options = writtenLibraryOptions(std::stoul(argv[2]));
         OwnerOnlyFileWriter().writeOwnerOnly(
             QFile::decodeName(argv[3]), LibraryStore::encode(LibraryGenerator::generate(options)));
         return 0;
