@@ -53,6 +53,27 @@ static void BM_LibraryDecode(benchmark::State& state)
 }
 BENCHMARK(BM_LibraryDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// As the store reads its file: a buffer of its own, with the reader's padding, given up to the
+// reader, which reads the long lists in windows and gives the pages it has read back.
+static void BM_LibraryDecodeInWindows(benchmark::State& state)
+{
+    const QByteArray& document = largeDocument();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray given;
+        given.reserve(document.size() + 64);
+        given.append(document);
+        state.ResumeTiming();
+        auto library = std::make_unique<Library>(LibraryJson::decode(std::move(given)));
+        benchmark::DoNotOptimize(library.get());
+        state.PauseTiming();
+        library.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * document.size());
+}
+BENCHMARK(BM_LibraryDecodeInWindows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_LibraryEncode(benchmark::State& state)
 {
     const Library& library = largeLibrary();

@@ -285,10 +285,11 @@ static void BM_StoreStartup(benchmark::State& state)
         t1 = Clock::now();
         QByteArray data = LibraryFiles::read(home.dataPath());
         auto t2 = Clock::now();
-        // As the store decrypts: where the sealed bytes lie.
-        const QByteArray json = LibraryCrypto::decryptInPlace(std::move(data), derived);
+        // As the store decrypts and decodes: where the sealed bytes lie, giving them back as
+        // they are read.
+        QByteArray json = LibraryCrypto::decryptInPlace(std::move(data), derived);
         auto t3 = Clock::now();
-        Library library = LibraryStore::decode(json);
+        Library library = LibraryJson::decode(std::move(json));
         auto t4 = Clock::now();
         LibraryOperations::processAutoEnter(library, pinnedClock().now(), pinnedClock().calendar());
         auto t5 = Clock::now();

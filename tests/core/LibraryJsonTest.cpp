@@ -1,5 +1,6 @@
 #include "model/LibraryJson.h"
 #include "model/UuidTextOrder.h"
+#include "support/LibraryGenerator.h"
 
 #include <QFile>
 
@@ -42,10 +43,26 @@ QUuid uuid(const char* text)
     return QUuid::fromString(QLatin1StringView(text));
 }
 
-std::string decodeError(const QByteArray& document, LibraryDecodingError::Reason* reason = nullptr)
+// Decodes a copy of `document` given up to the reader, in windows of `windowBytes`.
+Library decodeInWindows(const QByteArray& document, qsizetype windowBytes)
+{
+    QByteArray copy;
+    copy.reserve(document.size() + 64);
+    copy.append(document);
+    return LibraryJson::decode(std::move(copy), windowBytes);
+}
+
+// The message of the error decoding `document` whole (or, with `windowBytes`, in windows)
+// throws, or nothing.
+std::string decodeError(
+    const QByteArray& document, LibraryDecodingError::Reason* reason = nullptr, qsizetype windowBytes = 0)
 {
     try {
-        LibraryJson::decode(document);
+        if (windowBytes > 0) {
+            decodeInWindows(document, windowBytes);
+        } else {
+            LibraryJson::decode(document);
+        }
     } catch (const LibraryDecodingError& error) {
         if (reason) {
             *reason = error.reason();
@@ -197,7 +214,9 @@ TEST(LibraryJsonTest, AcceptedVariantsOfTheDocument)
         SCOPED_TRACE(c.name);
         const QByteArray document = mutated(c.from, c.to);
         try {
-            c.check(LibraryJson::decode(document));
+            const Library library = LibraryJson::decode(document);
+            c.check(library);
+            EXPECT_EQ(decodeInWindows(document, 1), library);
         } catch (const LibraryDecodingError& error) {
             ADD_FAILURE() << error.what();
         }
@@ -338,12 +357,15 @@ TEST(LibraryJsonTest, MalformedDocumentsAreRefusedWhole)
         {"a lone surrogate escape", R"("memo":"Rent")", R"("memo":"Re\ud800nt")"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LibraryDecodingError::Reason reason = LibraryDecodingError::Reason::newerVersion;
-        const std::string message = decodeError(mutated(c.from, c.to), &reason);
-        ASSERT_FALSE(message.empty()) << "accepted";
-        EXPECT_EQ(reason, LibraryDecodingError::Reason::damaged);
-        EXPECT_NE(message.find(c.inMessage), std::string::npos) << message;
+        // Whole, and in windows of one entry and of a few.
+        for (const qsizetype windowBytes : {0, 1, 600}) {
+            SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(windowBytes));
+            LibraryDecodingError::Reason reason = LibraryDecodingError::Reason::newerVersion;
+            const std::string message = decodeError(mutated(c.from, c.to), &reason, windowBytes);
+            ASSERT_FALSE(message.empty()) << "accepted";
+            EXPECT_EQ(reason, LibraryDecodingError::Reason::damaged);
+            EXPECT_NE(message.find(c.inMessage), std::string::npos) << message;
+        }
     }
 }
 
@@ -380,6 +402,48 @@ TEST(LibraryJsonTest, ReadsInPlaceOrFromACopyAlike)
     // A document that ends exactly at its buffer's end is read through a padded copy.
     const QByteArray raw = QByteArray::fromRawData(document.constData(), document.size());
     EXPECT_EQ(LibraryJson::decode(raw), LibraryJson::decode(document));
+}
+
+// A large document read in windows, its pages given back as the reader passes them, decodes
+// to the same library as one read whole, with any spacing between the entries.
+TEST(LibraryJsonTest, ReadingInWindowsGivesTheSameLibrary)
+{
+    LibraryGeneratorOptions options;
+    options.transactions = 3000;
+    options.securities = 4;
+    options.pricePointsPerSecurity = 300;
+    options.investmentTransactions = 200;
+    options.reminders = 20;
+    const QByteArray compact = LibraryJson::encode(LibraryGenerator::generate(options));
+    QByteArray spaced = compact;
+    spaced.replace("},{", "} ,\n\t{").replace(":[{", ":[ \r\n{").replace("}],", "}\n] ,");
+    for (const QByteArray& document : {compact, spaced}) {
+        const Library whole = LibraryJson::decode(document);
+        for (const qsizetype windowBytes : {1, 5000, 1 << 20}) {
+            SCOPED_TRACE(windowBytes);
+            EXPECT_EQ(decodeInWindows(document, windowBytes), whole);
+        }
+    }
+    // An error deep in the document says where, as when read whole.
+    QByteArray damaged = compact;
+    const qsizetype at = damaged.lastIndexOf("\"cleared\":\"");
+    ASSERT_GE(at, 0);
+    damaged[at + 11] = 'X';
+    const std::string message = decodeError(damaged);
+    ASSERT_NE(message, "");
+    EXPECT_EQ(decodeError(damaged, nullptr, 5000), message);
+}
+
+// The reader writes into and gives back only a buffer of its own.
+TEST(LibraryJsonTest, ReadingInWindowsLeavesASharedBufferAlone)
+{
+    QByteArray document = fixture("all-entities.json");
+    document.reserve(document.size() + 64);
+    const QByteArray original(document.constData(), document.size());
+    QByteArray given = document;
+    EXPECT_EQ(LibraryJson::decode(std::move(given), 1), LibraryJson::decode(original));
+    EXPECT_TRUE(given.isEmpty());
+    EXPECT_EQ(document, original);
 }
 
 // The budget is a hash: whatever order it iterates in, the file lists it by id, so one library

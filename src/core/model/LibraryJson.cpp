@@ -2,6 +2,7 @@
 
 #include "model/AmountRangeError.h"
 #include "model/JsonWriter.h"
+#include "model/LibraryOutline.h"
 #include "model/UuidTextOrder.h"
 #include "money/CivilDate.h"
 
@@ -303,7 +304,7 @@ constexpr std::array<Key, 6> goalKeys
 
 // Short texts (payees, memos, tags, names) repeat across a library: equal texts share one
 // QString, which keeps a large decoded library well below the size of its document. The keys
-// are views of the document (or of the parser's buffer), which outlive the reading.
+// are copies: the reader gives parts of the document back as it goes.
 class Interner
 {
 public:
@@ -322,13 +323,13 @@ public:
         }
         const std::size_t hash = std::hash<std::string_view>()(utf8);
         Slot& slot = find(m_slots, hash, utf8);
-        if (slot.key.data() != nullptr) {
+        if (slot.used) {
             return slot.text;
         }
         QString text = fromUtf8(utf8);
         // A full table keeps what it has; the rest are read unshared.
         if (m_count < maxEntries) {
-            slot = {hash, utf8, text};
+            slot = {true, hash, std::string(utf8), text};
             if (++m_count * 2 > m_slots.size()) {
                 grow();
             }
@@ -346,8 +347,9 @@ private:
     }
 
     struct Slot {
+        bool used = false;
         std::size_t hash = 0;
-        std::string_view key;
+        std::string key;
         QString text;
     };
 
@@ -357,7 +359,7 @@ private:
         const std::size_t mask = table.size() - 1;
         for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
             Slot& slot = table[i];
-            if (slot.key.data() == nullptr || (slot.hash == hash && slot.key == key)) {
+            if (!slot.used || (slot.hash == hash && slot.key == key)) {
                 return slot;
             }
         }
@@ -368,7 +370,7 @@ private:
     {
         std::vector<Slot> larger(m_slots.size() * 2);
         for (Slot& slot : m_slots) {
-            if (slot.key.data() != nullptr) {
+            if (slot.used) {
                 find(larger, slot.hash, slot.key) = std::move(slot);
             }
         }
@@ -590,23 +592,41 @@ QString describe(simdjson::error_code error)
     }
 }
 
+// The top-level members whose values are lists of entities: the ones a large library's size is in.
+constexpr std::array<std::string_view, 7> entityListKeys
+    = {"accounts", "categories", "goals", "investmentTransactions", "scheduled", "securities", "transactions"};
+
 class Reader
 {
 public:
-    Reader(const char* begin, od::document& document)
+    // A document read through its outline: the reader reads the skeleton, and each outlined list
+    // in place in the document, window by window, framing each window in the document's own
+    // separator bytes and giving back the pages it has read.
+    struct Windowed {
+        char* document = nullptr;
+        // Bytes readable from `document` (its size and padding).
+        std::size_t capacity = 0;
+        const LibraryOutline* outline = nullptr;
+        // Where the next pages to give back start.
+        char* released = nullptr;
+    };
+
+    // `begin` is where `document`'s text starts: the skeleton's, when `windowed` is given.
+    Reader(const char* begin, od::document& document, Windowed* windowed = nullptr)
         : m_begin(begin)
-        , m_document(document)
+        , m_document(&document)
+        , m_windowed(windowed)
     {
     }
 
     Library readLibrary()
     {
-        const od::json_type type = check(m_document.type());
+        const od::json_type type = check(m_document->type());
         if (type != od::json_type::object) {
             fail(QStringLiteral("the document is not a JSON object"));
         }
         Library library;
-        readFields(check(m_document.get_object()), libraryKeys, [&](std::size_t index, od::value& v) {
+        readFields(check(m_document->get_object()), libraryKeys, [&](std::size_t index, od::value& v) {
             switch (index) {
             case 0:
                 library.accounts = readList<Account>(v, &Reader::readAccount);
@@ -642,7 +662,7 @@ public:
         });
         // Past the document's end the location is out of bounds; any other answer is more text.
         const char* rest = nullptr;
-        if (m_document.current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
+        if (m_document->current_location().get(rest) != simdjson::OUT_OF_BOUNDS) {
             fail(QStringLiteral("there is more text after the document"));
         }
         return library;
@@ -688,8 +708,10 @@ private:
         }
         QString location;
         const char* at = nullptr;
-        if (m_document.current_location().get(at) == simdjson::SUCCESS && at >= m_begin) {
-            location = QStringLiteral("byte %1").arg(at - m_begin);
+        if (m_document->current_location().get(at) == simdjson::SUCCESS) {
+            if (const auto offset = documentOffset(at)) {
+                location = QStringLiteral("byte %1").arg(*offset);
+            }
         }
         QString place = where.isEmpty() ? QString() : QStringLiteral("at ") + where;
         if (!location.isEmpty()) {
@@ -698,6 +720,23 @@ private:
         throw LibraryDecodingError(LibraryDecodingError::Reason::damaged,
             QStringLiteral("The library data isn’t in the correct format: ") + fault
                 + (place.isEmpty() ? QString() : QStringLiteral(" (") + place + u')') + u'.');
+    }
+
+    // Where `at`, a place in the text being read, lies in the document.
+    std::optional<std::size_t> documentOffset(const char* at) const
+    {
+        const auto address = reinterpret_cast<std::uintptr_t>(at);
+        if (m_windowed != nullptr) {
+            const auto document = reinterpret_cast<std::uintptr_t>(m_windowed->document);
+            if (address >= document && address < document + m_windowed->capacity) {
+                return address - document;
+            }
+        }
+        const auto begin = reinterpret_cast<std::uintptr_t>(m_begin);
+        if (address < begin) {
+            return std::nullopt;
+        }
+        return m_windowed != nullptr ? m_windowed->outline->documentOffset(address - begin) : address - begin;
     }
 
     static QString quotedKey(std::string_view key)
@@ -845,8 +884,60 @@ private:
 
     template <typename T> SharedList<T> readList(od::value& v, T (Reader::*readElement)(od::value&))
     {
+        if (const LibraryOutline::List* outlined = outlinedList(v)) {
+            return readWindows(v, *outlined, readElement);
+        }
         SharedList<T> list;
         readArray(v, [&](od::value& element) { list.push_back((this->*readElement)(element)); });
+        return list;
+    }
+
+    // The outlined list whose placeholder `v` is, if any.
+    const LibraryOutline::List* outlinedList(od::value& v)
+    {
+        if (m_windowed == nullptr) {
+            return nullptr;
+        }
+        const auto offset = static_cast<std::size_t>(
+            reinterpret_cast<std::uintptr_t>(v.raw_json_token().data()) - reinterpret_cast<std::uintptr_t>(m_begin));
+        for (const LibraryOutline::List& list : m_windowed->outline->lists) {
+            if (list.skeletonOffset == offset) {
+                return &list;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T>
+    SharedList<T> readWindows(od::value& v, const LibraryOutline::List& outlined, T (Reader::*readElement)(od::value&))
+    {
+        readArray(v, [](od::value&) {}); // the placeholder
+        Windowed& windowed = *m_windowed;
+        od::document* const skeleton = m_document;
+        SharedList<T> list;
+        std::size_t index = 0;
+        for (std::size_t w = 0; w < outlined.windows.size(); ++w) {
+            const LibraryOutline::Window& window = outlined.windows[w];
+            windowed.document[window.open] = '[';
+            windowed.document[window.close] = ']';
+            od::document part;
+            const simdjson::padded_string_view text(
+                windowed.document + window.open, window.close + 1 - window.open, windowed.capacity - window.open);
+            if (const auto error = m_windowParser.iterate(text).get(part); error != simdjson::SUCCESS) {
+                failOn(error);
+            }
+            m_document = &part;
+            for (auto elementResult : check(part.get_array())) {
+                od::value element = check(std::move(elementResult));
+                PathGuard guard(*this, {{}, index, true});
+                list.push_back((this->*readElement)(element));
+                ++index;
+            }
+            m_document = skeleton;
+            // Nothing before the next window's first byte is read again.
+            const std::size_t next = w + 1 < outlined.windows.size() ? outlined.windows[w + 1].open : window.close;
+            windowed.released = LibraryOutline::releasePages(windowed.released, windowed.document + next);
+        }
         return list;
     }
 
@@ -1324,14 +1415,16 @@ private:
     }
 
     const char* m_begin;
-    od::document& m_document;
+    od::document* m_document;
+    Windowed* m_windowed;
+    od::parser m_windowParser;
     // The known structure is five levels deep; unknown values stop at maxDepth.
     std::array<Step, LibraryJson::maxDepth + 8> m_path {};
     std::size_t m_depth = 0;
     Interner m_texts;
 };
 
-Library decodePadded(simdjson::padded_string_view input)
+Library decodePadded(simdjson::padded_string_view input, Reader::Windowed* windowed = nullptr)
 {
     od::parser parser;
     od::document document;
@@ -1340,7 +1433,7 @@ Library decodePadded(simdjson::padded_string_view input)
         throw LibraryDecodingError(LibraryDecodingError::Reason::damaged,
             QStringLiteral("The library data isn’t in the correct format: ") + describe(error) + u'.');
     }
-    Library library = Reader(input.data(), document).readLibrary();
+    Library library = Reader(input.data(), document, windowed).readLibrary();
     if (library.version > Library::currentVersion) {
         throw LibraryDecodingError::newerVersion();
     }
@@ -1428,6 +1521,26 @@ Library LibraryJson::decode(const QByteArray& document)
             static_cast<std::size_t>(document.size()), static_cast<std::size_t>(document.capacity())));
     }
     return decode(QByteArrayView(document));
+}
+
+Library LibraryJson::decode(QByteArray&& document, qsizetype windowBytes)
+{
+    QByteArray owned = std::move(document);
+    const auto size = static_cast<std::size_t>(owned.size());
+    const auto capacity = static_cast<std::size_t>(owned.capacity());
+    // A buffer shared with another QByteArray (or not owned) must be left as it is.
+    if (!owned.isDetached() || capacity - size < simdjson::SIMDJSON_PADDING) {
+        return decode(std::as_const(owned));
+    }
+    const std::optional<LibraryOutline> outline = LibraryOutline::scan(std::string_view(owned.constData(), size),
+        entityListKeys, static_cast<std::size_t>(std::max<qsizetype>(windowBytes, 1)), simdjson::SIMDJSON_PADDING);
+    if (!outline) {
+        return decode(std::as_const(owned));
+    }
+    Reader::Windowed windowed {owned.data(), capacity, &*outline, owned.data()};
+    return decodePadded(
+        simdjson::padded_string_view(outline->skeleton.data(), outline->skeletonSize, outline->skeleton.size()),
+        &windowed);
 }
 
 } // namespace tobaru

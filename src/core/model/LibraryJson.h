@@ -42,6 +42,11 @@ public:
     static Library decode(QByteArrayView document);
     // The same; a buffer with at least 64 bytes of spare capacity is read without a copy.
     static Library decode(const QByteArray& document);
+    // The same, for a document the caller gives up (it is left empty). A buffer of its own with
+    // that spare capacity has its long lists read in windows of about `windowBytes`, and each
+    // part it has read given back to the system, so the document and the library decoded from
+    // it are never both held whole: the reader's memory stays near the larger of the two.
+    static Library decode(QByteArray&& document, qsizetype windowBytes = 1 << 20);
 };
 
 } // namespace tobaru

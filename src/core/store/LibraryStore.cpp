@@ -175,11 +175,12 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
         return unreadableOutcome(QStringLiteral("Your data file couldn’t be read: ") + error.message());
     }
 
-    // Decodes what was opened; a document that doesn't decode is a damaged file. Anything else
-    // going wrong here (memory) says nothing about the file, which is then left alone.
-    const auto decoded = [&path, now](const QByteArray& json, LoadOutcome opened) {
+    // Decodes what was opened, giving its buffer back as it goes; a document that doesn't decode
+    // is a damaged file. Anything else going wrong here (memory) says nothing about the file,
+    // which is then left alone.
+    const auto decoded = [&path, now](QByteArray&& json, LoadOutcome opened) {
         try {
-            opened.library = decode(json);
+            opened.library = LibraryJson::decode(std::move(json));
             return opened;
         } catch (const LibraryDecodingError& error) {
             return damagedOutcome(path, error.message(), now);
@@ -225,7 +226,7 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
             opened.legacyKey = key;
             QByteArray json = LegacyCrypto::decrypt(data, *key);
             data = QByteArray();
-            return decoded(json, std::move(opened));
+            return decoded(std::move(json), std::move(opened));
         } catch (const LibraryCryptoError& error) {
             reason = error.message();
         } catch (const std::exception& error) {
@@ -239,7 +240,7 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
     }
     LoadOutcome opened;
     opened.state = unencryptedByChoice ? AccessState::open() : AccessState::needsPassword();
-    return decoded(data, std::move(opened));
+    return decoded(std::move(data), std::move(opened));
 }
 
 LibraryStore::LoadOutcome LibraryStore::damagedOutcome(
