@@ -322,6 +322,7 @@ struct LibraryIndex::Data {
     // each entry once and works on these.
     std::vector<const Transaction*> entries;
     std::vector<Instant> entryDates;
+    // Amounts and cleared states only while the registers are built.
     std::vector<Decimal> entryAmounts;
     std::vector<ClearedState> entryCleared;
     std::vector<std::uint32_t> entryAccount;
@@ -535,6 +536,9 @@ LibraryIndex::Data::Data(Library library_, Instant now_, const Calendar& calenda
     buildEntries();
     buildCategoryIndex(buildRegisters());
     buildInvestments();
+    // Only the registers' walk reads these; afterwards the entries themselves answer.
+    std::vector<Decimal>().swap(entryAmounts);
+    std::vector<ClearedState>().swap(entryCleared);
 }
 
 void LibraryIndex::Data::buildLookups()
