@@ -1,4 +1,5 @@
 #include "FakeBackupPanels.h"
+#include "Settle.h"
 #include "ShellFixture.h"
 
 #include "backup/BackupController.h"
@@ -73,6 +74,58 @@ Alert* clickableAlert(ContentView* content)
     return box && box->isVisible() ? box : nullptr;
 }
 
+// Keyrings that count every question they are asked (the real ones answer over D-Bus, and may
+// first have to be started).
+class CountingKeyring : public InMemoryPasswordStore
+{
+public:
+    CountingKeyring(std::optional<QString> value, std::shared_ptr<int> calls)
+        : InMemoryPasswordStore(std::move(value))
+        , m_calls(std::move(calls))
+    {
+    }
+    std::optional<QString> load() override
+    {
+        ++*m_calls;
+        return InMemoryPasswordStore::load();
+    }
+    void save(const QString& password) override
+    {
+        ++*m_calls;
+        InMemoryPasswordStore::save(password);
+    }
+    void remove() override
+    {
+        ++*m_calls;
+        InMemoryPasswordStore::remove();
+    }
+    bool exists() override
+    {
+        ++*m_calls;
+        return InMemoryPasswordStore::exists();
+    }
+
+private:
+    std::shared_ptr<int> m_calls;
+};
+
+class CountingLegacyKeys : public InMemoryLegacyKeyStore
+{
+public:
+    explicit CountingLegacyKeys(std::shared_ptr<int> calls)
+        : m_calls(std::move(calls))
+    {
+    }
+    std::optional<SymmetricKey> loadKey() override
+    {
+        ++*m_calls;
+        return InMemoryLegacyKeyStore::loadKey();
+    }
+
+private:
+    std::shared_ptr<int> m_calls;
+};
+
 } // namespace
 
 class ShellTest : public ShellFixture
@@ -114,6 +167,9 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         bool requireAuthentication;
         std::optional<QString> remembered;
         ContentView::Cover cover;
+        // Questions to the keyring until the window has settled: only a file sealed with a
+        // password needs one.
+        int keyringCalls = 0;
     };
     const Case cases[] = {
         {"first run", std::nullopt, false, false, std::nullopt, ContentView::Cover::accessGate},
@@ -122,9 +178,9 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         {"plain file kept plain", plain, true, false, std::nullopt, ContentView::Cover::none},
         {"open library, authentication required", plain, true, true, std::nullopt, ContentView::Cover::lockView},
         {"first run, authentication required", std::nullopt, false, true, std::nullopt, ContentView::Cover::accessGate},
-        {"encrypted, nothing remembered", encrypted, false, false, std::nullopt, ContentView::Cover::accessGate},
+        {"encrypted, nothing remembered", encrypted, false, false, std::nullopt, ContentView::Cover::accessGate, 1},
         {"encrypted, remembered password", encrypted, false, false, QStringLiteral("hunter22"),
-            ContentView::Cover::none},
+            ContentView::Cover::none, 1},
         {"damaged file", QByteArray(), false, false, std::nullopt, ContentView::Cover::accessGate},
     };
     for (const Case& c : cases) {
@@ -135,14 +191,23 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         }
         setSetting(LibraryStore::unencryptedKey, c.keepPlain);
         setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), c.requireAuthentication);
-        TobaruApp& app = startApp(environment(c.remembered));
+        TobaruApp::Environment env = environment();
+        auto calls = std::make_shared<int>(0);
+        env.passwordStore
+            = [calls, remembered = c.remembered] { return std::make_unique<CountingKeyring>(remembered, calls); };
+        env.legacyKeys = [calls] { return std::make_unique<CountingLegacyKeys>(calls); };
+        TobaruApp& app = startApp(std::move(env));
         ASSERT_TRUE(started);
+        app.showMainWindow();
+        events::settle();
         ContentView* view = content(app);
         EXPECT_EQ(view->cover(), c.cover);
         const bool covered = c.cover != ContentView::Cover::none;
         EXPECT_EQ(view->splitView()->isEnabled(), !covered);
         EXPECT_EQ(view->targetBlurRadius(), covered ? 24 : 0);
         EXPECT_EQ(view->coverScreen() != nullptr, covered);
+        EXPECT_EQ(*calls, c.keyringCalls);
+        EXPECT_EQ(app.store()->isPasswordSaved(), c.remembered.has_value());
     }
 }
 
