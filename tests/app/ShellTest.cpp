@@ -9,6 +9,7 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "frame/WindowLock.h"
 #include "investing/InvestingView.h"
 #include "investing/InvestmentAccountView.h"
 #include "kit/ActionText.h"
@@ -17,6 +18,8 @@
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
 #include "reports/ReportsView.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -209,6 +212,33 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         EXPECT_EQ(*calls, c.keyringCalls);
         EXPECT_EQ(app.store()->isPasswordSaved(), c.remembered.has_value());
     }
+}
+
+TEST_F(ShellTest, SettingsIsMadeWhenFirstWantedAndOpensOnItsFirstTab)
+{
+    writeOpenLibrary(Library(QStringLiteral("CAD")));
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    events::settle();
+    EXPECT_FALSE(app.hasSettingsWindow()) << "the first frame doesn't need it";
+
+    menus(app)->action(QStringLiteral("settings"))->trigger();
+    events::settle();
+    ASSERT_TRUE(app.hasSettingsWindow());
+    SettingsWindow* settings = app.settingsWindow();
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->view()->currentIndex(), 0);
+    EXPECT_EQ(settings->view()->tabText(0), "General");
+    EXPECT_TRUE(WindowLock::isKeptOverLock(settings)) << "it holds the lock's switch";
+
+    // Closed and asked for again: the same window, on the tab last shown.
+    settings->view()->setCurrentIndex(2);
+    settings->close();
+    menus(app)->action(QStringLiteral("settings"))->trigger();
+    events::settle();
+    EXPECT_EQ(app.settingsWindow(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->view()->currentIndex(), 2);
 }
 
 TEST_F(ShellTest, TheLockCoversAnOpenLibraryUntilTheWindowIsUnlocked)
