@@ -730,6 +730,8 @@ TEST_F(ShellTest, TheWindowRunsTheAutomaticBackupsOnceShownAndWhenTheLibraryOpen
         app.showMainWindow();
         app.mainWindow()->hide();
         app.showMainWindow();
+        EXPECT_FALSE(backups->isStarted()) << "a backup due waits for the first frame";
+        events::settle([&] { return backups->isStarted(); });
         EXPECT_TRUE(backups->isStarted());
         EXPECT_NE(app.store()->undoManager(), nullptr) << "the window hands its undo stack over when shown";
         EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceShown);
@@ -772,6 +774,7 @@ TEST_F(ShellTest, BackupProblemsShowInTheirAlertUntilDismissed)
         setSetting(BackupController::enabledKey, c.automatic);
         TobaruApp& app = startApp();
         app.showMainWindow();
+        events::settle([&] { return app.backups()->isStarted(); });
         Alert* box = clickableAlert(content(app));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->title(), "Backup problem");

@@ -1,7 +1,8 @@
 #include "StartupTrace.h"
 
+#include "shell/FirstPaint.h"
+
 #include <QByteArray>
-#include <QEvent>
 #include <QFile>
 #include <QWidget>
 
@@ -45,23 +46,6 @@ double bootClockMilliseconds()
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
-class FirstPaintWatch : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            deleteLater();
-            StartupTrace::mark("first paint");
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 bool StartupTrace::enabled()
@@ -85,7 +69,7 @@ void StartupTrace::markFirstPaint(QWidget* window)
     if (!enabled()) {
         return;
     }
-    window->installEventFilter(new FirstPaintWatch(window));
+    FirstPaint::watch(window, [] { mark("first paint"); });
 }
 
 } // namespace tobaru
