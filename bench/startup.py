@@ -8,7 +8,9 @@ by `tobaru_bench --write-library`), then the program is started on a fresh copy 
 virtual X server and its own session bus, with TOBARU_STARTUP_TRACE=1. The window counts as
 settled at its first paint (the trace's own clock, from the kernel's record of the process's
 start, so loading libraries counts); the program is left alone for a short settle after that,
-then its peak RSS (VmHWM) and current RSS are read and it is stopped. One warm-up run per size
+then its peak RSS (VmHWM) and current RSS are read and it is stopped. The processor time the
+program had used by its first paint is given too: on a busy machine the wall time also counts
+waiting for other programs, the processor time only the program's own work. One warm-up run per size
 fills the page cache and is not counted; the figures are the medians of the counted runs.
 """
 
@@ -47,7 +49,8 @@ def status_kib(pid, field):
 
 
 def run_once(program, library, shot=None):
-    """Starts the program on a copy of `library`; returns (trace lines, first paint ms, launch ms, VmHWM KiB, VmRSS KiB)."""
+    """Starts the program on a copy of `library`; returns (trace lines, first paint ms, launch ms, VmHWM KiB, VmRSS KiB,
+    processor ms at the first paint)."""
     with tempfile.TemporaryDirectory(prefix="tobaru-startup.") as home:
         data = os.path.join(home, "data", "Quorvane")
         config = os.path.join(home, "config", "Tobaru")
@@ -62,6 +65,7 @@ def run_once(program, library, shot=None):
         process = subprocess.Popen([program], env=environment, stderr=subprocess.PIPE, text=True)
         trace = []
         first_paint = None
+        first_paint_cpu = None
         try:
             deadline = launched + TIMEOUT_SECONDS
             while first_paint is None and time.monotonic() < deadline:
@@ -71,7 +75,9 @@ def run_once(program, library, shot=None):
                 if line.startswith("tobaru-startup "):
                     trace.append(line.rstrip("\n"))
                     if line.rstrip("\n").endswith(" first paint"):
-                        first_paint = float(line.split()[1])
+                        fields = line.split()
+                        first_paint = float(fields[1])
+                        first_paint_cpu = float(fields[3]) if fields[2] == "cpu" else float("nan")
             launch_ms = (time.monotonic() - launched) * 1000
             if first_paint is None:
                 raise RuntimeError("the window never painted; trace so far:\n" + "\n".join(trace))
@@ -87,7 +93,7 @@ def run_once(program, library, shot=None):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.communicate()
-        return trace, first_paint, launch_ms, peak, rss
+        return trace, first_paint, launch_ms, peak, rss, first_paint_cpu
 
 
 def measure(arguments):
@@ -96,7 +102,7 @@ def measure(arguments):
     cache = os.path.join(tempfile.gettempdir(), "tobaru-startup-libraries")
     os.makedirs(cache, exist_ok=True)
     print(f"{'transactions':>12} {'file MB':>8} {'first paint ms':>15} {'launch to paint ms':>19} "
-          f"{'peak RSS MB':>12} {'RSS MB':>8}   (medians of {arguments.runs})")
+          f"{'peak RSS MB':>12} {'RSS MB':>8} {'CPU ms':>7}   (medians of {arguments.runs})")
     last_trace = []
     for size in [int(size) for size in arguments.sizes.split(",")]:
         library = os.path.join(cache, f"library-{size}.json")
@@ -109,7 +115,7 @@ def measure(arguments):
         last_trace = runs[-1][0]
         median = lambda index: statistics.median(run[index] for run in runs)
         print(f"{size:>12} {os.path.getsize(library) / 1e6:>8.1f} {median(1):>15.0f} {median(2):>19.0f} "
-              f"{median(3) / 1024:>12.0f} {median(4) / 1024:>8.0f}", flush=True)
+              f"{median(3) / 1024:>12.0f} {median(4) / 1024:>8.0f} {median(5):>7.0f}", flush=True)
     if arguments.trace:
         print("\nThe last run's trace (ms since the process started):")
         print("\n".join(last_trace))
