@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchApplication.h"
+#include "backup/BackupController.h"
 #include "shell/TobaruApp.h"
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
@@ -44,6 +45,10 @@ struct LargeLibraryWindow {
         app = std::make_unique<TobaruApp>(std::move(env));
         app->start();
         app->showMainWindow();
+        // The automatic backup due at the first frame is written before anything is timed.
+        while (!app->backups()->isStarted()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         QApplication::processEvents();
     }
 };

@@ -91,6 +91,9 @@ TEST_F(DashboardViewTest, GreetingFollowsTheHourOfTheInjectedClock)
 TEST_F(DashboardViewTest, EmptyLibraryInvitesTheFirstAccount)
 {
     Library library = base;
+    ASSERT_FALSE(library.accounts.empty());
+    load(library);
+    EXPECT_EQ(shown()->emptyState(), nullptr) << "a library with accounts never makes the invitation";
     library.accounts = {};
     load(library);
     auto view = shown();

@@ -1,4 +1,5 @@
 #include "FakeBackupPanels.h"
+#include "Settle.h"
 #include "ShellFixture.h"
 
 #include "backup/BackupController.h"
@@ -8,6 +9,7 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
+#include "frame/WindowLock.h"
 #include "investing/InvestingView.h"
 #include "investing/InvestmentAccountView.h"
 #include "kit/ActionText.h"
@@ -16,6 +18,8 @@
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
 #include "reports/ReportsView.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -73,6 +77,58 @@ Alert* clickableAlert(ContentView* content)
     return box && box->isVisible() ? box : nullptr;
 }
 
+// Keyrings that count every question they are asked (the real ones answer over D-Bus, and may
+// first have to be started).
+class CountingKeyring : public InMemoryPasswordStore
+{
+public:
+    CountingKeyring(std::optional<QString> value, std::shared_ptr<int> calls)
+        : InMemoryPasswordStore(std::move(value))
+        , m_calls(std::move(calls))
+    {
+    }
+    std::optional<QString> load() override
+    {
+        ++*m_calls;
+        return InMemoryPasswordStore::load();
+    }
+    void save(const QString& password) override
+    {
+        ++*m_calls;
+        InMemoryPasswordStore::save(password);
+    }
+    void remove() override
+    {
+        ++*m_calls;
+        InMemoryPasswordStore::remove();
+    }
+    bool exists() override
+    {
+        ++*m_calls;
+        return InMemoryPasswordStore::exists();
+    }
+
+private:
+    std::shared_ptr<int> m_calls;
+};
+
+class CountingLegacyKeys : public InMemoryLegacyKeyStore
+{
+public:
+    explicit CountingLegacyKeys(std::shared_ptr<int> calls)
+        : m_calls(std::move(calls))
+    {
+    }
+    std::optional<SymmetricKey> loadKey() override
+    {
+        ++*m_calls;
+        return InMemoryLegacyKeyStore::loadKey();
+    }
+
+private:
+    std::shared_ptr<int> m_calls;
+};
+
 } // namespace
 
 class ShellTest : public ShellFixture
@@ -114,6 +170,9 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         bool requireAuthentication;
         std::optional<QString> remembered;
         ContentView::Cover cover;
+        // Questions to the keyring until the window has settled: only a file sealed with a
+        // password needs one.
+        int keyringCalls = 0;
     };
     const Case cases[] = {
         {"first run", std::nullopt, false, false, std::nullopt, ContentView::Cover::accessGate},
@@ -122,9 +181,9 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         {"plain file kept plain", plain, true, false, std::nullopt, ContentView::Cover::none},
         {"open library, authentication required", plain, true, true, std::nullopt, ContentView::Cover::lockView},
         {"first run, authentication required", std::nullopt, false, true, std::nullopt, ContentView::Cover::accessGate},
-        {"encrypted, nothing remembered", encrypted, false, false, std::nullopt, ContentView::Cover::accessGate},
+        {"encrypted, nothing remembered", encrypted, false, false, std::nullopt, ContentView::Cover::accessGate, 1},
         {"encrypted, remembered password", encrypted, false, false, QStringLiteral("hunter22"),
-            ContentView::Cover::none},
+            ContentView::Cover::none, 1},
         {"damaged file", QByteArray(), false, false, std::nullopt, ContentView::Cover::accessGate},
     };
     for (const Case& c : cases) {
@@ -135,15 +194,51 @@ TEST_F(ShellTest, StartUpStatesPickTheRightCover)
         }
         setSetting(LibraryStore::unencryptedKey, c.keepPlain);
         setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), c.requireAuthentication);
-        TobaruApp& app = startApp(environment(c.remembered));
+        TobaruApp::Environment env = environment();
+        auto calls = std::make_shared<int>(0);
+        env.passwordStore
+            = [calls, remembered = c.remembered] { return std::make_unique<CountingKeyring>(remembered, calls); };
+        env.legacyKeys = [calls] { return std::make_unique<CountingLegacyKeys>(calls); };
+        TobaruApp& app = startApp(std::move(env));
         ASSERT_TRUE(started);
+        app.showMainWindow();
+        events::settle();
         ContentView* view = content(app);
         EXPECT_EQ(view->cover(), c.cover);
         const bool covered = c.cover != ContentView::Cover::none;
         EXPECT_EQ(view->splitView()->isEnabled(), !covered);
         EXPECT_EQ(view->targetBlurRadius(), covered ? 24 : 0);
         EXPECT_EQ(view->coverScreen() != nullptr, covered);
+        EXPECT_EQ(*calls, c.keyringCalls);
+        EXPECT_EQ(app.store()->isPasswordSaved(), c.remembered.has_value());
     }
+}
+
+TEST_F(ShellTest, SettingsIsMadeWhenFirstWantedAndOpensOnItsFirstTab)
+{
+    writeOpenLibrary(Library(QStringLiteral("CAD")));
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    events::settle();
+    EXPECT_FALSE(app.hasSettingsWindow()) << "the first frame doesn't need it";
+
+    menus(app)->action(QStringLiteral("settings"))->trigger();
+    events::settle();
+    ASSERT_TRUE(app.hasSettingsWindow());
+    SettingsWindow* settings = app.settingsWindow();
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->view()->currentIndex(), 0);
+    EXPECT_EQ(settings->view()->tabText(0), "General");
+    EXPECT_TRUE(WindowLock::isKeptOverLock(settings)) << "it holds the lock's switch";
+
+    // Closed and asked for again: the same window, on the tab last shown.
+    settings->view()->setCurrentIndex(2);
+    settings->close();
+    menus(app)->action(QStringLiteral("settings"))->trigger();
+    events::settle();
+    EXPECT_EQ(app.settingsWindow(), settings);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->view()->currentIndex(), 2);
 }
 
 TEST_F(ShellTest, TheLockCoversAnOpenLibraryUntilTheWindowIsUnlocked)
@@ -635,6 +730,8 @@ TEST_F(ShellTest, TheWindowRunsTheAutomaticBackupsOnceShownAndWhenTheLibraryOpen
         app.showMainWindow();
         app.mainWindow()->hide();
         app.showMainWindow();
+        EXPECT_FALSE(backups->isStarted()) << "a backup due waits for the first frame";
+        events::settle([&] { return backups->isStarted(); });
         EXPECT_TRUE(backups->isStarted());
         EXPECT_NE(app.store()->undoManager(), nullptr) << "the window hands its undo stack over when shown";
         EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceShown);
@@ -677,6 +774,7 @@ TEST_F(ShellTest, BackupProblemsShowInTheirAlertUntilDismissed)
         setSetting(BackupController::enabledKey, c.automatic);
         TobaruApp& app = startApp();
         app.showMainWindow();
+        events::settle([&] { return app.backups()->isStarted(); });
         Alert* box = clickableAlert(content(app));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->title(), "Backup problem");

@@ -1,5 +1,6 @@
 #include "shell/StartupTrace.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -67,7 +68,11 @@ TEST(StartupTraceTest, WritesEachMilestoneAndTheFirstPaintOnce)
 {
     const TraceVariable variable(QByteArray("1"));
     const std::string trace = traceOfStartUp();
-    EXPECT_EQ(trace.rfind("tobaru-startup ", 0), 0u) << trace;
+    // Each line: the wall time and the processor time, both in milliseconds, then the milestone.
+    const QRegularExpression line(QStringLiteral("^tobaru-startup \\d+\\.\\d cpu \\d+\\.\\d [a-z ]+$"));
+    for (const QString& written : QString::fromStdString(trace).split(u'\n', Qt::SkipEmptyParts)) {
+        EXPECT_TRUE(line.match(written).hasMatch()) << written.toStdString();
+    }
     EXPECT_NE(trace.find(" store created\n"), std::string::npos) << trace;
     const std::size_t paint = trace.find(" first paint\n");
     ASSERT_NE(paint, std::string::npos) << trace;

@@ -9,6 +9,7 @@
 #include "gate/PasswordSheet.h"
 #include "kit/Alert.h"
 #include "ops/SampleLibrary.h"
+#include "settings/GeneralSettings.h"
 #include "settings/SecuritySettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 using namespace tobaru;
 
@@ -192,6 +195,47 @@ TEST_F(WindowLockTest, NoToolbarOrMenuItemOfAnyScreenWorksWhileLocked)
         }
     }
     EXPECT_TRUE(screensWithItems.contains(QStringLiteral("tobaru::RegisterView")));
+}
+
+TEST_F(WindowLockTest, WhatIsFirstMadeWhileLockedIsCoveredToo)
+{
+    TobaruApp& app = startUnlocked();
+    MainWindow* window = app.mainWindow();
+    const Library library = app.store()->library();
+    const auto account = std::find_if(library.accounts.cbegin(), library.accounts.cend(),
+        [](const Account& candidate) { return !isInvestment(candidate.type); });
+    ASSERT_NE(account, library.accounts.cend());
+    ASSERT_FALSE(app.hasSettingsWindow());
+    lock(app, true);
+
+    // A screen is made on its first visit: one first made under the lock brings its items off.
+    app.appState()->setSelection(SidebarItem::account(account->id));
+    settle();
+    Screen* screen = window->contentView()->detailView()->currentScreen();
+    ASSERT_NE(screen, nullptr);
+    const QList<QAction*> items = screen->toolbarActions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_FALSE(window->toolBar()->isVisible());
+    for (QAction* item : items) {
+        item->setEnabled(true);
+        EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+    }
+
+    // Settings first opened under the lock stays reachable for its lock switch, its library tabs
+    // held behind the note.
+    app.showSettings();
+    settle();
+    SettingsView* settings = app.settingsWindow()->view();
+    EXPECT_TRUE(app.settingsWindow()->isVisible());
+    EXPECT_TRUE(settings->security()->isEnabled());
+    EXPECT_TRUE(settings->general()->isHidden());
+    EXPECT_FALSE(settings->widget(0)->isEnabled());
+    EXPECT_TRUE(otherVisibleWindows().isEmpty());
+
+    lock(app, false);
+    EXPECT_TRUE(window->toolBar()->isVisible());
+    EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](QAction* item) { return item->isEnabled(); }));
+    EXPECT_TRUE(settings->widget(0)->isEnabled());
 }
 
 TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)

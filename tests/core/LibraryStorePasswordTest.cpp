@@ -428,11 +428,14 @@ TEST_F(LibraryStorePasswords, RememberingChecksThePasswordFirst)
 TEST_F(LibraryStorePasswords, NoPasswordWritesPlainAndForgetsASavedPassword)
 {
     LibraryStore& s = start(Start::needsPassword, {.remembered = password});
-    ASSERT_TRUE(s.isPasswordSaved());
+    // A file not sealed with a password doesn't ask the keyring when it opens.
+    EXPECT_FALSE(s.isPasswordSaved());
+    ASSERT_TRUE(passwords->exists());
     s.useNoPassword();
     EXPECT_EQ(LibraryStore::decode(readDataFile()), s.library());
     EXPECT_TRUE(unencryptedByChoice());
     EXPECT_FALSE(s.isPasswordSaved());
+    EXPECT_FALSE(passwords->exists()) << "the saved password is forgotten";
     EXPECT_EQ(modeOf(dataPath()), 0600);
     EXPECT_EQ(modeOf(dataFolder()), 0700);
 }

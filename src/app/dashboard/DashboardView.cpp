@@ -64,9 +64,9 @@ DashboardView::DashboardView(const ShellContext& context, QWidget* parent)
     connect(m_recent, &RecentTransactionsCard::transactionRequested, this,
         [this](const QUuid& id) { m_context.appState->setSheet(ActiveSheet::editTransaction(id)); });
 
+    // The invitation to add a first account is made only for a library without one.
     m_stack = new QStackedWidget;
     m_stack->addWidget(m_grid);
-    m_stack->addWidget(makeEmptyState());
     m_page->addPart(m_stack);
 
     refreshOn(m_context.store, &LibraryStore::indexChanged);
@@ -153,6 +153,9 @@ void DashboardView::refresh()
     m_date->setText(DashboardFigures::dateLine(now, calendar, formatting));
 
     m_figures = DashboardFigures::make(*index, now, calendar, currency, formatting);
+    if (!m_figures.hasAccounts && !m_empty) {
+        m_stack->addWidget(makeEmptyState());
+    }
     m_stack->setCurrentWidget(m_figures.hasAccounts ? static_cast<QWidget*>(m_grid) : m_empty);
     if (!m_figures.hasAccounts) {
         return;

@@ -35,6 +35,7 @@ public:
     QLabel* greetingLabel() const { return m_greeting; }
     QLabel* dateLabel() const { return m_date; }
     DashboardGrid* grid() const { return m_grid; }
+    // Made when the library first shows without accounts; null until then.
     QWidget* emptyState() const { return m_empty; }
     QPushButton* addAccountButton() const { return m_addAccount; }
     ScreenPage* page() const { return m_page; }

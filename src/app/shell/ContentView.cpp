@@ -9,6 +9,7 @@
 #include "gate/LockView.h"
 #include "kit/Alert.h"
 #include "shell/DetailView.h"
+#include "shell/FirstPaint.h"
 #include "shell/SheetRouter.h"
 #include "sidebar/SidebarView.h"
 #include "store/LibraryStore.h"
@@ -262,7 +263,8 @@ void ContentView::showEvent(QShowEvent* event)
     }
     m_appeared = true;
     m_context.store->setUndoManager(m_undoManager);
-    m_context.backups->start();
+    // An automatic backup that is due writes the whole library: not before the first frame.
+    FirstPaint::after(window(), backupStartLatestMilliseconds, [backups = m_context.backups] { backups->start(); });
 }
 
 void ContentView::presentSheet()

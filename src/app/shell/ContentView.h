@@ -39,6 +39,9 @@ public:
     static constexpr int blurRadius = 24;
     static constexpr int defaultSidebarWidth = 300;
     static constexpr int fadeMilliseconds = 250;
+    // The automatic backups start once the window's first frame is on the screen, or this long
+    // after it was first shown if it doesn't paint (shown minimised).
+    static constexpr int backupStartLatestMilliseconds = 2000;
 
     // The routes of the parts that arrive with their own screens.
     static std::unique_ptr<Screen> makeSidebar(const ShellContext& context);

@@ -1,7 +1,8 @@
 #include "StartupTrace.h"
 
+#include "shell/FirstPaint.h"
+
 #include <QByteArray>
-#include <QEvent>
 #include <QFile>
 #include <QWidget>
 
@@ -38,29 +39,12 @@ double processStartMilliseconds()
     return fields[startTimeField].toDouble() * 1000.0 / double(::sysconf(_SC_CLK_TCK));
 }
 
-double bootClockMilliseconds()
+double clockMilliseconds(clockid_t clock)
 {
     timespec now {};
-    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    ::clock_gettime(clock, &now);
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
-
-class FirstPaintWatch : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            deleteLater();
-            StartupTrace::mark("first paint");
-        }
-        return false;
-    }
-};
 
 } // namespace
 
@@ -76,7 +60,10 @@ void StartupTrace::mark(const char* milestone)
         return;
     }
     static const double start = processStartMilliseconds();
-    std::fprintf(stderr, "tobaru-startup %.1f %s\n", bootClockMilliseconds() - start, milestone);
+    // The process's processor time beside the wall time: on a busy machine the wall time waits for
+    // others, the processor time is the program's own work (all its threads, the loader's too).
+    std::fprintf(stderr, "tobaru-startup %.1f cpu %.1f %s\n", clockMilliseconds(CLOCK_BOOTTIME) - start,
+        clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), milestone);
     std::fflush(stderr);
 }
 
@@ -85,7 +72,7 @@ void StartupTrace::markFirstPaint(QWidget* window)
     if (!enabled()) {
         return;
     }
-    window->installEventFilter(new FirstPaintWatch(window));
+    FirstPaint::watch(window, [] { mark("first paint"); });
 }
 
 } // namespace tobaru

@@ -9,8 +9,8 @@ namespace tobaru
 
 // Start-up milestones for finding where the time before the first frame goes. With
 // TOBARU_STARTUP_TRACE set (to anything but "0" or empty), each milestone writes one line to
-// standard error: "tobaru-startup <ms since the process started> <milestone>". Unset, a mark
-// costs one look at the environment and writes nothing.
+// standard error: "tobaru-startup <ms since the process started> cpu <ms of processor time used>
+// <milestone>". Unset, a mark costs one look at the environment and writes nothing.
 class StartupTrace
 {
 public:

@@ -132,21 +132,11 @@ bool TobaruApp::start()
         m_quitOnSignal = std::make_unique<QuitOnSignal>([] { QCoreApplication::exit(0); });
     }
 
-    SettingsServices settings;
-    settings.backUp = [this] { m_mainWindow->backupActions()->backUp(); };
-    settings.restore = [this] { m_mainWindow->backupActions()->restore(); };
-    settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
-    settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
-    settings.screenLock = m_lockGuard.get();
     StartupTrace::mark("services ready");
-    m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
-    m_lockGuard->setPromptParent(m_settingsWindow.get());
-    StartupTrace::mark("settings window built");
     m_mainWindow = std::make_unique<MainWindow>(
         context(), [this] { showSettings(); }, m_environment.backupPanels);
-    // The main window holds the lock view; Settings holds the lock's switch.
+    // The main window holds the lock view.
     WindowLock::keepOverLock(m_mainWindow.get());
-    WindowLock::keepOverLock(m_settingsWindow.get());
     m_backupDesktop->setWindow(m_mainWindow.get());
     StartupTrace::mark("main window built");
     return true;
@@ -158,9 +148,31 @@ void TobaruApp::showMainWindow()
     m_mainWindow->show();
 }
 
+SettingsWindow* TobaruApp::settingsWindow()
+{
+    if (m_settingsWindow || !m_mainWindow) {
+        return m_settingsWindow.get();
+    }
+    // Built when first wanted, not at start: the first frame doesn't need it.
+    SettingsServices settings;
+    settings.backUp = [this] { m_mainWindow->backupActions()->backUp(); };
+    settings.restore = [this] { m_mainWindow->backupActions()->restore(); };
+    settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
+    settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
+    settings.screenLock = m_lockGuard.get();
+    m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
+    m_lockGuard->setPromptParent(m_settingsWindow.get());
+    // Settings holds the lock's switch, so it stays over the lock, however late it is made.
+    WindowLock::keepOverLock(m_settingsWindow.get());
+    StartupTrace::mark("settings window built");
+    return m_settingsWindow.get();
+}
+
 void TobaruApp::showSettings()
 {
-    m_settingsWindow->present();
+    if (SettingsWindow* window = settingsWindow()) {
+        window->present();
+    }
 }
 
 void TobaruApp::saveNow()

@@ -34,9 +34,9 @@ class SystemBackupDesktop;
 class WindowLock;
 
 // The program: it holds the data folder's lock, makes the store (which loads the library at
-// once), the backup controller and the app state in that order, then the main window and the
-// Settings window, and saves once more whenever the program is about to end: on quit, at the
-// end of the desktop session, and on SIGTERM or SIGINT.
+// once), the backup controller and the app state in that order, then the main window; the
+// Settings window is made when it is first wanted. It saves once more whenever the program is
+// about to end: on quit, at the end of the desktop session, and on SIGTERM or SIGINT.
 class TobaruApp : public QObject
 {
     Q_OBJECT
@@ -80,7 +80,9 @@ public:
     BackupController* backups() const { return m_backups.get(); }
     Preferences* preferences() const { return m_preferences.get(); }
     MainWindow* mainWindow() const { return m_mainWindow.get(); }
-    SettingsWindow* settingsWindow() const { return m_settingsWindow.get(); }
+    // The Settings window, made on first use (null before start()).
+    SettingsWindow* settingsWindow();
+    bool hasSettingsWindow() const { return m_settingsWindow != nullptr; }
     ScreenLock* screenLock() const { return m_screenLock.get(); }
     ScreenLockSettingsGuard* screenLockGuard() const { return m_lockGuard.get(); }
     WindowLock* windowLock() const { return m_windowLock.get(); }

@@ -104,18 +104,19 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     }
     // Nobody listens yet, so the setters below notify no one. Whatever goes wrong here ends in a
     // state the window can show: the program must start, whatever the file holds.
+    bool passwordSaved = false;
     try {
-        adoptOutcome(loadSafely(), true);
+        LoadOutcome outcome = loadSafely();
+        passwordSaved = outcome.passwordSaved;
+        adoptOutcome(std::move(outcome), true);
     } catch (const std::exception& error) {
         // Entering reminders or indexing ran out of memory: keep off the file, with nothing
         // loaded.
         adoptOutcome(unreadableOutcome(unreadableReason(error)), false);
     }
-    try {
-        setPasswordSaved(m_passwordStore->exists());
-    } catch (const std::exception&) {
-        setPasswordSaved(false);
-    }
+    // What the keyring said while the file was opened: a plain or new library doesn't wait for
+    // the keyring (a service that may first have to be started) before its window shows.
+    setPasswordSaved(passwordSaved);
 }
 
 LibraryStore::~LibraryStore()
@@ -201,16 +202,21 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
             if (!password) {
                 return outcome;
             }
+            outcome.passwordSaved = true;
             key = PasswordKey::derive(*password, LibraryCrypto::header(data));
             // Decrypted where the sealed bytes lie, so the library's bytes are never held twice.
             plaintext = LibraryCrypto::decryptInPlace(std::exchange(data, {}), *key);
         } catch (const std::exception&) {
+            // A keyring that failed to give what it holds may still hold it.
+            outcome.passwordSaved = outcome.passwordSaved || passwordStore.exists();
             return outcome;
         }
         LoadOutcome opened;
         opened.state = AccessState::open();
         opened.cipher = std::move(key);
-        return decoded(std::exchange(plaintext, {}), std::move(opened));
+        LoadOutcome result = decoded(std::exchange(plaintext, {}), std::move(opened));
+        result.passwordSaved = true;
+        return result;
     }
     case LibraryCrypto::Format::legacyV1:
     case LibraryCrypto::Format::legacyV2: {

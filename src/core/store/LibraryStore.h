@@ -260,6 +260,8 @@ private:
         std::optional<PasswordKey> cipher;
         std::optional<SymmetricKey> legacyKey;
         std::optional<QString> error;
+        // The keyring held a password for the file (asked only for a file sealed with one).
+        bool passwordSaved = false;
     };
 
     static LoadOutcome load(const std::optional<QString>& filePath, PasswordStore& passwordStore,
