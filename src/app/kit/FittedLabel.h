@@ -25,6 +25,9 @@ public:
     QString fullText() const;
     // Whether the text shown is other than the full text.
     bool isShortened() const { return text() != fullText(); }
+    // A figure in a table's column keeps its full text: the layout gives it that width at least.
+    void setKeepsWhole(bool on);
+    bool keepsWhole() const { return m_keepsWhole; }
 
     // An amount in full, then in the compact form, as a money label tries them.
     static QStringList moneyTexts(const Decimal& amount, QStringView currencyCode, const Formatting& formatting);
@@ -44,6 +47,7 @@ private:
     void refit();
 
     QStringList m_texts;
+    bool m_keepsWhole = false;
 };
 
 } // namespace tobaru

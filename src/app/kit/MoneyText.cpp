@@ -12,7 +12,7 @@ MoneyText::MoneyText(QWidget* parent)
 }
 
 MoneyText::MoneyText(const Decimal& amount, bool colorsNegative, bool showsPositiveSign, QWidget* parent)
-    : QLabel(parent)
+    : FittedLabel(parent)
     , m_amount(amount)
     , m_colorsNegative(colorsNegative)
     , m_showsPositiveSign(showsPositiveSign)
@@ -70,7 +70,13 @@ QString MoneyText::formatted(
 
 void MoneyText::refresh()
 {
-    setText(formatted(m_amount, m_showsPositiveSign, m_currencyCode, m_formatting));
+    QStringList texts = FittedLabel::moneyTexts(m_amount, m_currencyCode, m_formatting);
+    if (m_showsPositiveSign && m_amount > 0) {
+        for (QString& text : texts) {
+            text.prepend(u'+');
+        }
+    }
+    setTexts(texts);
     // Otherwise the surrounding text style.
     Color::setTextColor(*this, QPalette::WindowText, isDrawnRed() ? Color::red() : QColor());
 }
