@@ -21,6 +21,7 @@ public:
     explicit FittedLabel(const QStringList& texts, QWidget* parent = nullptr);
 
     void setTexts(const QStringList& texts);
+    const QStringList& texts() const { return m_texts; }
     // The text in full: the first of its texts.
     QString fullText() const;
     // Whether the text shown is other than the full text.

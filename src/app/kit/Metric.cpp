@@ -28,8 +28,9 @@ Metric::Metric(const QString& title, const Decimal& amount, const QColor& tint, 
     m_title->setFont(Typography::caption());
     m_figure = new QLabel(this);
     m_figure->setTextFormat(Qt::PlainText);
-    // The figure gives up width by shrinking, down to minimumScale.
-    m_figure->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The figure asks for its width as shown and gives it up by shrinking, down to minimumScale,
+    // then by taking the compact form.
+    m_figure->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_title);
     layout->addWidget(m_figure);
     setTitle(title);
@@ -133,7 +134,8 @@ void Metric::fitFigure()
     m_figure->setFixedHeight(metrics.height());
     // Asks for room for the compact form at the smallest size; a full figure gets what is left.
     const QString least = m_texts.size() > 1 ? m_texts[1] : m_texts[0];
-    m_figure->setMinimumWidth(static_cast<int>(metrics.horizontalAdvance(least) * minimumScale) + 1);
+    m_figure->setMinimumWidth(
+        QFontMetrics(Typography::scaled(natural, minimumScale)).horizontalAdvance(least) + 2);
 }
 
 void Metric::resizeEvent(QResizeEvent* event)

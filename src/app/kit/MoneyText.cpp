@@ -3,6 +3,8 @@
 #include "Color.h"
 #include "Typography.h"
 
+#include <algorithm>
+
 namespace tobaru
 {
 
@@ -59,6 +61,15 @@ void MoneyText::setFormatting(const Formatting& formatting)
 {
     m_formatting = formatting;
     refresh();
+}
+
+QSize MoneyText::minimumSizeHint() const
+{
+    QSize least = FittedLabel::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    least.setWidth(std::max(least.width(),
+        fontMetrics().horizontalAdvance(texts().value(texts().size() - 1)) + margins.left() + margins.right()));
+    return least;
 }
 
 QString MoneyText::formatted(

@@ -33,6 +33,9 @@ public:
     // Whether the amount is drawn in red.
     bool isDrawnRed() const { return m_colorsNegative && m_amount.isNegative(); }
 
+    // Never narrower than the compact form: a layout short of room cuts names before figures.
+    QSize minimumSizeHint() const override;
+
     // The text the view shows for these inputs.
     static QString formatted(
         const Decimal& amount, bool showsPositiveSign, QStringView currencyCode, const Formatting& formatting);
