@@ -8,6 +8,7 @@
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
+#include "kit/ShortDate.h"
 #include "register/RegisterView.h"
 #include "shell/DetailView.h"
 
@@ -142,8 +143,7 @@ TEST_F(InvestmentAccountViewTest, ActivityCells)
         EXPECT_EQ(model.data(model.index(row, M::cashEffect), Qt::ForegroundRole), c.cashColour);
     }
     EXPECT_EQ(cell(model, model.rowOf(dividend), M::action), QStringLiteral("Dividend"));
-    EXPECT_EQ(cell(model, model.rowOf(dividend), M::date),
-        Formatting().date(day(7), context.clock->calendar(), ActivityTableModel::dateSkeleton));
+    EXPECT_EQ(cell(model, model.rowOf(dividend), M::date), ShortDate::text(day(7), context.clock->calendar()));
 }
 
 TEST_F(InvestmentAccountViewTest, MenuEditsOneRowAndDeletesSeveralInOneUndoStep)

@@ -57,6 +57,7 @@ void RecentTransactionsCard::setRows(
         amount->setCurrencyCode(currencyCode);
         amount->setFormatting(formatting);
         amount->setFont(Typography::withMonospacedDigits(Typography::body()));
+        amount->setKeepsWhole(true);
         if (transaction.amount > Decimal()) {
             Color::setTextColor(*amount, QPalette::WindowText, Color::green());
         }

@@ -80,6 +80,7 @@ void UpcomingBillsCard::setFigures(
         amount->setCurrencyCode(currencyCode);
         amount->setFormatting(formatting);
         amount->setFont(Typography::withMonospacedDigits(Typography::body()));
+        amount->setKeepsWhole(true);
         layout->addWidget(amount);
 
         auto* enter = new QPushButton(QStringLiteral("Enter"));

@@ -3,6 +3,7 @@
 #include "importing/ImportReview.h"
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
+#include "kit/ShortDate.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -71,7 +72,7 @@ QVariant ImportReviewModel::data(const QModelIndex& index, int role) const
         break;
     case date:
         if (role == Qt::DisplayRole) {
-            return m_formatting.date(line.date, m_calendar, u"yMMdd");
+            return ShortDate::text(line.date, m_calendar, m_formatting);
         }
         break;
     case payee:

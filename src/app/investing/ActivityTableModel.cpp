@@ -4,6 +4,7 @@
 #include "kit/Color.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/ShortDate.h"
 #include "kit/Typography.h"
 #include "model/Library.h"
 
@@ -118,7 +119,7 @@ QVariant ActivityTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (column) {
         case date:
-            return m_formatting.date(e.date, m_calendar, dateSkeleton);
+            return ShortDate::text(e.date, m_calendar, m_formatting);
         case action:
             return title(e.action);
         case security: {

@@ -29,9 +29,6 @@ public:
     static constexpr int entryIDRole = Qt::UserRole + 1;
     // The action's symbol name, for the view's icon.
     static constexpr int symbolNameRole = Qt::UserRole + 2;
-    // The "Date" column's layout: numeric year, two-digit month and day in the locale's order.
-    static constexpr QStringView dateSkeleton = u"yMMdd";
-
     explicit ActivityTableModel(QObject* parent = nullptr);
 
     // The positions in `library.investmentTransactions` of the account's entries, newest first;

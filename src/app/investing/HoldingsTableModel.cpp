@@ -107,6 +107,25 @@ int HoldingsTableModel::sectionOf(Column column) const
     return -1;
 }
 
+QList<TableColumns::Column> HoldingsTableModel::columnSizing() const
+{
+    QList<TableColumns::Column> columns;
+    for (int section = 0; section < columnCount(); ++section) {
+        switch (columnAt(section)) {
+        case symbol:
+            columns.append(TableColumns::text(section, 48, 70));
+            break;
+        case name:
+            columns.append(TableColumns::text(section, 100, 160, true));
+            break;
+        default:
+            columns.append(TableColumns::figure(section));
+            break;
+        }
+    }
+    return columns;
+}
+
 int HoldingsTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_holdings.size());

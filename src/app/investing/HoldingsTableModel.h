@@ -2,6 +2,7 @@
 
 #include "index/Holding.h"
 #include "kit/Formatting.h"
+#include "kit/TableColumns.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -41,6 +42,8 @@ public:
     int rowOf(const QUuid& securityID) const;
     Column columnAt(int section) const;
     int sectionOf(Column column) const;
+    // How the layout's columns share a table's width: the figures whole, the name taking the rest.
+    QList<TableColumns::Column> columnSizing() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

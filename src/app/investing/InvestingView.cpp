@@ -38,23 +38,6 @@ namespace tobaru
 namespace
 {
 
-struct ColumnWidth {
-    HoldingsTableModel::Column column;
-    int minimum;
-    int ideal;
-};
-
-// The name takes what the others leave, and at least this much.
-constexpr int nameMinimum = 120;
-constexpr std::array<ColumnWidth, 6> columnWidths = {{
-    {HoldingsTableModel::symbol, 60, 70},
-    {HoldingsTableModel::shares, 70, 80},
-    {HoldingsTableModel::price, 70, 80},
-    {HoldingsTableModel::marketValue, 90, 110},
-    {HoldingsTableModel::costBasis, 90, 110},
-    {HoldingsTableModel::gain, 170, 190},
-}};
-
 QColor gainColor(bool loss)
 {
     return loss ? Color::red() : Color::green();
@@ -153,13 +136,7 @@ QWidget* InvestingView::makeTable()
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
     columns->setSectionsClickable(false);
-    columns->setStretchLastSection(false);
-    columns->setMinimumSectionSize(40);
-    columns->setSectionResizeMode(QHeaderView::Fixed);
-    // The columns take their ideal widths while the name keeps room; in a narrow window they
-    // give up width down to their minimums before the table scrolls.
-    m_table->viewport()->installEventFilter(this);
-    fitColumns();
+    TableColumns::install(m_table, m_model->columnSizing());
 
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InvestingView::tableSelectionChanged);
@@ -186,36 +163,6 @@ QWidget* InvestingView::makeTable()
     grid->addWidget(m_table, 0, 0);
     grid->addWidget(m_noHoldings, 0, 0, Qt::AlignCenter);
     return area;
-}
-
-bool InvestingView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize) {
-        fitColumns();
-    }
-    return Screen::eventFilter(watched, event);
-}
-
-void InvestingView::fitColumns()
-{
-    int minimum = 0;
-    int ideal = 0;
-    for (const ColumnWidth& width : columnWidths) {
-        minimum += width.minimum;
-        ideal += width.ideal;
-    }
-    const int available = m_table->viewport()->width();
-    // 0 at the minimums, 1 at the ideal widths.
-    const double share = std::clamp(
-        static_cast<double>(available - nameMinimum - minimum) / static_cast<double>(ideal - minimum), 0.0, 1.0);
-    int used = 0;
-    QHeaderView* columns = m_table->horizontalHeader();
-    for (const ColumnWidth& width : columnWidths) {
-        const int size = width.minimum + static_cast<int>(share * (width.ideal - width.minimum));
-        columns->resizeSection(m_model->sectionOf(width.column), size);
-        used += size;
-    }
-    columns->resizeSection(m_model->sectionOf(HoldingsTableModel::name), std::max(nameMinimum, available - used));
 }
 
 void InvestingView::buildToolbar()

@@ -58,7 +58,6 @@ public:
 
 protected:
     void refresh() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* makeCards();
@@ -67,7 +66,6 @@ private:
     void tableSelectionChanged();
     void showSelection();
     void showInspector(bool shown);
-    void fitColumns();
 
     ShellContext m_context;
     std::optional<QUuid> m_selection;

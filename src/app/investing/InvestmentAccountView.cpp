@@ -8,6 +8,7 @@
 #include "kit/Color.h"
 #include "kit/Metric.h"
 #include "kit/SegmentedPicker.h"
+#include "kit/TableColumns.h"
 #include "kit/ToolbarAction.h"
 #include "money/Clock.h"
 #include "ops/LibraryOperations.h"
@@ -64,8 +65,7 @@ InvestmentAccountView::InvestmentAccountView(
     m_holdingsTable = makeTable(QStringLiteral("accountHoldingsTable"));
     m_holdingsTable->setModel(m_holdingsModel);
     m_holdingsTable->setSelectionMode(QAbstractItemView::NoSelection);
-    m_holdingsTable->horizontalHeader()->setSectionResizeMode(
-        m_holdingsModel->sectionOf(HoldingsTableModel::name), QHeaderView::Stretch);
+    TableColumns::install(m_holdingsTable, m_holdingsModel->columnSizing());
     m_bodies->addWidget(m_holdingsTable);
 
     m_activityModel = new ActivityTableModel(this);
@@ -73,11 +73,12 @@ InvestmentAccountView::InvestmentAccountView(
     m_activityTable->setModel(m_activityModel);
     m_activityTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_activityTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView* columns = m_activityTable->horizontalHeader();
-    columns->resizeSection(ActivityTableModel::date, 90);
-    columns->setSectionResizeMode(ActivityTableModel::date, QHeaderView::Fixed);
-    columns->resizeSection(ActivityTableModel::action, 150);
-    columns->setSectionResizeMode(ActivityTableModel::security, QHeaderView::Stretch);
+    TableColumns::install(m_activityTable,
+        {TableColumns::figure(ActivityTableModel::date), TableColumns::text(ActivityTableModel::action, 80, 150),
+            TableColumns::text(ActivityTableModel::security, 100, 160, true),
+            TableColumns::figure(ActivityTableModel::shares), TableColumns::figure(ActivityTableModel::price),
+            TableColumns::figure(ActivityTableModel::commission),
+            TableColumns::figure(ActivityTableModel::cashEffect)});
     connect(m_activityTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &InvestmentAccountView::activitySelectionChanged);
     connect(m_activityModel, &QAbstractItemModel::modelReset, this, &InvestmentAccountView::restoreActivitySelection);

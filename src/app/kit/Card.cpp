@@ -1,5 +1,7 @@
 #include "Card.h"
 
+#include "FittedLabel.h"
+
 #include "Color.h"
 #include "Icons.h"
 #include "Typography.h"
@@ -36,12 +38,11 @@ Card::Card(const QString& title, const QString& systemImage, QWidget* parent)
     m_header->setSpacing(6);
     m_symbol = new QLabel(this);
     m_symbol->setVisible(!systemImage.isEmpty());
-    m_title = new QLabel(title, this);
-    m_title->setTextFormat(Qt::PlainText);
+    // A long title (a goal's name) is cut in its own space, never widening the card.
+    m_title = new FittedLabel({title}, this);
     m_title->setFont(Typography::headline());
     m_header->addWidget(m_symbol);
-    m_header->addWidget(m_title);
-    m_header->addStretch(1);
+    m_header->addWidget(m_title, 1);
     m_layout->addLayout(m_header);
     // Extra height stays below the content.
     m_layout->addStretch(1);
@@ -50,7 +51,7 @@ Card::Card(const QString& title, const QString& systemImage, QWidget* parent)
 
 QString Card::title() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void Card::setContent(QWidget* content)

@@ -9,6 +9,8 @@ class QVBoxLayout;
 namespace tobaru
 {
 
+class FittedLabel;
+
 // A titled panel: a header (optional symbol, title, accessory at the trailing end) above the
 // content, padded, on a rounded background with a hairline border and a faint shadow. It
 // takes the full width offered; the content sits at the top.
@@ -42,7 +44,7 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QHBoxLayout* m_header = nullptr;
     QLabel* m_symbol = nullptr;
-    QLabel* m_title = nullptr;
+    FittedLabel* m_title = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_accessory = nullptr;
 };

@@ -58,8 +58,19 @@ QSize FittedLabel::sizeHint() const
         fontMetrics().horizontalAdvance(fullText()) + margins.left() + margins.right(), QLabel::sizeHint().height()};
 }
 
+void FittedLabel::setKeepsWhole(bool on)
+{
+    if (on != m_keepsWhole) {
+        m_keepsWhole = on;
+        updateGeometry();
+    }
+}
+
 QSize FittedLabel::minimumSizeHint() const
 {
+    if (m_keepsWhole) {
+        return sizeHint();
+    }
     const QMargins margins = contentsMargins();
     return {fontMetrics().horizontalAdvance(QStringLiteral("…")) * 2 + margins.left() + margins.right(),
         QLabel::minimumSizeHint().height()};

@@ -21,10 +21,14 @@ public:
     explicit FittedLabel(const QStringList& texts, QWidget* parent = nullptr);
 
     void setTexts(const QStringList& texts);
+    const QStringList& texts() const { return m_texts; }
     // The text in full: the first of its texts.
     QString fullText() const;
     // Whether the text shown is other than the full text.
     bool isShortened() const { return text() != fullText(); }
+    // A figure in a table's column keeps its full text: the layout gives it that width at least.
+    void setKeepsWhole(bool on);
+    bool keepsWhole() const { return m_keepsWhole; }
 
     // An amount in full, then in the compact form, as a money label tries them.
     static QStringList moneyTexts(const Decimal& amount, QStringView currencyCode, const Formatting& formatting);
@@ -44,6 +48,7 @@ private:
     void refit();
 
     QStringList m_texts;
+    bool m_keepsWhole = false;
 };
 
 } // namespace tobaru

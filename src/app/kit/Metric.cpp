@@ -1,12 +1,15 @@
 #include "Metric.h"
 
 #include "Color.h"
+#include "FittedLabel.h"
 #include "Typography.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -20,13 +23,14 @@ Metric::Metric(const QString& title, const Decimal& amount, const QColor& tint, 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_title = new QLabel(this);
-    m_title->setTextFormat(Qt::PlainText);
+    // A long caption is cut in its own space rather than widening the figure's card.
+    m_title = new FittedLabel(this);
     m_title->setFont(Typography::caption());
     m_figure = new QLabel(this);
     m_figure->setTextFormat(Qt::PlainText);
-    // The figure gives up width by shrinking, down to minimumScale.
-    m_figure->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // The figure asks for its width as shown and gives it up by shrinking, down to minimumScale,
+    // then by taking the compact form.
+    m_figure->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     layout->addWidget(m_title);
     layout->addWidget(m_figure);
     setTitle(title);
@@ -35,7 +39,7 @@ Metric::Metric(const QString& title, const Decimal& amount, const QColor& tint, 
 
 void Metric::setTitle(const QString& title)
 {
-    m_title->setText(QLocale().toUpper(title));
+    m_title->setTexts({QLocale().toUpper(title)});
     Color::setTextColor(*m_title, QPalette::WindowText, Color::secondary(palette()));
 }
 
@@ -77,17 +81,23 @@ void Metric::setFormatting(const Formatting& formatting)
 
 QString Metric::amountText() const
 {
+    return m_texts.value(0);
+}
+
+QString Metric::shownText() const
+{
     return m_figure->text();
 }
 
 QString Metric::titleText() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void Metric::refresh()
 {
-    m_figure->setText(m_formatting.currency(m_amount, m_currencyCode));
+    m_texts = FittedLabel::moneyTexts(m_amount, m_currencyCode, m_formatting);
+    m_figure->setText(m_texts[0]);
     Color::setTextColor(*m_figure, QPalette::WindowText, m_tint);
     fitFigure();
 }
@@ -99,15 +109,33 @@ void Metric::fitFigure()
         natural.setWeight(QFont::DemiBold);
     }
     natural = Typography::withMonospacedDigits(natural);
-    const int needed = QFontMetrics(natural).horizontalAdvance(m_figure->text());
+    const QFontMetrics metrics(natural);
+    const int needed = metrics.horizontalAdvance(m_texts[0]);
     const int available = m_figure->width();
+    // Whole, shrunk as far as minimumScale; else the compact form, shrunk as needed; else that
+    // cut with an ellipsis. The full figure is then in the tooltip.
+    QString shown = m_texts[0];
     QFont font = natural;
     if (needed > 0 && available > 0 && needed > available) {
-        font = Typography::scaled(natural, std::max(minimumScale, static_cast<double>(available) / needed));
+        const auto scaleFor
+            = [&](const QString& text) { return static_cast<double>(available) / metrics.horizontalAdvance(text); };
+        const double wholeScale = scaleFor(m_texts[0]);
+        if (wholeScale >= minimumScale || m_texts.size() < 2) {
+            font = Typography::scaled(natural, std::max(minimumScale, wholeScale));
+        } else {
+            shown = m_texts[1];
+            font = Typography::scaled(natural, std::clamp(scaleFor(shown), minimumScale, 1.0));
+            shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, available);
+        }
     }
     m_figure->setFont(font);
-    m_figure->setFixedHeight(QFontMetrics(natural).height());
-    m_figure->setMinimumWidth(static_cast<int>(needed * minimumScale));
+    m_figure->setText(shown);
+    m_figure->setToolTip(shown == m_texts[0] ? QString() : m_texts[0]);
+    m_figure->setFixedHeight(metrics.height());
+    // Asks for room for the compact form at the smallest size; a full figure gets what is left.
+    const QString least = m_texts.size() > 1 ? m_texts[1] : m_texts[0];
+    m_figure->setMinimumWidth(
+        QFontMetrics(Typography::scaled(natural, minimumScale)).horizontalAdvance(least) + 2);
 }
 
 void Metric::resizeEvent(QResizeEvent* event)

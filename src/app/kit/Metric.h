@@ -4,15 +4,22 @@
 #include "money/Decimal.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
 
 namespace tobaru
 {
+class FittedLabel;
+}
+
+namespace tobaru
+{
 
 // A headline figure: an upper-case caption above an amount in the library's currency, drawn in
-// a tint, on one line that shrinks to 0.6 of its size before it gives up width.
+// a tint, on one line that shrinks to 0.6 of its size before it falls back to the compact
+// form (and, narrower still, cuts that with an ellipsis), the full figure then in its tooltip.
 class Metric : public QWidget
 {
     Q_OBJECT
@@ -31,7 +38,9 @@ public:
     void setFormatting(const Formatting& formatting);
 
     const Decimal& amount() const { return m_amount; }
+    // The figure in full, and as shown.
     QString amountText() const;
+    QString shownText() const;
     QString titleText() const;
 
 protected:
@@ -47,8 +56,9 @@ private:
     bool m_large = false;
     QString m_currencyCode = QStringLiteral("CAD");
     Formatting m_formatting;
-    QLabel* m_title = nullptr;
+    FittedLabel* m_title = nullptr;
     QLabel* m_figure = nullptr;
+    QStringList m_texts;
 };
 
 } // namespace tobaru

@@ -3,6 +3,8 @@
 #include "Color.h"
 #include "Typography.h"
 
+#include <algorithm>
+
 namespace tobaru
 {
 
@@ -12,7 +14,7 @@ MoneyText::MoneyText(QWidget* parent)
 }
 
 MoneyText::MoneyText(const Decimal& amount, bool colorsNegative, bool showsPositiveSign, QWidget* parent)
-    : QLabel(parent)
+    : FittedLabel(parent)
     , m_amount(amount)
     , m_colorsNegative(colorsNegative)
     , m_showsPositiveSign(showsPositiveSign)
@@ -61,6 +63,15 @@ void MoneyText::setFormatting(const Formatting& formatting)
     refresh();
 }
 
+QSize MoneyText::minimumSizeHint() const
+{
+    QSize least = FittedLabel::minimumSizeHint();
+    const QMargins margins = contentsMargins();
+    least.setWidth(std::max(least.width(),
+        fontMetrics().horizontalAdvance(texts().value(texts().size() - 1)) + margins.left() + margins.right()));
+    return least;
+}
+
 QString MoneyText::formatted(
     const Decimal& amount, bool showsPositiveSign, QStringView currencyCode, const Formatting& formatting)
 {
@@ -70,7 +81,13 @@ QString MoneyText::formatted(
 
 void MoneyText::refresh()
 {
-    setText(formatted(m_amount, m_showsPositiveSign, m_currencyCode, m_formatting));
+    QStringList texts = FittedLabel::moneyTexts(m_amount, m_currencyCode, m_formatting);
+    if (m_showsPositiveSign && m_amount > 0) {
+        for (QString& text : texts) {
+            text.prepend(u'+');
+        }
+    }
+    setTexts(texts);
     // Otherwise the surrounding text style.
     Color::setTextColor(*this, QPalette::WindowText, isDrawnRed() ? Color::red() : QColor());
 }

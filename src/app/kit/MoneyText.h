@@ -1,16 +1,16 @@
 #pragma once
 
+#include "FittedLabel.h"
 #include "Formatting.h"
 #include "money/Decimal.h"
-
-#include <QLabel>
 
 namespace tobaru
 {
 
 // An amount as currency text in the library's currency: optionally with "+" before a
-// positive amount, and optionally red below zero. Zero gets neither.
-class MoneyText : public QLabel
+// positive amount, and optionally red below zero. Zero gets neither. Where its width is short
+// it shows the compact form, else that cut with "…", the full figure in its tooltip.
+class MoneyText : public FittedLabel
 {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public:
 
     // Whether the amount is drawn in red.
     bool isDrawnRed() const { return m_colorsNegative && m_amount.isNegative(); }
+
+    // Never narrower than the compact form: a layout short of room cuts names before figures.
+    QSize minimumSizeHint() const override;
 
     // The text the view shows for these inputs.
     static QString formatted(

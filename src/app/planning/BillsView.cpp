@@ -13,6 +13,7 @@
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
 #include "kit/ScreenPage.h"
+#include "kit/TableColumns.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -115,8 +116,10 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     m_remindersTable->setWordWrap(false);
     m_remindersTable->viewport()->setAutoFillBackground(false);
     QHeaderView* header = m_remindersTable->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(RemindersModel::payee, QHeaderView::Stretch);
+    TableColumns::install(m_remindersTable,
+        {TableColumns::text(RemindersModel::payee, 80, 160, true), TableColumns::text(RemindersModel::account, 60, 140),
+            TableColumns::text(RemindersModel::frequency, 60, 110), TableColumns::figure(RemindersModel::nextDue),
+            TableColumns::figure(RemindersModel::amount), TableColumns::figure(RemindersModel::edit)});
     header->setHighlightSections(false);
     header->setSectionsClickable(false);
     m_remindersTable->verticalHeader()->setDefaultSectionSize(QFontMetrics(Typography::callout()).height() + 8);

@@ -3,6 +3,7 @@
 #include "BudgetAmountField.h"
 #include "kit/BudgetBar.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/MoneyText.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
@@ -33,7 +34,7 @@ BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
 {
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(18);
+    m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(10);
     const QList<std::pair<QString, Qt::Alignment>> headers = {{QStringLiteral("Category"), Qt::AlignLeft},
         {QStringLiteral("Budget"), Qt::AlignRight}, {QStringLiteral("Actual"), Qt::AlignRight},
@@ -67,11 +68,15 @@ BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
     auto* nameStack = new QVBoxLayout(row.name);
     nameStack->setContentsMargins(0, 0, 0, 0);
     nameStack->setSpacing(0);
-    row.title = TextLabel::make(QString(), Typography::body());
+    // A long name is cut, with an ellipsis, rather than widening its column past the other
+    // table's; the figures beside it stay whole.
+    row.title = new FittedLabel;
+    row.title->setFont(Typography::body());
     nameStack->addWidget(row.title);
-    row.parent = TextLabel::caption(QString());
+    row.parent = new FittedLabel;
+    row.parent->setFont(Typography::caption());
+    Color::setTextColor(*row.parent, QPalette::WindowText, Color::secondary(row.parent->palette()));
     nameStack->addWidget(row.parent);
-    // A long name is cut rather than widening its column past the other table's.
     for (QLabel* label : {row.title, row.parent}) {
         label->setMinimumWidth(1);
     }
@@ -81,9 +86,11 @@ BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
     for (MoneyText* text : {row.actual, row.remaining}) {
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         text->setFont(Typography::withMonospacedDigits(text->font()));
+        // Figures in columns stay whole; the category's name gives way.
+        text->setKeepsWhole(true);
     }
     row.bar = new BudgetBar(0, this);
-    row.bar->setMinimumWidth(120);
+    row.bar->setMinimumWidth(48);
     return row;
 }
 
@@ -108,9 +115,8 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
             found = m_rows.insert(line.id, makeRow(line.id));
         }
         Row& row = *found;
-        row.title->setText(line.name);
-        row.title->setToolTip(line.name);
-        row.parent->setText(line.parent.value_or(QString()));
+        row.title->setTexts({line.name});
+        row.parent->setTexts({line.parent.value_or(QString())});
         row.parent->setVisible(line.parent.has_value());
         row.field->setBudget(line.budget);
         for (MoneyText* text : {row.actual, row.remaining}) {

@@ -18,6 +18,7 @@ namespace tobaru
 
 class BudgetAmountField;
 class BudgetBar;
+class FittedLabel;
 class LibraryStore;
 class MoneyText;
 
@@ -43,8 +44,8 @@ public:
 private:
     struct Row {
         QWidget* name = nullptr;
-        QLabel* title = nullptr;
-        QLabel* parent = nullptr;
+        FittedLabel* title = nullptr;
+        FittedLabel* parent = nullptr;
         BudgetAmountField* field = nullptr;
         MoneyText* actual = nullptr;
         MoneyText* remaining = nullptr;

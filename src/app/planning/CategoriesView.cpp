@@ -8,6 +8,7 @@
 #include "kit/DestructiveMenuItem.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "money/DateRangePreset.h"
@@ -103,11 +104,9 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     m_tree->installEventFilter(this);
     m_tree->setUniformRowHeights(true);
     m_tree->setItemDelegateForColumn(nameColumn, new CategoryNameDelegate(m_tree));
-    m_tree->header()->setStretchLastSection(false);
-    m_tree->header()->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
-    m_tree->header()->setSectionResizeMode(budgetColumn, QHeaderView::ResizeToContents);
-    m_tree->header()->setSectionResizeMode(totalColumn, QHeaderView::Fixed);
-    m_tree->header()->resizeSection(totalColumn, 120);
+    TableColumns::install(m_tree,
+        {TableColumns::text(nameColumn, 120, 200, true), TableColumns::figure(budgetColumn),
+            TableColumns::figure(totalColumn)});
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* inset = new QVBoxLayout;
     inset->setContentsMargins(18, 6, 18, 18);

@@ -96,7 +96,6 @@ GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidge
     m_hasDate->setChecked(m_draft.hasDate);
     form->addRow(QString(), m_hasDate);
     m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     const DateComponents shown = calendar.components(m_draft.date);
     m_date->setDate(QDate(shown.year, shown.month, shown.day));
     form->addRow(QStringLiteral("Date"), m_date);

@@ -4,6 +4,7 @@
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
+#include "kit/ShortDate.h"
 #include "kit/Typography.h"
 #include "money/Text.h"
 
@@ -27,7 +28,7 @@ QList<RemindersModel::Row> RemindersModel::rows(
         const auto account = index.accounts().constFind(reminder.accountID);
         rows.append(Row {reminder.id,
             {reminder.payee, account == index.accounts().cend() ? QString() : account->name, title(reminder.frequency),
-                formatting.date(reminder.nextDate, calendar, Formatting::abbreviatedDateSkeleton),
+                ShortDate::text(reminder.nextDate, calendar, formatting),
                 MoneyText::formatted(reminder.amount, false, currencyCode, formatting), QStringLiteral("Edit")}});
     }
     return rows;

@@ -4,6 +4,7 @@
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
 #include "kit/ShortDate.h"
+#include "kit/TableColumns.h"
 #include "kit/Typography.h"
 
 #include <QGuiApplication>
@@ -21,6 +22,13 @@ RegisterColumn columnOf(int section)
 }
 
 } // namespace
+
+struct RegisterTableModel::Widest {
+    QStringList date;
+    QStringList payment;
+    QStringList deposit;
+    QStringList balance;
+};
 
 // One row and its texts, made the first time the view asks for it.
 struct RegisterTableModel::Texts {
@@ -100,6 +108,7 @@ void RegisterTableModel::show(
         m_accountID = accountID;
         m_entries = entries;
         m_positions = std::move(positions);
+        m_widest.reset();
     };
 
     // From or to no rows a reset says the same in one step, without the view walking every row.
@@ -165,6 +174,7 @@ void RegisterTableModel::announceChanged(const LibraryIndex& oldIndex, std::span
 
 void RegisterTableModel::forget(int first, int last)
 {
+    m_widest.reset();
     for (int i = first; i <= last; ++i) {
         m_texts[i].reset();
     }
@@ -307,8 +317,57 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
+const RegisterTableModel::Widest& RegisterTableModel::widest() const
+{
+    if (m_widest) {
+        return *m_widest;
+    }
+    m_widest = std::make_unique<Widest>();
+    if (m_positions.empty()) {
+        return *m_widest;
+    }
+    // One pass over the amounts: the longest text is that of the largest magnitude, or of the
+    // most negative balance with its minus sign.
+    Decimal largestPayment;
+    Decimal largestDeposit;
+    Decimal highest = m_index->registerBalance(m_accountID, static_cast<std::size_t>(m_positions.front()));
+    Decimal lowest = highest;
+    for (const int p : m_positions) {
+        const Decimal& amount = m_entries[p]->amount;
+        if (amount.isNegative()) {
+            largestPayment = std::max(largestPayment, -amount);
+        } else {
+            largestDeposit = std::max(largestDeposit, amount);
+        }
+        const Decimal balance = m_index->registerBalance(m_accountID, static_cast<std::size_t>(p));
+        highest = std::max(highest, balance);
+        lowest = std::min(lowest, balance);
+    }
+    const auto money
+        = [this](const Decimal& amount) { return MoneyText::formatted(amount, false, m_currencyCode, m_formatting); };
+    m_widest->date = {texts(0).date, texts(rowCount() - 1).date};
+    m_widest->payment = {money(largestPayment)};
+    m_widest->deposit = {money(largestDeposit)};
+    m_widest->balance = {money(highest), money(lowest)};
+    return *m_widest;
+}
+
 QVariant RegisterTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == TableColumns::widestTextsRole) {
+        switch (columnOf(section)) {
+        case RegisterColumn::date:
+            return widest().date;
+        case RegisterColumn::payment:
+            return widest().payment;
+        case RegisterColumn::deposit:
+            return widest().deposit;
+        case RegisterColumn::balance:
+            return widest().balance;
+        default:
+            return {};
+        }
+    }
     if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole) {
         // Amount headers stand over their figures.
         const RegisterColumn column = columnOf(section);

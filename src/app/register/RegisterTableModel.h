@@ -76,12 +76,17 @@ private:
     void announceChanged(const LibraryIndex& oldIndex, std::span<const Transaction* const> oldEntries,
         const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all);
 
+    // The widest texts of the date and amount columns, found on the first ask after a change.
+    struct Widest;
+    const Widest& widest() const;
+
     std::shared_ptr<const LibraryIndex> m_index;
     QUuid m_accountID;
     std::span<const Transaction* const> m_entries;
     std::vector<int> m_positions;
     mutable std::vector<std::unique_ptr<Texts>> m_texts;
     mutable qint64 m_formattedRows = 0;
+    mutable std::unique_ptr<Widest> m_widest;
     Formatting m_formatting;
     QString m_currencyCode;
     Calendar m_calendar = Calendar::utc();

@@ -8,6 +8,7 @@
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
 #include "kit/Icons.h"
+#include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "register/RegisterBadgeDelegate.h"
@@ -41,9 +42,6 @@ namespace tobaru
 
 namespace
 {
-
-// Ideal widths of the columns, left to right; the first is fixed.
-constexpr std::array<int, registerColumnCount> columnWidths = {22, 90, 46, 200, 180, 60, 100, 100, 110};
 
 QAction* toolbarButton(
     QObject* parent, const char* name, const QString& text, const QString& symbolName, const QString& help)
@@ -105,26 +103,30 @@ RegisterView::RegisterView(
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(m_table->fontMetrics().height() + 10);
     QHeaderView* columns = m_table->horizontalHeader();
-    columns->setMinimumSectionSize(22);
     columns->setSectionsClickable(true);
     columns->setSortIndicatorShown(true);
-    columns->setStretchLastSection(false);
     columns->setHighlightSections(false);
-    for (int c = 0; c < registerColumnCount; ++c) {
-        columns->resizeSection(c, columnWidths[static_cast<std::size_t>(c)]);
-    }
+    const QFont digits = Typography::withMonospacedDigits(m_table->font());
+    m_table->setFont(digits);
     // Room for two tags, as the editor's example writes them.
     const int tagsWidth = m_table->fontMetrics().horizontalAdvance(QStringLiteral("Vacation, Tax")) + 16;
-    columns->resizeSection(static_cast<int>(RegisterColumn::tags),
-        std::max(tagsWidth, columnWidths[static_cast<std::size_t>(RegisterColumn::tags)]));
-    columns->setSectionResizeMode(static_cast<int>(RegisterColumn::cleared), QHeaderView::Fixed);
-    // The payee takes the room the others leave.
-    columns->setSectionResizeMode(static_cast<int>(RegisterColumn::payee), QHeaderView::Stretch);
+    const auto section = [](RegisterColumn column) { return static_cast<int>(column); };
+    // Dates and amounts keep their figures whole; the payee takes the room the others leave.
+    TableColumns::install(m_table,
+        {
+            TableColumns::fixed(section(RegisterColumn::cleared), 22),
+            TableColumns::figure(section(RegisterColumn::date)),
+            TableColumns::text(section(RegisterColumn::checkNumber), 36, 46),
+            TableColumns::text(section(RegisterColumn::payee), 64, 200, true),
+            TableColumns::text(section(RegisterColumn::category), 56, 180),
+            TableColumns::text(section(RegisterColumn::tags), 40, tagsWidth),
+            TableColumns::figure(section(RegisterColumn::payment)),
+            TableColumns::figure(section(RegisterColumn::deposit)),
+            TableColumns::figure(section(RegisterColumn::balance)),
+        });
     const RegisterSortKey first = m_criteria.sortOrder.front();
     columns->setSortIndicator(
         static_cast<int>(first.column), first.ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    const QFont digits = Typography::withMonospacedDigits(m_table->font());
-    m_table->setFont(digits);
     connect(columns, &QHeaderView::sectionClicked, this,
         [this](int section) { sortBy(static_cast<RegisterColumn>(section)); });
     connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {

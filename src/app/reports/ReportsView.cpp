@@ -8,8 +8,10 @@
 #include "index/LibraryIndex.h"
 #include "kit/Card.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/Icons.h"
 #include "kit/ScreenPage.h"
+#include "kit/TableColumns.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -117,14 +119,17 @@ QWidget* ReportsView::makeDetail()
     titles->setSpacing(2);
     QFont titleFont = Typography::title2();
     titleFont.setWeight(QFont::DemiBold);
-    m_title = TextLabel::make(QString(), titleFont);
+    // The title and its period elide in their own space, the full text in the tooltip.
+    m_title = new FittedLabel;
+    m_title->setFont(titleFont);
     m_title->setObjectName(QStringLiteral("reportTitle"));
     titles->addWidget(m_title);
-    m_description = TextLabel::secondary(QString(), Typography::body());
+    m_description = new FittedLabel;
+    m_description->setFont(Typography::body());
+    Color::setTextColor(*m_description, QPalette::WindowText, Color::secondary(m_description->palette()));
     m_description->setObjectName(QStringLiteral("reportPeriod"));
     titles->addWidget(m_description);
-    headerRow->addLayout(titles);
-    headerRow->addStretch(1);
+    headerRow->addLayout(titles, 1);
     m_rollUpSwitch = new QCheckBox(QStringLiteral("Group Subcategories"));
     m_rollUpSwitch->setObjectName(QStringLiteral("groupSubcategories"));
     m_rollUpSwitch->setFont(Typography::callout());
@@ -154,8 +159,15 @@ QWidget* ReportsView::makeDetail()
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->verticalHeader()->setDefaultSectionSize(QFontMetrics(Typography::callout()).height() + 9);
     m_tableView->horizontalHeader()->setHighlightSections(false);
-    m_tableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Figures whole; the label column gives way, and past that the table scrolls sideways.
+    TableColumns::install(m_tableView, [model = m_model] {
+        QList<TableColumns::Column> columns;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            columns.append(model->table().numericColumns.contains(column) ? TableColumns::figure(column)
+                                                                          : TableColumns::text(column, 80, 160, true));
+        }
+        return columns;
+    });
     QPalette palette = m_tableView->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     m_tableView->setPalette(palette);
@@ -275,8 +287,8 @@ void ReportsView::refresh()
     const ReportSource source {*index, period, m_rollUp, calendar, formatting};
     const QString currency = m_context.currencyCode();
 
-    m_title->setText(title(m_report));
-    m_description->setText(ReportPeriod::description(m_report, m_range, period, calendar, formatting));
+    m_title->setTexts({title(m_report)});
+    m_description->setTexts({ReportPeriod::description(m_report, m_range, period, calendar, formatting)});
     m_rollUpSwitch->setVisible(offersRollUp(m_report));
     m_rangePicker->setEnabled(usesDateRange(m_report));
 

@@ -5,6 +5,7 @@
 #include "ReportTable.h"
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
+#include "kit/FittedLabel.h"
 #include "money/DateRangePreset.h"
 
 #include <array>
@@ -24,6 +25,7 @@ namespace tobaru
 {
 
 class Card;
+
 class FileWriter;
 class ReportChart;
 class ReportTableModel;
@@ -71,8 +73,8 @@ public:
     ReportTableModel* tableModel() const { return m_model; }
     // The selected report's chart.
     ReportChart* chart() const;
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* descriptionLabel() const { return m_description; }
+    FittedLabel* titleLabel() const { return m_title; }
+    FittedLabel* descriptionLabel() const { return m_description; }
     QAction* exportAction() const { return m_export; }
 
 protected:
@@ -94,8 +96,8 @@ private:
     std::shared_ptr<const FileWriter> m_writer;
 
     QListWidget* m_list = nullptr;
-    QLabel* m_title = nullptr;
-    QLabel* m_description = nullptr;
+    FittedLabel* m_title = nullptr;
+    FittedLabel* m_description = nullptr;
     QCheckBox* m_rollUpSwitch = nullptr;
     // One card per report, made when the report is first shown.
     QStackedWidget* m_chartCards = nullptr;

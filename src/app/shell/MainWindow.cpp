@@ -6,19 +6,24 @@
 #include "frame/AppState.h"
 #include "frame/Screen.h"
 #include "frame/WindowLock.h"
+#include "kit/Icons.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MenuCommands.h"
 #include "shell/UndoStackAdapter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QWidgetAction>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -41,6 +46,7 @@ MainWindow::MainWindow(
     m_toolBar->toggleViewAction()->setVisible(false);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    keepToolBarHeight();
 
     m_content = new ContentView(m_context, m_undoAdapter);
     setCentralWidget(m_content);
@@ -115,12 +121,32 @@ void MainWindow::showScreenActions(Screen* screen)
     updateToolBar();
 }
 
+void MainWindow::keepToolBarHeight()
+{
+    // As tall as the tallest item a screen puts in it (a button, a search field, a picker), so
+    // the sidebar and the screen below stay where they are when another screen's items come.
+    QLineEdit field;
+    QComboBox picker;
+    QToolButton button;
+    button.setToolButtonStyle(m_toolBar->toolButtonStyle());
+    button.setIconSize(m_toolBar->iconSize());
+    button.setIcon(Icons::icon(u"plus"));
+    button.setText(QStringLiteral("New"));
+    const int items = std::max({field.sizeHint().height(), picker.sizeHint().height(), button.sizeHint().height()});
+    QStyle* style = m_toolBar->style();
+    const int margin = style->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, m_toolBar)
+        + style->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, m_toolBar);
+    // The items' own boxes (a field inside a QWidgetAction keeps a few pixels of margin).
+    m_toolBar->setMinimumHeight(items + 2 * margin + 4);
+}
+
 void MainWindow::updateToolBar()
 {
     const bool hasItems = !m_toolBar->actions().isEmpty();
-    // Under a cover the bar goes too: a screen's items may show library data.
+    // Under a cover the bar goes too: a screen's items may show library data. A screen without
+    // items keeps an empty bar, so nothing below it moves.
     const bool covered = m_context.windowLock && !m_context.windowLock->allowsData();
-    m_toolBar->setVisible(m_toolBarWanted && hasItems && !covered);
+    m_toolBar->setVisible(m_toolBarWanted && !covered);
     // The item shows or hides the bar; with no bar to show it is off.
     if (m_menus) {
         m_menus->action(QStringLiteral("showToolbar"))->setEnabled(hasItems);

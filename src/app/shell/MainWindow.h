@@ -42,6 +42,7 @@ public:
 
 private:
     void showScreenActions(Screen* screen);
+    void keepToolBarHeight();
     void updateToolBar();
 
     ShellContext m_context;

@@ -2,6 +2,7 @@
 
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
+#include "kit/RowColors.h"
 #include "kit/Typography.h"
 
 #include <QApplication>
@@ -80,9 +81,8 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
 
-    const bool selected = opt.state.testFlag(QStyle::State_Selected);
-    const QPalette::ColorGroup group = opt.state.testFlag(QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
-    const QColor text = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
+    const bool selected = RowColors::isSelected(opt);
+    const QColor text = RowColors::text(opt);
     const bool dimmed = index.data(dimmedRole).toBool();
     const QColor label = dimmed && !selected ? Color::secondary(opt.palette) : text;
 
@@ -96,7 +96,10 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (dimmed && !selected) {
         painter->setOpacity(painter->opacity() * label.alphaF());
     }
-    icon.paint(painter, iconRect, Qt::AlignCenter, selected ? QIcon::Selected : QIcon::Normal);
+    // The symbol takes the row's text colour, as the name does: on the inactive window's pale
+    // highlight that is the ordinary text colour, not the white drawn on the active one.
+    const bool onActiveHighlight = selected && RowColors::group(opt) == QPalette::Active;
+    icon.paint(painter, iconRect, Qt::AlignCenter, onActiveHighlight ? QIcon::Selected : QIcon::Normal);
     painter->restore();
     area.setLeft(iconRect.right() + 9);
 

@@ -1,0 +1,191 @@
+#include "TableColumns.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace tobaru
+{
+
+TableColumns::TableColumns(QAbstractItemView* view, QHeaderView* header, std::function<QList<Column>()> columns)
+    : QObject(view)
+    , m_view(view)
+    , m_header(header)
+    , m_columns(std::move(columns))
+{
+    setObjectName(QStringLiteral("tableColumns"));
+    m_header->setStretchLastSection(false);
+    m_header->setMinimumSectionSize(8);
+    // Text columns give way to figures: what is cut ends in an ellipsis.
+    m_view->setTextElideMode(Qt::ElideRight);
+    m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
+    QAbstractItemModel* model = m_view->model();
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this, &TableColumns::scheduleRefit);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TableColumns::scheduleRefit);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TableColumns::scheduleRefit);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TableColumns::scheduleRefit);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TableColumns::scheduleRefit);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &TableColumns::scheduleRefit);
+    }
+}
+
+TableColumns* TableColumns::install(QAbstractItemView* view, QList<Column> columns)
+{
+    return install(view, [columns] { return columns; });
+}
+
+TableColumns* TableColumns::install(QAbstractItemView* view, std::function<QList<Column>()> columns)
+{
+    QHeaderView* header = nullptr;
+    if (auto* table = qobject_cast<QTableView*>(view)) {
+        header = table->horizontalHeader();
+    } else if (auto* tree = qobject_cast<QTreeView*>(view)) {
+        header = tree->header();
+    }
+    Q_ASSERT(header);
+    auto* fit = new TableColumns(view, header, std::move(columns));
+    fit->refit();
+    return fit;
+}
+
+QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& figureWidths, int available)
+{
+    QList<int> widths(columns.size(), 0);
+    int least = 0;
+    int ideal = 0;
+    int stretching = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i];
+        switch (column.kind) {
+        case Kind::fixed:
+            widths[i] = column.minimum;
+            available -= column.minimum;
+            break;
+        case Kind::figure:
+            widths[i] = figureWidths.value(i);
+            available -= widths[i];
+            break;
+        case Kind::text:
+            least += column.minimum;
+            ideal += column.ideal;
+            stretching += column.stretches ? 1 : 0;
+            break;
+        }
+    }
+    // 0 at the least widths, 1 at the ideal ones.
+    const double part = ideal > least
+        ? std::clamp(static_cast<double>(available - least) / static_cast<double>(ideal - least), 0.0, 1.0)
+        : 1.0;
+    int used = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const Column& column = columns[i];
+        if (column.kind == Kind::text) {
+            widths[i] = column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
+            used += widths[i];
+        }
+    }
+    // What is left past the ideal widths (or lost to rounding) goes to the stretching columns,
+    // the first taking the odd pixels.
+    int spare = available - used;
+    if (spare > 0 && (stretching > 0 || part < 1.0)) {
+        const bool toAll = stretching == 0;
+        const int count = toAll ? static_cast<int>(std::count_if(
+                              columns.begin(), columns.end(), [](const Column& c) { return c.kind == Kind::text; }))
+                                : stretching;
+        int each = count > 0 ? spare / count : 0;
+        int odd = count > 0 ? spare % count : 0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const Column& column = columns[i];
+            if (column.kind == Kind::text && (toAll || column.stretches)) {
+                widths[i] += each + odd;
+                odd = 0;
+            }
+        }
+    }
+    return widths;
+}
+
+int TableColumns::figureWidth(int section) const
+{
+    int widest = m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
+    const QAbstractItemModel* model = m_view->model();
+    if (!model) {
+        return widest;
+    }
+    const QVariant named = model->headerData(section, Qt::Horizontal, widestTextsRole);
+    if (named.isValid()) {
+        const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+        const QFontMetrics metrics(m_view->font());
+        for (const QString& text : named.toStringList()) {
+            widest = std::max(widest, metrics.horizontalAdvance(text) + 2 * margin + 2 * figurePadding);
+        }
+        return widest;
+    }
+    // Every cell's own size, drawn by its delegate (all of them for a table under a thousand rows).
+    const int cells = m_view->sizeHintForColumn(section);
+    return std::max(widest, cells > 0 ? cells + 2 * figurePadding : 0);
+}
+
+void TableColumns::refit()
+{
+    m_refitPending = false;
+    if (m_fitting || !m_view->model()) {
+        return;
+    }
+    m_fitting = true;
+    const QList<Column> columns = m_columns();
+    QList<int> figures(columns.size(), 0);
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (columns[i].kind == Kind::figure) {
+            figures[i] = figureWidth(columns[i].section);
+        }
+    }
+    const QList<int> widths = share(columns, figures, m_view->viewport()->width());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int section = columns[i].section;
+        if (section >= m_header->count()) {
+            continue;
+        }
+        if (m_header->sectionResizeMode(section) != QHeaderView::Fixed) {
+            m_header->setSectionResizeMode(section, QHeaderView::Fixed);
+        }
+        if (m_header->sectionSize(section) != widths[i]) {
+            m_header->resizeSection(section, widths[i]);
+        }
+    }
+    m_fitting = false;
+}
+
+void TableColumns::scheduleRefit()
+{
+    if (m_refitPending) {
+        return;
+    }
+    m_refitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refitPending) {
+            refit();
+        }
+    });
+}
+
+bool TableColumns::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == m_view->viewport() && type == QEvent::Resize)
+        || (watched == m_view && (type == QEvent::FontChange || type == QEvent::StyleChange))) {
+        refit();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tobaru

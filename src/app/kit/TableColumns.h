@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+#include <algorithm>
+#include <functional>
+
+class QAbstractItemView;
+class QHeaderView;
+
+namespace tobaru
+{
+
+// How a table shares its width among its columns, one rule for every table that shows money.
+// Figure columns (amounts, dates, counts) are always as wide as their widest cell and their
+// header, so a figure is never cut. Text columns (payees, names, categories) share what is
+// left, each between its least and its ideal width, and those that stretch take any room
+// beyond; their texts elide. Fixed columns keep their width. When even the text columns'
+// least widths do not fit, the table scrolls sideways rather than cut a figure.
+class TableColumns : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { fixed, figure, text };
+    struct Column {
+        int section = 0;
+        Kind kind = Kind::text;
+        // Fixed: the width. Text: the least width.
+        int minimum = 0;
+        // Text: the width wanted when there is room.
+        int ideal = 0;
+        // Text: takes a share of the room beyond every column's ideal.
+        bool stretches = false;
+    };
+    static Column fixed(int section, int width) { return {section, Kind::fixed, width, width, false}; }
+    static Column figure(int section) { return {section, Kind::figure, 0, 0, false}; }
+    static Column text(int section, int minimum, int ideal, bool stretches = false)
+    {
+        return {section, Kind::text, minimum, std::max(minimum, ideal), stretches};
+    }
+
+    // A model too long to measure cell by cell answers headerData(section, Qt::Horizontal,
+    // widestTextsRole) for its figure columns: the texts (a QString or a QStringList) among
+    // which is the widest the column shows, drawn in the view's font.
+    static constexpr int widestTextsRole = Qt::UserRole + 0x7e00;
+    // Room on either side of a figure, beyond the style's own cell margins.
+    static constexpr int figurePadding = 6;
+
+    // Takes over the widths of the view's columns (a table's or a tree's); lives as the view's
+    // child and refits when the view is resized or the model changes. Sections not listed keep
+    // their widths.
+    static TableColumns* install(QAbstractItemView* view, QList<Column> columns);
+    // For a model whose columns come and go: the list is asked for again at each fit.
+    static TableColumns* install(QAbstractItemView* view, std::function<QList<Column>()> columns);
+
+    // The widths of `columns`, in their order, for `available` pixels; `figureWidths` gives
+    // the measured width of each figure column (by position, other entries unread).
+    static QList<int> share(const QList<Column>& columns, const QList<int>& figureWidths, int available);
+
+    QHeaderView* header() const { return m_header; }
+    // The columns as they stand now.
+    QList<Column> columns() const { return m_columns(); }
+    // The width a figure column needs now: its widest cell and its header.
+    int figureWidth(int section) const;
+    // Measures and sets the widths now.
+    void refit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TableColumns(QAbstractItemView* view, QHeaderView* header, std::function<QList<Column>()> columns);
+    void scheduleRefit();
+
+    QAbstractItemView* m_view;
+    QHeaderView* m_header;
+    std::function<QList<Column>()> m_columns;
+    bool m_refitPending = false;
+    bool m_fitting = false;
+};
+
+} // namespace tobaru

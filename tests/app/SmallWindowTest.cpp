@@ -1,0 +1,231 @@
+#include "Settle.h"
+#include "ShellFixture.h"
+
+#include "frame/AppState.h"
+#include "frame/Screen.h"
+#include "kit/Card.h"
+#include "kit/FittedLabel.h"
+#include "kit/TableColumns.h"
+#include "ops/SampleLibrary.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <optional>
+
+using namespace tobaru;
+
+namespace
+{
+
+using events::settle;
+
+const QString longName = QStringLiteral("Joint Savings & <b>Emergency</b> Fund ").repeated(6).left(200);
+const QString markup = QStringLiteral("&<b>x</b>");
+
+Decimal amount(const char* text)
+{
+    return *Decimal::parse(std::string_view(text));
+}
+
+// The sample library with the largest figures and the longest names a person could type: a
+// chequing account with a 200-character name whose register holds ±999,999,999,999.99, and a
+// reminder, a goal and a budget line of the same size.
+Library hostileSample(Instant now, QUuid& chequingID)
+{
+    Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    for (std::size_t i = 0; i < library.accounts.size(); ++i) {
+        if (library.accounts[i].type == AccountType::chequing && chequingID.isNull()) {
+            chequingID = library.accounts[i].id;
+            library.accounts.modify(i, [](Account& account) { account.name = longName; });
+        }
+    }
+    std::optional<QUuid> expense;
+    for (const Category& category : library.categories) {
+        if (category.kind == CategoryKind::expense && !category.parentID && !expense) {
+            expense = category.id;
+        }
+    }
+    Transaction deposit;
+    deposit.id = QUuid::createUuid();
+    deposit.accountID = chequingID;
+    deposit.date = now.addingSeconds(-40 * 86'400);
+    deposit.payee = markup;
+    deposit.amount = amount("999999999999.99");
+    deposit.memo = markup;
+    Transaction payment = deposit;
+    payment.id = QUuid::createUuid();
+    payment.date = now.addingSeconds(-20 * 86'400);
+    payment.payee = longName;
+    payment.amount = -deposit.amount;
+    payment.categoryID = expense;
+    library.transactions.append(deposit);
+    library.transactions.append(payment);
+    library.scheduled.modify(0, [&](ScheduledTransaction& reminder) {
+        reminder.payee = longName;
+        reminder.amount = payment.amount;
+    });
+    library.goals.modify(0, [](SavingsGoal& goal) {
+        goal.name = longName;
+        goal.target = amount("999999999999.99");
+        goal.saved = amount("999999999999.98");
+    });
+    library.budget.insert(*expense, amount("999999999999.99"));
+    return library;
+}
+
+// A label shows no more than its width: a figure is whole, in its compact form, or visibly cut.
+void expectLabelsFit(const QWidget& screen)
+{
+    for (const QLabel* label : screen.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&screen) || label->wordWrap() || label->text().isEmpty()
+            || label->textFormat() == Qt::RichText) {
+            continue;
+        }
+        const int needed = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(needed, label->contentsRect().width() + 1)
+            << label->metaObject()->className() << " " << label->objectName().toStdString() << " "
+            << label->text().left(60).toStdString();
+    }
+}
+
+// Cards lie inside the screen, side by side or one above the other, never over each other.
+void expectCardsFit(const QWidget& screen)
+{
+    const QList<Card*> cards = screen.findChildren<Card*>();
+    for (const Card* card : cards) {
+        if (!card->isVisibleTo(&screen)) {
+            continue;
+        }
+        const QRect inScreen(card->mapTo(&screen, QPoint(0, 0)), card->size());
+        EXPECT_GE(inScreen.left(), 0) << card->title().toStdString();
+        EXPECT_LE(inScreen.right(), screen.width()) << card->title().toStdString();
+        for (const Card* other : cards) {
+            if (other != card && other->parentWidget() == card->parentWidget() && other->isVisibleTo(&screen)) {
+                EXPECT_FALSE(card->geometry().intersects(other->geometry()))
+                    << card->title().toStdString() << " / " << other->title().toStdString();
+            }
+        }
+    }
+    for (const QScrollArea* page : screen.findChildren<QScrollArea*>()) {
+        if (page->isVisibleTo(&screen) && qobject_cast<const QAbstractItemView*>(page) == nullptr) {
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0) << page->objectName().toStdString();
+        }
+    }
+}
+
+// Every table keeps its figures whole; `allColumns` also asks that no column scrolls out of view.
+void expectTablesFit(const QWidget& screen, bool allColumns)
+{
+    for (const TableColumns* fit : screen.findChildren<TableColumns*>()) {
+        auto* view = qobject_cast<QAbstractItemView*>(fit->parent());
+        if (!view || !view->isVisibleTo(&screen)) {
+            continue;
+        }
+        const QHeaderView* header = fit->header();
+        for (const TableColumns::Column& column : fit->columns()) {
+            if (column.kind == TableColumns::Kind::figure) {
+                EXPECT_GE(header->sectionSize(column.section), fit->figureWidth(column.section))
+                    << view->objectName().toStdString() << " column " << column.section;
+            }
+        }
+        if (allColumns) {
+            EXPECT_LE(header->length(), view->viewport()->width()) << view->objectName().toStdString();
+        }
+    }
+}
+
+} // namespace
+
+class SmallWindowTest : public ShellFixture
+{
+protected:
+    MainWindow* startSmall()
+    {
+        writeOpenLibrary(hostileSample(now, chequingID));
+        TobaruApp& app = startApp();
+        EXPECT_TRUE(started);
+        app.showMainWindow();
+        state = app.appState();
+        // The hostile names reach the window as they were written.
+        const Account* chequing = app.store()->library().accounts.findById(chequingID);
+        EXPECT_EQ(chequing ? chequing->name : QString(), longName);
+        for (const Account& account : app.store()->library().accounts) {
+            if (account.type == AccountType::creditCard && !account.isClosed && otherID.isNull()) {
+                otherID = account.id;
+            }
+        }
+        MainWindow* window = app.mainWindow();
+        window->resize(window->minimumSize());
+        settle();
+        return window;
+    }
+
+    Screen* show(MainWindow* window, const SidebarItem& item)
+    {
+        state->setSelection(item);
+        settle();
+        return window->contentView()->detailView()->currentScreen();
+    }
+
+    QUuid chequingID;
+    // An account of the sample with everyday figures.
+    QUuid otherID;
+    AppState* state = nullptr;
+};
+
+TEST_F(SmallWindowTest, AtTheDeclaredMinimumEveryScreenFitsWithTheLargestFiguresAndNames)
+{
+    MainWindow* window = startSmall();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), QSize(980, 620));
+    ASSERT_FALSE(otherID.isNull());
+    using Kind = SidebarItem::Kind;
+    struct Case {
+        SidebarItem item;
+        // The screen's cards and labels fit, and its tables show every column.
+        bool fits;
+        // The sidebar keeps its place and width.
+        bool keepsSidebar = true;
+    };
+    const QList<Case> screens = {
+        {SidebarItem::account(otherID), true},
+        {SidebarItem::account(chequingID), false},
+        {SidebarItem::overview(Kind::budget), true},
+        {SidebarItem::overview(Kind::bills), true},
+        {SidebarItem::overview(Kind::goals), true},
+        {SidebarItem::overview(Kind::dashboard), false},
+        {SidebarItem::overview(Kind::reports), false},
+        {SidebarItem::overview(Kind::categories), false},
+        // Its summary cards and inspector still ask for more than this width: the sidebar gives way
+        // (and keeps that width after), so it comes last.
+        {SidebarItem::overview(Kind::investing), false, false},
+    };
+    QWidget* sidebar = window->contentView()->sidebar();
+    std::optional<QRect> sidebarPlace;
+    for (const Case& c : screens) {
+        Screen* screen = show(window, c.item);
+        ASSERT_NE(screen, nullptr);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        // Screens with toolbar items and screens without leave the sidebar where it was.
+        const QRect place(sidebar->mapTo(window, QPoint(0, 0)), sidebar->size());
+        if (c.keepsSidebar) {
+            EXPECT_EQ(place, sidebarPlace.value_or(place));
+            sidebarPlace = place;
+        }
+        // No screen asks the window for more than its declared minimum.
+        EXPECT_EQ(window->size(), QSize(980, 620));
+        // Every table keeps its figures whole, the hostile ones included.
+        expectTablesFit(*screen, c.fits);
+        if (c.fits) {
+            expectLabelsFit(*screen);
+            expectCardsFit(*screen);
+        }
+    }
+}
