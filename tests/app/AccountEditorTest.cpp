@@ -7,6 +7,7 @@
 #include "kit/AmountField.h"
 
 #include "kit/Alert.h"
+#include "support/TestDecimal.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 std::optional<Decimal> opt(const char* text)
 {

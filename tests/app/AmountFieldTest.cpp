@@ -1,4 +1,5 @@
 #include "kit/AmountField.h"
+#include "support/TestDecimal.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -13,11 +14,6 @@ using namespace tobaru;
 
 namespace
 {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 // Types as a user does, key by key, so the field sees real edits.
 void type(AmountField& field, const QString& text)

@@ -4,6 +4,7 @@
 #include "kit/Color.h"
 #include "kit/DonutChart.h"
 #include "kit/LineChart.h"
+#include "support/TestDecimal.h"
 
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -17,11 +18,6 @@ namespace
 {
 
 const Formatting english(QLocale(QLocale::English, QLocale::Canada));
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 Instant utc(int year, int month, int day)
 {

@@ -12,6 +12,7 @@
 #include "sidebar/NetWorthFooter.h"
 #include "sidebar/SidebarRowDelegate.h"
 #include "sidebar/SidebarView.h"
+#include "support/TestDecimal.h"
 
 #include <QListWidget>
 
@@ -19,11 +20,6 @@ using namespace tobaru;
 
 namespace
 {
-
-Decimal amount(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 const QString longName = QStringLiteral("Joint Savings & <b>Emergency</b> Fund ").repeated(6).left(200);
 
@@ -69,9 +65,9 @@ class FittedTextTest : public LibraryViewFixture
 
 TEST_F(FittedTextTest, NetWorthFooterFiguresFitGiveWayOrShowTheyAreCut)
 {
-    const Decimal netWorth = amount("-999999656089.22");
-    const Decimal assets = amount("343910.77");
-    const Decimal liabilities = amount("-999999999999.99");
+    const Decimal netWorth = dec("-999999656089.22");
+    const Decimal assets = dec("343910.77");
+    const Decimal liabilities = dec("-999999999999.99");
     const Formatting formatting;
     for (const int width : {340, 294, 220}) {
         SCOPED_TRACE(width);

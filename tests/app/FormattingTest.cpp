@@ -1,5 +1,6 @@
 #include "kit/Formatting.h"
 #include "money/Calendar.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ using namespace tobaru;
 
 namespace
 {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 Formatting in(const char* locale)
 {

@@ -4,6 +4,7 @@
 #include "model/Library.h"
 #include "planning/GoalDraft.h"
 #include "planning/GoalProgress.h"
+#include "support/TestCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -13,13 +14,7 @@ using namespace tobaru::test;
 namespace
 {
 
-const Calendar& toronto()
-{
-    static const Calendar calendar(QByteArrayLiteral("America/Toronto"));
-    return calendar;
-}
-
-Instant toronto(int y, int m, int d, int h = 12)
+Instant torontoTime(int y, int m, int d, int h = 12)
 {
     return *toronto().date(y, m, d, h);
 }
@@ -40,7 +35,7 @@ SavingsGoal goal(const char* target, const char* saved, std::optional<Instant> d
 
 TEST(GoalRulesTest, AdviceAndTheAmountThePopupOpensWith)
 {
-    const Instant now = toronto(2026, 3, 15);
+    const Instant now = torontoTime(2026, 3, 15);
     const Formatting english(QLocale(QLocale::English, QLocale::Canada));
     const struct {
         const char* name;
@@ -49,14 +44,14 @@ TEST(GoalRulesTest, AdviceAndTheAmountThePopupOpensWith)
         const char* contribution;
         QString text;
     } cases[] = {
-        {"reached, even with a date", goal("1000", "1000", toronto(2027, 3, 15)), GoalProgress::Advice::reached, "100",
-            ""},
+        {"reached, even with a date", goal("1000", "1000", torontoTime(2027, 3, 15)), GoalProgress::Advice::reached,
+            "100", ""},
         {"no date", goal("1000", "200"), GoalProgress::Advice::none, "100", ""},
-        {"twelve months ahead", goal("1200", "0", toronto(2027, 3, 15)), GoalProgress::Advice::saveMonthly, "100",
+        {"twelve months ahead", goal("1200", "0", torontoTime(2027, 3, 15)), GoalProgress::Advice::saveMonthly, "100",
             "Save $100.00 a month to stay on track."},
-        {"under two months ahead", goal("1000", "250", toronto(2026, 5, 1)), GoalProgress::Advice::saveMonthly, "750",
-            "Save $750.00 a month to stay on track."},
-        {"in the past", goal("1000", "400", toronto(2025, 1, 1)), GoalProgress::Advice::saveMonthly, "600",
+        {"under two months ahead", goal("1000", "250", torontoTime(2026, 5, 1)), GoalProgress::Advice::saveMonthly,
+            "750", "Save $750.00 a month to stay on track."},
+        {"in the past", goal("1000", "400", torontoTime(2025, 1, 1)), GoalProgress::Advice::saveMonthly, "600",
             "Save $600.00 a month to stay on track."},
     };
     for (const auto& c : cases) {
@@ -65,7 +60,7 @@ TEST(GoalRulesTest, AdviceAndTheAmountThePopupOpensWith)
         EXPECT_EQ(GoalProgress::defaultContribution(c.goal, now, toronto()), dec(c.contribution));
         EXPECT_EQ(GoalProgress::adviceText(c.goal, now, toronto(), u"CAD", english), c.text);
     }
-    EXPECT_EQ(GoalProgress::targetText(goal("1", "0", toronto(2027, 12, 1)), toronto(), english),
+    EXPECT_EQ(GoalProgress::targetText(goal("1", "0", torontoTime(2027, 12, 1)), toronto(), english),
         QStringLiteral("Target Dec 2027"));
     EXPECT_EQ(GoalProgress::targetText(goal("1", "0"), toronto(), english), QString());
 }
@@ -98,7 +93,7 @@ TEST(GoalRulesTest, AdjustingWorksOnTheGoalAsTheLibraryHoldsItNow)
 
 TEST(GoalRulesTest, DraftDefaultsLoadingAndSaving)
 {
-    const Instant now = toronto(2026, 3, 15, 9);
+    const Instant now = torontoTime(2026, 3, 15, 9);
     Library library(QStringLiteral("CAD"));
     const SavingsGoal stored = goal("5000", "120");
     library.goals.push_back(stored);
@@ -109,7 +104,7 @@ TEST(GoalRulesTest, DraftDefaultsLoadingAndSaving)
     EXPECT_EQ(fresh.goal.target, dec("1000"));
     EXPECT_EQ(fresh.goal.saved, dec("0"));
     EXPECT_TRUE(fresh.hasDate);
-    EXPECT_EQ(fresh.date, toronto(2027, 3, 15, 9));
+    EXPECT_EQ(fresh.date, torontoTime(2027, 3, 15, 9));
     EXPECT_FALSE(fresh.canSave());
 
     const struct {
@@ -133,7 +128,7 @@ TEST(GoalRulesTest, DraftDefaultsLoadingAndSaving)
     edit.apply(library);
     ASSERT_EQ(library.goals.size(), 1u);
     EXPECT_EQ(library.goals[0].saved, dec("-20"));
-    EXPECT_EQ(library.goals[0].targetDate, toronto(2027, 3, 15, 9));
+    EXPECT_EQ(library.goals[0].targetDate, torontoTime(2027, 3, 15, 9));
     edit.remove(library);
     EXPECT_TRUE(library.goals.empty());
 

@@ -12,6 +12,7 @@
 #include "sidebar/SidebarContent.h"
 #include "sidebar/SidebarRowDelegate.h"
 #include "sidebar/SidebarView.h"
+#include "support/TestDecimal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,11 +28,6 @@ using namespace tobaru;
 
 namespace
 {
-
-Decimal amount(const char* text)
-{
-    return *Decimal::parse(std::string_view(text));
-}
 
 ScheduledTransaction reminder(const QUuid& accountID, Instant next)
 {
@@ -286,9 +282,9 @@ TEST(SidebarContentTest, CreditUseIsTheDebtsShareOfTheLimitCutTowardZero)
         Account a;
         a.type = c.type;
         if (c.limit) {
-            a.creditLimit = amount(*c.limit);
+            a.creditLimit = dec(*c.limit);
         }
-        EXPECT_EQ(SidebarContent::creditUsePercent(a, amount(c.balance)), c.percent)
+        EXPECT_EQ(SidebarContent::creditUsePercent(a, dec(c.balance)), c.percent)
             << c.balance << " of " << c.limit.value_or("none");
     }
     EXPECT_EQ(SidebarContent::creditUseText(45), "45% of limit used");

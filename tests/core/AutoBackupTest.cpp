@@ -1,5 +1,6 @@
 #include "store/AutoBackup.h"
 #include "store/AutoBackupPolicy.h"
+#include "support/TestCalendar.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,7 @@ using namespace tobaru;
 namespace
 {
 
-const Calendar& toronto()
-{
-    static const Calendar calendar(QByteArrayLiteral("America/Toronto"));
-    return calendar;
-}
-
-Instant at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+Instant instantAt(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
     return *toronto().date(y, mo, d, h, mi, s);
 }
@@ -59,10 +54,10 @@ TEST(AutoBackupTest, PolicyClampsIntervalAndKeep)
 
 TEST(AutoBackupTest, FileNameIsTheLocalWallTime)
 {
-    EXPECT_EQ(AutoBackup::fileName(at(2026, 3, 5, 14, 7, 9), toronto()),
+    EXPECT_EQ(AutoBackup::fileName(instantAt(2026, 3, 5, 14, 7, 9), toronto()),
         QStringLiteral("Tobaru Backup 2026-03-05 14-07-09.tobaru"));
     EXPECT_EQ(AutoBackup::stampOfFileName(QStringLiteral("Tobaru Backup 2026-03-05 14-07-09.tobaru"), toronto()),
-        at(2026, 3, 5, 14, 7, 9));
+        instantAt(2026, 3, 5, 14, 7, 9));
     for (const char* bad : {"Tobaru Backup 2026-03-05 24-07-09.tobaru", "Tobaru Backup copy.tobaru",
              "Tobaru Backup 2026-03-05 14-07-09.tobaru.tmp", "tobaru Backup 2026-03-05 14-07-09.tobaru"}) {
         EXPECT_FALSE(AutoBackup::stampOfFileName(QString::fromUtf8(bad), toronto())) << bad;
@@ -78,23 +73,26 @@ TEST(AutoBackupTest, DueTest)
         Instant now;
         bool due;
     };
-    const Instant now = at(2026, 6, 10, 12);
+    const Instant now = instantAt(2026, 6, 10, 12);
     const Case cases[] = {
         {"never backed up", std::nullopt, 1, now, true},
         {"last in the future", now.addingSeconds(1), 1, now, true},
-        {"exactly a day", at(2026, 6, 9, 12), 1, now, true},
-        {"a second short of a day", at(2026, 6, 9, 12, 0, 1), 1, now, false},
-        {"interval 0 acts as 1", at(2026, 6, 9, 12), 0, now, true},
-        {"interval -3 acts as 1", at(2026, 6, 9, 12, 0, 1), -3, now, false},
-        {"a week not yet", at(2026, 6, 4, 12), 7, now, false},
-        {"a week", at(2026, 6, 3, 12), 7, now, true},
+        {"exactly a day", instantAt(2026, 6, 9, 12), 1, now, true},
+        {"a second short of a day", instantAt(2026, 6, 9, 12, 0, 1), 1, now, false},
+        {"interval 0 acts as 1", instantAt(2026, 6, 9, 12), 0, now, true},
+        {"interval -3 acts as 1", instantAt(2026, 6, 9, 12, 0, 1), -3, now, false},
+        {"a week not yet", instantAt(2026, 6, 4, 12), 7, now, false},
+        {"a week", instantAt(2026, 6, 3, 12), 7, now, true},
         // Across the spring change a day is 23 hours: due after 23, not 24.
-        {"spring day is 23 hours", at(2026, 3, 7, 12), 1, at(2026, 3, 7, 12).addingSeconds(23 * 3600), true},
-        {"spring, an hour short", at(2026, 3, 7, 12), 1, at(2026, 3, 7, 12).addingSeconds(22 * 3600), false},
-        // Across the autumn change a day is 25 hours.
-        {"autumn day is 25 hours", at(2026, 10, 31, 12), 1, at(2026, 10, 31, 12).addingSeconds(25 * 3600), true},
-        {"autumn, 24 hours is not enough", at(2026, 10, 31, 12), 1, at(2026, 10, 31, 12).addingSeconds(24 * 3600),
+        {"spring day is 23 hours", instantAt(2026, 3, 7, 12), 1, instantAt(2026, 3, 7, 12).addingSeconds(23 * 3600),
+            true},
+        {"spring, an hour short", instantAt(2026, 3, 7, 12), 1, instantAt(2026, 3, 7, 12).addingSeconds(22 * 3600),
             false},
+        // Across the autumn change a day is 25 hours.
+        {"autumn day is 25 hours", instantAt(2026, 10, 31, 12), 1, instantAt(2026, 10, 31, 12).addingSeconds(25 * 3600),
+            true},
+        {"autumn, 24 hours is not enough", instantAt(2026, 10, 31, 12), 1,
+            instantAt(2026, 10, 31, 12).addingSeconds(24 * 3600), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AutoBackup::isDue(c.last, c.interval, c.now, toronto()), c.due) << c.what;

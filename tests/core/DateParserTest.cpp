@@ -1,4 +1,5 @@
 #include "io/DateParser.h"
+#include "support/TestCalendar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,6 @@ using namespace tobaru;
 
 namespace
 {
-
-const Calendar& toronto()
-{
-    static const Calendar calendar(QByteArrayLiteral("America/Toronto"));
-    return calendar;
-}
 
 // "Today" is 13 December 2026, so two-digit years run from 1976 to 2075.
 DateParser parser()

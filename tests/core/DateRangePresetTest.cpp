@@ -10,7 +10,7 @@ using namespace tobaru;
 namespace
 {
 
-std::string iso(Instant t)
+std::string isoText(Instant t)
 {
     return t.toIso8601().toStdString();
 }
@@ -72,8 +72,8 @@ TEST(DateRangePresetTest, IntervalsRelativeToNow)
         const auto at = [&](Wall w) { return *calendar.date(w.year, w.month, w.day, w.hour, w.minute, w.second); };
         for (const auto& c : cases) {
             const DateInterval result = interval(c.preset, at(c.now), calendar);
-            EXPECT_EQ(iso(result.start), iso(at(c.start))) << zone << " " << rawValue(c.preset).toStdString();
-            EXPECT_EQ(iso(result.end), iso(at(c.end))) << zone << " " << rawValue(c.preset).toStdString();
+            EXPECT_EQ(isoText(result.start), isoText(at(c.start))) << zone << " " << rawValue(c.preset).toStdString();
+            EXPECT_EQ(isoText(result.end), isoText(at(c.end))) << zone << " " << rawValue(c.preset).toStdString();
         }
         const DateInterval all = interval(allTime, at({2026, 3, 15, 10}), calendar);
         EXPECT_EQ(all, (DateInterval {Instant::distantPast(), Instant::distantFuture()}));
@@ -97,7 +97,7 @@ TEST(DateRangePresetTest, MonthAfterAMidnightGap)
     };
     for (const auto& c : cases) {
         const DateInterval result = interval(c.preset, now, calendar);
-        EXPECT_EQ(iso(result.start), c.start) << rawValue(c.preset).toStdString();
-        EXPECT_EQ(iso(result.end), c.end) << rawValue(c.preset).toStdString();
+        EXPECT_EQ(isoText(result.start), c.start) << rawValue(c.preset).toStdString();
+        EXPECT_EQ(isoText(result.end), c.end) << rawValue(c.preset).toStdString();
     }
 }

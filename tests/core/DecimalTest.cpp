@@ -1,4 +1,5 @@
 #include "money/Decimal.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,6 @@ using namespace tobaru;
 
 namespace
 {
-
-Decimal dec(std::string_view text)
-{
-    const auto value = Decimal::parse(text);
-    if (!value) {
-        ADD_FAILURE() << "does not parse: " << text;
-        return {};
-    }
-    return *value;
-}
 
 std::string nines(int count)
 {

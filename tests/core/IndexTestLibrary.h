@@ -4,6 +4,7 @@
 #include "model/Library.h"
 #include "money/Calendar.h"
 #include "money/Decimal.h"
+#include "support/TestDecimal.h"
 
 #include <QLocale>
 #include <QString>
@@ -29,15 +30,6 @@ inline void PrintTo(Instant value, std::ostream* os)
 
 namespace tobaru::test
 {
-
-inline Decimal dec(std::string_view text)
-{
-    const std::optional<Decimal> value = Decimal::parse(text);
-    if (!value) {
-        throw std::invalid_argument("not a decimal");
-    }
-    return *value;
-}
 
 // A wall time in UTC.
 inline Instant utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)

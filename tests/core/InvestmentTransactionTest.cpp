@@ -1,18 +1,9 @@
 #include "model/InvestmentTransaction.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
 using namespace tobaru;
-
-namespace
-{
-
-Decimal d(const char* text)
-{
-    return *Decimal::parse(text);
-}
-
-} // namespace
 
 TEST(InvestmentTransactionTest, TheActionDecidesSharesCashAndGrossValue)
 {
@@ -41,13 +32,13 @@ TEST(InvestmentTransactionTest, TheActionDecidesSharesCashAndGrossValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.action).toStdString() + " " + c.shares + " x " + c.price);
         const InvestmentTransaction entry {.action = c.action,
-            .shares = d(c.shares),
-            .price = d(c.price),
-            .commission = d(c.commission),
-            .amount = d(c.amount)};
-        EXPECT_EQ(entry.cashEffect(), d(c.cashEffect));
-        EXPECT_EQ(entry.shareDelta(), d(c.shareDelta));
-        EXPECT_EQ(entry.grossValue(), d(c.grossValue));
+            .shares = dec(c.shares),
+            .price = dec(c.price),
+            .commission = dec(c.commission),
+            .amount = dec(c.amount)};
+        EXPECT_EQ(entry.cashEffect(), dec(c.cashEffect));
+        EXPECT_EQ(entry.shareDelta(), dec(c.shareDelta));
+        EXPECT_EQ(entry.grossValue(), dec(c.grossValue));
     }
 }
 

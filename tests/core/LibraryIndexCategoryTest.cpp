@@ -11,7 +11,7 @@ using namespace tobaru::test;
 namespace
 {
 
-const DateInterval allDates {Instant::distantPast(), Instant::distantFuture()};
+const DateInterval wholeRange {Instant::distantPast(), Instant::distantFuture()};
 
 // "name total" per entry, in order.
 std::vector<std::string> listed(const QList<CategoryTotal>& totals)
@@ -173,15 +173,15 @@ TEST(LibraryIndexCategoryTest, TotalsRollUpDropZeroSumsAndKeepRefunds)
     spend(lib.rent, "-0.001");
     const LibraryIndex index = lib.index();
 
-    EXPECT_EQ(listed(index.spendingByCategory(allDates, false)),
+    EXPECT_EQ(listed(index.spendingByCategory(wholeRange, false)),
         (std::vector<std::string> {"Food: Groceries 40", "Uncategorized 30", "Food: Restaurants 25.5", "Food 10",
             "Uncategorized 7", "Rent 0", "Electronics -20"}));
-    EXPECT_EQ(listed(index.spendingByCategory(allDates, true)),
+    EXPECT_EQ(listed(index.spendingByCategory(wholeRange, true)),
         (std::vector<std::string> {"Food 75.5", "Uncategorized 30", "Uncategorized 7", "Rent 0", "Electronics -20"}));
-    EXPECT_EQ(listed(index.incomeByCategory(allDates, true)),
+    EXPECT_EQ(listed(index.incomeByCategory(wholeRange, true)),
         (std::vector<std::string> {"Salary 3000", "Uncategorized 30", "Uncategorized 9"}));
 
-    const QList<CategoryTotal> rolled = index.spendingByCategory(allDates, true);
+    const QList<CategoryTotal> rolled = index.spendingByCategory(wholeRange, true);
     EXPECT_EQ(rolled[0].categoryID, lib.food);
     EXPECT_EQ(rolled[1].id(), "uncategorized");
     EXPECT_EQ(rolled[2].categoryID, unknown);
@@ -198,12 +198,12 @@ TEST(LibraryIndexCategoryTest, EqualTotalsComeInIdOrder)
     lib.add(lib.chequing, utc(2024, 4, 2), "-10", "c", lib.salary);
     lib.add(lib.chequing, utc(2024, 4, 2), "-10", "c");
     const LibraryIndex index = lib.index();
-    const QList<CategoryTotal> totals = index.spendingByCategory(allDates, false);
+    const QList<CategoryTotal> totals = index.spendingByCategory(wholeRange, false);
     ASSERT_EQ(totals.size(), 3);
     EXPECT_EQ(totals[0].categoryID, lib.food);
     EXPECT_EQ(totals[1].categoryID, lib.rent);
     EXPECT_EQ(totals[2].categoryID, std::nullopt);
-    EXPECT_EQ(listed(index.spendingByPayee(allDates)), (std::vector<std::string> {"a 10", "b 10", "c 10"}));
+    EXPECT_EQ(listed(index.spendingByPayee(wholeRange)), (std::vector<std::string> {"a 10", "b 10", "c 10"}));
 }
 
 TEST(LibraryIndexCategoryTest, PayeeTotalsAsWritten)
@@ -226,7 +226,7 @@ TEST(LibraryIndexCategoryTest, PayeeTotalsAsWritten)
     spend("Refunder", "25");
     const LibraryIndex index = lib.index();
 
-    EXPECT_EQ(listed(index.spendingByPayee(allDates)),
+    EXPECT_EQ(listed(index.spendingByPayee(wholeRange)),
         (std::vector<std::string> {"Grocer 12.35", "(No Payee) 7", "Cafe 4", "cafe 3", "Cafe  2", "    1"}));
 }
 

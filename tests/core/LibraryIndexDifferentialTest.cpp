@@ -15,7 +15,7 @@ using namespace tobaru::test;
 namespace
 {
 
-const DateInterval allDates {Instant::distantPast(), Instant::distantFuture()};
+const DateInterval everyDate {Instant::distantPast(), Instant::distantFuture()};
 
 // A generated library, small enough for a test yet with every kind of entry; its `end` lies
 // a little after now, so some entries are future-dated.
@@ -118,18 +118,18 @@ TEST(LibraryIndexDifferentialTest, QueriesEqualTheirPlainDefinitions)
 {
     const LibraryIndex index = indexOf(generated());
     const Calendar calendar = Calendar::utc();
-    const QList<CategoryLine> lines = index.categoryLines(allDates);
+    const QList<CategoryLine> lines = index.categoryLines(everyDate);
 
     // Cash flow: each line in its calendar month.
     std::map<Instant, std::pair<Decimal, Decimal>> months;
-    const DateInterval period = index.clamp(allDates);
+    const DateInterval period = index.clamp(everyDate);
     for (const CategoryLine& line : lines) {
         if (period.contains(line.date)) {
             auto& [income, spending] = months[calendar.startOfMonth(line.date)];
             (index.isIncomeLine(line) ? income : spending) += line.amount;
         }
     }
-    const QList<MonthlyCashFlow> flows = index.cashFlow(allDates, calendar);
+    const QList<MonthlyCashFlow> flows = index.cashFlow(everyDate, calendar);
     ASSERT_FALSE(flows.isEmpty());
     ASSERT_LE(flows.size(), Calendar::maxMonths);
     for (const MonthlyCashFlow& flow : flows) {
@@ -147,7 +147,7 @@ TEST(LibraryIndexDifferentialTest, QueriesEqualTheirPlainDefinitions)
             spending[key] -= line.amount;
         }
     }
-    const QList<CategoryTotal> totals = index.spendingByCategory(allDates, true);
+    const QList<CategoryTotal> totals = index.spendingByCategory(everyDate, true);
     ASSERT_FALSE(totals.isEmpty());
     for (const CategoryTotal& total : totals) {
         const QString key = total.categoryID ? total.categoryID->toString() : QString();
@@ -217,9 +217,9 @@ TEST(LibraryIndexDifferentialTest, LibraryOrderChangesNoFigure)
         EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(),
             [](const Transaction* x, const Transaction* y) { return registerBefore(*x, *y); }));
     }
-    EXPECT_EQ(ordered.cashFlow(allDates, Calendar::utc()), mixed.cashFlow(allDates, Calendar::utc()));
-    EXPECT_EQ(ordered.spendingByCategory(allDates, false), mixed.spendingByCategory(allDates, false));
-    EXPECT_EQ(ordered.spendingByPayee(allDates), mixed.spendingByPayee(allDates));
+    EXPECT_EQ(ordered.cashFlow(everyDate, Calendar::utc()), mixed.cashFlow(everyDate, Calendar::utc()));
+    EXPECT_EQ(ordered.spendingByCategory(everyDate, false), mixed.spendingByCategory(everyDate, false));
+    EXPECT_EQ(ordered.spendingByPayee(everyDate), mixed.spendingByPayee(everyDate));
     EXPECT_EQ(ordered.payees(), mixed.payees());
     EXPECT_EQ(ordered.tags(), mixed.tags());
     EXPECT_EQ(ordered.netWorthSeries(12, Calendar::utc()), mixed.netWorthSeries(12, Calendar::utc()));

@@ -1,6 +1,7 @@
 #include "model/LibraryJson.h"
 #include "model/UuidTextOrder.h"
 #include "support/LibraryGenerator.h"
+#include "support/TestDecimal.h"
 
 #include <QFile>
 
@@ -31,11 +32,6 @@ QByteArray mutated(const char* from, const char* to)
     const qsizetype at = document.indexOf(from);
     EXPECT_GE(at, 0) << "not in the fixture: " << from;
     return at < 0 ? document : document.replace(at, qsizetype(std::strlen(from)), to);
-}
-
-Decimal d(const char* text)
-{
-    return *Decimal::parse(text);
 }
 
 QUuid uuid(const char* text)
@@ -99,15 +95,15 @@ TEST(LibraryJsonTest, AllEntitiesDocumentReadsAndWritesBackByteIdentical)
     const Account& card = library.accounts[0];
     EXPECT_EQ(card.name, QStringLiteral("Visa / Card"));
     EXPECT_EQ(card.type, AccountType::creditCard);
-    EXPECT_EQ(card.creditLimit, d("5000"));
-    EXPECT_EQ(card.interestRate, d("19.99"));
-    EXPECT_EQ(card.lowBalanceAlert, d("-100.5"));
-    EXPECT_EQ(card.openingBalance, d("-642.18"));
+    EXPECT_EQ(card.creditLimit, dec("5000"));
+    EXPECT_EQ(card.interestRate, dec("19.99"));
+    EXPECT_EQ(card.lowBalanceAlert, dec("-100.5"));
+    EXPECT_EQ(card.openingBalance, dec("-642.18"));
     EXPECT_EQ(card.openingDate, Instant::fromSeconds(1577854800));
     EXPECT_FALSE(
         library.accounts[1].creditLimit || library.accounts[1].interestRate || library.accounts[1].lowBalanceAlert);
     EXPECT_EQ(library.accounts[1].openingDate, Instant::distantPast());
-    EXPECT_EQ(library.accounts[2].openingBalance, d("12345678901234567890.12"));
+    EXPECT_EQ(library.accounts[2].openingBalance, dec("12345678901234567890.12"));
 
     const Transaction& first = library.transactions[0];
     EXPECT_EQ(first.payee, QString::fromUtf8(emojiPayee));
@@ -123,15 +119,15 @@ TEST(LibraryJsonTest, AllEntitiesDocumentReadsAndWritesBackByteIdentical)
     EXPECT_EQ(library.transactions[4].date, Instant::fromSeconds(-1));
 
     EXPECT_EQ(library.budget.size(), 2);
-    EXPECT_EQ(library.budget.value(uuid("0000000D-0000-4000-8000-000000019223")), d("0.000001"));
+    EXPECT_EQ(library.budget.value(uuid("0000000D-0000-4000-8000-000000019223")), dec("0.000001"));
     EXPECT_EQ(library.securities[0].priceHistory.size(), 2);
-    EXPECT_EQ(library.securities[0].priceHistory[0].price, d("31.4159"));
+    EXPECT_EQ(library.securities[0].priceHistory[0].price, dec("31.4159"));
     EXPECT_FALSE(library.investmentTransactions[1].securityID);
     EXPECT_TRUE(
         library.scheduled[0].endDate && library.scheduled[0].transferAccountID && library.scheduled[0].categoryID);
     EXPECT_FALSE(library.scheduled[1].endDate || library.scheduled[1].transferAccountID);
     EXPECT_EQ(library.scheduled[1].frequency, Frequency::biweekly);
-    EXPECT_EQ(library.goals[1].target, d("99999999999999999999999999999999999999"));
+    EXPECT_EQ(library.goals[1].target, dec("99999999999999999999999999999999999999"));
     EXPECT_FALSE(library.goals[1].targetDate);
 }
 
@@ -140,10 +136,10 @@ TEST(LibraryJsonTest, WrittenFormOfOptionalsUuidsBudgetAndDates)
     Library library(QStringLiteral("EUR"));
     const QUuid a = uuid("{aaaaaaaa-0000-4000-8000-000000000001}");
     const QUuid b = uuid("{0bbbbbbb-0000-4000-8000-000000000002}");
-    library.budget.insert(a, d("10.5"));
-    library.budget.insert(b, d("-3"));
+    library.budget.insert(a, dec("10.5"));
+    library.budget.insert(b, dec("-3"));
     library.transactions.push_back(Transaction {
-        .id = a, .accountID = b, .date = Instant::fromMicroseconds(1'700'000'000'999'999), .amount = d("-1.50")});
+        .id = a, .accountID = b, .date = Instant::fromMicroseconds(1'700'000'000'999'999), .amount = dec("-1.50")});
     library.goals.push_back(SavingsGoal {.id = b, .targetDate = Instant::fromMicroseconds(-500'000)});
     const QByteArray json = LibraryJson::encode(library);
     EXPECT_EQ(json,
@@ -189,25 +185,25 @@ TEST(LibraryJsonTest, AcceptedVariantsOfTheDocument)
             R"(["0000000C-0000-4000-8000-000000017334",7,"0000000C-0000-4000-8000-000000017334",250,)",
             [&](const Library& l) {
                 EXPECT_EQ(l.budget.size(), 2);
-                EXPECT_EQ(l.budget.value(uuid(food)), d("250"));
+                EXPECT_EQ(l.budget.value(uuid(food)), dec("250"));
             }},
         {"whitespace between tokens", R"({"accounts":[{)", " {\n \"accounts\" :\t[ {\r\n",
             [](const Library& l) { EXPECT_EQ(l.accounts.size(), 3u); }},
         {"an escaped key", R"("currencyCode":"CAD")", R"("currency\u0043ode":"C\u0041D")",
             [](const Library& l) { EXPECT_EQ(l.currencyCode, QStringLiteral("CAD")); }},
         {"an exponent form number", R"("saved":200)", R"("saved":2.0E2)",
-            [](const Library& l) { EXPECT_EQ(l.goals[0].saved, d("200")); }},
+            [](const Library& l) { EXPECT_EQ(l.goals[0].saved, dec("200")); }},
         {"version 0 is kept", R"("version":1)", R"("version":0)", [](const Library& l) { EXPECT_EQ(l.version, 0); }},
         {"a negative version is kept", R"("version":1)", R"("version":-3)",
             [](const Library& l) { EXPECT_EQ(l.version, -3); }},
         {"a 38-digit amount with trailing zeros beyond", R"("saved":200)",
             R"("saved":1234567890.1234567890123456789012345678000000)",
-            [](const Library& l) { EXPECT_EQ(l.goals[0].saved, d("1234567890.1234567890123456789012345678")); }},
+            [](const Library& l) { EXPECT_EQ(l.goals[0].saved, dec("1234567890.1234567890123456789012345678")); }},
         {"the largest and smallest amounts a ledger may hold", R"("saved":200,"symbolName":"airplane","target":1200)",
             R"("saved":-9.9999999999999999999999999999999999999e999,"symbolName":"airplane","target":1e-1000)",
             [](const Library& l) {
-                EXPECT_EQ(l.goals[0].saved, d("-9.9999999999999999999999999999999999999e999"));
-                EXPECT_EQ(l.goals[0].target, d("1e-1000"));
+                EXPECT_EQ(l.goals[0].saved, dec("-9.9999999999999999999999999999999999999e999"));
+                EXPECT_EQ(l.goals[0].target, dec("1e-1000"));
             }},
     };
     for (const Case& c : cases) {

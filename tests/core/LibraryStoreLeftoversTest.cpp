@@ -62,7 +62,7 @@ QStringList hiddenNames(const QString& folder)
     return names;
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -94,7 +94,7 @@ TEST_F(LibraryStoreLeftovers, AKilledSaveOrBackupLeavesNothingPastTheNextStart)
         QDir(dataFolder()).removeRecursively();
         writeDataFile(library);
         ASSERT_TRUE(QDir().mkpath(backups));
-        writeFile(outside, "not ours");
+        writeBytes(outside, "not ours");
 
         // Near misses of the temporary names, and things that are not regular files: all stay.
         const QStringList bystanders = {
@@ -107,13 +107,13 @@ TEST_F(LibraryStoreLeftovers, AKilledSaveOrBackupLeavesNothingPastTheNextStart)
             backups + "/.Tobaru Backup 2026-01-01 00-00-00.tobaru",
         };
         for (const QString& path : bystanders) {
-            writeFile(path, path.toUtf8());
+            writeBytes(path, path.toUtf8());
         }
         ASSERT_TRUE(QFile::link(outside, dataFolder() + "/.Library.quorvane.LINK01"));
         ASSERT_TRUE(QDir().mkpath(dataFolder() + "/.Library.quorvane.DIR001"));
 
-        EXPECT_EXIT(DyingWriter(unnamed).writeOwnerOnly(dataPath(), library), testing::ExitedWithCode(0), "");
-        EXPECT_EXIT(DyingWriter(unnamed).writeOwnerOnly(backup, library), testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(DyingWriter(unnamed).writeOwnerOnly(dataPath(), library), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(DyingWriter(unnamed).writeOwnerOnly(backup, library), ::testing::ExitedWithCode(0), "");
         const bool leavesNamedFiles = !unnamed || !supportsUnnamedFiles(dataFolder());
         EXPECT_EQ(hiddenNames(dataFolder()).size(), 6 + (leavesNamedFiles ? 1 : 0));
         EXPECT_EQ(hiddenNames(backups).size(), 2 + (leavesNamedFiles ? 1 : 0));
@@ -142,7 +142,7 @@ TEST_F(LibraryStoreLeftovers, ABackupRunClearsWhatAKilledOneLeftInItsFolder)
     const QString folder = home.filePath(QStringLiteral("Chosen Backups"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString earlier = QDir(folder).filePath(QStringLiteral("Tobaru Backup 2026-02-01 12-00-00.tobaru"));
-    EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(earlier, s.backupData(false)), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(earlier, s.backupData(false)), ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(hiddenNames(folder).size(), 1);
 
     const QString written = s.writeBackup(folder, false, pinnedNow);

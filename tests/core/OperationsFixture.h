@@ -4,6 +4,7 @@
 #include "money/Calendar.h"
 #include "money/Decimal.h"
 #include "money/Instant.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@
 namespace tobaru::testing
 {
 
-inline Decimal dec(std::string_view text)
-{
-    return Decimal::parse(text).value();
-}
+using test::dec;
 
 // A small library for the edit operations: three open accounts A, B and C, one expense
 // category, and a UTC calendar.

@@ -1,6 +1,7 @@
 #include "QuickenPackageFixture.h"
 
 #include "io/QuickenTypeMapping.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@ using namespace tobaru::testing;
 
 namespace
 {
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(text);
-}
 
 QuickenImport readStore(const QByteArray& rows)
 {

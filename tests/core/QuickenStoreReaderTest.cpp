@@ -10,7 +10,7 @@ using namespace tobaru::testing;
 namespace
 {
 
-QuickenImport readStore(const QByteArray& rows, const char* schema = "store.sql")
+QuickenImport readStoreRows(const QByteArray& rows, const char* schema = "store.sql")
 {
     QuickenPackage package;
     package.addStore("data", rows, {}, schema);
@@ -38,7 +38,7 @@ QByteArray transaction(int pk, int account, const QString& date, const char* amo
 
 TEST(QuickenStoreReaderTest, AccountsComeWithNamesFlagsLimitsAndOpeningDates)
 {
-    const QuickenImport result = readStore(
+    const QuickenImport result = readStoreRows(
         "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZTYPENAME, ZCLOSED, ZACTIVE, ZCREDITLIMIT, ZINTERESTRATE, ZNOTES) "
         "VALUES\n"
         " (3, 1, '  Visa  ', 'CREDITCARD', NULL, 0, '5000', '19.99', 'card'),\n"
@@ -89,7 +89,7 @@ TEST(QuickenStoreReaderTest, TypeTextComesFromTheTypeTableWithItsParentOrFromThe
     const QByteArray accounts = "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZTYPENAME) VALUES "
                                 "(1, 1, 'Joint', 'CHECKING'), (2, 1, 'House fund', NULL);";
     // Without a type table the ZTYPENAME column is read; without either, the name alone decides.
-    QuickenImport byColumn = readStore(accounts);
+    QuickenImport byColumn = readStoreRows(accounts);
     EXPECT_EQ(byColumn.accounts[0].type, AccountType::chequing);
     EXPECT_EQ(byColumn.accounts[1].type, AccountType::asset);
 
@@ -99,22 +99,22 @@ TEST(QuickenStoreReaderTest, TypeTextComesFromTheTypeTableWithItsParentOrFromThe
                                  "(3, 'Retirement', NULL);"
                                  "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZTYPENAME, ZTYPE) VALUES "
                                  "(1, 1, 'Joint', 'CHECKING', 1), (2, 1, 'Plan', NULL, 2), (3, 1, 'Wallet', NULL, 9);";
-    QuickenImport joined = readStore(typeTable);
+    QuickenImport joined = readStoreRows(typeTable);
     EXPECT_EQ(joined.accounts[0].type, AccountType::creditCard); // "Visa " + ""
     EXPECT_EQ(joined.accounts[1].type, AccountType::retirement); // "Personal Retirement"
     EXPECT_EQ(joined.accounts[2].type, AccountType::cash); // no type row: " wallet"
 
     const QuickenImport noColumns
-        = readStore("INSERT INTO ZACCOUNT (Z_PK, ZNAME) VALUES (1, 'Car Loan');", "minimal.sql");
+        = readStoreRows("INSERT INTO ZACCOUNT (Z_PK, ZNAME) VALUES (1, 'Car Loan');", "minimal.sql");
     ASSERT_EQ(noColumns.accounts.size(), 1);
     EXPECT_EQ(noColumns.accounts[0].type, AccountType::loan);
 }
 
 TEST(QuickenStoreReaderTest, AccountsHoldingPositionsAreInvestmentAccounts)
 {
-    const QuickenImport result = readStore("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME) VALUES (1, 1, 'Joint'), "
-                                           "(2, 1, 'Pension plan'), (3, 1, 'Joint too');"
-                                           "INSERT INTO ZPOSITION VALUES (1, 1, 5), (2, 2, 5), (3, 3, NULL);");
+    const QuickenImport result = readStoreRows("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME) VALUES (1, 1, 'Joint'), "
+                                               "(2, 1, 'Pension plan'), (3, 1, 'Joint too');"
+                                               "INSERT INTO ZPOSITION VALUES (1, 1, 5), (2, 2, 5), (3, 3, NULL);");
     EXPECT_EQ(result.accounts[0].type, AccountType::brokerage);
     EXPECT_EQ(result.accounts[1].type, AccountType::retirement);
     EXPECT_EQ(result.accounts[2].type, AccountType::chequing); // its only position names no security
@@ -136,7 +136,7 @@ TEST(QuickenStoreReaderTest, TheCurrencyIsTheOneMostAccountsUse)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currencies);
         const QuickenImport result
-            = readStore(QByteArray("CREATE TABLE currencies (code); INSERT INTO currencies VALUES ") + c.currencies
+            = readStoreRows(QByteArray("CREATE TABLE currencies (code); INSERT INTO currencies VALUES ") + c.currencies
                 + ";INSERT INTO ZACCOUNT (Z_ENT, ZNAME, ZCURRENCY) SELECT 1, 'A', code FROM currencies;");
         EXPECT_EQ(result.currencyCode, c.code);
         EXPECT_EQ(result.summary.otherCurrencies, c.others);
@@ -145,7 +145,7 @@ TEST(QuickenStoreReaderTest, TheCurrencyIsTheOneMostAccountsUse)
 
 TEST(QuickenStoreReaderTest, RowsWithoutKeyAccountOrASaneDateAreCountedAsSkipped)
 {
-    const QuickenImport result = readStore("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME) VALUES (1, 1, 'A');"
+    const QuickenImport result = readStoreRows("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME) VALUES (1, 1, 'A');"
         + transaction(1, 1, storeDay("2024-01-01"))
         + transaction(2, 9, storeDay("2024-01-02")) // an account the store does not have
         + "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZAMOUNT) VALUES (3, 3, 1, '1');" // no date
@@ -168,13 +168,14 @@ TEST(QuickenStoreReaderTest, RowsWithoutKeyAccountOrASaneDateAreCountedAsSkipped
 
 TEST(QuickenStoreReaderTest, DatesComeFromEnteredElsePostedAndAccountsFromPlaceholders)
 {
-    const QuickenImport result = readStore("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME) VALUES (1, 1, 'A'), (2, 1, 'B');"
-                                           "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZPLACEHOLDERACCOUNT, "
-                                           "ZENTEREDDATE, ZPOSTEDDATE, ZAMOUNT) VALUES "
-                                           "(1, 3, NULL, 2, NULL, "
-        + storeDay("2024-02-02").toUtf8() + ", '5'), (2, 10, 1, 2, " + storeDay("2024-02-01").toUtf8() + ", "
-        + storeDay("2024-02-03").toUtf8()
-        + ", '6'), (3, 4, 1, NULL, 0, 0, '7'), (4, 5, NULL, NULL, 0, 0, '8'), (5, 2, 1, NULL, 0, 0, '9');");
+    const QuickenImport result
+        = readStoreRows("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME) VALUES (1, 1, 'A'), (2, 1, 'B');"
+                        "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZPLACEHOLDERACCOUNT, "
+                        "ZENTEREDDATE, ZPOSTEDDATE, ZAMOUNT) VALUES "
+                        "(1, 3, NULL, 2, NULL, "
+            + storeDay("2024-02-02").toUtf8() + ", '5'), (2, 10, 1, 2, " + storeDay("2024-02-01").toUtf8() + ", "
+            + storeDay("2024-02-03").toUtf8()
+            + ", '6'), (3, 4, 1, NULL, 0, 0, '7'), (4, 5, NULL, NULL, 0, 0, '8'), (5, 2, 1, NULL, 0, 0, '9');");
     // Rows of CashFlowTransaction and its sub-entities, not of the scheduled ones, the investment
     // ones or the base entity.
     ASSERT_EQ(result.transactions.size(), 2);
@@ -187,8 +188,8 @@ TEST(QuickenStoreReaderTest, DatesComeFromEnteredElsePostedAndAccountsFromPlaceh
 
 TEST(QuickenStoreReaderTest, AStoreWithoutItsOptionalTablesAndColumnsStillReads)
 {
-    const QuickenImport result = readStore("INSERT INTO ZACCOUNT VALUES (1, 'Only');"
-                                           "INSERT INTO ZTRANSACTION VALUES (1, 2, 1, '3.333');",
+    const QuickenImport result = readStoreRows("INSERT INTO ZACCOUNT VALUES (1, 'Only');"
+                                               "INSERT INTO ZTRANSACTION VALUES (1, 2, 1, '3.333');",
         "minimal.sql");
     ASSERT_EQ(result.accounts.size(), 1);
     // No date column at all: every row lacks its date.
@@ -202,16 +203,16 @@ TEST(QuickenStoreReaderTest, AStoreWithoutItsOptionalTablesAndColumnsStillReads)
 TEST(QuickenStoreReaderTest, LaterRowsWithTheSameKeyOrNameReplaceEarlierOnes)
 {
     const QuickenImport result
-        = readStore("CREATE TABLE Z_PRIMARYKEY2 AS SELECT * FROM Z_PRIMARYKEY; DROP TABLE Z_PRIMARYKEY;"
-                    "CREATE TABLE Z_PRIMARYKEY (Z_ENT INTEGER, Z_NAME VARCHAR, Z_SUPER INTEGER, Z_MAX INTEGER);"
-                    "INSERT INTO Z_PRIMARYKEY SELECT * FROM Z_PRIMARYKEY2;"
-                    // A later CashFlowTransaction entry moves the family to entity 11.
-                    "INSERT INTO Z_PRIMARYKEY VALUES (11, 'CashFlowTransaction', 0, 0), (NULL, 'Lost', 0, 0), "
-                    "(12, NULL, 0, 0);"
-                    "DROP TABLE ZACCOUNT; CREATE TABLE ZACCOUNT (Z_PK INTEGER, ZNAME VARCHAR);"
-                    "INSERT INTO ZACCOUNT VALUES (1, 'First'), (1, 'Second'), (NULL, 'Keyless');"
-                    "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZENTEREDDATE, ZAMOUNT) VALUES "
-                    "(1, 3, 1, 0, '1'), (2, 11, 1, 0, '2');");
+        = readStoreRows("CREATE TABLE Z_PRIMARYKEY2 AS SELECT * FROM Z_PRIMARYKEY; DROP TABLE Z_PRIMARYKEY;"
+                        "CREATE TABLE Z_PRIMARYKEY (Z_ENT INTEGER, Z_NAME VARCHAR, Z_SUPER INTEGER, Z_MAX INTEGER);"
+                        "INSERT INTO Z_PRIMARYKEY SELECT * FROM Z_PRIMARYKEY2;"
+                        // A later CashFlowTransaction entry moves the family to entity 11.
+                        "INSERT INTO Z_PRIMARYKEY VALUES (11, 'CashFlowTransaction', 0, 0), (NULL, 'Lost', 0, 0), "
+                        "(12, NULL, 0, 0);"
+                        "DROP TABLE ZACCOUNT; CREATE TABLE ZACCOUNT (Z_PK INTEGER, ZNAME VARCHAR);"
+                        "INSERT INTO ZACCOUNT VALUES (1, 'First'), (1, 'Second'), (NULL, 'Keyless');"
+                        "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZENTEREDDATE, ZAMOUNT) VALUES "
+                        "(1, 3, 1, 0, '1'), (2, 11, 1, 0, '2');");
     ASSERT_EQ(result.accounts.size(), 1);
     EXPECT_EQ(result.accounts[0].name, "Second");
     ASSERT_EQ(result.transactions.size(), 1);
@@ -239,7 +240,7 @@ TEST(QuickenStoreReaderTest, AmountsALibraryCantHoldAreSkippedAndCountedAndTheir
     const QByteArray entries
         = "INSERT INTO ZCASHFLOWTRANSACTIONENTRY (ZPARENT, ZAMOUNT) VALUES (3, '1e1200'), (3, '1'),"
           " (4, '9e300');";
-    const QuickenImport result = readStore(accounts + transaction(1, 1, storeDay("2024-01-01"), "'1e1200'")
+    const QuickenImport result = readStoreRows(accounts + transaction(1, 1, storeDay("2024-01-01"), "'1e1200'")
         + transaction(2, 1, storeDay("2024-01-02"), "'1" + QByteArray(1100, '0') + "'")
         + transaction(3, 1, storeDay("2024-01-03"), "NULL") + transaction(4, 2, storeDay("2024-01-04"), "NULL")
         + transaction(5, 2, storeDay("2024-01-05"), "'-1e-1200'") + entries);
@@ -259,7 +260,7 @@ TEST(QuickenStoreReaderTest, AmountsALibraryCantHoldAreSkippedAndCountedAndTheir
     const QByteArray textAmounts = "DROP TABLE ZCASHFLOWTRANSACTIONENTRY; CREATE TABLE ZCASHFLOWTRANSACTIONENTRY "
                                    "(Z_PK INTEGER PRIMARY KEY, ZPARENT INTEGER, ZAMOUNT TEXT, ZCATEGORYTAG INTEGER, "
                                    "ZNOTE VARCHAR, ZTRANSFER VARCHAR, ZGUID VARCHAR, ZSEQUENCENUMBER INTEGER);";
-    const QuickenImport exact = readStore(accounts + textAmounts + transaction(1, 1, storeDay("2024-01-01"), "NULL")
+    const QuickenImport exact = readStoreRows(accounts + textAmounts + transaction(1, 1, storeDay("2024-01-01"), "NULL")
         + transaction(2, 1, storeDay("2024-01-02"), "NULL")
         + "INSERT INTO ZCASHFLOWTRANSACTIONENTRY (ZPARENT, ZAMOUNT) VALUES (1, '1e1200'), (2, '9e999');");
     EXPECT_EQ(exact.summary.skippedOutOfRange, 2);
@@ -279,8 +280,8 @@ TEST(QuickenStoreReaderTest, TextsLongerThan4096CharactersAreCutAndCounted)
     // n copies of "x" in SQL.
     const auto xs
         = [](int n) { return QStringLiteral("substr(replace(hex(zeroblob(%1)), '0', 'x'), 1, %1)").arg(n).toUtf8(); };
-    const QuickenImport result = readStore("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZNOTES) VALUES (1, 1, " + xs(5000)
-        + ", " + xs(4096) + ");INSERT INTO ZUSERPAYEE VALUES (1, " + xs(70000) + ");"
+    const QuickenImport result = readStoreRows("INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZNOTES) VALUES (1, 1, "
+        + xs(5000) + ", " + xs(4096) + ");INSERT INTO ZUSERPAYEE VALUES (1, " + xs(70000) + ");"
         + "INSERT INTO ZTRANSACTION (Z_PK, Z_ENT, ZACCOUNT, ZENTEREDDATE, ZAMOUNT, ZUSERPAYEE, ZNOTE) VALUES (1, 3, 1, "
         + storeDay("2024-01-01").toUtf8() + ", '1', 1, " + xs(4095) + " || char(128512) || 'y');");
     ASSERT_EQ(result.accounts.size(), 1);

@@ -1,4 +1,5 @@
 #include "QuickenPackageFixture.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -53,16 +54,17 @@ QByteArray rows(std::initializer_list<Row> list)
 }
 
 // Accounts 12 "Chequing" and 7 "Savings", a payee and the program's tags.
-const QByteArray setting = "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZGUID) VALUES (12, 1, 'Chequing', 'acct-12'), "
-                           "(7, 1, 'Savings', 'acct-7'), (3, 1, 'Card', NULL);"
-                           "INSERT INTO ZUSERPAYEE VALUES (1, 'Grocer');"
-                           "INSERT INTO ZTAG (Z_PK, Z_ENT, ZNAME, ZTYPE) VALUES (1, 8, 'Food', 1), (2, 8, 'Fuel', 1), "
-                           "(3, 8, 'Transfer', 0), (4, 8, 'Credit Card Payment', 0);";
+const QByteArray settingRows
+    = "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZGUID) VALUES (12, 1, 'Chequing', 'acct-12'), "
+      "(7, 1, 'Savings', 'acct-7'), (3, 1, 'Card', NULL);"
+      "INSERT INTO ZUSERPAYEE VALUES (1, 'Grocer');"
+      "INSERT INTO ZTAG (Z_PK, Z_ENT, ZNAME, ZTYPE) VALUES (1, 8, 'Food', 1), (2, 8, 'Fuel', 1), "
+      "(3, 8, 'Transfer', 0), (4, 8, 'Credit Card Payment', 0);";
 
 QuickenImport readRows(const QByteArray& sql)
 {
     QuickenPackage package;
-    package.addStore("data", setting + sql);
+    package.addStore("data", settingRows + sql);
     return package.read();
 }
 
@@ -109,11 +111,6 @@ bool linked(const Transaction& a, const Transaction& b)
 {
     return a.transferID == b.id && b.transferID == a.id && a.transferAccountID == b.accountID
         && b.transferAccountID == a.accountID;
-}
-
-Decimal dec(const char* text)
-{
-    return *Decimal::parse(text);
 }
 
 } // namespace

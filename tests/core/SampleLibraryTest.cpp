@@ -2,6 +2,7 @@
 #include "model/LibraryJson.h"
 #include "ops/SplitMix64.h"
 #include "support/LibraryComparison.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ namespace tobaru
 {
 namespace
 {
-
-Decimal dec(std::string_view text)
-{
-    return Decimal::parse(text).value();
-}
 
 // The expected values come from an independent implementation of the published algorithm.
 TEST(SplitMix64Test, KnownAnswers)

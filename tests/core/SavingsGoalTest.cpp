@@ -1,4 +1,6 @@
 #include "model/SavingsGoal.h"
+#include "support/TestCalendar.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +9,9 @@ using namespace tobaru;
 namespace
 {
 
-const Calendar toronto(QByteArrayLiteral("America/Toronto"));
-
-Decimal d(const char* text)
+Instant onDay(int year, int month, int day)
 {
-    return *Decimal::parse(text);
-}
-
-Instant at(int year, int month, int day)
-{
-    return *toronto.date(year, month, day, 12);
+    return *toronto().date(year, month, day, 12);
 }
 
 } // namespace
@@ -40,7 +35,7 @@ TEST(SavingsGoalTest, ProgressIsTheSavedShareClampedToOneAndZero)
         {"1e6000", "1e-6000", 0},
     };
     for (const Case& c : cases) {
-        const SavingsGoal goal {.target = d(c.target), .saved = d(c.saved)};
+        const SavingsGoal goal {.target = dec(c.target), .saved = dec(c.saved)};
         EXPECT_DOUBLE_EQ(goal.progress(), c.progress) << c.saved << " of " << c.target;
     }
 }
@@ -55,27 +50,27 @@ TEST(SavingsGoalTest, MonthlyContributionOverTheWholeMonthsLeft)
         Instant from;
         std::optional<const char*> monthly;
     };
-    const Instant jan15 = at(2027, 1, 15);
+    const Instant jan15 = onDay(2027, 1, 15);
     const Case cases[] = {
-        {"twelve months", "1200", "200", at(2028, 1, 15), jan15, "83.33"},
-        {"a day short of twelve months counts eleven", "1200", "200", at(2028, 1, 14), jan15, "90.91"},
-        {"a partial month does not count", "100", "0", at(2027, 3, 14), jan15, "100"},
-        {"two whole months", "100", "0", at(2027, 3, 15), jan15, "50"},
-        {"three months", "100", "0", at(2027, 4, 15), jan15, "33.33"},
-        {"halves round away from zero", "200", "0", at(2027, 4, 15), jan15, "66.67"},
-        {"ten days ahead asks for everything", "1000", "0", at(2027, 1, 25), jan15, "1000"},
-        {"a passed target date asks for everything", "1000", "0", at(2026, 6, 1), jan15, "1000"},
+        {"twelve months", "1200", "200", onDay(2028, 1, 15), jan15, "83.33"},
+        {"a day short of twelve months counts eleven", "1200", "200", onDay(2028, 1, 14), jan15, "90.91"},
+        {"a partial month does not count", "100", "0", onDay(2027, 3, 14), jan15, "100"},
+        {"two whole months", "100", "0", onDay(2027, 3, 15), jan15, "50"},
+        {"three months", "100", "0", onDay(2027, 4, 15), jan15, "33.33"},
+        {"halves round away from zero", "200", "0", onDay(2027, 4, 15), jan15, "66.67"},
+        {"ten days ahead asks for everything", "1000", "0", onDay(2027, 1, 25), jan15, "1000"},
+        {"a passed target date asks for everything", "1000", "0", onDay(2026, 6, 1), jan15, "1000"},
         {"no target date", "1000", "0", std::nullopt, jan15, std::nullopt},
-        {"reached", "1000", "1000", at(2028, 1, 1), jan15, std::nullopt},
-        {"passed", "1000", "1200", at(2028, 1, 1), jan15, std::nullopt},
+        {"reached", "1000", "1000", onDay(2028, 1, 1), jan15, std::nullopt},
+        {"passed", "1000", "1200", onDay(2028, 1, 1), jan15, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const SavingsGoal goal {.target = d(c.target), .saved = d(c.saved), .targetDate = c.targetDate};
-        const auto monthly = goal.monthlyContributionNeeded(c.from, toronto);
+        const SavingsGoal goal {.target = dec(c.target), .saved = dec(c.saved), .targetDate = c.targetDate};
+        const auto monthly = goal.monthlyContributionNeeded(c.from, toronto());
         ASSERT_EQ(monthly.has_value(), c.monthly.has_value());
         if (monthly) {
-            EXPECT_EQ(*monthly, d(*c.monthly)) << monthly->toString();
+            EXPECT_EQ(*monthly, dec(*c.monthly)) << monthly->toString();
         }
     }
 }

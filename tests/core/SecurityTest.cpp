@@ -1,4 +1,5 @@
 #include "model/Security.h"
+#include "support/TestDecimal.h"
 
 #include <gtest/gtest.h>
 
@@ -12,17 +13,12 @@ Instant march(int day, int second = 0)
     return Instant::fromSeconds(1772323200 + (day - 1) * 86400 + second);
 }
 
-Decimal d(const char* text)
-{
-    return *Decimal::parse(text);
-}
-
 } // namespace
 
 TEST(SecurityTest, PriceOnADateTakesTheLatestPointNotAfterIt)
 {
     const Security security {
-        .price = d("13"), .priceHistory = {{march(1), d("10")}, {march(8), d("11")}, {march(15), d("12")}}};
+        .price = dec("13"), .priceHistory = {{march(1), dec("10")}, {march(8), dec("11")}, {march(15), dec("12")}}};
     struct Case {
         const char* name;
         Instant date;
@@ -38,17 +34,18 @@ TEST(SecurityTest, PriceOnADateTakesTheLatestPointNotAfterIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(security.priceOn(c.date), d(c.price));
+        EXPECT_EQ(security.priceOn(c.date), dec(c.price));
     }
 }
 
 TEST(SecurityTest, PriceWithoutHistoryOrWithTiedPoints)
 {
-    const Security empty {.price = d("12.5")};
-    EXPECT_EQ(empty.priceOn(Instant::distantPast()), d("12.5"));
-    EXPECT_EQ(empty.priceOn(Instant::distantFuture()), d("12.5"));
+    const Security empty {.price = dec("12.5")};
+    EXPECT_EQ(empty.priceOn(Instant::distantPast()), dec("12.5"));
+    EXPECT_EQ(empty.priceOn(Instant::distantFuture()), dec("12.5"));
 
-    const Security tied {.price = d("1"), .priceHistory = {{march(1), d("2")}, {march(2), d("3")}, {march(2), d("4")}}};
-    EXPECT_EQ(tied.priceOn(march(2)), d("4"));
-    EXPECT_EQ(tied.priceOn(march(3)), d("4"));
+    const Security tied {
+        .price = dec("1"), .priceHistory = {{march(1), dec("2")}, {march(2), dec("3")}, {march(2), dec("4")}}};
+    EXPECT_EQ(tied.priceOn(march(2)), dec("4"));
+    EXPECT_EQ(tied.priceOn(march(3)), dec("4"));
 }

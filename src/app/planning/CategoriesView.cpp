@@ -31,7 +31,7 @@ namespace tobaru
 namespace
 {
 
-enum Column { nameColumn, budgetColumn, totalColumn, columnCount };
+enum TreeColumn { treeNameColumn, treeBudgetColumn, treeTotalColumn, treeColumnCount };
 constexpr int rowRole = Qt::UserRole;
 
 constexpr int taxRole = Qt::UserRole + 1;
@@ -92,7 +92,7 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ScreenHeader(QStringLiteral("Categories"), QStringLiteral("Totals are year to date")));
 
-    m_tree->setColumnCount(columnCount);
+    m_tree->setColumnCount(treeColumnCount);
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(false);
@@ -103,10 +103,10 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     m_tree->setFocusPolicy(Qt::StrongFocus);
     m_tree->installEventFilter(this);
     m_tree->setUniformRowHeights(true);
-    m_tree->setItemDelegateForColumn(nameColumn, new CategoryNameDelegate(m_tree));
+    m_tree->setItemDelegateForColumn(treeNameColumn, new CategoryNameDelegate(m_tree));
     TableColumns::install(m_tree,
-        {TableColumns::text(nameColumn, 120, 200, true), TableColumns::figure(budgetColumn),
-            TableColumns::figure(totalColumn)});
+        {TableColumns::text(treeNameColumn, 120, 200, true), TableColumns::figure(treeBudgetColumn),
+            TableColumns::figure(treeTotalColumn)});
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* inset = new QVBoxLayout;
     inset->setContentsMargins(18, 6, 18, 18);
@@ -114,13 +114,13 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     layout->addLayout(inset, 1);
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
-        [this](QTreeWidgetItem* item) { edit(item->data(nameColumn, rowRole).toInt()); });
+        [this](QTreeWidgetItem* item) { edit(item->data(treeNameColumn, rowRole).toInt()); });
     connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QTreeWidgetItem* item = m_tree->itemAt(at);
         if (!item) {
             return;
         }
-        QMenu* menu = contextMenu(item->data(nameColumn, rowRole).toInt());
+        QMenu* menu = contextMenu(item->data(treeNameColumn, rowRole).toInt());
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->popup(m_tree->viewport()->mapToGlobal(at));
     });
@@ -188,7 +188,7 @@ void CategoriesView::rebuild()
     // The current row is kept by category across a redraw.
     std::optional<QUuid> current;
     if (const QTreeWidgetItem* item = m_tree->currentItem()) {
-        const int at = item->data(nameColumn, rowRole).toInt();
+        const int at = item->data(treeNameColumn, rowRole).toInt();
         if (at >= 0 && at < m_shownIDs.size()) {
             current = m_shownIDs[at];
         }
@@ -204,24 +204,24 @@ void CategoriesView::rebuild()
         if (row.isParent) {
             parentItem = item;
         }
-        item->setData(nameColumn, rowRole, int(i));
+        item->setData(treeNameColumn, rowRole, int(i));
         m_shownIDs.append(row.category.id);
         if (current == row.category.id) {
             restored = item;
         }
-        item->setText(nameColumn, row.category.name);
-        item->setFont(nameColumn, row.isParent ? parentFont : body);
-        item->setData(nameColumn, taxRole, row.category.isTaxRelated);
+        item->setText(treeNameColumn, row.category.name);
+        item->setFont(treeNameColumn, row.isParent ? parentFont : body);
+        item->setData(treeNameColumn, taxRole, row.category.isTaxRelated);
         if (row.budget) {
-            item->setText(budgetColumn, CategoryTree::budgetText(*row.budget, formatting));
-            item->setFont(budgetColumn, captionFont);
-            item->setForeground(budgetColumn, secondary);
+            item->setText(treeBudgetColumn, CategoryTree::budgetText(*row.budget, formatting));
+            item->setFont(treeBudgetColumn, captionFont);
+            item->setForeground(treeBudgetColumn, secondary);
         }
-        item->setText(totalColumn, MoneyText::formatted(row.total, false, currencyCode, formatting));
-        item->setFont(totalColumn, totalFont);
-        item->setTextAlignment(totalColumn, Qt::AlignRight | Qt::AlignVCenter);
+        item->setText(treeTotalColumn, MoneyText::formatted(row.total, false, currencyCode, formatting));
+        item->setFont(treeTotalColumn, totalFont);
+        item->setTextAlignment(treeTotalColumn, Qt::AlignRight | Qt::AlignVCenter);
         if (row.total.isNegative()) {
-            item->setForeground(totalColumn, Color::red());
+            item->setForeground(treeTotalColumn, Color::red());
         }
     }
     m_tree->expandAll();
@@ -235,7 +235,7 @@ bool CategoriesView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const QTreeWidgetItem* item = m_tree->currentItem();
-        const int row = item ? item->data(nameColumn, rowRole).toInt() : -1;
+        const int row = item ? item->data(treeNameColumn, rowRole).toInt() : -1;
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

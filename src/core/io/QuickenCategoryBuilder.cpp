@@ -9,7 +9,7 @@ namespace
 {
 
 // Links followed up a tag's parents; loops in the store's links end here.
-constexpr int maximumAncestors = 16;
+constexpr int maximumParentLinks = 16;
 
 bool isSystemTag(const QuickenRawCategory& tag)
 {
@@ -72,7 +72,7 @@ void QuickenCategoryBuilder::addUsage(std::int64_t key, const Decimal& amount)
 std::int64_t QuickenCategoryBuilder::root(std::int64_t key) const
 {
     std::int64_t current = key;
-    for (int moves = 0; moves < maximumAncestors; ++moves) {
+    for (int moves = 0; moves < maximumParentLinks; ++moves) {
         const auto found = m_tags.find(current);
         if (found == m_tags.end() || !found->second.parent || !m_tags.contains(*found->second.parent)) {
             return current;
@@ -88,7 +88,7 @@ QList<Category> QuickenCategoryBuilder::build()
     const QSet<std::int64_t> directlyUsed = m_used;
     for (const std::int64_t key : directlyUsed) {
         auto current = m_tags.find(key);
-        for (int step = 0; step < maximumAncestors && current != m_tags.end() && current->second.parent; ++step) {
+        for (int step = 0; step < maximumParentLinks && current != m_tags.end() && current->second.parent; ++step) {
             const std::int64_t parent = *current->second.parent;
             m_used.insert(parent);
             current = m_tags.find(parent);

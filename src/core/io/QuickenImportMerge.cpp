@@ -19,7 +19,7 @@ namespace
 {
 
 // Ancestors named in an imported category's path; longer chains and loops stop here.
-constexpr int maximumAncestors = 16;
+constexpr int maximumPathAncestors = 16;
 
 template <typename T> SharedList<T> listOf(const QList<T>& items)
 {
@@ -104,7 +104,7 @@ void QuickenImportMerge::apply(
     const auto importedPath = [&importedByID](const Category& category) {
         QStringList names {category.name};
         std::optional<QUuid> parent = category.parentID;
-        for (int ancestors = 0; parent && ancestors < maximumAncestors; ++ancestors) {
+        for (int ancestors = 0; parent && ancestors < maximumPathAncestors; ++ancestors) {
             const auto found = importedByID.constFind(*parent);
             if (found == importedByID.constEnd()) {
                 break;
