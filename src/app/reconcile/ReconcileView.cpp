@@ -7,6 +7,7 @@
 #include "kit/Color.h"
 #include "kit/DateField.h"
 #include "kit/MoneyText.h"
+#include "kit/RowKeys.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -103,6 +104,7 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setTabKeyNavigation(false);
     m_table->installEventFilter(this);
+    RowKeys::of(m_table).toggle([this](const QModelIndex& index) { m_model->toggle(index.row()); });
     m_table->setSortingEnabled(false);
     m_table->setMinimumHeight(300);
     m_table->verticalHeader()->hide();
@@ -212,15 +214,6 @@ bool ReconcileView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_table) {
         if (event->type() == QEvent::FocusIn && !m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
             m_table->setCurrentIndex(m_model->index(0, ReconcileTableModel::tick));
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-                if (m_table->currentIndex().isValid()) {
-                    m_model->toggle(m_table->currentIndex().row());
-                }
-                return true;
-            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -8,6 +8,7 @@
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
 #include "kit/Icons.h"
+#include "kit/RowKeys.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "register/RegisterBadgeDelegate.h"
@@ -137,6 +138,9 @@ RegisterView::RegisterView(
             openEditor({m_model->id(index.row())});
         }
     });
+    RowKeys::of(m_table)
+        .open([this](const QModelIndex& index) { openEditor({m_model->id(index.row())}); })
+        .toggle([this](const QModelIndex& index) { toggleCleared(index.row()); });
     connect(m_table, &QWidget::customContextMenuRequested, this, &RegisterView::showContextMenu);
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterView::tableSelectionChanged);
