@@ -226,7 +226,7 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     auto* view = qobject_cast<ImportReviewView*>(sheet->content());
     ASSERT_NE(view, nullptr);
     const auto subtitle = [&] { return sheet->findChild<QLabel*>(QStringLiteral("sheetSubtitle"))->text(); };
-    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("Import statement.ofx"));
+    EXPECT_EQ(sheet->sheetTitle(), QStringLiteral("Import statement.ofx"));
     EXPECT_EQ(subtitle(), QStringLiteral("10 transactions found · 3 already in this account"));
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 7"));
     EXPECT_TRUE(sheet->primaryButton()->isEnabled());

@@ -4,6 +4,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
+#include "kit/FormColumns.h"
 #include "kit/Formatting.h"
 #include "kit/ShortDate.h"
 #include "money/Clock.h"
@@ -30,13 +31,10 @@ namespace
 
 QFormLayout* section(QVBoxLayout* column)
 {
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* form = new QFormLayout(frame);
+    QFormLayout* form = nullptr;
+    column->addWidget(FormColumns::section(form));
     form->setContentsMargins(14, 12, 14, 12);
     form->setVerticalSpacing(10);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    column->addWidget(frame);
     return form;
 }
 
@@ -131,6 +129,7 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
     m_memo = new QLineEdit;
     m_memo->setAccessibleName(QStringLiteral("Memo"));
     m_schedule->addRow(QStringLiteral("Memo"), m_memo);
+    FormColumns::alignLabels({m_form, m_schedule}, {QStringLiteral("Deposit To"), QStringLiteral("Pay From")});
     column->addStretch(1);
 
     showDraft();

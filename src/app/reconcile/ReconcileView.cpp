@@ -42,13 +42,6 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     auto* header = new QVBoxLayout;
     header->setContentsMargins(20, 20, 20, 20);
     header->setSpacing(12);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("title"));
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = Typography::title3();
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    header->addWidget(m_title);
     auto* instruction = new QLabel(QStringLiteral(
         "Tick each transaction that appears on your statement. When the difference is zero, your register "
         "matches the bank."));
@@ -184,7 +177,8 @@ ReconcileView::Figure ReconcileView::makeFigure(const QString& title, QLayout* i
 
 void ReconcileView::relisted()
 {
-    m_title->setText(m_reconciliation.title());
+    // Shown in the sheet's title bar.
+    setWindowTitle(m_reconciliation.title());
     m_model->relisted();
     showFigures();
 }
