@@ -6,6 +6,7 @@
 #include "kit/CategoryPicker.h"
 #include "kit/FormColumns.h"
 #include "kit/Formatting.h"
+#include "kit/SegmentButton.h"
 #include "kit/ShortDate.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -87,9 +88,7 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
     kindRow->setSpacing(0);
     m_kindButtons = new QButtonGroup(this);
     for (const Kind kind : allCases<Kind>()) {
-        auto* button = new QToolButton;
-        button->setText(title(kind));
-        button->setCheckable(true);
+        auto* button = new SegmentButton(title(kind));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_kindButtons->addButton(button, static_cast<int>(kind));
         kindRow->addWidget(button);
