@@ -9,6 +9,7 @@
 #include "frame/WindowLock.h"
 #include "gate/PasswordSheet.h"
 #include "kit/Alert.h"
+#include "kit/FocusChain.h"
 #include "ops/SampleLibrary.h"
 #include "settings/SecuritySettings.h"
 #include "settings/SettingsView.h"
@@ -171,6 +172,10 @@ TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)
         QDialog* sheet = content->sheetDialog();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->isVisible());
+        // Where the person was in the sheet.
+        QWidget* lastControl = FocusChain::walk(sheet).value(FocusChain::walk(sheet).size() - 1);
+        ASSERT_NE(lastControl, nullptr);
+        lastControl->setFocus(Qt::TabFocusReason);
 
         lock(app, true);
         EXPECT_FALSE(sheet->isVisible());
@@ -181,6 +186,7 @@ TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)
         lock(app, false);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_TRUE(sheet->isEnabled());
+        EXPECT_EQ(sheet->focusWidget(), lastControl) << "the caret is where it was";
         app.appState()->setSheet(std::nullopt);
         settle();
     }

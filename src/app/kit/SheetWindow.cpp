@@ -36,7 +36,7 @@ bool takesText(QWidget* widget)
     return false;
 }
 
-// Puts the caret in the sheet's first text field as the sheet shows. The window is not active
+// Puts the caret in the sheet's first text field as the sheet opens. The window is not active
 // yet; the field takes the focus once it is.
 class FirstFieldFocus : public QObject
 {
@@ -50,6 +50,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched == parent()) {
+            // Only as the sheet opens: shown again after the lock, it keeps the caret where it was.
+            watched->removeEventFilter(this);
             if (QWidget* field = firstTextField(static_cast<QWidget*>(watched))) {
                 if (auto* line = qobject_cast<QLineEdit*>(field)) {
                     line->selectAll();

@@ -7,8 +7,8 @@ namespace tobaru
 {
 
 // Makes `dialog` a sheet: modal over its window, as large as its content and no larger or
-// smaller, with neither a minimise nor a maximise button. Each time it opens, the caret starts
-// in its first text field (see firstTextField), all of its text chosen so typing replaces it.
+// smaller, with neither a minimise nor a maximise button. As it opens, the caret starts in its
+// first text field (see firstTextField), all of its text chosen so typing replaces it.
 // Call once its layout is set. Every sheet and alert of the program goes through here.
 void setUpSheetWindow(QDialog& dialog);
 
