@@ -9,6 +9,7 @@
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
+#include "store/LibraryStore.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -174,4 +175,15 @@ TEST_F(ListKeysTest, TabFollowsTheReadingOrderOfEveryScreen)
         EXPECT_FALSE(passed.isEmpty()) << "Tab reaches the screen";
         EXPECT_EQ(readingOrderFault(passed), std::nullopt);
     }
+
+    // Cards that make their rows again as the data changes keep the order.
+    app.store()->mutate(QStringLiteral("Edit Transaction"), [](Library& library) {
+        Transaction copy = library.transactions.front();
+        copy.id = QUuid::createUuid();
+        copy.payee = QStringLiteral("Corner Bakery");
+        library.transactions.append(copy);
+    });
+    settle();
+    Screen* dashboard = show(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+    EXPECT_EQ(readingOrderFault(tabThrough(window, *dashboard)), std::nullopt);
 }
