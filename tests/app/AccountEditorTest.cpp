@@ -286,7 +286,7 @@ TEST_F(AccountEditorTest, AnAccountNoLongerThereKeepsTheDefaults)
 {
     const QUuid gone = QUuid::createUuid();
     AccountEditor editor(gone, context);
-    EXPECT_EQ(editor.scaffold()->findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Account Details"_s);
+    EXPECT_EQ(editor.scaffold()->sheetTitle(), u"Account Details"_s);
     EXPECT_NE(editor.draft().draft.id, gone);
     EXPECT_EQ(editor.draft().draft.type, AccountType::chequing);
     EXPECT_TRUE(editor.draft().draft.name.isEmpty());

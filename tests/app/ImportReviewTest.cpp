@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace tobaru;
 
@@ -226,7 +228,7 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     auto* view = qobject_cast<ImportReviewView*>(sheet->content());
     ASSERT_NE(view, nullptr);
     const auto subtitle = [&] { return sheet->findChild<QLabel*>(QStringLiteral("sheetSubtitle"))->text(); };
-    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("sheetTitle"))->text(), QStringLiteral("Import statement.ofx"));
+    EXPECT_EQ(sheet->sheetTitle(), QStringLiteral("Import statement.ofx"));
     EXPECT_EQ(subtitle(), QStringLiteral("10 transactions found · 3 already in this account"));
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 7"));
     EXPECT_TRUE(sheet->primaryButton()->isEnabled());
@@ -237,6 +239,18 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     EXPECT_EQ(model->index(4, ImportReviewModel::category).data().toString(), QStringLiteral("—"));
     EXPECT_TRUE(model->setData(model->index(4, ImportReviewModel::tick), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_FALSE(model->setData(model->index(0, ImportReviewModel::tick), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 6"));
+    // By keyboard: the arrows move to a row and Space ticks it again, then off.
+    auto* table = view->findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    table->setCurrentIndex(model->index(0, ImportReviewModel::payee));
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(table, Qt::Key_Down);
+    }
+    ASSERT_EQ(table->currentIndex().row(), 4);
+    QTest::keyClick(table, Qt::Key_Space);
+    EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 7"));
+    QTest::keyClick(table, Qt::Key_Space);
     EXPECT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 6"));
 
     const QList<PickerEntry> entries = view->accountPicker()->listed();

@@ -1,9 +1,11 @@
 #include "Settle.h"
+#include "SheetRequests.h"
 #include "ShellFixture.h"
 
 #include "backup/PasswordPrompt.h"
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
+#include "kit/Alert.h"
 #include "ops/SampleLibrary.h"
 #include "register/RegisterView.h"
 #include "settings/SettingsWindow.h"
@@ -16,11 +18,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
 #include <optional>
+#include <set>
 
 using namespace tobaru;
 
@@ -122,22 +127,52 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
     }
 }
 
-TEST_F(KeyboardTest, SheetsAreFixedSizeModalWindows)
+TEST_F(KeyboardTest, EverySheetAndAlertIsAFixedModalWindowNamedOnce)
 {
     TobaruApp& app = startWithSample();
     ContentView* content = app.mainWindow()->contentView();
-    for (const ActiveSheet& sheet : {ActiveSheet::newAccount(), ActiveSheet::newTransaction(std::nullopt)}) {
+    QList<QDialog*> windows;
+    for (const ActiveSheet& sheet : everySheet(app.store()->library())) {
         app.appState()->setSheet(sheet);
         settle();
-        QDialog* dialog = content->sheetDialog();
+        windows.append(content->sheetDialog());
+    }
+    app.appState()->setSheet(ActiveSheet::editAccount(app.store()->library().accounts.front().id));
+    settle();
+    PasswordPrompt prompt(QStringLiteral("Backup of 15 March"), app.mainWindow());
+    windows.append(&prompt);
+    windows.append(Alert::openAlert(app.mainWindow(), Alert::Icon::warning, QStringLiteral("Couldn’t Import"),
+        QStringLiteral("The file isn’t a statement.")));
+
+    for (QDialog* dialog : windows) {
         ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        settle();
         SCOPED_TRACE(dialog->windowTitle().toStdString());
         expectSheetWindow(*dialog);
-        app.appState()->setSheet(std::nullopt);
-        settle();
+
+        // Named once: in the title bar, and by no text inside.
+        EXPECT_FALSE(dialog->windowTitle().isEmpty());
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible()) {
+                EXPECT_FALSE(label->text().contains(dialog->windowTitle(), Qt::CaseInsensitive))
+                    << label->text().toStdString();
+            }
+        }
+
+        // The framed sections' fields start at one place.
+        std::set<int> fieldStarts;
+        for (const QFormLayout* form : dialog->findChildren<QFormLayout*>()) {
+            for (int row = 0; row < form->rowCount(); ++row) {
+                const QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                const QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                if (label && field && label->widget() && label->widget()->isVisible()
+                    && !label->widget()->property("text").toString().isEmpty()) {
+                    fieldStarts.insert(field->geometry().left() + form->parentWidget()->mapTo(dialog, QPoint()).x());
+                }
+            }
+        }
+        EXPECT_LE(fieldStarts.size(), 1u) << "fields start at " << ::testing::PrintToString(fieldStarts);
+        dialog->hide();
     }
-    PasswordPrompt prompt(QStringLiteral("Backup of 15 March"), app.mainWindow());
-    prompt.show();
-    settle();
-    expectSheetWindow(prompt);
 }

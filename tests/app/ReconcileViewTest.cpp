@@ -95,7 +95,7 @@ TEST_F(ReconcileViewTest, WorkedExampleFinishesAsOneUndoableStep)
 {
     const Library before = store->library();
     open();
-    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("title"))->text(), "Reconcile Chequing");
+    EXPECT_EQ(view->windowTitle(), "Reconcile Chequing");
     EXPECT_EQ(view->model()->rowCount(), 2);
     EXPECT_EQ(view->model()->index(0, ReconcileTableModel::tick).data(Qt::CheckStateRole), Qt::Checked);
     EXPECT_EQ(view->model()->index(1, ReconcileTableModel::tick).data(Qt::CheckStateRole), Qt::Unchecked);

@@ -288,7 +288,7 @@ TEST_F(ShellTest, SettingTheSheetOpensTheRoutedDialogAndClosingItResetsTheSheet)
     // Closing by the window's own means resets it too.
     app.appState()->setSheet(ActiveSheet::category(std::nullopt, CategoryKind::income));
     ASSERT_NE(view->sheetDialog(), nullptr);
-    EXPECT_EQ(view->sheetDialog()->windowTitle(), "Category");
+    EXPECT_EQ(view->sheetDialog()->windowTitle(), "New Category");
     view->sheetDialog()->reject();
     EXPECT_FALSE(app.appState()->sheet());
 

@@ -1,5 +1,6 @@
 #include "FakeAuthenticator.h"
 #include "Settle.h"
+#include "SheetRequests.h"
 #include "ShellFixture.h"
 
 #include "frame/AppState.h"
@@ -8,6 +9,7 @@
 #include "frame/WindowLock.h"
 #include "gate/PasswordSheet.h"
 #include "kit/Alert.h"
+#include "kit/FocusChain.h"
 #include "ops/SampleLibrary.h"
 #include "settings/GeneralSettings.h"
 #include "settings/SecuritySettings.h"
@@ -48,43 +50,6 @@ QList<QWidget*> otherVisibleWindows()
         }
     }
     return windows;
-}
-
-// Every kind of sheet the window can be asked for, each with what its editor needs from the
-// sample library. No default: a new kind does not compile here until it is listed.
-ActiveSheet request(ActiveSheet::Kind kind, const Library& library)
-{
-    using Kind = ActiveSheet::Kind;
-    const QUuid account = library.accounts.front().id;
-    switch (kind) {
-    case Kind::newAccount:
-        return ActiveSheet::newAccount();
-    case Kind::editAccount:
-        return ActiveSheet::editAccount(account);
-    case Kind::newTransaction:
-        return ActiveSheet::newTransaction(account);
-    case Kind::editTransaction:
-        return ActiveSheet::editTransaction(library.transactions.front().id);
-    case Kind::reconcile:
-        return ActiveSheet::reconcile(account);
-    case Kind::importReview:
-        return ActiveSheet::importReview(ImportSession {});
-    case Kind::quickenReview:
-        return ActiveSheet::quickenReview(QuickenImportSession {});
-    case Kind::scheduled:
-        return ActiveSheet::scheduled(std::nullopt);
-    case Kind::investment:
-        return ActiveSheet::investment(std::nullopt, std::nullopt);
-    case Kind::security:
-        return ActiveSheet::security(std::nullopt);
-    case Kind::updatePrices:
-        return ActiveSheet::updatePrices();
-    case Kind::goal:
-        return ActiveSheet::goal(std::nullopt);
-    case Kind::category:
-        return ActiveSheet::category(std::nullopt, CategoryKind::expense);
-    }
-    return ActiveSheet::newAccount();
 }
 
 } // namespace
@@ -246,11 +211,15 @@ TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)
     for (std::size_t i = 0; i < EnumInfo<ActiveSheet::Kind>::rawValues.size(); ++i) {
         const auto kind = static_cast<ActiveSheet::Kind>(i);
         SCOPED_TRACE(std::string(EnumInfo<ActiveSheet::Kind>::rawValues[i]));
-        app.appState()->setSheet(request(kind, library));
+        app.appState()->setSheet(sheetRequest(kind, library));
         settle();
         QDialog* sheet = content->sheetDialog();
         ASSERT_NE(sheet, nullptr);
         ASSERT_TRUE(sheet->isVisible());
+        // Where the person was in the sheet.
+        QWidget* lastControl = FocusChain::walk(sheet).value(FocusChain::walk(sheet).size() - 1);
+        ASSERT_NE(lastControl, nullptr);
+        lastControl->setFocus(Qt::TabFocusReason);
 
         lock(app, true);
         EXPECT_FALSE(sheet->isVisible());
@@ -261,6 +230,7 @@ TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)
         lock(app, false);
         EXPECT_TRUE(sheet->isVisible());
         EXPECT_TRUE(sheet->isEnabled());
+        EXPECT_EQ(sheet->focusWidget(), lastControl) << "the caret is where it was";
         app.appState()->setSheet(std::nullopt);
         settle();
     }

@@ -5,6 +5,7 @@
 #include "index/LibraryIndex.h"
 #include "kit/AmountField.h"
 #include "kit/Color.h"
+#include "kit/FormColumns.h"
 #include "kit/Icons.h"
 #include "kit/ShortDate.h"
 #include "kit/Typography.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,14 +29,6 @@ namespace
 {
 
 constexpr int typeRole = Qt::UserRole;
-
-QGroupBox* section(QFormLayout*& form)
-{
-    auto* box = new QGroupBox;
-    form = new QFormLayout(box);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    return box;
-}
 
 QLabel* hintLabel()
 {
@@ -89,7 +81,9 @@ QWidget* AccountEditor::makeForm()
     stack->setContentsMargins(20, 8, 20, 12);
 
     QFormLayout* form = nullptr;
-    stack->addWidget(section(form));
+    QList<QFormLayout*> forms;
+    stack->addWidget(FormColumns::section(form));
+    forms.append(form);
     m_name = new QLineEdit(m_draft.draft.name);
     m_name->setPlaceholderText(QStringLiteral("e.g. Everyday Chequing"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -135,7 +129,8 @@ QWidget* AccountEditor::makeForm()
         m_institution, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.draft.institution = text; });
     form->addRow(QStringLiteral("Institution"), m_institution);
 
-    stack->addWidget(section(form));
+    stack->addWidget(FormColumns::section(form));
+    forms.append(form);
     QList<QWidget*> openingRow;
     m_opening = addAmountRow(form, m_draft.openingAmountTitle(), AccountDraft::Amount::openingBalance,
         m_draft.draft.openingBalance, openingRow);
@@ -159,7 +154,8 @@ QWidget* AccountEditor::makeForm()
     m_hint->setObjectName(QStringLiteral("liabilityHint"));
     form->addRow(m_hint);
 
-    stack->addWidget(section(form));
+    stack->addWidget(FormColumns::section(form));
+    forms.append(form);
     m_creditLimit = addAmountRow(
         form, QStringLiteral("Credit Limit"), AccountDraft::Amount::creditLimit, m_draft.creditLimit, m_creditLimitRow);
     m_interestRate = addAmountRow(form, QStringLiteral("Interest Rate (%)"), AccountDraft::Amount::interestRate,
@@ -190,6 +186,7 @@ QWidget* AccountEditor::makeForm()
     m_notes->setMaximumHeight(4 * line + 12);
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_draft.draft.notes = m_notes->toPlainText(); });
     form->addRow(QStringLiteral("Notes"), m_notes);
+    FormColumns::alignLabels(forms, {QStringLiteral("Opening Cash"), QStringLiteral("Opening Balance")});
 
     stack->addStretch(1);
     return content;

@@ -1,6 +1,7 @@
 #include "DialogBackupPanels.h"
 
 #include "backup/PasswordPrompt.h"
+#include "frame/FilePanel.h"
 #include "frame/PanelParts.h"
 #include "kit/Alert.h"
 #include "store/AutoBackup.h"
@@ -24,15 +25,7 @@ DialogBackupPanels::DialogBackupPanels(QWidget* parent, std::function<QString()>
 
 QString DialogBackupPanels::startFolder(const QString& folder)
 {
-    QString path = folder.isEmpty() ? QDir::homePath() : QDir::cleanPath(QDir(folder).absolutePath());
-    while (!QFileInfo(path).isDir()) {
-        const QString parent = QFileInfo(path).path();
-        if (parent == path) {
-            return QDir::homePath();
-        }
-        path = parent;
-    }
-    return path;
+    return FilePanel::startFolder(nullptr, folder.isEmpty() ? QString() : QDir(folder).absolutePath());
 }
 
 std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
@@ -40,13 +33,9 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
     QFileDialog dialog(m_parent, QStringLiteral("Restore from Backup"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDirectory(startFolder(m_backupFolder ? m_backupFolder() : QString()));
     dialog.setNameFilters({QStringLiteral("Tobaru Backups (*.%1 *.quorvane *.json)").arg(AutoBackup::fileExtension),
         QStringLiteral("All Files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
-    }
-    return dialog.selectedFiles().constFirst();
+    return FilePanel::run(dialog, nullptr, startFolder(m_backupFolder ? m_backupFolder() : QString()));
 }
 
 bool DialogBackupPanels::confirmRestore()
@@ -73,8 +62,6 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Tobaru Backups (*.%1)").arg(AutoBackup::fileExtension));
     dialog.setDefaultSuffix(AutoBackup::fileExtension);
-    dialog.setDirectory(startFolder(m_backupFolder ? m_backupFolder() : QString()));
-    dialog.selectFile(suggestedName);
     PanelParts::addBelow(dialog,
         PanelParts::plainLabel(
             QStringLiteral("A password-protected backup opens anywhere with the password it was made with. An "
@@ -84,10 +71,12 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
     protect->setChecked(canProtect);
     protect->setEnabled(canProtect);
     PanelParts::addBelow(dialog, protect);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::optional<QString> chosen
+        = FilePanel::run(dialog, nullptr, startFolder(m_backupFolder ? m_backupFolder() : QString()), suggestedName);
+    if (!chosen) {
         return std::nullopt;
     }
-    return BackupDestination {dialog.selectedFiles().constFirst(), canProtect && protect->isChecked()};
+    return BackupDestination {*chosen, canProtect && protect->isChecked()};
 }
 
 void DialogBackupPanels::showError(const QString& message)

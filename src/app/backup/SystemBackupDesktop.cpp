@@ -1,6 +1,7 @@
 #include "SystemBackupDesktop.h"
 
 #include "FileManagerReveal.h"
+#include "frame/FilePanel.h"
 #include "frame/PanelParts.h"
 
 #include <QDesktopServices>
@@ -25,10 +26,11 @@ std::optional<QString> SystemBackupDesktop::chooseFolder(const FolderPanel& pane
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setLabelText(QFileDialog::Accept, panel.prompt);
     PanelParts::addBelow(dialog, PanelParts::plainLabel(panel.message, &dialog));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::optional<QString> chosen = FilePanel::run(dialog, nullptr);
+    if (!chosen) {
         return std::nullopt;
     }
-    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+    return QFileInfo(*chosen).absoluteFilePath();
 }
 
 void SystemBackupDesktop::showInFileManager(const QString& path)

@@ -1,5 +1,8 @@
 #include "DashboardGrid.h"
 
+#include "kit/FocusChain.h"
+
+#include <QEvent>
 #include <QGridLayout>
 #include <QResizeEvent>
 
@@ -39,6 +42,15 @@ void DashboardGrid::resizeEvent(QResizeEvent* event)
     if (columns != m_columns) {
         place(columns);
     }
+}
+
+bool DashboardGrid::event(QEvent* event)
+{
+    // Cards make their rows as the data comes; Tab still goes card by card in the grid's order.
+    if (event->type() == QEvent::LayoutRequest) {
+        FocusChain::set(m_cards);
+    }
+    return QWidget::event(event);
 }
 
 void DashboardGrid::place(int columns)

@@ -42,13 +42,8 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     auto* header = new QVBoxLayout;
     header->setContentsMargins(20, 20, 20, 4);
     header->setSpacing(2);
-    auto* title = new QLabel(m_options.title);
-    title->setTextFormat(Qt::PlainText);
-    title->setObjectName(QStringLiteral("sheetTitle"));
-    QFont titleFont = Typography::title3();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    header->addWidget(title);
+    // The title goes to the sheet's title bar (see windowTitle), and only there.
+    setWindowTitle(m_options.title);
     m_subtitle = new QLabel;
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));

@@ -16,8 +16,8 @@ class QVBoxLayout;
 namespace tobaru
 {
 
-// The common frame of the editor sheets: a header with title and subtitle, the editor's own
-// form, and a footer with an optional destructive action, Cancel and the primary action.
+// The common frame of the editor sheets: a header with the subtitle, the editor's own form, and
+// a footer with an optional destructive action, Cancel and the primary action.
 // Placed in a sheet dialog: Escape cancels and only closes the sheet; Return runs the primary
 // action and closes the sheet, and does nothing while the editor cannot save. A destructive
 // action asks first.
@@ -42,6 +42,8 @@ public:
     void setCanSave(bool canSave);
     bool canSave() const { return m_options.canSave; }
     void setSubtitle(std::optional<QString> subtitle);
+    // The sheet's title, shown in its window's title bar.
+    QString sheetTitle() const { return m_options.title; }
 
     QWidget* content() const { return m_content; }
     QPushButton* primaryButton() const { return m_primary; }

@@ -174,7 +174,7 @@ void WindowLock::stow(QWidget* window, bool hideNow)
     const auto known = std::find_if(
         m_stowed.begin(), m_stowed.end(), [window](const Stowed& stowed) { return stowed.window == window; });
     if (known == m_stowed.end()) {
-        m_stowed.append({window, window->isEnabled()});
+        m_stowed.append({window, window->isEnabled(), window->focusWidget()});
         if (auto* dialog = qobject_cast<QDialog*>(window)) {
             // A dialog that ends while hidden (its operation finished) is not shown again.
             connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -202,6 +202,9 @@ void WindowLock::bringBack()
         entry.window->disconnect(this);
         entry.window->setEnabled(entry.wasEnabled);
         entry.window->show();
+        if (entry.focus && entry.window->isAncestorOf(entry.focus)) {
+            entry.focus->setFocus(Qt::OtherFocusReason);
+        }
     }
 }
 

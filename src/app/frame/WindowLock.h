@@ -69,6 +69,8 @@ private:
     struct Stowed {
         QPointer<QWidget> window;
         bool wasEnabled;
+        // Where the caret was, to put it back.
+        QPointer<QWidget> focus;
     };
     QList<Stowed> m_stowed;
     bool m_locked = false;

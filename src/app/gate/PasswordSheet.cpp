@@ -35,12 +35,7 @@ PasswordSheet::PasswordSheet(LibraryStore* store, const QString& title, const QS
     m_column->setContentsMargins(22, 22, 22, 22);
     m_column->setSpacing(14);
 
-    auto* heading = new QLabel(title);
-    heading->setTextFormat(Qt::PlainText);
-    QFont font = Typography::title3();
-    font.setWeight(QFont::DemiBold);
-    heading->setFont(font);
-    m_column->addWidget(heading);
+    // The title is in the title bar only.
     auto* caption = new QLabel(subtitle);
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);

@@ -4,6 +4,7 @@
 #include "importing/ImportReviewModel.h"
 #include "kit/AccountPicker.h"
 #include "kit/Color.h"
+#include "kit/RowKeys.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -86,7 +87,15 @@ ImportReviewView::ImportReviewView(ImportSession session, const ShellContext& co
     m_table = new QTableView(this);
     m_table->setModel(m_model);
     m_table->setItemDelegateForColumn(ImportReviewModel::payee, new PayeeDelegate(m_table));
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    // The arrows move the row and Space ticks it, as a click on its box does.
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setTabKeyNavigation(false);
+    RowKeys::of(m_table).toggle([this](const QModelIndex& index) {
+        const QModelIndex tick = m_model->index(index.row(), ImportReviewModel::tick);
+        const bool ticked = tick.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        m_model->setData(tick, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    });
     m_table->setFixedHeight(380);
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);

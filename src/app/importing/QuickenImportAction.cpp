@@ -1,6 +1,7 @@
 #include "QuickenImportAction.h"
 
 #include "frame/AppState.h"
+#include "frame/FilePanel.h"
 #include "frame/PanelParts.h"
 #include "io/QuickenDataImporter.h"
 #include "io/QuickenImportError.h"
@@ -54,10 +55,9 @@ void QuickenImportAction::start(const ShellContext& context, QWidget* parent)
             QStringLiteral("Choose a Quicken Essentials (.quickendata) or Quicken for Mac (.quicken) "
                            "file. It’s only read, never changed."),
             &dialog));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return;
+    if (const std::optional<QString> chosen = FilePanel::run(dialog, context.preferences)) {
+        open(context, *chosen, QDir::tempPath());
     }
-    open(context, dialog.selectedFiles().constFirst(), QDir::tempPath());
 }
 
 void QuickenImportAction::open(const ShellContext& context, const QString& path, const QString& temporaryRoot)

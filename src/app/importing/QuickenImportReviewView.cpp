@@ -79,12 +79,8 @@ QuickenImportReviewView::QuickenImportReviewView(
     headerLayout->addWidget(iconLabel(u"square.and.arrow.down.on.square", 34, header));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto* title = plainText(m_review.title(), header);
-    title->setObjectName(QStringLiteral("title"));
-    QFont titleFont = Typography::title3();
-    titleFont.setWeight(QFont::DemiBold);
-    title->setFont(titleFont);
-    titles->addWidget(title);
+    // The title is the sheet's title bar's.
+    setWindowTitle(m_review.title());
     if (const auto dates = m_review.dateLine(Formatting(), m_context.clock->calendar())) {
         auto* line = plainText(*dates, header, true);
         line->setObjectName(QStringLiteral("dateLine"));

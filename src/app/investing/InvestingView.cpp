@@ -11,6 +11,7 @@
 #include "kit/Card.h"
 #include "kit/Color.h"
 #include "kit/Metric.h"
+#include "kit/RowKeys.h"
 #include "kit/TextLabel.h"
 #include "kit/ToolbarAction.h"
 #include "kit/Typography.h"
@@ -141,6 +142,8 @@ QWidget* InvestingView::makeTable()
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InvestingView::tableSelectionChanged);
     connect(m_table, &QTableView::doubleClicked, this,
+        [this](const QModelIndex& index) { openSecurityEditor({m_model->securityID(index.row())}); });
+    RowKeys::of(m_table).open(
         [this](const QModelIndex& index) { openSecurityEditor({m_model->securityID(index.row())}); });
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         const QModelIndex index = m_table->indexAt(position);

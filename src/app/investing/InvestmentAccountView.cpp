@@ -7,6 +7,7 @@
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
 #include "kit/Metric.h"
+#include "kit/RowKeys.h"
 #include "kit/SegmentedPicker.h"
 #include "kit/TableColumns.h"
 #include "kit/ToolbarAction.h"
@@ -84,6 +85,9 @@ InvestmentAccountView::InvestmentAccountView(
     connect(m_activityModel, &QAbstractItemModel::modelReset, this, &InvestmentAccountView::restoreActivitySelection);
     connect(m_activityTable, &QTableView::doubleClicked, this,
         [this](const QModelIndex& index) { editActivity({m_activityModel->entryID(index.row())}); });
+    RowKeys::of(m_activityTable).open([this](const QModelIndex& index) {
+        editActivity({m_activityModel->entryID(index.row())});
+    });
     connect(m_activityTable, &QWidget::customContextMenuRequested, this, &InvestmentAccountView::showActivityMenu);
     auto* remove = new QAction(QStringLiteral("Delete"), m_activityTable);
     remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});

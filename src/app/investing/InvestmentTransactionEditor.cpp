@@ -109,6 +109,7 @@ QWidget* InvestmentTransactionEditor::makeForm()
     m_memo->setObjectName(QStringLiteral("memo"));
     connect(m_memo, &QLineEdit::textEdited, this, [this](const QString& text) { m_draft.draft.memo = text; });
     m_numbers->addRow(QStringLiteral("Memo"), m_memo);
+    FormColumns::alignLabels({main, m_numbers});
     column->addStretch(1);
     return form;
 }

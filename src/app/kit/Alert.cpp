@@ -2,6 +2,7 @@
 
 #include "kit/ActionText.h"
 #include "kit/Color.h"
+#include "kit/SheetWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,12 +62,10 @@ Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* p
 {
     setObjectName(QStringLiteral("alert"));
     setWindowTitle(programName);
-    setWindowModality(Qt::WindowModal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(18);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* row = new QHBoxLayout;
     row->setSpacing(14);
@@ -99,6 +98,7 @@ Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* p
     layout->addLayout(row);
     layout->addWidget(m_box);
     setMessage(message);
+    setUpSheetWindow(*this);
 
     connect(m_box, &QDialogButtonBox::clicked, this, &Alert::choose);
 }

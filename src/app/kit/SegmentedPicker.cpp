@@ -1,9 +1,10 @@
 #include "SegmentedPicker.h"
 
+#include "kit/SegmentButton.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QToolButton>
 
 namespace tobaru
 {
@@ -18,11 +19,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     for (int i = 0; i < titles.size(); ++i) {
-        auto* segment = new QToolButton;
-        segment->setText(titles[i]);
-        segment->setCheckable(true);
-        segment->setAutoRaise(false);
-        segment->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        auto* segment = new SegmentButton(titles[i]);
         segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_group->addButton(segment, i);
         row->addWidget(segment);

@@ -1,9 +1,12 @@
 #include "BillsView.h"
 
+#include "ReminderDraft.h"
 #include "RemindersModel.h"
 #include "UpcomingList.h"
 #include "frame/AppState.h"
+#include "frame/Confirmation.h"
 #include "frame/ScreenHeader.h"
+#include "frame/SheetScaffold.h"
 #include "index/LibraryIndex.h"
 #include "kit/AccountPicker.h"
 #include "kit/Card.h"
@@ -12,6 +15,7 @@
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/RowKeys.h"
 #include "kit/ScreenPage.h"
 #include "kit/TableColumns.h"
 #include "kit/TextLabel.h"
@@ -107,9 +111,14 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
     m_remindersTable->setObjectName(QStringLiteral("remindersTable"));
     m_remindersTable->verticalHeader()->hide();
     m_remindersTable->setShowGrid(false);
-    m_remindersTable->setSelectionMode(QAbstractItemView::NoSelection);
+    // Tab reaches the list; the arrows move its row, Return edits it and Delete asks.
+    m_remindersTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_remindersTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_remindersTable->setTabKeyNavigation(false);
     m_remindersTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_remindersTable->setFocusPolicy(Qt::NoFocus);
+    RowKeys::of(m_remindersTable)
+        .open([this](const QModelIndex& index) { openEditor(m_remindersModel->reminderID(index.row())); })
+        .remove([this](const QModelIndex& index) { confirmDelete(m_remindersModel->reminderID(index.row())); });
     m_remindersTable->setFrameShape(QFrame::NoFrame);
     m_remindersTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_remindersTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -370,6 +379,21 @@ void BillsView::enter(qsizetype occurrence)
         return;
     }
     BillsSchedule::enter(*m_context.store, m_upcoming[occurrence].item, m_context.clock->calendar());
+}
+
+void BillsView::confirmDelete(const QUuid& reminderID)
+{
+    if (m_deleteConfirmation) {
+        return;
+    }
+    m_deleteConfirmation = Confirmation::open(this, QStringLiteral("Delete Reminder?"), SheetScaffold::undoHint(),
+        QStringLiteral("Delete Reminder"), [this, reminderID] {
+            const ReminderDraft draft = ReminderDraft::make(
+                reminderID, *m_context.store->index(), m_context.clock->now(), m_context.clock->calendar());
+            if (!draft.isNew()) {
+                draft.remove(*m_context.store);
+            }
+        });
 }
 
 void BillsView::skip(qsizetype occurrence)

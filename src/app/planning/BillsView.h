@@ -4,7 +4,9 @@
 #include "BillsSchedule.h"
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
+#include "kit/Alert.h"
 
+#include <QPointer>
 #include <QUuid>
 
 #include <optional>
@@ -60,6 +62,8 @@ public:
     QLabel* reminderCount() const { return m_reminderCount; }
     // Shown instead of the due dates when there are none.
     QWidget* emptyState() const { return m_empty; }
+    // The open delete confirmation, if any.
+    Alert* deleteConfirmation() const { return m_deleteConfirmation; }
 
 protected:
     void refresh() override;
@@ -72,6 +76,8 @@ private:
     void refreshUpcoming(const LibraryIndex& index, const Calendar& calendar, Instant now);
     void refreshForecast(const LibraryIndex& index, const Calendar& calendar, Instant now);
     void openEditor(std::optional<QUuid> reminderID);
+    // Asks before deleting the reminder, as its editor does.
+    void confirmDelete(const QUuid& reminderID);
 
     ShellContext m_context;
     int m_horizonDays = BillsSchedule::defaultHorizonDays;
@@ -79,6 +85,7 @@ private:
     QList<Occurrence> m_upcoming;
 
     QAction* m_newReminder = nullptr;
+    QPointer<Alert> m_deleteConfirmation;
     Metric* m_bills = nullptr;
     Metric* m_income = nullptr;
     Metric* m_net = nullptr;

@@ -8,6 +8,7 @@
 #include "kit/DestructiveMenuItem.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/RowKeys.h"
 #include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -93,6 +94,7 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     layout->addWidget(new ScreenHeader(QStringLiteral("Categories"), QStringLiteral("Totals are year to date")));
 
     m_tree->setColumnCount(treeColumnCount);
+    m_tree->setObjectName(QStringLiteral("categoriesTree"));
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setItemsExpandable(false);
@@ -100,8 +102,11 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     m_tree->setAlternatingRowColors(true);
     // Reachable from the keyboard: the arrows move the current row, Return edits it, Delete asks.
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setFocusPolicy(Qt::StrongFocus);
-    m_tree->installEventFilter(this);
+    const auto rowOf
+        = [](const QModelIndex& index) { return index.siblingAtColumn(treeNameColumn).data(rowRole).toInt(); };
+    RowKeys::of(m_tree)
+        .open([this, rowOf](const QModelIndex& index) { edit(rowOf(index)); })
+        .remove([this, rowOf](const QModelIndex& index) { confirmDelete(rowOf(index)); });
     m_tree->setUniformRowHeights(true);
     m_tree->setItemDelegateForColumn(treeNameColumn, new CategoryNameDelegate(m_tree));
     TableColumns::install(m_tree,
@@ -229,27 +234,6 @@ void CategoriesView::rebuild()
         m_tree->setCurrentItem(restored);
     }
     m_tree->setUpdatesEnabled(true);
-}
-
-bool CategoriesView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_tree && event->type() == QEvent::KeyPress) {
-        const QTreeWidgetItem* item = m_tree->currentItem();
-        const int row = item ? item->data(treeNameColumn, rowRole).toInt() : -1;
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            edit(row);
-            return true;
-        case Qt::Key_Delete:
-        case Qt::Key_Backspace:
-            confirmDelete(row);
-            return true;
-        default:
-            break;
-        }
-    }
-    return Screen::eventFilter(watched, event);
 }
 
 QMenu* CategoriesView::contextMenu(int row)

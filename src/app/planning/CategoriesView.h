@@ -45,8 +45,6 @@ public:
     int rebuildCount() const { return m_rebuilds; }
 
 protected:
-    // Return edits the current category and Delete or Backspace asks to delete it.
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void refresh() override;
 
 private:

@@ -1,6 +1,7 @@
 #include "CategoryEditor.h"
 
 #include "index/LibraryIndex.h"
+#include "kit/SegmentButton.h"
 #include "store/LibraryStore.h"
 
 #include <QButtonGroup>
@@ -36,8 +37,8 @@ CategoryEditor::CategoryEditor(
     , m_context(context)
     , m_draft(categoryID, kind, *context.store->index())
     , m_name(new QLineEdit)
-    , m_income(new QToolButton)
-    , m_expense(new QToolButton)
+    , m_income(new SegmentButton(title(CategoryKind::income)))
+    , m_expense(new SegmentButton(title(CategoryKind::expense)))
     , m_parent(new QComboBox)
     , m_tax(new QCheckBox)
 {

@@ -4,7 +4,9 @@
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
+#include "kit/FormColumns.h"
 #include "kit/Formatting.h"
+#include "kit/SegmentButton.h"
 #include "kit/ShortDate.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -30,13 +32,10 @@ namespace
 
 QFormLayout* section(QVBoxLayout* column)
 {
-    auto* frame = new QFrame;
-    frame->setFrameShape(QFrame::StyledPanel);
-    auto* form = new QFormLayout(frame);
+    QFormLayout* form = nullptr;
+    column->addWidget(FormColumns::section(form));
     form->setContentsMargins(14, 12, 14, 12);
     form->setVerticalSpacing(10);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    column->addWidget(frame);
     return form;
 }
 
@@ -89,9 +88,7 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
     kindRow->setSpacing(0);
     m_kindButtons = new QButtonGroup(this);
     for (const Kind kind : allCases<Kind>()) {
-        auto* button = new QToolButton;
-        button->setText(title(kind));
-        button->setCheckable(true);
+        auto* button = new SegmentButton(title(kind));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_kindButtons->addButton(button, static_cast<int>(kind));
         kindRow->addWidget(button);
@@ -131,6 +128,7 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
     m_memo = new QLineEdit;
     m_memo->setAccessibleName(QStringLiteral("Memo"));
     m_schedule->addRow(QStringLiteral("Memo"), m_memo);
+    FormColumns::alignLabels({m_form, m_schedule}, {QStringLiteral("Deposit To"), QStringLiteral("Pay From")});
     column->addStretch(1);
 
     showDraft();

@@ -7,6 +7,7 @@
 #include "kit/Color.h"
 #include "kit/DateField.h"
 #include "kit/MoneyText.h"
+#include "kit/RowKeys.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -41,13 +42,6 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     auto* header = new QVBoxLayout;
     header->setContentsMargins(20, 20, 20, 20);
     header->setSpacing(12);
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("title"));
-    m_title->setTextFormat(Qt::PlainText);
-    QFont titleFont = Typography::title3();
-    titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
-    header->addWidget(m_title);
     auto* instruction = new QLabel(QStringLiteral(
         "Tick each transaction that appears on your statement. When the difference is zero, your register "
         "matches the bank."));
@@ -103,6 +97,7 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setTabKeyNavigation(false);
     m_table->installEventFilter(this);
+    RowKeys::of(m_table).toggle([this](const QModelIndex& index) { m_model->toggle(index.row()); });
     m_table->setSortingEnabled(false);
     m_table->setMinimumHeight(300);
     m_table->verticalHeader()->hide();
@@ -182,7 +177,8 @@ ReconcileView::Figure ReconcileView::makeFigure(const QString& title, QLayout* i
 
 void ReconcileView::relisted()
 {
-    m_title->setText(m_reconciliation.title());
+    // Shown in the sheet's title bar.
+    setWindowTitle(m_reconciliation.title());
     m_model->relisted();
     showFigures();
 }
@@ -212,15 +208,6 @@ bool ReconcileView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_table) {
         if (event->type() == QEvent::FocusIn && !m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
             m_table->setCurrentIndex(m_model->index(0, ReconcileTableModel::tick));
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-                if (m_table->currentIndex().isValid()) {
-                    m_model->toggle(m_table->currentIndex().row());
-                }
-                return true;
-            }
         }
     }
     return QWidget::eventFilter(watched, event);

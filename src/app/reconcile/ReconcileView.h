@@ -49,7 +49,6 @@ private:
     ShellContext m_context;
     Reconciliation m_reconciliation;
     ReconcileTableModel* m_model = nullptr;
-    QLabel* m_title = nullptr;
     DateField* m_date = nullptr;
     AmountField* m_balance = nullptr;
     QTableView* m_table = nullptr;

@@ -8,6 +8,7 @@
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
 #include "kit/Icons.h"
+#include "kit/RowKeys.h"
 #include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -139,6 +140,9 @@ RegisterView::RegisterView(
             openEditor({m_model->id(index.row())});
         }
     });
+    RowKeys::of(m_table)
+        .open([this](const QModelIndex& index) { openEditor({m_model->id(index.row())}); })
+        .toggle([this](const QModelIndex& index) { toggleCleared(index.row()); });
     connect(m_table, &QWidget::customContextMenuRequested, this, &RegisterView::showContextMenu);
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RegisterView::tableSelectionChanged);

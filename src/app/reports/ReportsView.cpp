@@ -5,6 +5,7 @@
 #include "ReportSource.h"
 #include "ReportTableModel.h"
 #include "frame/AppState.h"
+#include "frame/FilePanel.h"
 #include "index/LibraryIndex.h"
 #include "kit/Card.h"
 #include "kit/Color.h"
@@ -48,9 +49,12 @@ constexpr int listWidth = 220;
 // Rows the Details grid shows before it scrolls on its own.
 constexpr int visibleTableRows = 24;
 
-QString defaultSavePath(QWidget* parent, const QString& suggestedName)
+ReportsView::SavePathChooser savePanel(Preferences* preferences)
 {
-    return QFileDialog::getSaveFileName(parent, QString(), suggestedName, QStringLiteral("CSV Files (*.csv)"));
+    return [preferences](QWidget* parent, const QString& suggestedName) {
+        return FilePanel::saveFile(parent, suggestedName, QStringLiteral("CSV Files (*.csv)"), preferences)
+            .value_or(QString());
+    };
 }
 
 } // namespace
@@ -61,7 +65,7 @@ ReportsView::ReportsView(ShellContext context, QWidget* parent)
     , m_settings(*context.preferences)
     , m_report(m_settings.report())
     , m_range(m_settings.range())
-    , m_choosePath(defaultSavePath)
+    , m_choosePath(savePanel(context.preferences))
     , m_writer(std::make_shared<const OwnerOnlyFileWriter>())
 {
     setObjectName(QStringLiteral("reportsView"));

@@ -290,7 +290,19 @@ void ContentView::presentSheet()
     dialog->setWindowTitle(SheetRouter::title(*sheet));
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(SheetRouter::makeEditor(*sheet, m_context).release());
+    QWidget* editor = SheetRouter::makeEditor(*sheet, m_context).release();
+    layout->addWidget(editor);
+    // A sheet names itself (the window title of its editor or of the frame in it), and its title
+    // bar shows that name, the only place it is shown.
+    QList<QWidget*> named = editor->findChildren<QWidget*>();
+    named.prepend(editor);
+    for (QWidget* widget : named) {
+        if (!widget->windowTitle().isEmpty()) {
+            dialog->setWindowTitle(widget->windowTitle());
+            connect(widget, &QWidget::windowTitleChanged, dialog, &QWidget::setWindowTitle);
+            break;
+        }
+    }
     setUpSheetWindow(*dialog);
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_sheetDialog != dialog) {

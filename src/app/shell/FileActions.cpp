@@ -1,6 +1,7 @@
 #include "FileActions.h"
 
 #include "frame/AppState.h"
+#include "frame/FilePanel.h"
 #include "importing/QuickenImportAction.h"
 #include "importing/StatementImportAction.h"
 #include "index/LibraryIndex.h"
@@ -40,10 +41,12 @@ std::optional<QString> writeText(const QString& path, const QString& text)
 // The save panel, then the write; a failure goes to the window's alert.
 void save(const ShellContext& context, const QString& text, const QString& suggestedName, const QString& filter)
 {
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), suggestedName, filter);
-    if (path.isEmpty()) {
+    const std::optional<QString> chosen
+        = FilePanel::saveFile(QApplication::activeWindow(), suggestedName, filter, context.preferences);
+    if (!chosen) {
         return;
     }
+    const QString path = *chosen;
     if (const std::optional<QString> error = writeText(path, text)) {
         context.appState->setAlertMessage(
             QStringLiteral("“%1” couldn’t be saved. (%2)").arg(QFileInfo(path).fileName(), *error));
@@ -54,13 +57,15 @@ void save(const ShellContext& context, const QString& text, const QString& sugge
 
 void FileActions::importTransactions(const ShellContext& context)
 {
-    const QString path
-        = QFileDialog::getOpenFileName(QApplication::activeWindow(), QStringLiteral("Import Transactions"), QString(),
+    const std::optional<QString> chosen
+        = FilePanel::openFile(QApplication::activeWindow(), QStringLiteral("Import Transactions"),
             QStringLiteral("Statements (*.csv *.txt *.qif *.ofx *.qfx *.qbo *.CSV *.TXT *.QIF *.OFX *.QFX *.QBO);;"
-                           "All Files (*)"));
-    if (path.isEmpty()) {
+                           "All Files (*)"),
+            context.preferences);
+    if (!chosen) {
         return;
     }
+    const QString path = *chosen;
     // Reading and parsing a large statement takes a moment: off the window's thread, behind the
     // busy panel.
     const DateParser dates(context.clock->calendar(), context.clock->now());

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QModelIndex>
+#include <QObject>
+
+#include <functional>
+
+class QAbstractItemView;
+
+namespace tobaru
+{
+
+// The keys of every list and table: Tab reaches it, the arrows move its current row (the view's
+// own), Return or Enter opens that row, Delete or Backspace asks to delete it, and Space does
+// what a click on it toggles. A key whose action is not given goes on to the view as usual.
+//
+//     RowKeys::of(table).open([this](const QModelIndex& row) { ... });
+class RowKeys : public QObject
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void(const QModelIndex&)>;
+
+    // The keys of `view` (made on first use, owned by the view); Tab reaches the view.
+    static RowKeys& of(QAbstractItemView* view);
+
+    // Each action gets the view's current index, and only a valid one.
+    RowKeys& open(Action action);
+    RowKeys& remove(Action action);
+    RowKeys& toggle(Action action);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit RowKeys(QAbstractItemView* view);
+
+    QAbstractItemView* m_view;
+    Action m_open;
+    Action m_remove;
+    Action m_toggle;
+};
+
+} // namespace tobaru

@@ -1,0 +1,189 @@
+#include "Settle.h"
+#include "ShellFixture.h"
+#include "VisualOrder.h"
+
+#include "frame/AppState.h"
+#include "frame/Screen.h"
+#include "kit/Alert.h"
+#include "ops/SampleLibrary.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
+#include "store/LibraryStore.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <QWindow>
+
+using namespace tobaru;
+using events::settle;
+
+namespace
+{
+
+void press(QWidget& window, Qt::Key key)
+{
+    QTest::keyClick(window.windowHandle(), key);
+    settle();
+}
+
+} // namespace
+
+class ListKeysTest : public ShellFixture
+{
+protected:
+    TobaruApp& startWithSample()
+    {
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        TobaruApp& app = startApp();
+        app.showMainWindow();
+        settle();
+        app.mainWindow()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        return app;
+    }
+
+    // Shows `destination` and puts the focus in the sidebar, where a person starts.
+    static Screen* show(TobaruApp& app, const SidebarItem& destination)
+    {
+        app.appState()->setSelection(destination);
+        settle();
+        app.mainWindow()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        app.mainWindow()->findChild<QListWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        settle();
+        return app.mainWindow()->contentView()->detailView()->currentScreen();
+    }
+
+    // Tab pressed from the sidebar until it comes back there: the widgets of `screen` it
+    // passed, in turn.
+    static QList<QWidget*> tabThrough(MainWindow& window, Screen& screen)
+    {
+        QList<QWidget*> passed;
+        QWidget* start = QApplication::focusWidget();
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || now == start) {
+                break;
+            }
+            if (screen.isAncestorOf(now) && (passed.isEmpty() || passed.last() != now)) {
+                passed.append(now);
+            }
+        }
+        return passed;
+    }
+
+    static QUuid firstAccount(const Library& library, AccountType type)
+    {
+        for (const Account& account : library.accounts) {
+            if (account.type == type && !account.isClosed) {
+                return account.id;
+            }
+        }
+        return QUuid();
+    }
+};
+
+TEST_F(ListKeysTest, EveryListIsReachedWithTabAndWorkedWithKeys)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow& window = *app.mainWindow();
+    struct Case {
+        SidebarItem destination;
+        QString list;
+        ActiveSheet::Kind opens;
+        bool deletes;
+    };
+    const Case cases[] = {
+        {SidebarItem::account(firstAccount(app.store()->library(), AccountType::chequing)), "registerTable",
+            ActiveSheet::Kind::editTransaction, true},
+        {SidebarItem::overview(SidebarItem::Kind::categories), "categoriesTree", ActiveSheet::Kind::category, true},
+        {SidebarItem::overview(SidebarItem::Kind::bills), "remindersTable", ActiveSheet::Kind::scheduled, true},
+        {SidebarItem::overview(SidebarItem::Kind::investing), "holdingsTable", ActiveSheet::Kind::security, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list.toStdString());
+        Screen* screen = show(app, c.destination);
+        ASSERT_NE(screen, nullptr);
+        auto* list = screen->findChild<QAbstractItemView*>(c.list);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(tabThrough(window, *screen).contains(list)) << "Tab reaches the list";
+
+        // Tab there, then the arrows move the row.
+        for (int i = 0; i < 100 && QApplication::focusWidget() != list; ++i) {
+            press(window, Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        press(window, Qt::Key_Down);
+        const int row = list->currentIndex().row();
+        press(window, Qt::Key_Down);
+        EXPECT_GT(list->currentIndex().row(), row);
+
+        press(window, Qt::Key_Return);
+        ASSERT_TRUE(app.appState()->sheet().has_value()) << "Return opens the row";
+        EXPECT_EQ(app.appState()->sheet()->kind, c.opens);
+        EXPECT_TRUE(app.appState()->sheet()->id.has_value());
+        app.appState()->setSheet(std::nullopt);
+        settle();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->setFocus(Qt::TabFocusReason);
+
+        const Library before = app.store()->library();
+        press(window, Qt::Key_Delete);
+        auto* question = qobject_cast<Alert*>(QApplication::activeModalWidget());
+        EXPECT_EQ(question != nullptr, c.deletes) << "Delete asks first";
+        if (question) {
+            question->reject();
+            settle();
+        }
+        EXPECT_EQ(app.store()->library(), before);
+    }
+}
+
+TEST_F(ListKeysTest, SpaceTicksTheRegistersRowAsAClickOnItsMarkDoes)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow& window = *app.mainWindow();
+    Screen* screen = show(app, SidebarItem::account(firstAccount(app.store()->library(), AccountType::chequing)));
+    auto* table = screen->findChild<QAbstractItemView*>(QStringLiteral("registerTable"));
+    ASSERT_NE(table, nullptr);
+    table->setFocus(Qt::TabFocusReason);
+    press(window, Qt::Key_Down);
+    const Library before = app.store()->library();
+    press(window, Qt::Key_Space);
+    EXPECT_NE(app.store()->library(), before);
+    press(window, Qt::Key_Space);
+    EXPECT_EQ(app.store()->library().transactions, before.transactions) << "a second Space ticks it back";
+}
+
+TEST_F(ListKeysTest, TabFollowsTheReadingOrderOfEveryScreen)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow& window = *app.mainWindow();
+    QList<SidebarItem> destinations(SidebarItem::overviewItems().begin(), SidebarItem::overviewItems().end());
+    destinations.append(SidebarItem::account(firstAccount(app.store()->library(), AccountType::chequing)));
+    destinations.append(SidebarItem::account(firstAccount(app.store()->library(), AccountType::brokerage)));
+    for (const SidebarItem& destination : destinations) {
+        SCOPED_TRACE(destination.title().toStdString());
+        Screen* screen = show(app, destination);
+        ASSERT_NE(screen, nullptr);
+        const QList<QWidget*> passed = tabThrough(window, *screen);
+        EXPECT_FALSE(passed.isEmpty()) << "Tab reaches the screen";
+        EXPECT_EQ(readingOrderFault(passed), std::nullopt);
+    }
+
+    // Cards that make their rows again as the data changes keep the order.
+    app.store()->mutate(QStringLiteral("Edit Transaction"), [](Library& library) {
+        Transaction copy = library.transactions.front();
+        copy.id = QUuid::createUuid();
+        copy.payee = QStringLiteral("Corner Bakery");
+        library.transactions.append(copy);
+    });
+    settle();
+    Screen* dashboard = show(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+    EXPECT_EQ(readingOrderFault(tabThrough(window, *dashboard)), std::nullopt);
+}

@@ -1,0 +1,208 @@
+#include "Settle.h"
+#include "SheetRequests.h"
+#include "ShellFixture.h"
+#include "VisualOrder.h"
+
+#include "frame/AppState.h"
+#include "frame/Screen.h"
+#include "kit/Alert.h"
+#include "ops/SampleLibrary.h"
+#include "shell/ContentView.h"
+#include "shell/MainWindow.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace tobaru;
+using events::settle;
+
+namespace
+{
+
+// Presses the keys of `text` one by one, as the keyboard would send them to the window.
+void typeInto(QWidget& window, const QString& text)
+{
+    for (QChar c : text) {
+        QTest::keyClick(window.windowHandle(), c.toLatin1());
+    }
+    settle();
+}
+
+QString fieldText(QWidget* field)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        return line->text();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(field)) {
+        return text->toPlainText();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        return combo->currentText();
+    }
+    return QString();
+}
+
+// The field nearest the top left of `window` that a person types words or figures into.
+QWidget* topLeftTextField(QWidget& window)
+{
+    QWidget* first = nullptr;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)) {
+            continue;
+        }
+        auto* line = qobject_cast<QLineEdit*>(widget);
+        const bool owned = line
+            && (qobject_cast<QAbstractSpinBox*>(line->parentWidget())
+                || qobject_cast<QComboBox*>(line->parentWidget()));
+        const bool text = (line && !line->isReadOnly() && !owned) || qobject_cast<QPlainTextEdit*>(widget);
+        if (!text) {
+            continue;
+        }
+        const QRect r = screenRect(widget);
+        if (!first || std::pair(r.top(), r.left()) < std::pair(screenRect(first).top(), screenRect(first).left())) {
+            first = widget;
+        }
+    }
+    return first;
+}
+
+// The top edge of `widget` as drawn.
+QImage topEdge(QWidget* widget)
+{
+    return widget->grab().toImage().copy(0, 0, widget->width(), 2);
+}
+
+// Tab pressed until the focus comes back to where it started: the widgets it passed, in turn.
+QList<QWidget*> tabWalk(QWidget& window)
+{
+    QList<QWidget*> walk;
+    QWidget* start = QApplication::focusWidget();
+    if (!start) {
+        return walk;
+    }
+    walk.append(start);
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == walk.last()) {
+            continue; // Tab moves between the parts of a date first
+        }
+        if (!now || now == start) {
+            break;
+        }
+        walk.append(now);
+    }
+    return walk;
+}
+
+} // namespace
+
+class SheetKeyboardTest : public ShellFixture
+{
+protected:
+    TobaruApp& startWithSample()
+    {
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        TobaruApp& app = startApp();
+        app.showMainWindow();
+        settle();
+        return app;
+    }
+
+    // Opens `request`'s sheet and brings it to the front, as the window manager does.
+    static QDialog* openSheet(TobaruApp& app, const ActiveSheet& request)
+    {
+        app.appState()->setSheet(request);
+        settle();
+        QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
+        if (!sheet) {
+            return nullptr;
+        }
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        return sheet;
+    }
+
+    static void closeSheet(TobaruApp& app)
+    {
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+};
+
+TEST_F(SheetKeyboardTest, EverySheetOpensWithTheCaretInItsFirstField)
+{
+    TobaruApp& app = startWithSample();
+    // Sheets with nothing to type in: their first control has the focus.
+    const QList<ActiveSheet::Kind> withoutText = {ActiveSheet::Kind::importReview, ActiveSheet::Kind::quickenReview};
+    for (const ActiveSheet& request : everySheet(app.store()->library())) {
+        SCOPED_TRACE(rawValue(request.kind).toStdString());
+        QDialog* sheet = openSheet(app, request);
+        ASSERT_NE(sheet, nullptr);
+        QWidget* field = topLeftTextField(*sheet);
+        if (withoutText.contains(request.kind)) {
+            EXPECT_EQ(field, nullptr);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->window(), sheet);
+            closeSheet(app);
+            continue;
+        }
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), field)
+            << "focus is on " << QApplication::focusWidget()->metaObject()->className();
+
+        const QString before = fieldText(field);
+        typeInto(*sheet, QStringLiteral("42"));
+        EXPECT_EQ(fieldText(field), QStringLiteral("42"))
+            << "what was there (" << before.toStdString() << ") is chosen, so typing replaces it";
+
+        // The focus ring: the field's edge is drawn differently while it has the focus.
+        const QImage focused = topEdge(field);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), field);
+        EXPECT_NE(topEdge(field), focused);
+        closeSheet(app);
+    }
+}
+
+TEST_F(SheetKeyboardTest, TabFollowsTheReadingOrderOfEverySheet)
+{
+    TobaruApp& app = startWithSample();
+    for (const ActiveSheet& request : everySheet(app.store()->library())) {
+        SCOPED_TRACE(rawValue(request.kind).toStdString());
+        QDialog* sheet = openSheet(app, request);
+        ASSERT_NE(sheet, nullptr);
+        // From the sheet's first control in reading order.
+        QWidget* first = nullptr;
+        for (QWidget* widget : sheet->findChildren<QWidget*>()) {
+            if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)
+                && !widget->focusProxy() && (!first || readingOrderFault({first, widget}))) {
+                first = widget;
+            }
+        }
+        ASSERT_NE(first, nullptr);
+        first->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> walk = tabWalk(*sheet);
+        EXPECT_EQ(readingOrderFault(walk), std::nullopt);
+        QStringList passed;
+        for (QWidget* widget : walk) {
+            passed.append(QString::fromLatin1(widget->metaObject()->className()));
+        }
+        EXPECT_GE(walk.size(), 3) << passed.join(u' ').toStdString();
+        EXPECT_TRUE(std::any_of(walk.begin(), walk.end(),
+            [](QWidget* widget) {
+                auto* button = qobject_cast<QPushButton*>(widget);
+                return button && button->text() == QStringLiteral("Cancel");
+            }))
+            << "Tab reaches the footer: " << passed.join(u' ').toStdString();
+        closeSheet(app);
+    }
+}
