@@ -134,8 +134,7 @@ void Metric::fitFigure()
     m_figure->setFixedHeight(metrics.height());
     // Asks for room for the compact form at the smallest size; a full figure gets what is left.
     const QString least = m_texts.size() > 1 ? m_texts[1] : m_texts[0];
-    m_figure->setMinimumWidth(
-        QFontMetrics(Typography::scaled(natural, minimumScale)).horizontalAdvance(least) + 2);
+    m_figure->setMinimumWidth(QFontMetrics(Typography::scaled(natural, minimumScale)).horizontalAdvance(least) + 2);
 }
 
 void Metric::resizeEvent(QResizeEvent* event)
