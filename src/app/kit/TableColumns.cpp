@@ -17,6 +17,7 @@ namespace tobaru
 TableColumns::TableColumns(QAbstractItemView* view, QHeaderView* header, std::function<QList<Column>()> columns)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_header(header)
     , m_columns(std::move(columns))
 {
@@ -181,7 +182,7 @@ void TableColumns::scheduleRefit()
 bool TableColumns::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((watched == m_view->viewport() && type == QEvent::Resize)
+    if ((watched == m_viewport && type == QEvent::Resize)
         || (watched == m_view && (type == QEvent::FontChange || type == QEvent::StyleChange))) {
         refit();
     }

@@ -74,6 +74,8 @@ private:
     void scheduleRefit();
 
     QAbstractItemView* m_view;
+    // Compared with, never called: events still arrive while the view is being destroyed.
+    const QObject* m_viewport;
     QHeaderView* m_header;
     std::function<QList<Column>()> m_columns;
     bool m_refitPending = false;
