@@ -156,6 +156,8 @@ TEST_F(InvestingViewTest, HostileNamesStayPlainText)
 TEST_F(InvestingViewTest, InspectorFollowsTheSelectionElseTheLargestHolding)
 {
     InvestingView view(context);
+    // Wide enough for the inspector's figures in full.
+    view.resize(1200, 800);
     view.show();
     SecurityInspector& inspector = *view.inspector();
     EXPECT_EQ(inspector.securityID(), bbb);

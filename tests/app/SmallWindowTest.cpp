@@ -203,9 +203,7 @@ TEST_F(SmallWindowTest, AtTheDeclaredMinimumEveryScreenFitsWithTheLargestFigures
         {SidebarItem::overview(Kind::dashboard), false},
         {SidebarItem::overview(Kind::reports), false},
         {SidebarItem::overview(Kind::categories), false},
-        // Its summary cards and inspector still ask for more than this width: the sidebar gives way
-        // (and keeps that width after), so it comes last.
-        {SidebarItem::overview(Kind::investing), false, false},
+        {SidebarItem::overview(Kind::investing), false},
     };
     QWidget* sidebar = window->contentView()->sidebar();
     std::optional<QRect> sidebarPlace;

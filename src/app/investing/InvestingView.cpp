@@ -74,7 +74,8 @@ InvestingView::InvestingView(ShellContext context, QWidget* parent)
     splitter->addWidget(main);
 
     m_inspector = new SecurityInspector(m_context);
-    m_inspector->setMinimumWidth(260);
+    // Narrow enough that the overview and its inspector fit beside the sidebar at the window's smallest.
+    m_inspector->setMinimumWidth(180);
     m_inspector->setMaximumWidth(420);
     splitter->addWidget(m_inspector);
     splitter->setStretchFactor(0, 1);
