@@ -60,16 +60,6 @@ void expectSheetWindow(QDialog& dialog)
 
 class KeyboardTest : public ShellFixture
 {
-protected:
-    TobaruApp& startWithSample()
-    {
-        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-        TobaruApp& app = startApp();
-        EXPECT_TRUE(started);
-        app.showMainWindow();
-        settle();
-        return app;
-    }
 };
 
 TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)

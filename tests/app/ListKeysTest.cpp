@@ -34,12 +34,10 @@ void press(QWidget& window, Qt::Key key)
 class ListKeysTest : public ShellFixture
 {
 protected:
-    TobaruApp& startWithSample()
+    // The sample library's window, active so that key presses reach it.
+    TobaruApp& startActiveWithSample()
     {
-        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-        TobaruApp& app = startApp();
-        app.showMainWindow();
-        settle();
+        TobaruApp& app = startWithSample();
         app.mainWindow()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
         return app;
@@ -89,7 +87,7 @@ protected:
 
 TEST_F(ListKeysTest, EveryListIsReachedWithTabAndWorkedWithKeys)
 {
-    TobaruApp& app = startWithSample();
+    TobaruApp& app = startActiveWithSample();
     MainWindow& window = *app.mainWindow();
     struct Case {
         SidebarItem destination;
@@ -146,7 +144,7 @@ TEST_F(ListKeysTest, EveryListIsReachedWithTabAndWorkedWithKeys)
 
 TEST_F(ListKeysTest, SpaceTicksTheRegistersRowAsAClickOnItsMarkDoes)
 {
-    TobaruApp& app = startWithSample();
+    TobaruApp& app = startActiveWithSample();
     MainWindow& window = *app.mainWindow();
     Screen* screen = show(app, SidebarItem::account(firstAccount(app.store()->library(), AccountType::chequing)));
     auto* table = screen->findChild<QAbstractItemView*>(QStringLiteral("registerTable"));
@@ -162,7 +160,7 @@ TEST_F(ListKeysTest, SpaceTicksTheRegistersRowAsAClickOnItsMarkDoes)
 
 TEST_F(ListKeysTest, TabFollowsTheReadingOrderOfEveryScreen)
 {
-    TobaruApp& app = startWithSample();
+    TobaruApp& app = startActiveWithSample();
     MainWindow& window = *app.mainWindow();
     QList<SidebarItem> destinations(SidebarItem::overviewItems().begin(), SidebarItem::overviewItems().end());
     destinations.append(SidebarItem::account(firstAccount(app.store()->library(), AccountType::chequing)));

@@ -108,15 +108,6 @@ QList<QWidget*> tabWalk(QWidget& window)
 class SheetKeyboardTest : public ShellFixture
 {
 protected:
-    TobaruApp& startWithSample()
-    {
-        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-        TobaruApp& app = startApp();
-        app.showMainWindow();
-        settle();
-        return app;
-    }
-
     // Opens `request`'s sheet and brings it to the front, as the window manager does.
     static QDialog* openSheet(TobaruApp& app, const ActiveSheet& request)
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Settle.h"
 #include "model/Library.h"
 #include "money/Clock.h"
+#include "ops/SampleLibrary.h"
 #include "shell/TobaruApp.h"
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
@@ -127,6 +129,16 @@ protected:
         return app;
     }
     TobaruApp& startApp() { return startApp(environment()); }
+    // The sample library, opened at start-up with its main window shown.
+    TobaruApp& startWithSample()
+    {
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        TobaruApp& app = startApp();
+        EXPECT_TRUE(started);
+        app.showMainWindow();
+        tobaru::events::settle();
+        return app;
+    }
     // Ends every program started so far, keeping the home: the next start is a new run over it.
     void endApps() { m_apps.clear(); }
 
