@@ -172,6 +172,8 @@ TEST_F(ListKeysTest, TabFollowsTheReadingOrderOfEveryScreen)
         const QList<QWidget*> passed = tabThrough(window, *screen);
         EXPECT_FALSE(passed.isEmpty()) << "Tab reaches the screen";
         EXPECT_EQ(readingOrderFault(passed), std::nullopt);
+        EXPECT_EQ(deadScrollStop(passed), std::nullopt);
+        EXPECT_EQ(choiceGroupFault(passed, *screen), std::nullopt);
     }
 
     // Cards that make their rows again as the data changes keep the order.

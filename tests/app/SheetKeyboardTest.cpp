@@ -6,12 +6,16 @@
 #include "frame/AppState.h"
 #include "frame/Screen.h"
 #include "kit/Alert.h"
+#include "kit/AmountField.h"
 #include "ops/SampleLibrary.h"
+#include "planning/GoalEditor.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -183,6 +187,8 @@ TEST_F(SheetKeyboardTest, TabFollowsTheReadingOrderOfEverySheet)
         first->setFocus(Qt::TabFocusReason);
         const QList<QWidget*> walk = tabWalk(*sheet);
         EXPECT_EQ(readingOrderFault(walk), std::nullopt);
+        EXPECT_EQ(deadScrollStop(walk), std::nullopt);
+        EXPECT_EQ(choiceGroupFault(walk, *sheet), std::nullopt);
         QStringList passed;
         for (QWidget* widget : walk) {
             passed.append(QString::fromLatin1(widget->metaObject()->className()));
@@ -195,5 +201,55 @@ TEST_F(SheetKeyboardTest, TabFollowsTheReadingOrderOfEverySheet)
             }))
             << "Tab reaches the footer: " << passed.join(u' ').toStdString();
         closeSheet(app);
+    }
+}
+
+TEST_F(SheetKeyboardTest, TheGoalsSymbolsAreOneTabStopWorkedWithArrows)
+{
+    TobaruApp& app = startWithSample();
+    QDialog* sheet = openSheet(app, ActiveSheet::goal(std::nullopt));
+    ASSERT_NE(sheet, nullptr);
+    auto* editor = sheet->findChild<GoalEditor*>();
+    ASSERT_NE(editor, nullptr);
+    const QList<QAbstractButton*> symbols = editor->iconPicker()->buttons();
+    ASSERT_EQ(symbols.size(), GoalDraft::symbolNames().size());
+    ASSERT_EQ(editor->iconPicker()->checkedButton(), symbols[0]);
+    ASSERT_EQ(QApplication::focusWidget(), editor->nameField());
+
+    // Each step: a key, then where the focus is and which symbol is chosen.
+    struct Step {
+        QKeySequence key;
+        QWidget* focus;
+        QString chosen;
+    };
+    QWidget* target = editor->targetField();
+    const QList<Step> steps = {
+        {QKeySequence(Qt::Key_Tab), symbols[0], "star"},
+        {QKeySequence(Qt::Key_Tab), target, "star"},
+        {QKeySequence(Qt::Key_Backtab), symbols[0], "star"},
+        {QKeySequence(Qt::Key_Left), symbols[0], "star"},
+        {QKeySequence(Qt::Key_Right), symbols[1], "star"},
+        {QKeySequence(Qt::Key_Down), symbols[2], "star"},
+        {QKeySequence(Qt::Key_Tab), target, "star"},
+        {QKeySequence(Qt::Key_Backtab), symbols[0], "star"},
+        {QKeySequence(Qt::Key_Right), symbols[1], "star"},
+        {QKeySequence(Qt::Key_Right), symbols[2], "star"},
+        {QKeySequence(Qt::Key_Space), symbols[2], "airplane"},
+        {QKeySequence(Qt::Key_Up), symbols[1], "airplane"},
+        {QKeySequence(Qt::Key_Return), symbols[1], "lifepreserver"},
+        {QKeySequence(Qt::Key_Tab), target, "lifepreserver"},
+        {QKeySequence(Qt::Key_Backtab), symbols[1], "lifepreserver"},
+        {QKeySequence(Qt::Key_Backtab), editor->nameField(), "lifepreserver"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key.toString().toStdString());
+        QTest::keySequence(sheet->windowHandle(), step.key);
+        settle();
+        ASSERT_TRUE(sheet->isVisible()) << "Return chooses a symbol rather than saving";
+        EXPECT_EQ(QApplication::focusWidget(), step.focus)
+            << "focus is on " << QApplication::focusWidget()->metaObject()->className() << " "
+            << QApplication::focusWidget()->toolTip().toStdString();
+        EXPECT_EQ(editor->draft().goal.symbolName, step.chosen);
+        EXPECT_EQ(editor->iconPicker()->checkedButton()->toolTip(), step.chosen);
     }
 }

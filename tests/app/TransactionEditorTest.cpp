@@ -324,16 +324,18 @@ TEST_F(TransactionEditorTest, TabFollowsTheFormInEachMode)
         }
         return names;
     };
-    const QStringList top = {"kind/Payment", "kind/Deposit", "kind/Transfer", "account", "date", "payee"};
+    // A segmented picker is one stop, at its chosen segment.
+    const QStringList top = {"account", "date", "payee"};
     const QStringList bottom = {"memo", "checkNumber", "tags", "status", "destructiveButton", "Cancel", "Save"};
     struct Case {
         const char* mode;
+        QString kind;
         std::function<void()> open;
         QStringList middle;
     };
     const Case cases[] = {
-        {"plain", [&] { open(grocerID); }, {"amount", "category", "splitAcross"}},
-        {"split",
+        {"plain", "kind/Payment", [&] { open(grocerID); }, {"amount", "category", "splitAcross"}},
+        {"split", "kind/Payment",
             [&] {
                 open(grocerID);
                 find<QPushButton>("splitAcross")->click();
@@ -342,8 +344,7 @@ TEST_F(TransactionEditorTest, TabFollowsTheFormInEachMode)
             {"lineCategory", "lineMemo", "lineAmount", "removeSplitLine", "lineCategory", "lineMemo", "lineAmount",
                 "removeSplitLine", "lineCategory", "lineMemo", "lineAmount", "removeSplitLine", "addSplitLine",
                 "removeSplits"}},
-        {"transfer", [&] { open(transferID); },
-            {"amount", "direction/Money Out", "direction/Money In", "transferAccount"}},
+        {"transfer", "kind/Transfer", [&] { open(transferID); }, {"amount", "direction/Money Out", "transferAccount"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -351,7 +352,7 @@ TEST_F(TransactionEditorTest, TabFollowsTheFormInEachMode)
         // Something to save, so Save is in the chain.
         type(find<QLineEdit>("memo"), QStringLiteral("x"));
         settle();
-        EXPECT_EQ(chain().join(u", "), (top + c.middle + bottom).join(u", "));
+        EXPECT_EQ(chain().join(u", "), (QStringList {c.kind} + top + c.middle + bottom).join(u", "));
     }
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QButtonGroup>
 #include <QList>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
+#include <QTextEdit>
 #include <QWidget>
 
 #include <optional>
@@ -73,6 +78,49 @@ inline std::optional<QString> readingOrderFault(const QList<QWidget*>& walk)
         if (above || onTheLeft) {
             return describe(walk[i]) + QStringLiteral(" comes after ") + describe(walk[i - 1]) + QStringLiteral(" (")
                 + describe(nextSide) + QStringLiteral(" after ") + describe(lastSide) + QStringLiteral(")");
+        }
+    }
+    return std::nullopt;
+}
+
+// The first stop of a Tab walk where keys do nothing: the frame or viewport of a scroll area
+// (a page, a chart) rather than a control. Lists, tables and text areas are controls.
+inline std::optional<QString> deadScrollStop(const QList<QWidget*>& walk)
+{
+    for (QWidget* widget : walk) {
+        QWidget* frame = widget;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget());
+            area && area->viewport() == widget) {
+            frame = area;
+        }
+        if (qobject_cast<QAbstractScrollArea*>(frame) && !qobject_cast<QAbstractItemView*>(frame)
+            && !qobject_cast<QTextEdit*>(frame) && !qobject_cast<QPlainTextEdit*>(frame)) {
+            return QStringLiteral("%1 \"%2\"")
+                .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+        }
+    }
+    return std::nullopt;
+}
+
+// The first group of mutually exclusive buttons in `window` that a Tab walk through it stops at
+// other than once, at its chosen button (the first when none is).
+inline std::optional<QString> choiceGroupFault(const QList<QWidget*>& walk, const QWidget& window)
+{
+    for (const QButtonGroup* group : window.findChildren<QButtonGroup*>()) {
+        const QList<QAbstractButton*> buttons = group->buttons();
+        if (!group->exclusive() || buttons.isEmpty() || !buttons.front()->isVisible()) {
+            continue;
+        }
+        QStringList stops;
+        for (QWidget* widget : walk) {
+            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && buttons.contains(button)) {
+                stops.append(button->text().isEmpty() ? button->toolTip() : button->text());
+            }
+        }
+        const QAbstractButton* chosen = group->checkedButton() ? group->checkedButton() : buttons.front();
+        const QString chosenName = chosen->text().isEmpty() ? chosen->toolTip() : chosen->text();
+        if (stops != QStringList {chosenName}) {
+            return QStringLiteral("Tab stops at %1 of the choice of %2").arg(stops.join(u','), chosenName);
         }
     }
     return std::nullopt;

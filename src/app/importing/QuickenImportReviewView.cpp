@@ -3,6 +3,7 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/SheetScaffold.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
 #include "kit/Formatting.h"
 #include "kit/Icons.h"
@@ -231,6 +232,7 @@ QWidget* QuickenImportReviewView::buildChoice()
     auto* group = new QButtonGroup(box);
     group->addButton(m_add);
     group->addButton(m_replace);
+    ChoiceKeys::of(group);
     options->addWidget(m_add);
     options->addWidget(m_replace);
     row->addLayout(options, 1);

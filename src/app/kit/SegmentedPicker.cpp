@@ -1,5 +1,6 @@
 #include "SegmentedPicker.h"
 
+#include "kit/ChoiceKeys.h"
 #include "kit/SegmentButton.h"
 
 #include <QAbstractButton>
@@ -25,6 +26,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent)
         row->addWidget(segment);
     }
     setCurrent(0);
+    ChoiceKeys::of(m_group);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { emit picked(id); });
 }
 

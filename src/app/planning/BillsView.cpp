@@ -10,6 +10,7 @@
 #include "index/LibraryIndex.h"
 #include "kit/AccountPicker.h"
 #include "kit/Card.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
 #include "kit/Icons.h"
 #include "kit/LineChart.h"
@@ -201,6 +202,7 @@ QWidget* BillsView::makeHorizonPicker()
         m_horizonButtons->addButton(button, choice.days);
         layout->addWidget(button);
     }
+    ChoiceKeys::of(m_horizonButtons);
     connect(m_horizonButtons, &QButtonGroup::idClicked, this, &BillsView::setHorizonDays);
     return picker;
 }

@@ -1,6 +1,7 @@
 #include "CategoryEditor.h"
 
 #include "index/LibraryIndex.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/SegmentButton.h"
 #include "store/LibraryStore.h"
 
@@ -67,6 +68,7 @@ CategoryEditor::CategoryEditor(
     }
     typeRow->addStretch(1);
     form->addRow(QStringLiteral("Type"), typeRow);
+    ChoiceKeys::of(types);
 
     m_parent->setEnabled(m_draft.canChooseParent());
     if (!m_draft.canChooseParent()) {

@@ -1,6 +1,7 @@
 #include "GoalEditor.h"
 
 #include "kit/AmountField.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Icons.h"
 #include "kit/ShortDate.h"
 #include "money/Clock.h"
@@ -82,6 +83,7 @@ GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidge
     }
     iconRow->addStretch(1);
     form->addRow(QStringLiteral("Icon"), iconRow);
+    ChoiceKeys::of(m_icons);
 
     for (AmountField* field : {m_target, m_saved}) {
         field->setValue(field == m_target ? m_draft.goal.target : m_draft.goal.saved);

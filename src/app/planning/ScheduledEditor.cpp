@@ -4,6 +4,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/FormColumns.h"
 #include "kit/Formatting.h"
 #include "kit/SegmentButton.h"
@@ -94,6 +95,7 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
         kindRow->addWidget(button);
     }
     m_form->addRow(QStringLiteral("Type"), kinds);
+    ChoiceKeys::of(m_kindButtons);
     m_payee = new QLineEdit;
     m_payee->setAccessibleName(QStringLiteral("Payee"));
     m_form->addRow(QStringLiteral("Payee"), m_payee);

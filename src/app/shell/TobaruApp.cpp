@@ -13,6 +13,7 @@
 #include "frame/WindowLock.h"
 #include "gate/ScreenLock.h"
 #include "kit/Alert.h"
+#include "kit/ScrollAreaFocus.h"
 #include "model/Library.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FileActions.h"
@@ -88,6 +89,9 @@ bool TobaruApp::start()
         }
         return false;
     }
+
+    // Before the first window is made.
+    new ScrollAreaFocus(this);
 
     m_preferences = std::make_unique<Preferences>(
         std::make_unique<QSettings>(m_environment.settingsFilePath, QSettings::IniFormat));

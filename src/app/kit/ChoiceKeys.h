@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QButtonGroup;
+
+namespace tobaru
+{
+
+// The keys of a group of buttons of which one is chosen (the segments of a picker, a sheet's
+// symbols): the group is one Tab stop, at the chosen button, or the first when none is chosen.
+// The arrows move the focus among its buttons, Left and Right along them, Up and Down to the
+// nearest in the row above or below (along them when they stand in one row); Space or Return
+// chooses the button with the focus.
+//
+//     ChoiceKeys::of(group); // once its buttons are added
+class ChoiceKeys : public QObject
+{
+    Q_OBJECT
+public:
+    // The keys of `group` (made on first use, owned by the group).
+    static ChoiceKeys& of(QButtonGroup* group);
+
+    // The button Tab stops at.
+    QAbstractButton* stop() const { return m_stop; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ChoiceKeys(QButtonGroup* group);
+
+    void setStop(QAbstractButton* button);
+    QAbstractButton* restingStop() const;
+    bool holdsFocus() const;
+    QAbstractButton* neighbour(QAbstractButton* from, int key) const;
+
+    QButtonGroup* m_group;
+    QPointer<QAbstractButton> m_stop;
+    QHash<QAbstractButton*, Qt::FocusPolicy> m_policies;
+};
+
+} // namespace tobaru
