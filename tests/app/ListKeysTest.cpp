@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWindow>
 
 using namespace tobaru;
@@ -158,6 +160,43 @@ TEST_F(ListKeysTest, SpaceTicksTheRegistersRowAsAClickOnItsMarkDoes)
     EXPECT_EQ(app.store()->library().transactions, before.transactions) << "a second Space ticks it back";
 }
 
+TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)
+{
+    TobaruApp& app = startActiveWithSample();
+    MainWindow& window = *app.mainWindow();
+    auto* toolbar = window.findChild<QToolBar*>();
+    ASSERT_NE(toolbar, nullptr);
+    QList<SidebarItem> destinations(SidebarItem::overviewItems().begin(), SidebarItem::overviewItems().end());
+    destinations.append(SidebarItem::account(firstAccount(app.store()->library(), AccountType::chequing)));
+    destinations.append(SidebarItem::account(firstAccount(app.store()->library(), AccountType::brokerage)));
+    for (const SidebarItem& destination : destinations) {
+        SCOPED_TRACE(destination.title().toStdString());
+        show(app, destination);
+        QList<QWidget*> items;
+        for (QAction* action : toolbar->actions()) {
+            QWidget* item = toolbar->widgetForAction(action);
+            if (item && item->isVisible() && item->isEnabled() && qobject_cast<QToolButton*>(item)) {
+                items.append(item);
+            }
+        }
+        // Round the whole window, from the sidebar back to it.
+        QList<QWidget*> walk;
+        QWidget* start = QApplication::focusWidget();
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == start) {
+                break;
+            }
+            walk.append(QApplication::focusWidget());
+        }
+        EXPECT_EQ(QApplication::focusWidget(), start) << "Tab goes round the window, held nowhere";
+        for (QWidget* item : items) {
+            EXPECT_TRUE(walk.contains(item)) << qobject_cast<QToolButton*>(item)->text().toStdString();
+        }
+        EXPECT_EQ(unmarkedFocus(items), std::nullopt);
+    }
+}
+
 TEST_F(ListKeysTest, TabFollowsTheReadingOrderOfEveryScreen)
 {
     TobaruApp& app = startActiveWithSample();
@@ -174,6 +213,7 @@ TEST_F(ListKeysTest, TabFollowsTheReadingOrderOfEveryScreen)
         EXPECT_EQ(readingOrderFault(passed), std::nullopt);
         EXPECT_EQ(deadScrollStop(passed), std::nullopt);
         EXPECT_EQ(choiceGroupFault(passed, *screen), std::nullopt);
+        EXPECT_EQ(unmarkedFocus(passed), std::nullopt);
     }
 
     // Cards that make their rows again as the data changes keep the order.

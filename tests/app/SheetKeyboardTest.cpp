@@ -200,6 +200,7 @@ TEST_F(SheetKeyboardTest, TabFollowsTheReadingOrderOfEverySheet)
                 return button && button->text() == QStringLiteral("Cancel");
             }))
             << "Tab reaches the footer: " << passed.join(u' ').toStdString();
+        EXPECT_EQ(unmarkedFocus(walk), std::nullopt);
         closeSheet(app);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QImage>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QRect>
@@ -121,6 +123,29 @@ inline std::optional<QString> choiceGroupFault(const QList<QWidget*>& walk, cons
         const QString chosenName = chosen->text().isEmpty() ? chosen->toolTip() : chosen->text();
         if (stops != QStringList {chosenName}) {
             return QStringLiteral("Tab stops at %1 of the choice of %2").arg(stops.join(u','), chosenName);
+        }
+    }
+    return std::nullopt;
+}
+
+// The first button of a Tab walk that looks the same with the keyboard focus as without it.
+// Ends with the focus nowhere.
+inline std::optional<QString> unmarkedFocus(const QList<QWidget*>& walk)
+{
+    for (QWidget* widget : walk) {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button) {
+            continue;
+        }
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage focused = button->grab().toImage();
+        button->clearFocus();
+        QApplication::processEvents();
+        if (button->grab().toImage() == focused) {
+            return QStringLiteral("%1 \"%2\"")
+                .arg(QString::fromLatin1(button->metaObject()->className()),
+                    button->text().isEmpty() ? button->toolTip() : button->text());
         }
     }
     return std::nullopt;

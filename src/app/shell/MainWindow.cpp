@@ -110,10 +110,15 @@ void MainWindow::showScreenActions(Screen* screen)
         m_toolBar->addActions(actions);
         m_screenToolbar
             = connect(screen, &Screen::toolbarActionsChanged, this, [this, screen] { showScreenActions(screen); });
-        // An item with a menu opens it on any click, not only on its arrow.
         for (QAction* action : m_toolBar->actions()) {
-            if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
-                button && action->menu()) {
+            auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
+            if (!button) {
+                continue;
+            }
+            // Tab reaches the items as it does every other control of the window.
+            button->setFocusPolicy(Qt::TabFocus);
+            // An item with a menu opens it on any click, not only on its arrow.
+            if (action->menu()) {
                 button->setPopupMode(QToolButton::InstantPopup);
             }
         }

@@ -13,7 +13,7 @@
 #include "frame/WindowLock.h"
 #include "gate/ScreenLock.h"
 #include "kit/Alert.h"
-#include "kit/ScrollAreaFocus.h"
+#include "kit/FocusRules.h"
 #include "model/Library.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FileActions.h"
@@ -91,7 +91,7 @@ bool TobaruApp::start()
     }
 
     // Before the first window is made.
-    new ScrollAreaFocus(this);
+    new FocusRules(this);
 
     m_preferences = std::make_unique<Preferences>(
         std::make_unique<QSettings>(m_environment.settingsFilePath, QSettings::IniFormat));

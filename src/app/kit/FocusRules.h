@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+
+namespace tobaru
+{
+
+// What holds for the keyboard focus in every window, applied to each widget as it comes, so no
+// screen or sheet has to remember it:
+// - A scroll area that only holds other things (a screen's page, a sheet's rows, a chart) is no
+//   Tab stop: Tab goes to the controls inside, never to a frame where keys do nothing. Lists,
+//   tables and text areas are controls and keep their stop.
+// - Tab leaves a list or table rather than walking its cells: the arrows move within it, and the
+//   controls after it stay in reach.
+// - A button the style draws the same with the keyboard focus as without (a flat link-like
+//   button, a toolbar item, a symbol, a sheet's default button) shows a ring while it has it.
+class FocusRules : public QObject
+{
+    Q_OBJECT
+public:
+    // Watches the application; the rules hold while this lives.
+    explicit FocusRules(QObject* parent = nullptr);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QObject* m_painting = nullptr;
+};
+
+} // namespace tobaru
