@@ -146,3 +146,36 @@ TEST_F(AmountFieldTest, ReadsTheUsersLocale)
     pressReturn(field);
     EXPECT_EQ(edits, std::vector<std::string> {"-2000.25"});
 }
+
+// A figure wider than its field shows from its first digit whenever the field is not being
+// edited, the whole figure in the tooltip; one that fits keeps the caret where it was.
+TEST_F(AmountFieldTest, AFigureTooWideShowsItsStartOutsideEditing)
+{
+    field.setFixedWidth(110);
+    field.show();
+    const auto firstShown = [this] {
+        field.grab(); // lays the text out as drawn
+        return field.cursorPositionAt(QPoint(field.contentsRect().left() + 4, field.height() / 2));
+    };
+    field.setValue(dec("999999999999.99"));
+    ASSERT_GT(field.fontMetrics().horizontalAdvance(field.text()), field.width());
+    EXPECT_EQ(firstShown(), 0);
+    EXPECT_EQ(field.toolTip(), field.text());
+
+    // Edited at its end, then left: its start shows again.
+    field.setFocus();
+    field.end(false);
+    type(field, QStringLiteral("8"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &out);
+    EXPECT_EQ(edits, std::vector<std::string> {"999999999999.998"});
+    EXPECT_EQ(firstShown(), 0);
+
+    // A narrower field after a resize, and a figure that fits, which keeps its caret and has no tooltip.
+    field.setFixedWidth(80);
+    field.setValue(dec("-999999999999.99"));
+    EXPECT_EQ(firstShown(), 0);
+    field.setValue(dec("12"));
+    EXPECT_EQ(field.cursorPosition(), field.text().size());
+    EXPECT_TRUE(field.toolTip().isEmpty());
+}

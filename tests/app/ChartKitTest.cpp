@@ -4,6 +4,7 @@
 #include "kit/Color.h"
 #include "kit/DonutChart.h"
 #include "kit/LineChart.h"
+#include "kit/Typography.h"
 #include "support/TestDecimal.h"
 
 #include <QtCharts/QChart>
@@ -171,6 +172,26 @@ TEST(ChartLegendKit, RowsSharesAndLiteralNames)
     // No share of a total that is not above zero.
     const QList<ChartLegend::Row> none = ChartLegend::rowsFor({{"Refunds", dec("-25")}}, true, u"CAD", english);
     EXPECT_EQ(none[0].share, QString());
+}
+
+// A legend set to a narrower amount column than its largest figure widens the column: the
+// figure stays whole and the names give way.
+TEST(ChartLegendKit, TheLargestAmountWidensItsColumn)
+{
+    ChartLegend legend;
+    legend.setFormatting(english);
+    ChartLegend::Style style;
+    style.showsShares = true;
+    style.amountWidth = 110;
+    legend.setStyle(style);
+    legend.setItems({{"Auto & Transport", dec("999999999999.99")}, {"Fuel", dec("50")}});
+    const QFontMetrics figures(Typography::withMonospacedDigits(Typography::callout()));
+    const int amount = figures.horizontalAdvance(legend.rows()[0].amount);
+    ASSERT_GT(amount, 110);
+    const int least = style.dotSize + style.spacing + style.shareWidth + style.spacing + amount;
+    EXPECT_GE(legend.minimumSizeHint().width(), least);
+    const QFontMetrics names(Typography::callout());
+    EXPECT_GE(legend.sizeHint().width(), least + names.horizontalAdvance(QStringLiteral("Auto & Transport")));
 }
 
 } // namespace

@@ -14,11 +14,15 @@
 #include "kit/BarChart.h"
 #include "kit/ChartLegend.h"
 #include "kit/DonutChart.h"
+#include "kit/FittedLabel.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
+#include "kit/MoneyText.h"
 
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolTip>
 #include <QtCharts/QChart>
 
 namespace tobaru
@@ -382,6 +386,82 @@ TEST_F(DashboardViewTest, LibraryTextShowsLiterallyEverywhere)
     EXPECT_GE(shown, 4); // alert, budget line, upcoming payee, recent payee
     EXPECT_EQ(view->spendingCard()->legend()->rows()[0].name, html);
     EXPECT_EQ(view->upcomingBillsCard()->rows()[0].item.payee, html);
+}
+
+TEST_F(DashboardViewTest, LongNamesEndInAnEllipsisBesideWholeFigures)
+{
+    const QString name = QStringLiteral("Joint Savings &<b>x</b> Emergency Fund ").repeated(6).left(200);
+    const Decimal huge = dec("999999999999.99");
+    Library library = base;
+    for (std::size_t i = 0; i < library.categories.size(); ++i) {
+        if (library.categories[i].id == hydro) {
+            library.categories.mutableAt(i).name = name;
+        }
+    }
+    library.budget.insert(hydro, huge);
+    Transaction t = entry(food, "-999999999999.99", at(2026, 3, 2, 9));
+    t.payee = name;
+    library.transactions.push_back(t);
+    library.scheduled = {reminder(name, "-999999999999.99", Frequency::monthly, at(2026, 3, 6, 9))};
+    load(library);
+    // The dashboard's width in the smallest window.
+    auto view = shown(686);
+
+    struct Row {
+        const char* card;
+        QWidget* row;
+    };
+    QList<Row> rows;
+    for (QWidget* part : view->recentTransactionsCard()->findChildren<RowButton*>()) {
+        rows.append({"recent", part});
+    }
+    for (QLabel* payee : view->upcomingBillsCard()->findChildren<QLabel*>(QStringLiteral("payee"))) {
+        rows.append({"upcoming", payee->parentWidget()});
+    }
+    for (QLabel* category : view->budgetSummaryCard()->findChildren<QLabel*>(QStringLiteral("category"))) {
+        rows.append({"budget", category->parentWidget()});
+    }
+    int cut = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.card);
+        QList<const FittedLabel*> names;
+        QList<const MoneyText*> figures;
+        for (const FittedLabel* label : r.row->findChildren<FittedLabel*>()) {
+            if (!label->isVisible()) {
+                continue;
+            }
+            if (const auto* money = qobject_cast<const MoneyText*>(label)) {
+                figures.append(money);
+            } else if (label->fullText() == name) {
+                names.append(label);
+            }
+        }
+        ASSERT_EQ(names.size(), 1);
+        ASSERT_FALSE(figures.isEmpty());
+        const FittedLabel* label = names.front();
+        // Cut in its own space, with an ellipsis, the whole name in its tooltip.
+        ASSERT_TRUE(label->isShortened());
+        EXPECT_TRUE(label->text().endsWith(QStringLiteral("…"))) << label->text().toStdString();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        EXPECT_FALSE(label->toolTip().isEmpty());
+        const QRect place(label->mapTo(r.row, QPoint(0, 0)), label->size());
+        for (const MoneyText* figure : figures) {
+            // The figure beside it shows whole or in its compact form, never under the name.
+            EXPECT_LE(figure->fontMetrics().horizontalAdvance(figure->text()), figure->contentsRect().width());
+            EXPECT_FALSE(figure->text().endsWith(QStringLiteral("…"))) << figure->text().toStdString();
+            EXPECT_FALSE(place.intersects(QRect(figure->mapTo(r.row, QPoint(0, 0)), figure->size())));
+        }
+        // The tooltip shows over a row that takes the clicks for its parts.
+        if (auto* button = qobject_cast<RowButton*>(r.row)) {
+            const QPoint point = place.center();
+            QHelpEvent help(QEvent::ToolTip, point, button->mapToGlobal(point));
+            QApplication::sendEvent(button, &help);
+            EXPECT_EQ(QToolTip::text(), label->toolTip());
+            QToolTip::hideText();
+        }
+        ++cut;
+    }
+    EXPECT_EQ(cut, 3); // a recent transaction, an upcoming bill and a budget line
 }
 
 } // namespace

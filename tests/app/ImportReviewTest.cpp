@@ -1,5 +1,6 @@
 #include "LibraryViewFixture.h"
 
+#include "Settle.h"
 #include "frame/SheetScaffold.h"
 #include "importing/ImportReview.h"
 #include "importing/ImportReviewModel.h"
@@ -7,8 +8,10 @@
 #include "importing/StatementImportAction.h"
 #include "index/LibraryIndex.h"
 #include "kit/AccountPicker.h"
+#include "kit/TableColumns.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -265,4 +268,32 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     settle();
     EXPECT_EQ(entriesIn(savings.id), 9);
     EXPECT_EQ(entriesIn(chequing.id), 3);
+}
+
+// The review's table shares its width as every table does: the largest amount and the dates
+// whole, the payee and the category giving way, every column in view at the sheet's width.
+TEST_F(ImportReviewTest, TheTableKeepsTheLargestAmountWholeBesideALongPayee)
+{
+    ImportedTransaction hostile = lines[3];
+    hostile.id = QUuid::createUuid();
+    hostile.payee = QStringLiteral("Joint Savings &<b>x</b> Emergency Fund ").repeated(6).left(200);
+    hostile.amount = *Decimal::parse("-999999999999.99");
+    hostile.importID = QStringLiteral("fit-hostile");
+    lines.append(hostile);
+    std::unique_ptr<SheetScaffold> sheet = ImportReviewView::makeSheet(session(savings.id), context);
+    sheet->show();
+    events::settle();
+    auto* table = sheet->findChild<QTableView*>();
+    ASSERT_NE(table, nullptr);
+    auto* fit = table->findChild<TableColumns*>();
+    ASSERT_NE(fit, nullptr);
+    const QHeaderView* header = table->horizontalHeader();
+    const QString amount = table->model()->index(10, ImportReviewModel::amount).data().toString();
+    EXPECT_GT(header->sectionSize(ImportReviewModel::amount), table->fontMetrics().horizontalAdvance(amount));
+    for (const int section : {int(ImportReviewModel::date), int(ImportReviewModel::amount)}) {
+        EXPECT_GE(header->sectionSize(section), fit->figureWidth(section)) << section;
+    }
+    EXPECT_LE(header->length(), table->viewport()->width());
+    EXPECT_LT(header->sectionSize(ImportReviewModel::payee), table->fontMetrics().horizontalAdvance(hostile.payee));
+    EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -218,4 +219,32 @@ TEST_F(ReconcileViewTest, ArrowsMoveAndSpaceTicks)
     EXPECT_EQ(view->reconciliation().clearedTotal(), before - Decimal(30) + Decimal(50));
     press(table, Qt::Key_Space);
     EXPECT_EQ(view->reconciliation().clearedTotal(), before - Decimal(30));
+}
+
+// The rows share the table's width as every money table does: the largest amount whole, a long
+// payee cut with an ellipsis, every column in view.
+TEST_F(ReconcileViewTest, TheLargestAmountStaysWholeBesideALongPayee)
+{
+    Library library = store->library();
+    Transaction huge = library.transactions[2];
+    huge.id = QUuid::createUuid();
+    huge.payee = QStringLiteral("Joint Savings &<b>x</b> Emergency Fund ").repeated(6).left(200);
+    huge.amount = dec("-999999999999.99");
+    library.transactions.push_back(huge);
+    store->replaceLibrary(library);
+    open();
+    events::settle();
+    QTableView* table = view->table();
+    const QHeaderView* header = table->horizontalHeader();
+    int row = 0;
+    while (row < table->model()->rowCount()
+        && table->model()->index(row, ReconcileTableModel::payee).data() != huge.payee) {
+        ++row;
+    }
+    ASSERT_LT(row, table->model()->rowCount());
+    const QString amount = table->model()->index(row, ReconcileTableModel::amount).data().toString();
+    EXPECT_GT(header->sectionSize(ReconcileTableModel::amount), table->fontMetrics().horizontalAdvance(amount));
+    EXPECT_LE(header->length(), table->viewport()->width());
+    EXPECT_LT(header->sectionSize(ReconcileTableModel::payee), table->fontMetrics().horizontalAdvance(huge.payee));
+    EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
 }

@@ -113,9 +113,16 @@ void expectCardsFit(const QWidget& screen)
             }
         }
     }
+}
+
+// A page of cards or fields never scrolls sideways.
+void expectPagesFit(const QWidget& screen)
+{
     for (const QScrollArea* page : screen.findChildren<QScrollArea*>()) {
         if (page->isVisibleTo(&screen) && qobject_cast<const QAbstractItemView*>(page) == nullptr) {
-            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0) << page->objectName().toStdString();
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0)
+                << page->objectName().toStdString() << " "
+                << (page->widget() ? page->widget()->metaObject()->className() : "");
         }
     }
 }
@@ -137,6 +144,15 @@ void expectTablesFit(const QWidget& screen, bool allColumns)
         }
         if (allColumns) {
             EXPECT_LE(header->length(), view->viewport()->width()) << view->objectName().toStdString();
+        }
+        // A table scrolls sideways only once its text columns have given way to their floor.
+        if (header->length() > view->viewport()->width()) {
+            for (const TableColumns::Column& column : fit->columns()) {
+                if (column.kind == TableColumns::Kind::text) {
+                    EXPECT_LE(header->sectionSize(column.section), std::min(fit->textFloor(), column.minimum))
+                        << view->objectName().toStdString() << " column " << column.section;
+                }
+            }
         }
     }
 }
@@ -174,6 +190,47 @@ protected:
         return window->contentView()->detailView()->currentScreen();
     }
 
+    struct ScreenCase {
+        SidebarItem item;
+        // The screen's cards and labels fit, and its tables show every column.
+        bool fits;
+        // The sidebar keeps its place and width.
+        bool keepsSidebar = true;
+    };
+
+    // Every screen of the window, the hostile account's register among them.
+    QList<ScreenCase> screenCases() const
+    {
+        using Kind = SidebarItem::Kind;
+        return {
+            {SidebarItem::account(otherID), true},
+            // Three figures of 999,999,999,999.99 and a date leave the text columns too little
+            // room even at their floor: this register scrolls, its figures whole.
+            {SidebarItem::account(chequingID), false},
+            {SidebarItem::overview(Kind::budget), true},
+            {SidebarItem::overview(Kind::bills), true},
+            {SidebarItem::overview(Kind::goals), true},
+            {SidebarItem::overview(Kind::dashboard), false},
+            {SidebarItem::overview(Kind::reports), false},
+            {SidebarItem::overview(Kind::categories), false},
+            {SidebarItem::overview(Kind::investing), false},
+        };
+    }
+
+    static void expectScreenFits(const MainWindow* window, const QWidget& screen, const ScreenCase& c)
+    {
+        // No screen asks the window for more than its declared minimum.
+        EXPECT_EQ(window->size(), QSize(980, 620));
+        // Every table keeps its figures whole, the hostile ones included.
+        expectTablesFit(screen, c.fits);
+        // No page scrolls sideways.
+        expectPagesFit(screen);
+        if (c.fits) {
+            expectLabelsFit(screen);
+            expectCardsFit(screen);
+        }
+    }
+
     QUuid chequingID;
     // An account of the sample with everyday figures.
     QUuid otherID;
@@ -186,28 +243,9 @@ TEST_F(SmallWindowTest, AtTheDeclaredMinimumEveryScreenFitsWithTheLargestFigures
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->minimumSize(), QSize(980, 620));
     ASSERT_FALSE(otherID.isNull());
-    using Kind = SidebarItem::Kind;
-    struct Case {
-        SidebarItem item;
-        // The screen's cards and labels fit, and its tables show every column.
-        bool fits;
-        // The sidebar keeps its place and width.
-        bool keepsSidebar = true;
-    };
-    const QList<Case> screens = {
-        {SidebarItem::account(otherID), true},
-        {SidebarItem::account(chequingID), false},
-        {SidebarItem::overview(Kind::budget), true},
-        {SidebarItem::overview(Kind::bills), true},
-        {SidebarItem::overview(Kind::goals), true},
-        {SidebarItem::overview(Kind::dashboard), false},
-        {SidebarItem::overview(Kind::reports), false},
-        {SidebarItem::overview(Kind::categories), false},
-        {SidebarItem::overview(Kind::investing), false},
-    };
     QWidget* sidebar = window->contentView()->sidebar();
     std::optional<QRect> sidebarPlace;
-    for (const Case& c : screens) {
+    for (const ScreenCase& c : screenCases()) {
         Screen* screen = show(window, c.item);
         ASSERT_NE(screen, nullptr);
         SCOPED_TRACE(screen->objectName().toStdString());
@@ -217,13 +255,40 @@ TEST_F(SmallWindowTest, AtTheDeclaredMinimumEveryScreenFitsWithTheLargestFigures
             EXPECT_EQ(place, sidebarPlace.value_or(place));
             sidebarPlace = place;
         }
-        // No screen asks the window for more than its declared minimum.
-        EXPECT_EQ(window->size(), QSize(980, 620));
-        // Every table keeps its figures whole, the hostile ones included.
-        expectTablesFit(*screen, c.fits);
-        if (c.fits) {
-            expectLabelsFit(*screen);
-            expectCardsFit(*screen);
-        }
+        expectScreenFits(window, *screen, c);
+    }
+}
+
+// A window made small after it was large lays its screens out again for the width it has:
+// nothing keeps a width, a column count or a size it took at the larger size.
+TEST_F(SmallWindowTest, AfterShrinkingFromALargeWindowEveryScreenFits)
+{
+    MainWindow* window = startSmall();
+    ASSERT_NE(window, nullptr);
+    const QList<ScreenCase> cases = screenCases();
+    // Each screen is shown large, then the window shrinks under it.
+    for (const ScreenCase& c : cases) {
+        window->resize(1600, 1000);
+        settle();
+        Screen* screen = show(window, c.item);
+        ASSERT_NE(screen, nullptr);
+        SCOPED_TRACE("shrunk while shown: " + screen->objectName().toStdString());
+        window->resize(980, 620);
+        settle();
+        expectScreenFits(window, *screen, c);
+    }
+    // Every screen was laid out large, then each is shown again in the small window.
+    window->resize(1600, 1000);
+    settle();
+    for (const ScreenCase& c : cases) {
+        show(window, c.item);
+    }
+    window->resize(980, 620);
+    settle();
+    for (const ScreenCase& c : cases) {
+        Screen* screen = show(window, c.item);
+        ASSERT_NE(screen, nullptr);
+        SCOPED_TRACE("shown after the shrink: " + screen->objectName().toStdString());
+        expectScreenFits(window, *screen, c);
     }
 }

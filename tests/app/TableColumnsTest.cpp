@@ -22,6 +22,7 @@ struct ShareCase {
     QList<int> figures;
     int available;
     QList<int> expected;
+    int floor = TableColumns::noFloor;
 };
 
 } // namespace
@@ -39,6 +40,12 @@ TEST(TableColumnsTest, FiguresKeepTheirWidthWhileTextColumnsGiveWay)
         {"tight", register_, {0, 80, 0, 0, 120}, 427, {22, 80, 130, 75, 120}},
         // Below the least widths the text columns stay at them and the table scrolls.
         {"cramped", register_, {0, 80, 0, 0, 120}, 200, {22, 80, 60, 50, 120}},
+        // Below the least widths, text columns with a floor give way further, evenly...
+        {"crowded", register_, {0, 80, 0, 0, 120}, 300, {22, 80, 42, 36, 120}, 20},
+        // ...down to the floor, and only then does the table scroll.
+        {"at the floor", register_, {0, 80, 0, 0, 120}, 200, {22, 80, 20, 20, 120}, 20},
+        // A floor above a column's least width leaves that column at its least.
+        {"floor above least", register_, {0, 80, 0, 0, 120}, 300, {22, 80, 55, 50, 120}, 55},
         // A hostile figure takes its room from the text columns, never the other way.
         {"huge figure", register_, {0, 80, 0, 0, 260}, 522, {22, 80, 97, 63, 260}},
         // Without a stretching column the spare room is left empty.
@@ -46,7 +53,7 @@ TEST(TableColumnsTest, FiguresKeepTheirWidthWhileTextColumnsGiveWay)
     };
     for (const ShareCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const QList<int> widths = TableColumns::share(c.columns, c.figures, c.available);
+        const QList<int> widths = TableColumns::share(c.columns, c.figures, c.available, c.floor);
         EXPECT_EQ(widths, c.expected);
     }
 }
@@ -77,8 +84,12 @@ TEST(TableColumnsTest, ATableKeepsTheLargestAmountWholeAtAnyWidth)
         EXPECT_GT(header->sectionSize(1), metrics.horizontalAdvance(huge));
         EXPECT_GE(header->sectionSize(1), columns->figureWidth(1));
         EXPECT_GE(header->sectionSize(2), columns->figureWidth(2));
-        EXPECT_GE(header->sectionSize(0), 60);
-        if (width >= 500) {
+        // The payee gives way below its least width, down to a letter and an ellipsis, before
+        // anything scrolls.
+        EXPECT_GE(header->sectionSize(0), width >= 500 ? 60 : columns->textFloor());
+        EXPECT_GT(columns->textFloor(), metrics.horizontalAdvance(QStringLiteral("W…")));
+        EXPECT_LT(columns->textFloor(), 60);
+        if (width >= 300) {
             // Nothing scrolls: the payee took what the figures left.
             EXPECT_LE(header->length(), view.viewport()->width());
         }

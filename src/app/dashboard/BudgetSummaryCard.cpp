@@ -3,6 +3,7 @@
 #include "CardParts.h"
 #include "kit/BudgetBar.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/MoneyText.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
@@ -105,8 +106,8 @@ void BudgetSummaryCard::setFigures(
         auto* entry = new QVBoxLayout;
         entry->setSpacing(4);
         auto* top = new QHBoxLayout;
-        QLabel* name = TextLabel::make(line.category.name, Typography::callout());
-        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        FittedLabel* name = CardParts::name(line.category.name, Typography::callout());
+        name->setObjectName(QStringLiteral("category"));
         top->addWidget(name, 1);
         top->addWidget(amountText(line.left(), currencyCode, formatting, Typography::callout(), true));
         top->addWidget(TextLabel::secondary(QStringLiteral("left"), Typography::callout()));

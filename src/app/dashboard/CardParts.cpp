@@ -1,6 +1,7 @@
 #include "CardParts.h"
 
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
@@ -39,6 +40,18 @@ QLabel* CardParts::emptyText(const QString& text, int minimumHeight)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setMinimumHeight(minimumHeight);
+    return label;
+}
+
+FittedLabel* CardParts::name(const QString& text, const QFont& font, const QColor& color)
+{
+    auto* label = new FittedLabel({text});
+    label->setFont(font);
+    if (color.isValid()) {
+        Color::setTextColor(*label, QPalette::WindowText, color);
+    }
+    // Any width will do: the figures beside it are laid out first.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
+class QFont;
 class QFrame;
 class QLabel;
 class QLayout;
@@ -10,6 +12,8 @@ class QWidget;
 
 namespace tobaru
 {
+
+class FittedLabel;
 
 // Small pieces the dashboard's cards share.
 class CardParts
@@ -24,6 +28,9 @@ public:
     // A centred sentence in the secondary style for a card with nothing to show, at least
     // `minimumHeight` high.
     static QLabel* emptyText(const QString& text, int minimumHeight);
+    // A name from the library in a row beside figures: it takes the room the figures leave and
+    // ends in "…" when cut, the whole name in its tooltip. An invalid colour keeps the text colour.
+    static FittedLabel* name(const QString& text, const QFont& font, const QColor& color = {});
     // Deletes every item of a layout and the widgets in it.
     static void clear(QLayout& layout);
 };

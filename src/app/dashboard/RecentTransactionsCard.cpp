@@ -3,8 +3,8 @@
 #include "CardParts.h"
 #include "RowButton.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/MoneyText.h"
-#include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
@@ -44,11 +44,10 @@ void RecentTransactionsCard::setRows(
         auto* column = new QVBoxLayout(texts);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
-        QLabel* payee = TextLabel::make(transaction.payee, Typography::body());
+        FittedLabel* payee = CardParts::name(transaction.payee, Typography::body());
         payee->setObjectName(QStringLiteral("payee"));
-        payee->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QLabel* caption = TextLabel::secondary(rows[i].caption, Typography::caption());
-        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        FittedLabel* caption
+            = CardParts::name(rows[i].caption, Typography::caption(), Color::secondary(button->palette()));
         column->addWidget(payee);
         column->addWidget(caption);
         button->addPart(texts, 1);

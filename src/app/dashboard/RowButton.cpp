@@ -3,9 +3,11 @@
 #include "kit/Color.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
 
 namespace tobaru
 {
@@ -44,6 +46,30 @@ bool RowButton::hasHeightForWidth() const
 int RowButton::heightForWidth(int width) const
 {
     return m_row->totalHeightForWidth(width);
+}
+
+bool RowButton::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        // The innermost part under the pointer that has a tooltip, else the row's own. Parts
+        // come before what lies in them.
+        QString tip = toolTip();
+        for (const QWidget* part : findChildren<QWidget*>()) {
+            if (part->isVisible() && !part->toolTip().isEmpty()
+                && QRect(part->mapTo(this, QPoint(0, 0)), part->size()).contains(help->pos())) {
+                tip = part->toolTip();
+            }
+        }
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), tip, this);
+        }
+        return true;
+    }
+    return QAbstractButton::event(event);
 }
 
 void RowButton::paintEvent(QPaintEvent*)

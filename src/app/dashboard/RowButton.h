@@ -9,7 +9,7 @@ namespace tobaru
 
 // A row of a card that takes clicks over its whole rectangle, in the plain style: no frame,
 // a faint highlight under the pointer and a focus ring for the keyboard. Its content is laid
-// out in `row()`; the labels in it let clicks through.
+// out in `row()`; the labels in it let clicks through, and their tooltips show over the row.
 class RowButton : public QAbstractButton
 {
     Q_OBJECT
@@ -26,6 +26,9 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    // The parts let the pointer through, so the row shows the tooltip of the part under it (a
+    // cut name's whole text).
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -2,9 +2,9 @@
 
 #include "CardParts.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
-#include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
@@ -66,12 +66,10 @@ void UpcomingBillsCard::setFigures(
 
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        QLabel* payee = TextLabel::make(row.item.payee, Typography::body());
+        FittedLabel* payee = CardParts::name(row.item.payee, Typography::body());
         payee->setObjectName(QStringLiteral("payee"));
-        payee->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        QLabel* caption = row.overdue ? TextLabel::make(row.caption, captionFont, Color::red())
-                                      : TextLabel::secondary(row.caption, captionFont);
-        caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        FittedLabel* caption
+            = CardParts::name(row.caption, captionFont, row.overdue ? Color::red() : Color::secondary(line->palette()));
         texts->addWidget(payee);
         texts->addWidget(caption);
         layout->addLayout(texts, 1);

@@ -5,6 +5,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/Color.h"
 #include "kit/RowKeys.h"
+#include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -100,12 +101,12 @@ ImportReviewView::ImportReviewView(ImportSession session, const ShellContext& co
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(true);
-    QHeaderView* header = m_table->horizontalHeader();
-    header->setSectionResizeMode(ImportReviewModel::payee, QHeaderView::Stretch);
-    header->resizeSection(ImportReviewModel::tick, 24);
-    header->resizeSection(ImportReviewModel::date, 90);
-    header->resizeSection(ImportReviewModel::category, 180);
-    header->resizeSection(ImportReviewModel::amount, 100);
+    // Dates and amounts keep their figures whole; the payee leaves room for its "Duplicate" mark.
+    const int duplicateWidth = QFontMetrics(Typography::caption()).horizontalAdvance(QStringLiteral("Duplicate")) + 16;
+    TableColumns::install(m_table,
+        {TableColumns::fixed(ImportReviewModel::tick, 24), TableColumns::figure(ImportReviewModel::date),
+            TableColumns::text(ImportReviewModel::payee, duplicateWidth + 48, 260, true),
+            TableColumns::text(ImportReviewModel::category, 80, 180), TableColumns::figure(ImportReviewModel::amount)});
     layout->addWidget(m_table);
 
     connect(m_picker, &AccountPicker::selectionEdited, this, [this](const std::optional<QUuid>& accountID) {

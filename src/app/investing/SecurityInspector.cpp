@@ -5,6 +5,7 @@
 #include "kit/ChartLegend.h"
 #include "kit/Color.h"
 #include "kit/DonutChart.h"
+#include "kit/FittedLabel.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
@@ -91,7 +92,8 @@ QWidget* SecurityInspector::makeDetails()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* column = new QWidget;
     auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(16, 16, 16, 16);
+    // Narrow sides: at the inspector's least width its legend and figures fit beside the scroll bar.
+    stack->setContentsMargins(12, 16, 12, 16);
     stack->setSpacing(18);
 
     auto* header = new QVBoxLayout;
@@ -136,6 +138,8 @@ QWidget* SecurityInspector::makeDetails()
     style.angularInset = 1;
     m_allocationChart->setStyle(style);
     m_allocationChart->setFixedHeight(180);
+    // The ring draws in the width it is given, narrower than its ideal in a narrow inspector.
+    m_allocationChart->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     stack->addWidget(m_allocationChart);
     m_allocationLegend = new ChartLegend;
     m_allocationLegend->setObjectName(QStringLiteral("allocationLegend"));
@@ -167,7 +171,10 @@ QWidget* SecurityInspector::makePositionGrid()
     }};
     int row = 0;
     for (const auto& [label, value] : rows) {
-        QLabel* caption = TextLabel::secondary(label, Typography::body());
+        // The captions give way before the figures in a narrow inspector.
+        auto* caption = new FittedLabel({label});
+        caption->setFont(Typography::body());
+        Color::setTextColor(*caption, QPalette::WindowText, Color::secondary(caption->palette()));
         value->setObjectName(label);
         grid->addWidget(caption, row, 0, Qt::AlignLeading);
         grid->addWidget(value, row, 1, Qt::AlignTrailing);

@@ -3,7 +3,10 @@
 #include "Color.h"
 #include "Typography.h"
 
+#include <QFocusEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace tobaru
 {
@@ -108,6 +111,47 @@ void AmountField::showValue(const Decimal& value)
     m_edited = false;
     setUnreadable(false);
     setText(displayText(value, m_formatting));
+    showStart();
+}
+
+void AmountField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    // A menu or another window taking the focus for a moment leaves the caret where it was.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+        showStart();
+    }
+}
+
+void AmountField::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    showStart();
+}
+
+bool AmountField::textFits() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents
+        = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+    // The line edit keeps two pixels clear on either side of its text.
+    return fontMetrics().horizontalAdvance(text()) <= contents.width() - 4;
+}
+
+void AmountField::showStart()
+{
+    // The caret of a figure that fits stays where it is; one that is cut moves to the start,
+    // which scrolls the first digits into view.
+    if (!hasFocus() && !textFits() && cursorPosition() != 0) {
+        setCursorPosition(0);
+    }
+    updateToolTip();
+}
+
+void AmountField::updateToolTip()
+{
+    setToolTip(m_unreadable ? problem() : textFits() ? QString() : text());
 }
 
 void AmountField::setUnreadable(bool unreadable)
@@ -117,7 +161,7 @@ void AmountField::setUnreadable(bool unreadable)
     }
     m_unreadable = unreadable;
     Color::setTextColor(*this, QPalette::Text, unreadable ? Color::red() : QColor());
-    setToolTip(problem());
+    updateToolTip();
     emit unreadableChanged(unreadable);
 }
 

@@ -18,7 +18,8 @@ namespace tobaru
 // was and stays in the field, drawn in red, after editing ends, so the user sees what was not
 // taken: an editor keeps its save disabled while any of its fields has unreadable text (see
 // unreadableChanged) and shows problem() beside the field (makeProblemLabel). Emptied text
-// shows the value again when editing ends.
+// shows the value again when editing ends. A figure wider than the field shows from its first
+// digit while the field is not being edited, and whole in its tooltip.
 class AmountField : public QLineEdit
 {
     Q_OBJECT
@@ -52,8 +53,16 @@ signals:
     // The text became unreadable, or readable again.
     void unreadableChanged(bool unreadable);
 
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void userEdited(const QString& text);
+    // Outside editing, a figure wider than the field shows from its start, whole in the tooltip.
+    void showStart();
+    bool textFits() const;
+    void updateToolTip();
     void showValue(const Decimal& value);
     void setUnreadable(bool unreadable);
 

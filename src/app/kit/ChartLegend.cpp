@@ -100,20 +100,21 @@ int ChartLegend::rowHeight() const
     return std::max(QFontMetrics(legendFont()).height(), m_style.dotSize);
 }
 
+int ChartLegend::widestFigure(QString Row::*text, int least) const
+{
+    // A set width is the least a column takes: a wider figure widens it rather than being cut.
+    const QFontMetrics metrics(figureFont());
+    int widest = least;
+    for (const Row& row : m_rows) {
+        widest = std::max(widest, metrics.horizontalAdvance(row.*text));
+    }
+    return widest;
+}
+
 int ChartLegend::figuresWidth() const
 {
-    const QFontMetrics metrics(figureFont());
-    int amount = m_style.amountWidth;
-    int share = m_style.showsShares ? m_style.shareWidth : 0;
-    for (const Row& row : m_rows) {
-        if (m_style.amountWidth <= 0) {
-            amount = std::max(amount, metrics.horizontalAdvance(row.amount));
-        }
-        if (m_style.showsShares && m_style.shareWidth <= 0) {
-            share = std::max(share, metrics.horizontalAdvance(row.share));
-        }
-    }
-    return amount + (m_style.showsShares ? share + m_style.spacing : 0);
+    const int amount = widestFigure(&Row::amount, m_style.amountWidth);
+    return amount + (m_style.showsShares ? widestFigure(&Row::share, m_style.shareWidth) + m_style.spacing : 0);
 }
 
 QSize ChartLegend::sizeHint() const
@@ -141,24 +142,9 @@ void ChartLegend::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics nameMetrics(legendFont());
-    const QFontMetrics figureMetrics(figureFont());
     const int height = rowHeight();
-    const int amountWidth = m_style.amountWidth > 0 ? m_style.amountWidth : [&] {
-        int widest = 0;
-        for (const Row& row : m_rows) {
-            widest = std::max(widest, figureMetrics.horizontalAdvance(row.amount));
-        }
-        return widest;
-    }();
-    const int shareWidth = !m_style.showsShares ? 0
-        : m_style.shareWidth > 0                ? m_style.shareWidth
-                                                : [&] {
-                                       int widest = 0;
-                                       for (const Row& row : m_rows) {
-                                           widest = std::max(widest, figureMetrics.horizontalAdvance(row.share));
-                                       }
-                                       return widest;
-                                   }();
+    const int amountWidth = widestFigure(&Row::amount, m_style.amountWidth);
+    const int shareWidth = m_style.showsShares ? widestFigure(&Row::share, m_style.shareWidth) : 0;
     const QColor primary = palette().color(QPalette::WindowText);
     const QColor secondary = Color::secondary(palette());
     int top = 0;

@@ -27,7 +27,7 @@ public:
         // The least room between the name and the figures.
         int minimumGap = 0;
         bool showsShares = false;
-        // Zero: as wide as the widest figure.
+        // The least width of the figure columns; a wider figure widens its column.
         int shareWidth = 44;
         int amountWidth = 0;
         // Amounts not below zero in the secondary text style (otherwise the primary).
@@ -72,6 +72,7 @@ private:
     void refresh();
     int rowHeight() const;
     int figuresWidth() const;
+    int widestFigure(QString Row::*text, int least) const;
 
     QList<DonutChart::Item> m_items;
     QList<Row> m_rows;

@@ -58,11 +58,12 @@ TableColumns* TableColumns::install(QAbstractItemView* view, std::function<QList
     return fit;
 }
 
-QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& figureWidths, int available)
+QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& figureWidths, int available, int floor)
 {
     QList<int> widths(columns.size(), 0);
     int least = 0;
     int ideal = 0;
+    int floors = 0;
     int stretching = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
@@ -78,6 +79,7 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
         case Kind::text:
             least += column.minimum;
             ideal += column.ideal;
+            floors += std::min(floor, column.minimum);
             stretching += column.stretches ? 1 : 0;
             break;
         }
@@ -86,11 +88,17 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
     const double part = ideal > least
         ? std::clamp(static_cast<double>(available - least) / static_cast<double>(ideal - least), 0.0, 1.0)
         : 1.0;
+    // Below the least widths: 1 at the least widths, 0 at the floors.
+    const double crowded = available < least && least > floors
+        ? std::clamp(static_cast<double>(available - floors) / static_cast<double>(least - floors), 0.0, 1.0)
+        : 1.0;
     int used = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         if (column.kind == Kind::text) {
-            widths[i] = column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
+            const int lowest = std::min(floor, column.minimum);
+            widths[i] = crowded < 1.0 ? lowest + static_cast<int>(crowded * (column.minimum - lowest))
+                                      : column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
             used += widths[i];
         }
     }
@@ -136,6 +144,12 @@ int TableColumns::figureWidth(int section) const
     return std::max(widest, cells > 0 ? cells + 2 * figurePadding : 0);
 }
 
+int TableColumns::textFloor() const
+{
+    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+    return QFontMetrics(m_view->font()).horizontalAdvance(QStringLiteral("W…")) + 2 * margin + figurePadding;
+}
+
 void TableColumns::refit()
 {
     m_refitPending = false;
@@ -150,7 +164,7 @@ void TableColumns::refit()
             figures[i] = figureWidth(columns[i].section);
         }
     }
-    const QList<int> widths = share(columns, figures, m_view->viewport()->width());
+    const QList<int> widths = share(columns, figures, m_view->viewport()->width(), textFloor());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const int section = columns[i].section;
         if (section >= m_header->count()) {

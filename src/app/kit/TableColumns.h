@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 class QAbstractItemView;
 class QHeaderView;
@@ -17,7 +18,8 @@ namespace tobaru
 // header, so a figure is never cut. Text columns (payees, names, categories) share what is
 // left, each between its least and its ideal width, and those that stretch take any room
 // beyond; their texts elide. Fixed columns keep their width. When even the text columns'
-// least widths do not fit, the table scrolls sideways rather than cut a figure.
+// least widths do not fit, they give way down to a letter and an ellipsis; only then does the
+// table scroll sideways, rather than cut a figure.
 class TableColumns : public QObject
 {
     Q_OBJECT
@@ -55,8 +57,14 @@ public:
     static TableColumns* install(QAbstractItemView* view, std::function<QList<Column>()> columns);
 
     // The widths of `columns`, in their order, for `available` pixels; `figureWidths` gives
-    // the measured width of each figure column (by position, other entries unread).
-    static QList<int> share(const QList<Column>& columns, const QList<int>& figureWidths, int available);
+    // the measured width of each figure column (by position, other entries unread). Where even
+    // the text columns' least widths do not fit, they give way further, evenly, down to `floor`
+    // (never above their least) before the table scrolls.
+    static constexpr int noFloor = std::numeric_limits<int>::max();
+    static QList<int> share(
+        const QList<Column>& columns, const QList<int>& figureWidths, int available, int floor = noFloor);
+    // The least a text column shrinks to in a crowded table: a letter and an ellipsis.
+    int textFloor() const;
 
     QHeaderView* header() const { return m_header; }
     // The columns as they stand now.

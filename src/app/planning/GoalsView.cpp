@@ -12,6 +12,7 @@
 #include "store/LibraryStore.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +43,7 @@ GoalsView::GoalsView(ShellContext context, QWidget* parent)
     , m_grid(new QWidget)
     , m_gridLayout(new QGridLayout(m_grid))
 {
+    setObjectName(QStringLiteral("goalsView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new ScreenHeader(QStringLiteral("Savings Goals")));
@@ -68,6 +70,7 @@ GoalsView::GoalsView(ShellContext context, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_grid);
+    m_scroll->viewport()->installEventFilter(this);
     m_pages->addWidget(m_scroll);
     layout->addWidget(m_pages, 1);
 
@@ -154,8 +157,11 @@ void GoalsView::layOutCards()
     for (GoalCard* card : m_cards) {
         m_gridLayout->removeWidget(card);
     }
+    // Columns a wider layout had keep no stretch and no width: the grid asks for no more than
+    // the columns it now has.
     for (int c = 0; c < m_gridLayout->columnCount(); ++c) {
         m_gridLayout->setColumnStretch(c, 0);
+        m_gridLayout->setColumnMinimumWidth(c, 0);
     }
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         m_gridLayout->addWidget(m_cards[i], int(i / columns), int(i % columns), Qt::AlignTop);
@@ -166,10 +172,14 @@ void GoalsView::layOutCards()
     }
 }
 
-void GoalsView::resizeEvent(QResizeEvent* event)
+bool GoalsView::eventFilter(QObject* watched, QEvent* event)
 {
-    Screen::resizeEvent(event);
-    layOutCards();
+    // The page's own width, once it has it: a screen shown after the window changed size is
+    // resized before its page.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        layOutCards();
+    }
+    return Screen::eventFilter(watched, event);
 }
 
 void GoalsView::contribute(const SavingsGoal& goal)

@@ -201,7 +201,10 @@ void UpcomingList::paintEvent(QPaintEvent* event)
 
         const int textLeft = symbolSize + columnSpacing;
         const int amountRight = width() - actionArea - columnSpacing;
-        const int textWidth = std::max(0, amountRight - amountWidth - columnSpacing - textLeft);
+        // The figure keeps its whole width, more than the usual column if it needs it; the
+        // names give way.
+        const int amountColumn = std::max(amountWidth, QFontMetrics(amountFont).horizontalAdvance(entry.amountText));
+        const int textWidth = std::max(0, amountRight - amountColumn - columnSpacing - textLeft);
         const int textHeight = body.height() + 1 + caption.height();
         const int textTop = row.center().y() - textHeight / 2;
         painter.setFont(Typography::body());
@@ -216,7 +219,7 @@ void UpcomingList::paintEvent(QPaintEvent* event)
         painter.setFont(amountFont);
         painter.setPen(pal.color(QPalette::WindowText));
         const int amountLeft = textLeft + textWidth + columnSpacing;
-        painter.drawText(QRect(amountLeft, row.top(), std::max(amountWidth, amountRight - amountLeft), row.height()),
+        painter.drawText(QRect(amountLeft, row.top(), std::max(amountColumn, amountRight - amountLeft), row.height()),
             Qt::AlignRight | Qt::AlignVCenter, entry.amountText);
 
         if (entry.dueForAction) {

@@ -8,6 +8,7 @@
 #include "kit/DateField.h"
 #include "kit/MoneyText.h"
 #include "kit/RowKeys.h"
+#include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -103,12 +104,11 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     m_table->verticalHeader()->hide();
     m_table->setShowGrid(false);
     m_table->setAlternatingRowColors(true);
-    QHeaderView* columns = m_table->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setSectionResizeMode(ReconcileTableModel::payee, QHeaderView::Stretch);
-    m_table->setColumnWidth(ReconcileTableModel::tick, 24);
-    m_table->setColumnWidth(ReconcileTableModel::date, 90);
-    m_table->setColumnWidth(ReconcileTableModel::amount, 110);
+    // Dates and amounts keep their figures whole; the payee takes the room they leave.
+    TableColumns::install(m_table,
+        {TableColumns::fixed(ReconcileTableModel::tick, 24), TableColumns::figure(ReconcileTableModel::date),
+            TableColumns::text(ReconcileTableModel::payee, 80, 240, true),
+            TableColumns::figure(ReconcileTableModel::amount)});
     stack->addWidget(m_table, 1);
 
     auto* divider = new QFrame;

@@ -11,6 +11,7 @@
 #include "kit/DonutChart.h"
 #include "kit/Metric.h"
 
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 
@@ -25,6 +26,52 @@ QColor faded(QColor color, double opacity)
     color.setAlphaF(static_cast<float>(opacity));
     return color;
 }
+
+// The donut beside its legend where the row is wide enough for both at their least, else the
+// legend under the donut. The row asks for no more width than the stacked form needs, so a
+// narrow page never scrolls sideways for it.
+class DonutRow : public QWidget
+{
+public:
+    DonutRow(QWidget* donut, QWidget* legend)
+        : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+        , m_donut(donut)
+        , m_legend(legend)
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(24);
+        m_layout->setSizeConstraint(QLayout::SetNoConstraint);
+        m_layout->addWidget(donut, 0, Qt::AlignVCenter);
+        // Across, the legend takes the room beside the donut, up to its maximum width, so names
+        // are not cut short early.
+        m_layout->addWidget(legend, 1, Qt::AlignVCenter);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        return {std::max(m_donut->minimumWidth(), m_legend->minimumSizeHint().width()),
+            QWidget::minimumSizeHint().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        const int sideBySide = m_donut->minimumWidth() + m_layout->spacing() + m_legend->minimumSizeHint().width();
+        const bool across = width() >= sideBySide;
+        if (across != (m_layout->direction() == QBoxLayout::LeftToRight)) {
+            m_layout->setDirection(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+            m_layout->setAlignment(m_donut, across ? Qt::AlignVCenter : Qt::AlignHCenter);
+            m_layout->setAlignment(m_legend, across ? Qt::AlignVCenter : Qt::Alignment());
+            updateGeometry();
+        }
+    }
+
+private:
+    QBoxLayout* m_layout;
+    QWidget* m_donut;
+    QWidget* m_legend;
+};
 
 } // namespace
 
@@ -80,22 +127,14 @@ void ReportChart::makeFigures(const QStringList& titles, const QList<QColor>& ti
 
 QWidget* ReportChart::makeDonut()
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
     m_donut = new DonutChart;
     m_donut->setObjectName(QStringLiteral("reportDonut"));
     m_donut->setFixedSize(donutSize, donutSize);
     m_donut->setStyle({0.58, 1.5, 4});
-    layout->addWidget(m_donut, 0, Qt::AlignVCenter);
     m_legend = new ChartLegend;
     m_legend->setObjectName(QStringLiteral("reportLegend"));
     m_legend->setStyle({9, 8, 8, 16, true, 44, 110, false, 460});
-    // Only centred vertically: across, the legend takes the room beside the donut, up to its
-    // maximum width, so names are not cut short early.
-    layout->addWidget(m_legend, 1, Qt::AlignVCenter);
-    return row;
+    return new DonutRow(m_donut, m_legend);
 }
 
 QWidget* ReportChart::makeBars()
