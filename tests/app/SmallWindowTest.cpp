@@ -210,9 +210,9 @@ protected:
             {SidebarItem::overview(Kind::budget), true},
             {SidebarItem::overview(Kind::bills), true},
             {SidebarItem::overview(Kind::goals), true},
-            {SidebarItem::overview(Kind::dashboard), false},
+            {SidebarItem::overview(Kind::dashboard), true},
             {SidebarItem::overview(Kind::reports), false},
-            {SidebarItem::overview(Kind::categories), false},
+            {SidebarItem::overview(Kind::categories), true},
             {SidebarItem::overview(Kind::investing), false},
         };
     }
