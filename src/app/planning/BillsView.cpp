@@ -11,6 +11,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/Card.h"
 #include "kit/Color.h"
+#include "kit/EqualRow.h"
 #include "kit/Icons.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
@@ -163,8 +164,8 @@ QList<QAction*> BillsView::toolbarActions() const
 QWidget* BillsView::makeSummary()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The three cards share the width equally: a long title never takes a figure's room.
+    auto* layout = new EqualRow(row);
     layout->setSpacing(18);
     m_bills = new Metric(QStringLiteral("Total"), Decimal(), Color::orange(), true);
     m_income = new Metric(QStringLiteral("Total"), Decimal(), Color::green(), true);
