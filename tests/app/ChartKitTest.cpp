@@ -7,6 +7,8 @@
 #include "kit/Typography.h"
 #include "support/TestDecimal.h"
 
+#include <QApplication>
+#include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 #include <gtest/gtest.h>
@@ -97,6 +99,29 @@ TEST(LineChartKit, MonthAxisAndOneLinearPath)
     EXPECT_EQ(LineChart::valueAt(points, utc(2025, 1, 1)), std::optional(-10.0));
     EXPECT_EQ(LineChart::valueAt(points, utc(2027, 1, 1)), std::optional(10.0));
     EXPECT_EQ(LineChart::valueAt({}, utc(2027, 1, 1)), std::nullopt);
+}
+
+// Each date label, the one at the right end included, lies whole inside the chart.
+TEST(LineChartKit, DateLabelsStayInsideTheChart)
+{
+    LineChart chart;
+    chart.setFormatting(english);
+    chart.setCalendar(Calendar::utc());
+    chart.setTimeScale(LineChart::TimeScale::days);
+    chart.setPoints({{utc(2026, 3, 15), 16'200}, {utc(2026, 4, 2), 16'800}, {utc(2026, 4, 14), 16'800}});
+    chart.resize(560, 180);
+    chart.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(chart.timeMarks().isEmpty());
+    const QRectF plot = chart.chart()->plotArea();
+    const double start = static_cast<double>(utc(2026, 3, 15).microseconds()) / 1000;
+    const double end = static_cast<double>(utc(2026, 4, 14).microseconds()) / 1000;
+    ASSERT_NEAR(chart.timeMarks().back().value, end, 86'400'000.0);
+    const QFontMetrics metrics(static_cast<QCategoryAxis*>(chart.chart()->axes(Qt::Horizontal).front())->labelsFont());
+    for (const ChartMarks::Mark& mark : chart.timeMarks()) {
+        const double centre = plot.left() + (mark.value - start) / (end - start) * plot.width();
+        EXPECT_LE(centre + metrics.horizontalAdvance(mark.label) / 2.0, chart.width()) << mark.label.toStdString();
+    }
 }
 
 TEST(BarChartKit, GroupedBarsKeepTheirSetsAndEscapeNames)

@@ -1,8 +1,10 @@
 #include "LibraryViewFixture.h"
 
 #include "frame/ScreenHeader.h"
+#include "kit/EqualRow.h"
 #include "kit/FittedLabel.h"
 #include "kit/Formatting.h"
+#include "kit/Metric.h"
 #include "kit/MoneyText.h"
 #include "kit/Typography.h"
 #include "register/RegisterView.h"
@@ -62,6 +64,57 @@ TEST(FittedLabelTest, ShowsTheFirstTextThatFitsElseTheLastCut)
 class FittedTextTest : public LibraryViewFixture
 {
 };
+
+// A metric given no more than its least width shows its figure whole or compact, never cut.
+TEST(FittedLabelTest, AMetricAtItsLeastWidthShowsItsFigureWholeOrCompact)
+{
+    for (const char* amount : {"0", "3850", "-999999999999.99"}) {
+        SCOPED_TRACE(amount);
+        Metric metric(QStringLiteral("Actual"), dec(amount), QColor(Qt::darkGreen), true);
+        metric.show();
+        metric.resize(metric.minimumSizeHint().width(), metric.sizeHint().height());
+        tobaru::events::settle();
+        EXPECT_FALSE(metric.shownText().endsWith(QStringLiteral("…"))) << metric.shownText().toStdString();
+    }
+}
+
+// Parts in an equal row share its width evenly, however much more one of them asks for; one
+// whose least width is more than its share keeps it, and the others share the rest.
+TEST(FittedLabelTest, AnEqualRowSharesItsWidthEvenly)
+{
+    QWidget row;
+    auto* layout = new EqualRow(&row);
+    layout->setSpacing(18);
+    auto* wordy = new FittedLabel({QStringLiteral("Planned income less planned spending ").repeated(4)});
+    auto* shorter = new QLabel(QStringLiteral("Actual"));
+    shorter->setMinimumWidth(120);
+    auto* third = new QLabel(QStringLiteral("Budget"));
+    layout->addWidget(shorter);
+    layout->addWidget(wordy);
+    layout->addWidget(third);
+    ASSERT_GT(wordy->sizeHint().width(), 620);
+    EXPECT_EQ(layout->minimumSize().width(),
+        120 + wordy->minimumSizeHint().width() + third->minimumSizeHint().width() + 2 * 18);
+    row.resize(620, 80);
+    row.show();
+    tobaru::events::settle();
+    EXPECT_EQ(shorter->width(), 195);
+    EXPECT_EQ(wordy->width(), 195);
+    EXPECT_EQ(third->width(), 194);
+    EXPECT_EQ(third->geometry().right(), 619);
+    // A hidden part leaves its share to the others.
+    third->hide();
+    tobaru::events::settle();
+    EXPECT_EQ(wordy->width(), 301);
+    // Narrower than three equal shares of the least: the needy part keeps its least.
+    third->show();
+    row.resize(300, 80);
+    tobaru::events::settle();
+    EXPECT_EQ(shorter->width(), 120);
+    EXPECT_EQ(wordy->width(), 72);
+    EXPECT_EQ(third->width(), 72);
+    EXPECT_EQ(third->geometry().right(), 299);
+}
 
 TEST_F(FittedTextTest, NetWorthFooterFiguresFitGiveWayOrShowTheyAreCut)
 {

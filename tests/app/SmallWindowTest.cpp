@@ -5,12 +5,14 @@
 #include "frame/Screen.h"
 #include "kit/Card.h"
 #include "kit/FittedLabel.h"
+#include "kit/Metric.h"
 #include "kit/TableColumns.h"
 #include "ops/SampleLibrary.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,6 +129,17 @@ void expectPagesFit(const QWidget& screen)
     }
 }
 
+// A screen's large figures show whole or in their compact form, never cut, at the smallest window.
+void expectMetricsWhole(const QWidget& screen)
+{
+    for (const Metric* metric : screen.findChildren<Metric*>()) {
+        if (metric->isVisibleTo(&screen)) {
+            EXPECT_FALSE(metric->shownText().endsWith(QStringLiteral("…")))
+                << metric->titleText().toStdString() << " " << metric->shownText().toStdString();
+        }
+    }
+}
+
 // Every table keeps its figures whole; `allColumns` also asks that no column scrolls out of view.
 void expectTablesFit(const QWidget& screen, bool allColumns)
 {
@@ -210,9 +223,9 @@ protected:
             {SidebarItem::overview(Kind::budget), true},
             {SidebarItem::overview(Kind::bills), true},
             {SidebarItem::overview(Kind::goals), true},
-            {SidebarItem::overview(Kind::dashboard), false},
+            {SidebarItem::overview(Kind::dashboard), true},
             {SidebarItem::overview(Kind::reports), false},
-            {SidebarItem::overview(Kind::categories), false},
+            {SidebarItem::overview(Kind::categories), true},
             {SidebarItem::overview(Kind::investing), false},
         };
     }
@@ -228,6 +241,7 @@ protected:
         if (c.fits) {
             expectLabelsFit(screen);
             expectCardsFit(screen);
+            expectMetricsWhole(screen);
         }
     }
 
@@ -291,4 +305,24 @@ TEST_F(SmallWindowTest, AfterShrinkingFromALargeWindowEveryScreenFits)
         SCOPED_TRACE("shown after the shrink: " + screen->objectName().toStdString());
         expectScreenFits(window, *screen, c);
     }
+}
+
+// A month with nothing spent yet: its totals share the row with a long-titled card and still
+// show whole or compact, never cut.
+TEST_F(SmallWindowTest, TheBudgetOfAQuietMonthShowsItsTotalsWhole)
+{
+    MainWindow* window = startSmall();
+    ASSERT_NE(window, nullptr);
+    Screen* screen = show(window, SidebarItem::overview(SidebarItem::Kind::budget));
+    auto* next = screen->findChild<QAbstractButton*>(QStringLiteral("nextMonth"));
+    ASSERT_NE(next, nullptr);
+    next->click();
+    settle();
+    expectMetricsWhole(*screen);
+    // Nothing spent: both totals show, whole or in their compact form.
+    int actuals = 0;
+    for (const Metric* metric : screen->findChildren<Metric*>()) {
+        actuals += metric->titleText().compare(QStringLiteral("Actual"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(actuals, 2);
 }

@@ -4,6 +4,7 @@
 #include "kit/Typography.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGraphicsSimpleTextItem>
 #include <QLinearGradient>
 #include <QtCharts/QAreaSeries>
@@ -217,6 +218,13 @@ void LineChart::rebuild()
     ChartMarks::apply(*m_timeAxis, m_timeMarks);
     m_timeAxis->setStartValue(start);
     m_timeAxis->setRange(start, end);
+    // A date at the right end is centred on the plot's edge: room for the half of its label
+    // that stands past it, so it is never cut.
+    QMargins margins = chart()->margins();
+    margins.setRight(m_timeMarks.isEmpty()
+            ? 0
+            : (QFontMetrics(m_timeAxis->labelsFont()).horizontalAdvance(m_timeMarks.back().label) + 1) / 2);
+    chart()->setMargins(margins);
 
     QList<ChartMarks::Mark> valueMarks;
     for (const double mark : m_marks) {

@@ -124,7 +124,13 @@ void Metric::fitFigure()
             font = Typography::scaled(natural, std::max(minimumScale, wholeScale));
         } else {
             shown = m_texts[1];
-            font = Typography::scaled(natural, std::clamp(scaleFor(shown), minimumScale, 1.0));
+            double scale = std::clamp(scaleFor(shown), minimumScale, 1.0);
+            font = Typography::scaled(natural, scale);
+            // A scaled font's sizes are rounded: smaller steps until the compact form fits.
+            while (QFontMetrics(font).horizontalAdvance(shown) > available && scale > minimumScale) {
+                scale = std::max(minimumScale, scale - 0.02);
+                font = Typography::scaled(natural, scale);
+            }
             shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, available);
         }
     }

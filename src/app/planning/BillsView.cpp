@@ -12,6 +12,7 @@
 #include "kit/Card.h"
 #include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
+#include "kit/EqualRow.h"
 #include "kit/Icons.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
@@ -164,8 +165,8 @@ QList<QAction*> BillsView::toolbarActions() const
 QWidget* BillsView::makeSummary()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The three cards share the width equally: a long title never takes a figure's room.
+    auto* layout = new EqualRow(row);
     layout->setSpacing(18);
     m_bills = new Metric(QStringLiteral("Total"), Decimal(), Color::orange(), true);
     m_income = new Metric(QStringLiteral("Total"), Decimal(), Color::green(), true);

@@ -7,6 +7,7 @@
 #include "kit/Card.h"
 #include "kit/Color.h"
 #include "kit/DestructiveMenuItem.h"
+#include "kit/EqualRow.h"
 #include "kit/Formatting.h"
 #include "kit/Icons.h"
 #include "kit/Metric.h"
@@ -45,8 +46,8 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     page->addPart(makeNavigator());
 
     auto* totals = new QWidget;
-    auto* totalsRow = new QHBoxLayout(totals);
-    totalsRow->setContentsMargins(0, 0, 0, 0);
+    // The three cards share the width equally: a long title never takes a figure's room.
+    auto* totalsRow = new EqualRow(totals);
     totalsRow->setSpacing(18);
     totalsRow->addWidget(makeTotalsCard(QStringLiteral("Income"), Color::green(), m_incomeTotals));
     totalsRow->addWidget(makeTotalsCard(QStringLiteral("Spending"), Color::orange(), m_spendingTotals));
