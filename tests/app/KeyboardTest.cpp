@@ -1,6 +1,7 @@
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
+#include "VisualOrder.h"
 
 #include "backup/PasswordPrompt.h"
 #include "frame/ActiveSheet.h"
@@ -8,6 +9,7 @@
 #include "kit/Alert.h"
 #include "ops/SampleLibrary.h"
 #include "register/RegisterView.h"
+#include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
@@ -21,6 +23,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -115,6 +118,38 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
         EXPECT_FALSE(settings->isVisible());
         EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
     }
+}
+
+TEST_F(KeyboardTest, SettingsAndTheWelcomeScreenHaveNoDeadOrUnmarkedTabStops)
+{
+    TobaruApp& app = startWithSample();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    activate(*settings);
+    SettingsView* view = settings->view();
+    for (int tab = 0; tab < view->count(); ++tab) {
+        SCOPED_TRACE(view->tabText(tab).toStdString());
+        view->setCurrentIndex(tab);
+        settle();
+        view->tabBar()->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> walk = tabWalk(*settings);
+        EXPECT_GE(walk.size(), 2);
+        EXPECT_EQ(deadScrollStop(walk), std::nullopt);
+        EXPECT_EQ(unmarkedFocus(walk), std::nullopt);
+    }
+    settings->close();
+
+    // The first run: the welcome screen over the window.
+    freshHome();
+    TobaruApp& first = startApp();
+    first.showMainWindow();
+    settle();
+    activate(*first.mainWindow());
+    const QList<QWidget*> walk = tabWalk(*first.mainWindow());
+    EXPECT_GE(walk.size(), 3);
+    EXPECT_EQ(deadScrollStop(walk), std::nullopt);
+    EXPECT_EQ(unmarkedFocus(walk), std::nullopt);
 }
 
 TEST_F(KeyboardTest, EverySheetAndAlertIsAFixedModalWindowNamedOnce)

@@ -10,8 +10,10 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
+#include <QTest>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -83,6 +85,29 @@ inline std::optional<QString> readingOrderFault(const QList<QWidget*>& walk)
         }
     }
     return std::nullopt;
+}
+
+// Tab pressed until the focus comes back to where it started: the widgets it passed, in turn.
+inline QList<QWidget*> tabWalk(QWidget& window)
+{
+    QList<QWidget*> walk;
+    QWidget* start = QApplication::focusWidget();
+    if (!start) {
+        return walk;
+    }
+    walk.append(start);
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == walk.last()) {
+            continue; // Tab moves between the parts of a date first
+        }
+        if (!now || now == start) {
+            break;
+        }
+        walk.append(now);
+    }
+    return walk;
 }
 
 // The first stop of a Tab walk where keys do nothing: the frame or viewport of a scroll area
