@@ -2,6 +2,8 @@
 #include "ShellFixture.h"
 #include "VisualOrder.h"
 
+#include "dashboard/RecentTransactionsCard.h"
+#include "dashboard/RowButton.h"
 #include "frame/AppState.h"
 #include "frame/Screen.h"
 #include "kit/Alert.h"
@@ -158,6 +160,39 @@ TEST_F(ListKeysTest, SpaceTicksTheRegistersRowAsAClickOnItsMarkDoes)
     EXPECT_NE(app.store()->library(), before);
     press(window, Qt::Key_Space);
     EXPECT_EQ(app.store()->library().transactions, before.transactions) << "a second Space ticks it back";
+}
+
+TEST_F(ListKeysTest, TheDashboardsRowsAreOneTabStopWorkedWithArrows)
+{
+    TobaruApp& app = startActiveWithSample();
+    MainWindow& window = *app.mainWindow();
+    Screen* dashboard = show(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+    auto* card = dashboard->findChild<RecentTransactionsCard*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_GE(card->rows().size(), 3);
+    for (int i = 0; i < 100 && QApplication::focusWidget() != card->row(0); ++i) {
+        press(window, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), card->row(0));
+
+    // Each step: a key, then the row with the focus (-1 for none of them).
+    const QList<std::pair<Qt::Key, int>> steps = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+        {Qt::Key_Tab, -1}, {Qt::Key_Backtab, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}, {Qt::Key_Down, 1}};
+    for (const auto& [key, row] : steps) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        press(window, key);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < card->rows().size(); ++i) {
+            if (QApplication::focusWidget() == card->row(i)) {
+                at = i;
+            }
+        }
+        EXPECT_EQ(at, row);
+    }
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(app.appState()->sheet().has_value()) << "Return opens the row";
+    EXPECT_EQ(app.appState()->sheet()->kind, ActiveSheet::Kind::editTransaction);
+    EXPECT_EQ(app.appState()->sheet()->id, card->rows()[1].transaction.id);
 }
 
 TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)

@@ -129,25 +129,30 @@ inline std::optional<QString> deadScrollStop(const QList<QWidget*>& walk)
     return std::nullopt;
 }
 
-// The first group of mutually exclusive buttons in `window` that a Tab walk through it stops at
-// other than once, at its chosen button (the first when none is).
+// The first group of buttons in `window` (a picker's choices, a list's rows) that a Tab walk
+// through it stops at other than once: at the chosen button of a choice, the first when none is.
 inline std::optional<QString> choiceGroupFault(const QList<QWidget*>& walk, const QWidget& window)
 {
+    const auto name
+        = [](const QAbstractButton* button) { return button->text().isEmpty() ? button->toolTip() : button->text(); };
     for (const QButtonGroup* group : window.findChildren<QButtonGroup*>()) {
         const QList<QAbstractButton*> buttons = group->buttons();
-        if (!group->exclusive() || buttons.isEmpty() || !buttons.front()->isVisible()) {
+        if (buttons.isEmpty() || !buttons.front()->isVisible()) {
             continue;
         }
-        QStringList stops;
+        QList<QAbstractButton*> stops;
         for (QWidget* widget : walk) {
             if (auto* button = qobject_cast<QAbstractButton*>(widget); button && buttons.contains(button)) {
-                stops.append(button->text().isEmpty() ? button->toolTip() : button->text());
+                stops.append(button);
             }
         }
         const QAbstractButton* chosen = group->checkedButton() ? group->checkedButton() : buttons.front();
-        const QString chosenName = chosen->text().isEmpty() ? chosen->toolTip() : chosen->text();
-        if (stops != QStringList {chosenName}) {
-            return QStringLiteral("Tab stops at %1 of the choice of %2").arg(stops.join(u','), chosenName);
+        if (stops.size() != 1 || (group->exclusive() && stops.front() != chosen)) {
+            QStringList names;
+            for (const QAbstractButton* stop : stops) {
+                names.append(name(stop));
+            }
+            return QStringLiteral("Tab stops at %1 of the group of %2").arg(names.join(u','), name(buttons.front()));
         }
     }
     return std::nullopt;

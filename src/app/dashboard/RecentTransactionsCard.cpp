@@ -2,6 +2,7 @@
 
 #include "CardParts.h"
 #include "RowButton.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
 #include "kit/TextLabel.h"
@@ -71,6 +72,7 @@ void RecentTransactionsCard::setRows(
             m_listLayout->addWidget(CardParts::divider());
         }
     }
+    ChoiceKeys::list({m_buttons.begin(), m_buttons.end()});
 }
 
 } // namespace tobaru
