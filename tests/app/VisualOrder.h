@@ -158,24 +158,25 @@ inline std::optional<QString> choiceGroupFault(const QList<QWidget*>& walk, cons
     return std::nullopt;
 }
 
-// The first button of a Tab walk that looks the same with the keyboard focus as without it.
-// Ends with the focus nowhere.
+// The first stop of a Tab walk that looks the same with the keyboard focus as without it. A list
+// with no rows is passed over: it has nothing to mark. Ends with the focus nowhere.
 inline std::optional<QString> unmarkedFocus(const QList<QWidget*>& walk)
 {
     for (QWidget* widget : walk) {
-        auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (!button) {
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (view && (!view->model() || view->model()->rowCount() == 0)) {
             continue;
         }
-        button->setFocus(Qt::TabFocusReason);
+        widget->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        const QImage focused = button->grab().toImage();
-        button->clearFocus();
+        const QImage focused = widget->grab().toImage();
+        widget->clearFocus();
         QApplication::processEvents();
-        if (button->grab().toImage() == focused) {
+        if (widget->grab().toImage() == focused) {
+            auto* button = qobject_cast<QAbstractButton*>(widget);
             return QStringLiteral("%1 \"%2\"")
-                .arg(QString::fromLatin1(button->metaObject()->className()),
-                    button->text().isEmpty() ? button->toolTip() : button->text());
+                .arg(QString::fromLatin1(widget->metaObject()->className()),
+                    button ? (button->text().isEmpty() ? button->toolTip() : button->text()) : widget->objectName());
         }
     }
     return std::nullopt;
