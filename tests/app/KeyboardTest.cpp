@@ -2,6 +2,7 @@
 #include "SheetRequests.h"
 #include "ShellFixture.h"
 #include "VisualOrder.h"
+#include "support/TestDecimal.h"
 
 #include "backup/PasswordPrompt.h"
 #include "frame/ActiveSheet.h"
@@ -102,6 +103,48 @@ TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
     find->trigger();
     settle();
     EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+TEST_F(KeyboardTest, ATransactionIsEnteredFromTheRegisterWithoutTheMouse)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    std::optional<QUuid> chequing;
+    for (const Account& account : app.store()->library().accounts) {
+        if (account.type == AccountType::chequing && !account.isClosed && !chequing) {
+            chequing = account.id;
+        }
+    }
+    ASSERT_TRUE(chequing.has_value());
+    app.appState()->setSelection(SidebarItem::account(*chequing));
+    settle();
+    activate(*window);
+    window->findChild<QTableView*>(QStringLiteral("registerTable"))->setFocus(Qt::TabFocusReason);
+
+    const auto keys = [](QWidget& target, const QString& text) {
+        for (QChar c : text) {
+            QTest::keyClick(target.windowHandle(), c.toLatin1());
+        }
+    };
+    QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+    settle();
+    QDialog* sheet = window->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    keys(*sheet, QStringLiteral("Corner Bakery"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+    keys(*sheet, QStringLiteral("12.50"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+    settle();
+
+    EXPECT_FALSE(app.appState()->sheet().has_value()) << "Return saves and closes the sheet";
+    const auto& entered = app.store()->library().transactions;
+    const auto found = std::find_if(entered.begin(), entered.end(),
+        [](const Transaction& transaction) { return transaction.payee == QStringLiteral("Corner Bakery"); });
+    ASSERT_NE(found, entered.end());
+    EXPECT_EQ(found->accountID, *chequing);
+    EXPECT_EQ(found->amount, dec("-12.50"));
 }
 
 TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
