@@ -64,22 +64,30 @@ void expectSheetWindow(QDialog& dialog)
 
 class KeyboardTest : public ShellFixture
 {
+protected:
+    // Shows the register of the sample's chequing account in the active window; its id.
+    static std::optional<QUuid> showChequing(TobaruApp& app)
+    {
+        for (const Account& account : app.store()->library().accounts) {
+            if (account.type == AccountType::chequing && !account.isClosed) {
+                app.appState()->setSelection(SidebarItem::account(account.id));
+                settle();
+                app.mainWindow()->show();
+                app.mainWindow()->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+                return account.id;
+            }
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
 {
     TobaruApp& app = startWithSample();
     MainWindow* window = app.mainWindow();
-    std::optional<QUuid> chequing;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::chequing && !account.isClosed && !chequing) {
-            chequing = account.id;
-        }
-    }
+    const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    app.appState()->setSelection(SidebarItem::account(*chequing));
-    settle();
-    activate(*window);
     auto* registerView = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
     ASSERT_NE(registerView, nullptr);
     QLineEdit* search = registerView->searchField();
@@ -109,16 +117,8 @@ TEST_F(KeyboardTest, ATransactionIsEnteredFromTheRegisterWithoutTheMouse)
 {
     TobaruApp& app = startWithSample();
     MainWindow* window = app.mainWindow();
-    std::optional<QUuid> chequing;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::chequing && !account.isClosed && !chequing) {
-            chequing = account.id;
-        }
-    }
+    const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    app.appState()->setSelection(SidebarItem::account(*chequing));
-    settle();
-    activate(*window);
     window->findChild<QTableView*>(QStringLiteral("registerTable"))->setFocus(Qt::TabFocusReason);
 
     const auto keys = [](QWidget& target, const QString& text) {
