@@ -14,6 +14,7 @@
 #include "store/LibraryStore.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -207,13 +208,6 @@ TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)
     for (const SidebarItem& destination : destinations) {
         SCOPED_TRACE(destination.title().toStdString());
         show(app, destination);
-        QList<QWidget*> items;
-        for (QAction* action : toolbar->actions()) {
-            QWidget* item = toolbar->widgetForAction(action);
-            if (item && item->isVisible() && item->isEnabled() && qobject_cast<QToolButton*>(item)) {
-                items.append(item);
-            }
-        }
         // Round the whole window, from the sidebar back to it.
         QList<QWidget*> walk;
         QWidget* start = QApplication::focusWidget();
@@ -225,8 +219,18 @@ TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)
             walk.append(QApplication::focusWidget());
         }
         EXPECT_EQ(QApplication::focusWidget(), start) << "Tab goes round the window, held nowhere";
-        for (QWidget* item : items) {
-            EXPECT_TRUE(walk.contains(item)) << qobject_cast<QToolButton*>(item)->text().toStdString();
+        QList<QWidget*> items;
+        for (QAction* action : toolbar->actions()) {
+            QWidget* item = toolbar->widgetForAction(action);
+            if (!item || !item->isVisible() || !item->isEnabled() || !qobject_cast<QToolButton*>(item)) {
+                continue;
+            }
+            // Items that choose one of a few are one stop, at the chosen one.
+            const bool choice = action->actionGroup() && action->actionGroup()->isExclusive();
+            EXPECT_EQ(walk.contains(item), !choice || action->isChecked()) << action->text().toStdString();
+            if (walk.contains(item)) {
+                items.append(item);
+            }
         }
         EXPECT_EQ(unmarkedFocus(items), std::nullopt);
     }

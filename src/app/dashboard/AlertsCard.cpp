@@ -92,7 +92,7 @@ void AlertsCard::setAlerts(const QList<DashboardFigures::Alert>& alerts)
         m_listLayout->addWidget(row);
         m_rows.append(row);
     }
-    ChoiceKeys::list({m_rows.begin(), m_rows.end()});
+    ChoiceKeys::join({m_rows.begin(), m_rows.end()}, false);
 }
 
 } // namespace tobaru

@@ -72,7 +72,7 @@ void RecentTransactionsCard::setRows(
             m_listLayout->addWidget(CardParts::divider());
         }
     }
-    ChoiceKeys::list({m_buttons.begin(), m_buttons.end()});
+    ChoiceKeys::join({m_buttons.begin(), m_buttons.end()}, false);
 }
 
 } // namespace tobaru

@@ -60,13 +60,13 @@ bool ChoiceKeys::holdsFocus() const
     return focus && m_policies.contains(focus);
 }
 
-void ChoiceKeys::list(const QList<QAbstractButton*>& buttons)
+void ChoiceKeys::join(const QList<QAbstractButton*>& buttons, bool choice)
 {
     if (buttons.isEmpty()) {
         return;
     }
     auto* group = new QButtonGroup(buttons.front());
-    group->setExclusive(false);
+    group->setExclusive(choice);
     for (QAbstractButton* button : buttons) {
         group->addButton(button);
     }

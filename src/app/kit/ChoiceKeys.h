@@ -18,15 +18,16 @@ namespace tobaru
 // works the same, and Tab comes back to the one it left.
 //
 //     ChoiceKeys::of(group); // once its buttons are added
-//     ChoiceKeys::list(rows);
+//     ChoiceKeys::join(rows, false);
 class ChoiceKeys : public QObject
 {
     Q_OBJECT
 public:
     // The keys of `group` (made on first use, owned by the group).
     static ChoiceKeys& of(QButtonGroup* group);
-    // Makes `buttons` one list (a group of their own that lives as long as the first of them).
-    static void list(const QList<QAbstractButton*>& buttons);
+    // Makes `buttons` one group of their own, living as long as the first of them: a choice of
+    // one when `choice`, else a list.
+    static void join(const QList<QAbstractButton*>& buttons, bool choice);
 
     // The button Tab stops at.
     QAbstractButton* stop() const { return m_stop; }
