@@ -1,6 +1,8 @@
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
+#include "VisualOrder.h"
+#include "support/TestDecimal.h"
 
 #include "backup/PasswordPrompt.h"
 #include "frame/ActiveSheet.h"
@@ -8,6 +10,7 @@
 #include "kit/Alert.h"
 #include "ops/SampleLibrary.h"
 #include "register/RegisterView.h"
+#include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
@@ -21,6 +24,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 
@@ -60,22 +64,30 @@ void expectSheetWindow(QDialog& dialog)
 
 class KeyboardTest : public ShellFixture
 {
+protected:
+    // Shows the register of the sample's chequing account in the active window; its id.
+    static std::optional<QUuid> showChequing(TobaruApp& app)
+    {
+        for (const Account& account : app.store()->library().accounts) {
+            if (account.type == AccountType::chequing && !account.isClosed) {
+                app.appState()->setSelection(SidebarItem::account(account.id));
+                settle();
+                app.mainWindow()->show();
+                app.mainWindow()->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+                return account.id;
+            }
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
 {
     TobaruApp& app = startWithSample();
     MainWindow* window = app.mainWindow();
-    std::optional<QUuid> chequing;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::chequing && !account.isClosed && !chequing) {
-            chequing = account.id;
-        }
-    }
+    const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    app.appState()->setSelection(SidebarItem::account(*chequing));
-    settle();
-    activate(*window);
     auto* registerView = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
     ASSERT_NE(registerView, nullptr);
     QLineEdit* search = registerView->searchField();
@@ -101,6 +113,40 @@ TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
     EXPECT_EQ(QApplication::focusWidget(), before);
 }
 
+TEST_F(KeyboardTest, ATransactionIsEnteredFromTheRegisterWithoutTheMouse)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    window->findChild<QTableView*>(QStringLiteral("registerTable"))->setFocus(Qt::TabFocusReason);
+
+    const auto keys = [](QWidget& target, const QString& text) {
+        for (QChar c : text) {
+            QTest::keyClick(target.windowHandle(), c.toLatin1());
+        }
+    };
+    QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+    settle();
+    QDialog* sheet = window->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    keys(*sheet, QStringLiteral("Corner Bakery"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+    keys(*sheet, QStringLiteral("12.50"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+    settle();
+
+    EXPECT_FALSE(app.appState()->sheet().has_value()) << "Return saves and closes the sheet";
+    const auto& entered = app.store()->library().transactions;
+    const auto found = std::find_if(entered.begin(), entered.end(),
+        [](const Transaction& transaction) { return transaction.payee == QStringLiteral("Corner Bakery"); });
+    ASSERT_NE(found, entered.end());
+    EXPECT_EQ(found->accountID, *chequing);
+    EXPECT_EQ(found->amount, dec("-12.50"));
+}
+
 TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
 {
     TobaruApp& app = startWithSample();
@@ -115,6 +161,38 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
         EXPECT_FALSE(settings->isVisible());
         EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
     }
+}
+
+TEST_F(KeyboardTest, SettingsAndTheWelcomeScreenHaveNoDeadOrUnmarkedTabStops)
+{
+    TobaruApp& app = startWithSample();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    activate(*settings);
+    SettingsView* view = settings->view();
+    for (int tab = 0; tab < view->count(); ++tab) {
+        SCOPED_TRACE(view->tabText(tab).toStdString());
+        view->setCurrentIndex(tab);
+        settle();
+        view->tabBar()->setFocus(Qt::TabFocusReason);
+        const QList<QWidget*> walk = tabWalk(*settings);
+        EXPECT_GE(walk.size(), 2);
+        EXPECT_EQ(deadScrollStop(walk), std::nullopt);
+        EXPECT_EQ(unmarkedFocus(walk), std::nullopt);
+    }
+    settings->close();
+
+    // The first run: the welcome screen over the window.
+    freshHome();
+    TobaruApp& first = startApp();
+    first.showMainWindow();
+    settle();
+    activate(*first.mainWindow());
+    const QList<QWidget*> walk = tabWalk(*first.mainWindow());
+    EXPECT_GE(walk.size(), 3);
+    EXPECT_EQ(deadScrollStop(walk), std::nullopt);
+    EXPECT_EQ(unmarkedFocus(walk), std::nullopt);
 }
 
 TEST_F(KeyboardTest, EverySheetAndAlertIsAFixedModalWindowNamedOnce)

@@ -2,6 +2,8 @@
 #include "ShellFixture.h"
 #include "VisualOrder.h"
 
+#include "dashboard/RecentTransactionsCard.h"
+#include "dashboard/RowButton.h"
 #include "frame/AppState.h"
 #include "frame/Screen.h"
 #include "kit/Alert.h"
@@ -12,6 +14,7 @@
 #include "store/LibraryStore.h"
 
 #include <QAbstractItemView>
+#include <QActionGroup>
 #include <QApplication>
 #include <QListWidget>
 #include <QTest>
@@ -160,6 +163,39 @@ TEST_F(ListKeysTest, SpaceTicksTheRegistersRowAsAClickOnItsMarkDoes)
     EXPECT_EQ(app.store()->library().transactions, before.transactions) << "a second Space ticks it back";
 }
 
+TEST_F(ListKeysTest, TheDashboardsRowsAreOneTabStopWorkedWithArrows)
+{
+    TobaruApp& app = startActiveWithSample();
+    MainWindow& window = *app.mainWindow();
+    Screen* dashboard = show(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+    auto* card = dashboard->findChild<RecentTransactionsCard*>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_GE(card->rows().size(), 3);
+    for (int i = 0; i < 100 && QApplication::focusWidget() != card->row(0); ++i) {
+        press(window, Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), card->row(0));
+
+    // Each step: a key, then the row with the focus (-1 for none of them).
+    const QList<std::pair<Qt::Key, int>> steps = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1},
+        {Qt::Key_Tab, -1}, {Qt::Key_Backtab, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}, {Qt::Key_Down, 1}};
+    for (const auto& [key, row] : steps) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        press(window, key);
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < card->rows().size(); ++i) {
+            if (QApplication::focusWidget() == card->row(i)) {
+                at = i;
+            }
+        }
+        EXPECT_EQ(at, row);
+    }
+    press(window, Qt::Key_Return);
+    ASSERT_TRUE(app.appState()->sheet().has_value()) << "Return opens the row";
+    EXPECT_EQ(app.appState()->sheet()->kind, ActiveSheet::Kind::editTransaction);
+    EXPECT_EQ(app.appState()->sheet()->id, card->rows()[1].transaction.id);
+}
+
 TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)
 {
     TobaruApp& app = startActiveWithSample();
@@ -172,13 +208,6 @@ TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)
     for (const SidebarItem& destination : destinations) {
         SCOPED_TRACE(destination.title().toStdString());
         show(app, destination);
-        QList<QWidget*> items;
-        for (QAction* action : toolbar->actions()) {
-            QWidget* item = toolbar->widgetForAction(action);
-            if (item && item->isVisible() && item->isEnabled() && qobject_cast<QToolButton*>(item)) {
-                items.append(item);
-            }
-        }
         // Round the whole window, from the sidebar back to it.
         QList<QWidget*> walk;
         QWidget* start = QApplication::focusWidget();
@@ -190,8 +219,18 @@ TEST_F(ListKeysTest, TabReachesEveryToolbarItemAndShowsWhereItIs)
             walk.append(QApplication::focusWidget());
         }
         EXPECT_EQ(QApplication::focusWidget(), start) << "Tab goes round the window, held nowhere";
-        for (QWidget* item : items) {
-            EXPECT_TRUE(walk.contains(item)) << qobject_cast<QToolButton*>(item)->text().toStdString();
+        QList<QWidget*> items;
+        for (QAction* action : toolbar->actions()) {
+            QWidget* item = toolbar->widgetForAction(action);
+            if (!item || !item->isVisible() || !item->isEnabled() || !qobject_cast<QToolButton*>(item)) {
+                continue;
+            }
+            // Items that choose one of a few are one stop, at the chosen one.
+            const bool choice = action->actionGroup() && action->actionGroup()->isExclusive();
+            EXPECT_EQ(walk.contains(item), !choice || action->isChecked()) << action->text().toStdString();
+            if (walk.contains(item)) {
+                items.append(item);
+            }
         }
         EXPECT_EQ(unmarkedFocus(items), std::nullopt);
     }

@@ -84,29 +84,6 @@ QImage topEdge(QWidget* widget)
     return widget->grab().toImage().copy(0, 0, widget->width(), 2);
 }
 
-// Tab pressed until the focus comes back to where it started: the widgets it passed, in turn.
-QList<QWidget*> tabWalk(QWidget& window)
-{
-    QList<QWidget*> walk;
-    QWidget* start = QApplication::focusWidget();
-    if (!start) {
-        return walk;
-    }
-    walk.append(start);
-    for (int i = 0; i < 200; ++i) {
-        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
-        QWidget* now = QApplication::focusWidget();
-        if (now == walk.last()) {
-            continue; // Tab moves between the parts of a date first
-        }
-        if (!now || now == start) {
-            break;
-        }
-        walk.append(now);
-    }
-    return walk;
-}
-
 } // namespace
 
 class SheetKeyboardTest : public ShellFixture

@@ -10,8 +10,10 @@
 #include <QRect>
 #include <QScrollArea>
 #include <QString>
+#include <QTest>
 #include <QTextEdit>
 #include <QWidget>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -85,6 +87,29 @@ inline std::optional<QString> readingOrderFault(const QList<QWidget*>& walk)
     return std::nullopt;
 }
 
+// Tab pressed until the focus comes back to where it started: the widgets it passed, in turn.
+inline QList<QWidget*> tabWalk(QWidget& window)
+{
+    QList<QWidget*> walk;
+    QWidget* start = QApplication::focusWidget();
+    if (!start) {
+        return walk;
+    }
+    walk.append(start);
+    for (int i = 0; i < 200; ++i) {
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QWidget* now = QApplication::focusWidget();
+        if (now == walk.last()) {
+            continue; // Tab moves between the parts of a date first
+        }
+        if (!now || now == start) {
+            break;
+        }
+        walk.append(now);
+    }
+    return walk;
+}
+
 // The first stop of a Tab walk where keys do nothing: the frame or viewport of a scroll area
 // (a page, a chart) rather than a control. Lists, tables and text areas are controls.
 inline std::optional<QString> deadScrollStop(const QList<QWidget*>& walk)
@@ -104,48 +129,54 @@ inline std::optional<QString> deadScrollStop(const QList<QWidget*>& walk)
     return std::nullopt;
 }
 
-// The first group of mutually exclusive buttons in `window` that a Tab walk through it stops at
-// other than once, at its chosen button (the first when none is).
+// The first group of buttons in `window` (a picker's choices, a list's rows) that a Tab walk
+// through it stops at other than once: at the chosen button of a choice, the first when none is.
 inline std::optional<QString> choiceGroupFault(const QList<QWidget*>& walk, const QWidget& window)
 {
+    const auto name
+        = [](const QAbstractButton* button) { return button->text().isEmpty() ? button->toolTip() : button->text(); };
     for (const QButtonGroup* group : window.findChildren<QButtonGroup*>()) {
         const QList<QAbstractButton*> buttons = group->buttons();
-        if (!group->exclusive() || buttons.isEmpty() || !buttons.front()->isVisible()) {
+        if (buttons.isEmpty() || !buttons.front()->isVisible()) {
             continue;
         }
-        QStringList stops;
+        QList<QAbstractButton*> stops;
         for (QWidget* widget : walk) {
             if (auto* button = qobject_cast<QAbstractButton*>(widget); button && buttons.contains(button)) {
-                stops.append(button->text().isEmpty() ? button->toolTip() : button->text());
+                stops.append(button);
             }
         }
         const QAbstractButton* chosen = group->checkedButton() ? group->checkedButton() : buttons.front();
-        const QString chosenName = chosen->text().isEmpty() ? chosen->toolTip() : chosen->text();
-        if (stops != QStringList {chosenName}) {
-            return QStringLiteral("Tab stops at %1 of the choice of %2").arg(stops.join(u','), chosenName);
+        if (stops.size() != 1 || (group->exclusive() && stops.front() != chosen)) {
+            QStringList names;
+            for (const QAbstractButton* stop : stops) {
+                names.append(name(stop));
+            }
+            return QStringLiteral("Tab stops at %1 of the group of %2").arg(names.join(u','), name(buttons.front()));
         }
     }
     return std::nullopt;
 }
 
-// The first button of a Tab walk that looks the same with the keyboard focus as without it.
-// Ends with the focus nowhere.
+// The first stop of a Tab walk that looks the same with the keyboard focus as without it. A list
+// with no rows is passed over: it has nothing to mark. Ends with the focus nowhere.
 inline std::optional<QString> unmarkedFocus(const QList<QWidget*>& walk)
 {
     for (QWidget* widget : walk) {
-        auto* button = qobject_cast<QAbstractButton*>(widget);
-        if (!button) {
+        auto* view = qobject_cast<QAbstractItemView*>(widget);
+        if (view && (!view->model() || view->model()->rowCount() == 0)) {
             continue;
         }
-        button->setFocus(Qt::TabFocusReason);
+        widget->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        const QImage focused = button->grab().toImage();
-        button->clearFocus();
+        const QImage focused = widget->grab().toImage();
+        widget->clearFocus();
         QApplication::processEvents();
-        if (button->grab().toImage() == focused) {
+        if (widget->grab().toImage() == focused) {
+            auto* button = qobject_cast<QAbstractButton*>(widget);
             return QStringLiteral("%1 \"%2\"")
-                .arg(QString::fromLatin1(button->metaObject()->className()),
-                    button->text().isEmpty() ? button->toolTip() : button->text());
+                .arg(QString::fromLatin1(widget->metaObject()->className()),
+                    button ? (button->text().isEmpty() ? button->toolTip() : button->text()) : widget->objectName());
         }
     }
     return std::nullopt;

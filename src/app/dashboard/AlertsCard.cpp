@@ -2,6 +2,7 @@
 
 #include "CardParts.h"
 #include "RowButton.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
 #include "kit/Icons.h"
 #include "kit/TextLabel.h"
@@ -91,6 +92,7 @@ void AlertsCard::setAlerts(const QList<DashboardFigures::Alert>& alerts)
         m_listLayout->addWidget(row);
         m_rows.append(row);
     }
+    ChoiceKeys::join({m_rows.begin(), m_rows.end()}, false);
 }
 
 } // namespace tobaru

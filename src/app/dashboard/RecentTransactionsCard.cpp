@@ -2,6 +2,7 @@
 
 #include "CardParts.h"
 #include "RowButton.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
 #include "kit/MoneyText.h"
@@ -70,6 +71,7 @@ void RecentTransactionsCard::setRows(
             m_listLayout->addWidget(CardParts::divider());
         }
     }
+    ChoiceKeys::join({m_buttons.begin(), m_buttons.end()}, false);
 }
 
 } // namespace tobaru

@@ -60,10 +60,26 @@ bool ChoiceKeys::holdsFocus() const
     return focus && m_policies.contains(focus);
 }
 
+void ChoiceKeys::join(const QList<QAbstractButton*>& buttons, bool choice)
+{
+    if (buttons.isEmpty()) {
+        return;
+    }
+    auto* group = new QButtonGroup(buttons.front());
+    group->setExclusive(choice);
+    for (QAbstractButton* button : buttons) {
+        group->addButton(button);
+    }
+    of(group);
+}
+
 QAbstractButton* ChoiceKeys::restingStop() const
 {
     if (QAbstractButton* chosen = m_group->checkedButton()) {
         return chosen;
+    }
+    if (!m_group->exclusive() && m_stop) {
+        return m_stop;
     }
     const QList<QAbstractButton*> buttons = m_group->buttons();
     return buttons.isEmpty() ? nullptr : buttons.front();

@@ -14,15 +14,20 @@ namespace tobaru
 // symbols): the group is one Tab stop, at the chosen button, or the first when none is chosen.
 // The arrows move the focus among its buttons, Left and Right along them, Up and Down to the
 // nearest in the row above or below (along them when they stand in one row); Space or Return
-// chooses the button with the focus.
+// chooses the button with the focus. A list of buttons none of which is chosen (a card's rows)
+// works the same, and Tab comes back to the one it left.
 //
 //     ChoiceKeys::of(group); // once its buttons are added
+//     ChoiceKeys::join(rows, false);
 class ChoiceKeys : public QObject
 {
     Q_OBJECT
 public:
     // The keys of `group` (made on first use, owned by the group).
     static ChoiceKeys& of(QButtonGroup* group);
+    // Makes `buttons` one group of their own, living as long as the first of them: a choice of
+    // one when `choice`, else a list.
+    static void join(const QList<QAbstractButton*>& buttons, bool choice);
 
     // The button Tab stops at.
     QAbstractButton* stop() const { return m_stop; }

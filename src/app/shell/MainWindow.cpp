@@ -6,14 +6,17 @@
 #include "frame/AppState.h"
 #include "frame/Screen.h"
 #include "frame/WindowLock.h"
+#include "kit/ChoiceKeys.h"
 #include "kit/Icons.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MenuCommands.h"
 #include "shell/UndoStackAdapter.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
@@ -110,6 +113,7 @@ void MainWindow::showScreenActions(Screen* screen)
         m_toolBar->addActions(actions);
         m_screenToolbar
             = connect(screen, &Screen::toolbarActionsChanged, this, [this, screen] { showScreenActions(screen); });
+        QHash<QActionGroup*, QList<QAbstractButton*>> choices;
         for (QAction* action : m_toolBar->actions()) {
             auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(action));
             if (!button) {
@@ -117,10 +121,17 @@ void MainWindow::showScreenActions(Screen* screen)
             }
             // Tab reaches the items as it does every other control of the window.
             button->setFocusPolicy(Qt::TabFocus);
+            if (action->actionGroup() && action->actionGroup()->isExclusive()) {
+                choices[action->actionGroup()].append(button);
+            }
             // An item with a menu opens it on any click, not only on its arrow.
             if (action->menu()) {
                 button->setPopupMode(QToolButton::InstantPopup);
             }
+        }
+        // Items that choose one of a few (Expenses | Income) are one stop, worked with arrows.
+        for (const QList<QAbstractButton*>& buttons : std::as_const(choices)) {
+            ChoiceKeys::join(buttons, true);
         }
     }
     updateToolBar();
