@@ -372,6 +372,10 @@ public:
     // The library JSON, plain, or sealed under the current password key (passwordRequired
     // without one).
     QByteArray backupData(bool passwordProtected) const;
+    // The same bytes, handed over a piece at a time from the library as it is now (later edits
+    // don't reach them), for writing without holding them whole; passwordRequired at once when
+    // protection is asked for without a key.
+    ByteSource backupSource(bool passwordProtected) const;
     // The backup of the library as it is now, named for `now`, into `folder`, ready to be written
     // on any thread; only while open, and protected only with a key (passwordRequired otherwise).
     // A missing folder is created 0700 only when `createFolder`: a folder the user chose may be a

@@ -14,6 +14,15 @@ QByteArray LibraryStore::backupData(bool passwordProtected) const
     return StoreBackups::backupData(*m_library, m_cipher, passwordProtected);
 }
 
+ByteSource LibraryStore::backupSource(bool passwordProtected) const
+{
+    if (passwordProtected && !m_cipher) {
+        throw LibraryCryptoError::passwordRequired();
+    }
+    return [library = m_library, cipher = passwordProtected ? m_cipher : std::nullopt](
+               const ByteSink& sink) { StoreBackups::writeBackupData(*library, cipher, sink); };
+}
+
 BackupJob LibraryStore::backupJob(const QString& folder, bool passwordProtected, Instant now, bool createFolder) const
 {
     if (!m_accessState.is(AccessState::Case::open) || (passwordProtected && !m_cipher)) {
