@@ -234,7 +234,8 @@ TEST_F(BackupActionsTest, ManualBackupWithAndWithoutProtection)
     EXPECT_EQ(modeOf(plainPath), 0600);
     QFile plain(plainPath);
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
-    EXPECT_EQ(LibraryStore::decode(plain.readAll()), sampleLibrary());
+    // Written a piece at a time: the whole encoding, byte for byte.
+    EXPECT_EQ(plain.readAll(), LibraryStore::encode(sampleLibrary()));
 
     // With a password and the box left checked: sealed, and it restores without a prompt.
     LibraryStore& s = openStore();

@@ -5,8 +5,12 @@
 #include "backup/BackupController.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
+#include "support/LibraryGenerator.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace tobaru;
@@ -63,6 +67,62 @@ private:
     QByteArray m_folder;
 };
 
+// The real writer, held at its first write until released: a backup that takes its time. A
+// failing one refuses every write after its first with a full disk.
+class HeldWriter : public OwnerOnlyFileWriter
+{
+public:
+    explicit HeldWriter(bool failing = false)
+        : m_failing(failing)
+    {
+    }
+    void release()
+    {
+        std::lock_guard guard(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool isHeld() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_held;
+    }
+
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        {
+            std::unique_lock guard(m_lock);
+            if (m_failing && m_writes > 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            ++m_writes;
+            m_held = true;
+            m_changed.wait(guard, [this] { return m_released; });
+        }
+        return OwnerOnlyFileWriter::writeSome(fd, data, size);
+    }
+
+private:
+    bool m_failing;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_held = false;
+    mutable bool m_released = false;
+    mutable int m_writes = 0;
+};
+
+// A library of several MiB of JSON, so a backup of it is written in several pieces.
+Library libraryOfSeveralPieces()
+{
+    LibraryGeneratorOptions options;
+    options.transactions = 6000;
+    options.securities = 2;
+    options.pricePointsPerSecurity = 50;
+    return LibraryGenerator::generate(options);
+}
+
 class BackupControllerTest : public LibraryStoreTest
 {
 protected:
@@ -84,10 +144,10 @@ protected:
     }
 
     // An open library kept without a password.
-    LibraryStore& openStore(Setup setup = {})
+    LibraryStore& openStore(Setup setup = {}, const Library& library = sampleLibrary())
     {
         setUnencryptedByChoice(true);
-        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        writeDataFile(LibraryStore::encode(library));
         LibraryStore& s = makeStore(std::move(setup));
         EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
         return s;
@@ -141,6 +201,7 @@ TEST_F(BackupControllerTest, FirstLaunchDefaultsAndTheFirstCheckAfterOpening)
     openStore();
     BackupController& opened = makeController();
     opened.start();
+    opened.waitForBackup();
     EXPECT_EQ(backupsIn(defaultFolder()), QStringList {AutoBackup::fileName(pinnedNow, clock.calendar())});
     EXPECT_EQ(modeOf(defaultFolder()), 0700);
     EXPECT_EQ(opened.lastBackup(), pinnedNow);
@@ -227,6 +288,7 @@ TEST_F(BackupControllerTest, TurningBackupsOnWritesADueBackupOnlyWhileOpen)
     // The window's check after unlocking writes it, sealed under the library's password.
     ASSERT_EQ(outcomeOf(s.unlock(password, false)), nullptr);
     c.runIfDue();
+    c.waitForBackup();
     ASSERT_EQ(backupsIn(defaultFolder()).size(), 1);
     EXPECT_EQ(c.lastBackup(), pinnedNow);
     const QString written = AutoBackup::backups(defaultFolder(), clock.calendar()).constFirst();
@@ -246,6 +308,7 @@ TEST_F(BackupControllerTest, ChangingTheIntervalChecksAgain)
     EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(-2 * 86'400));
     EXPECT_FALSE(QFileInfo::exists(defaultFolder()));
     c.setIntervalDays(2);
+    c.waitForBackup();
     EXPECT_EQ(c.lastBackup(), pinnedNow);
     EXPECT_EQ(backupsIn(defaultFolder()).size(), 1);
     // Keep takes effect with the next backup's pruning only.
@@ -311,6 +374,7 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
     EXPECT_TRUE(c.lastError()->contains(QStringLiteral("No space left on device")));
     c.clearError();
     c.runIfDue();
+    c.waitForBackup();
     EXPECT_TRUE(c.lastError() && c.lastError()->contains(QStringLiteral("No space left on device")));
     EXPECT_EQ(c.lastBackup(), std::nullopt);
 
@@ -323,6 +387,7 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
     EXPECT_TRUE(again.lastError()->contains(chosen)) << again.lastError()->toStdString();
     again.clearError();
     again.runIfDue();
+    again.waitForBackup();
     EXPECT_TRUE(again.lastError() && again.lastError()->contains(chosen));
     again.revealFolder();
     EXPECT_TRUE(desktop->shown.isEmpty());
@@ -424,6 +489,7 @@ TEST_F(BackupControllerTest, TheLoopChecksAtOnceThenHourlyCountingTimeAsleep)
 
     c.start();
     EXPECT_TRUE(c.isStarted());
+    c.waitForBackup();
     EXPECT_EQ(c.lastBackup(), pinnedNow);
     // A second start starts no second loop and checks nothing.
     clock.setNow(pinnedNow.addingSeconds(86'400));
@@ -452,4 +518,104 @@ TEST_F(BackupControllerTest, TheLoopChecksAtOnceThenHourlyCountingTimeAsleep)
     spin(20);
     EXPECT_EQ(*checks, 3);
     EXPECT_EQ(backupsIn(defaultFolder()).size(), 3);
+}
+
+// An automatic backup is encoded and written on a worker: the window's thread goes on (its timers
+// fire, the library is edited) while the file is written, and the file holds the library as it
+// was when the backup fell due, byte for byte.
+TEST_F(BackupControllerTest, AnAutomaticBackupIsWrittenAsideWhileTheWindowGoesOn)
+{
+    const Library large = libraryOfSeveralPieces();
+    auto writer = std::make_shared<HeldWriter>();
+    Setup held;
+    held.writer = writer;
+    LibraryStore& s = openStore(held, large);
+    // As opened: with the reminders that fell due entered.
+    const Library due = s.library();
+    BackupController& c = makeController();
+    c.start();
+    EXPECT_TRUE(c.isBackingUp());
+    ASSERT_TRUE(waitUntil([&] { return writer->isHeld(); }));
+
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    EXPECT_TRUE(waitUntil([&] { return timerFired; }));
+    s.mutate(QStringLiteral("Edit"), [](Library& library) {
+        library.transactions.mutableAt(0).payee = QStringLiteral("Edited during the backup");
+        addEntry(library, QStringLiteral("Later"));
+    });
+    // Nothing is recorded, and no second backup starts, before the first is written.
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+    clock.setNow(pinnedNow.addingSeconds(2 * 86'400));
+    c.runIfDue();
+    EXPECT_TRUE(c.isBackingUp());
+
+    writer->release();
+    EXPECT_TRUE(waitUntil([&] { return !c.isBackingUp(); }));
+    EXPECT_EQ(c.lastBackup(), pinnedNow);
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    const QStringList written = AutoBackup::backups(defaultFolder(), clock.calendar());
+    ASSERT_EQ(written.size(), 1);
+    QFile file(written.constFirst());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), LibraryStore::encode(due));
+    EXPECT_EQ(modeOf(written.constFirst()), 0600);
+}
+
+// A backup that fails midway is reported as before, and leaves nothing behind: no file under a
+// backup's name, no temporary file.
+TEST_F(BackupControllerTest, AnAutomaticBackupThatFailsMidwayIsReportedAndLeavesNoFile)
+{
+    auto writer = std::make_shared<HeldWriter>(true);
+    writer->release();
+    Setup failing;
+    failing.writer = writer;
+    openStore(failing, libraryOfSeveralPieces());
+    BackupController& c = makeController();
+    c.start();
+    EXPECT_TRUE(waitUntil([&] { return !c.isBackingUp(); }));
+    ASSERT_TRUE(c.lastError());
+    EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
+    EXPECT_TRUE(c.lastError()->contains(QStringLiteral("No space left on device"))) << c.lastError()->toStdString();
+    EXPECT_EQ(c.lastBackup(), std::nullopt);
+    EXPECT_EQ(storedLastDate(), std::nullopt);
+    EXPECT_TRUE(QDir(defaultFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// Backing up now, or quitting (the controller going), while an automatic backup is being written
+// waits for it: it is finished, never cut off.
+TEST_F(BackupControllerTest, BackingUpNowOrQuittingFinishesTheBackupBeingWritten)
+{
+    const Library large = libraryOfSeveralPieces();
+    for (const bool quitting : {false, true}) {
+        SCOPED_TRACE(quitting);
+        QDir(defaultFolder()).removeRecursively();
+        settings->remove(BackupController::lastDateKey);
+        clock.setNow(pinnedNow);
+        auto writer = std::make_shared<HeldWriter>();
+        Setup held;
+        held.writer = writer;
+        openStore(held, large);
+        BackupController& c = makeController();
+        c.start();
+        ASSERT_TRUE(waitUntil([&] { return writer->isHeld(); }));
+        std::thread releasing([&writer] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            writer->release();
+        });
+        if (quitting) {
+            controller.reset();
+        } else {
+            clock.setNow(pinnedNow.addingSeconds(60));
+            EXPECT_TRUE(c.backUpNow());
+            EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(60));
+        }
+        releasing.join();
+        const QStringList written = AutoBackup::backups(defaultFolder(), clock.calendar());
+        ASSERT_EQ(written.size(), quitting ? 1 : 2);
+        QFile file(written.constLast());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), LibraryStore::encode(store->library()));
+        EXPECT_EQ(AutoBackup::stampOfFileName(QFileInfo(written.constLast()).fileName(), clock.calendar()), pinnedNow);
+    }
 }

@@ -115,6 +115,8 @@ TEST_F(BackupSettingsTest, NextBackupRowOnlyWhileAutomaticBackupsAreOn)
 
     // Turning them on with none made yet writes one at once, and the next is a day later.
     tab->enabledToggle()->click();
+    // Written on the backup worker; the tab hears of it when it is done.
+    backups->waitForBackup();
     settle();
     EXPECT_TRUE(backups->enabled());
     EXPECT_EQ(backupFiles().size(), 1);

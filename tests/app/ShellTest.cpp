@@ -734,12 +734,15 @@ TEST_F(ShellTest, TheWindowRunsTheAutomaticBackupsOnceShownAndWhenTheLibraryOpen
         events::settle([&] { return backups->isStarted(); });
         EXPECT_TRUE(backups->isStarted());
         EXPECT_NE(app.store()->undoManager(), nullptr) << "the window hands its undo stack over when shown";
+        // Written on the backup worker.
+        backups->waitForBackup();
         EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceShown);
 
         if (!c.openAtStart) {
             app.store()->useNoPassword();
             EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
         }
+        backups->waitForBackup();
         EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceOpen);
         EXPECT_EQ(backups->lastBackup(), c.backupsOnceOpen ? std::optional(now) : std::nullopt);
         EXPECT_EQ(clickableAlert(content(app)), nullptr);

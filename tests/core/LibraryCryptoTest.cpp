@@ -64,6 +64,48 @@ TEST_F(LibraryCryptoTest, SealedEnvelopeHasTheDocumentedShapeAndOpens)
     EXPECT_EQ(decrypted.key, key());
 }
 
+// Sealed a piece at a time (the plaintext and the envelope never whole), the envelope is the
+// one encrypt() makes but for its fresh nonce and what that decides: same head, same length, and
+// it opens to the same plaintext, also split at odd places and with empty pieces.
+TEST_F(LibraryCryptoTest, SealingInPiecesMakesTheSameEnvelope)
+{
+    QByteArray longer;
+    for (int i = 0; i < 5000; ++i) {
+        longer += plaintext;
+    }
+    for (const QByteArray& text : {QByteArray(), plaintext, longer}) {
+        for (const qsizetype pieceBytes : {qsizetype(1), qsizetype(17), qsizetype(1) << 20}) {
+            SCOPED_TRACE(pieceBytes);
+            QByteArray sealed;
+            int pieces = 0;
+            LibraryCrypto::encrypt(
+                [&](const ByteSink& sink) {
+                    sink(QByteArrayView());
+                    for (qsizetype at = 0; at < text.size(); at += pieceBytes) {
+                        sink(QByteArrayView(text).sliced(at, std::min(pieceBytes, text.size() - at)));
+                    }
+                },
+                key(),
+                [&](QByteArrayView piece) {
+                    ++pieces;
+                    sealed.append(piece);
+                });
+            const QByteArray whole = LibraryCrypto::encrypt(text, key());
+            const qsizetype head = whole.size() - text.size() - 28;
+            EXPECT_EQ(sealed.size(), whole.size());
+            EXPECT_EQ(sealed.first(head), whole.first(head));
+            EXPECT_EQ(LibraryCrypto::decrypt(sealed, key()), text);
+            EXPECT_GT(pieces, text.size() / pieceBytes);
+        }
+    }
+    // A failing source stops the sealing with its own error.
+    EXPECT_EQ(errorOf([&] {
+        LibraryCrypto::encrypt(
+            [](const ByteSink&) { throw LibraryCryptoError::damaged(); }, key(), [](QByteArrayView) {});
+    }),
+        LibraryCryptoError::damaged().what());
+}
+
 TEST_F(LibraryCryptoTest, EveryAlteredByteIsRefusedWithTheErrorOfItsRegion)
 {
     const QByteArray sealed = LibraryCrypto::encrypt(plaintext, key());

@@ -1,4 +1,5 @@
 #include "model/LibraryJson.h"
+#include "model/AmountRangeError.h"
 #include "model/UuidTextOrder.h"
 #include "support/LibraryGenerator.h"
 #include "support/TestDecimal.h"
@@ -70,6 +71,18 @@ std::string decodeError(
 
 const char* const emojiPayee
     = "AC/DC \"Live\" \\ tab\there\nnew\x01line caf\xc3\xa9 cafe\xcc\x81 \xf0\x9f\x98\x80 \xe2\x80\xa8";
+
+// A generated library of 3,000 transactions: more than 1 MiB of JSON.
+Library generatedLibrary()
+{
+    LibraryGeneratorOptions options;
+    options.transactions = 3000;
+    options.securities = 4;
+    options.pricePointsPerSecurity = 300;
+    options.investmentTransactions = 200;
+    options.reminders = 20;
+    return LibraryGenerator::generate(options);
+}
 
 } // namespace
 
@@ -404,13 +417,7 @@ TEST(LibraryJsonTest, ReadsInPlaceOrFromACopyAlike)
 // to the same library as one read whole, with any spacing between the entries.
 TEST(LibraryJsonTest, ReadingInWindowsGivesTheSameLibrary)
 {
-    LibraryGeneratorOptions options;
-    options.transactions = 3000;
-    options.securities = 4;
-    options.pricePointsPerSecurity = 300;
-    options.investmentTransactions = 200;
-    options.reminders = 20;
-    const QByteArray compact = LibraryJson::encode(LibraryGenerator::generate(options));
+    const QByteArray compact = LibraryJson::encode(generatedLibrary());
     QByteArray spaced = compact;
     spaced.replace("},{", "} ,\n\t{").replace(":[{", ":[ \r\n{").replace("}],", "}\n] ,");
     for (const QByteArray& document : {compact, spaced}) {
@@ -428,6 +435,39 @@ TEST(LibraryJsonTest, ReadingInWindowsGivesTheSameLibrary)
     const std::string message = decodeError(damaged);
     ASSERT_NE(message, "");
     EXPECT_EQ(decodeError(damaged, nullptr, 5000), message);
+}
+
+// Written a piece at a time, the document is the same bytes, whatever the size of the pieces
+// (one byte, less than one long text, a whole MiB) and however long its texts are.
+TEST(LibraryJsonTest, WritingInPiecesGivesTheSameBytes)
+{
+    Library large = generatedLibrary();
+    // A memo longer than several pieces, and texts that escape.
+    large.transactions.mutableAt(0).memo = QString(5000, QChar(0x20AC)) + QStringLiteral("\"\n/&<b>");
+    for (const Library& library : {Library(), LibraryJson::decode(fixture("all-entities.json")), large}) {
+        const QByteArray whole = LibraryJson::encode(library);
+        for (const qsizetype pieceBytes : {1, 700, 1 << 20}) {
+            SCOPED_TRACE(pieceBytes);
+            QByteArray pieces;
+            qsizetype largest = 0;
+            LibraryJson::encode(
+                library,
+                [&](QByteArrayView piece) {
+                    EXPECT_FALSE(piece.isEmpty());
+                    largest = std::max(largest, piece.size());
+                    pieces.append(piece);
+                },
+                pieceBytes);
+            EXPECT_EQ(pieces, whole);
+            // Only a text longer than a piece makes one longer.
+            if (pieceBytes == 1 << 20) {
+                EXPECT_LE(largest, pieceBytes);
+            }
+        }
+    }
+    // An amount the file can't hold stops the writing with the same error.
+    large.transactions.mutableAt(10).amount = Decimal::fromParts(1, 1200);
+    EXPECT_THROW(LibraryJson::encode(large, [](QByteArrayView) {}), AmountRangeError);
 }
 
 // The reader writes into and gives back only a buffer of its own.

@@ -1,5 +1,6 @@
 #include "core/FullDiskWriter.h"
 #include "core/LibraryStoreFixture.h"
+#include "support/LibraryGenerator.h"
 
 #include "store/AutoBackup.h"
 #include "store/StoreBackups.h"
@@ -166,6 +167,49 @@ TEST_F(LibraryStoreBackupsTest, WriteBackupIsOwnerOnlyNamedForItsSecondAndOnlyWh
     }).error,
         LibraryCryptoError::passwordRequired().message());
     EXPECT_FALSE(QFileInfo::exists(lockedFolder));
+}
+
+// A backup file is written a piece at a time, and holds the very bytes of the whole encoding:
+// plain, the library JSON; sealed, the envelope of it under the data file's header. A backup job
+// writes the library as it was when the job was made, whatever the store did since.
+TEST_F(LibraryStoreBackupsTest, BackupFilesHoldTheWholeEncodingOfTheLibraryAsItWasTaken)
+{
+    LibraryGeneratorOptions options;
+    options.transactions = 6000;
+    options.securities = 2;
+    options.pricePointsPerSecurity = 50;
+    const Library large = LibraryGenerator::generate(options);
+    const QString folder = backupsFolder();
+
+    LibraryStore& plain = openPlainStore();
+    plain.replaceLibrary(large);
+    ASSERT_GT(LibraryStore::encode(large).size(), 2 << 20) << "more than one piece";
+    EXPECT_EQ(readFile(plain.writeBackup(folder, false, pinnedNow)), plain.backupData(false));
+    EXPECT_EQ(plain.backupData(false), LibraryStore::encode(large));
+
+    const BackupJob job = plain.backupJob(folder, false, pinnedNow.addingSeconds(1));
+    plain.mutate(QStringLiteral("Edit"), [](Library& library) {
+        library.transactions.mutableAt(0).payee = QStringLiteral("Changed after the backup fell due");
+        addEntry(library, QStringLiteral("Later"));
+    });
+    ASSERT_NE(plain.library(), large);
+    EXPECT_EQ(readFile(job.write()), LibraryStore::encode(large));
+    EXPECT_EQ(QFileInfo(job.write()).fileName(), QStringLiteral("Tobaru Backup 2026-03-01 12-00-01.tobaru"));
+    // Protection asked for without a key is refused when the job is made.
+    EXPECT_EQ(outcome([&] {
+        plain.backupJob(folder, true, pinnedNow);
+        return Library();
+    }).error,
+        LibraryCryptoError::passwordRequired().message());
+
+    LibraryStore& sealed = openProtectedStore();
+    sealed.replaceLibrary(large);
+    const QByteArray file = readFile(sealed.writeBackup(folder, true, pinnedNow));
+    const QByteArray whole = sealed.backupData(true);
+    const qsizetype head = whole.size() - LibraryStore::encode(large).size() - AesGcm::overhead;
+    EXPECT_EQ(file.size(), whole.size());
+    EXPECT_EQ(file.first(head), whole.first(head));
+    EXPECT_EQ(LibraryCrypto::decrypt(file, password).plaintext, LibraryStore::encode(large));
 }
 
 TEST_F(LibraryStoreBackupsTest, AutomaticBackupOnlyWhenEnabledOpenAndDue)

@@ -23,10 +23,10 @@ class FaultyWriter : public OwnerOnlyFileWriter
 public:
     enum class Fault { none, diskFull, syncFails, renameFails };
 
-    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
     {
         m_chunks = 0;
-        OwnerOnlyFileWriter::writeOwnerOnly(path, data);
+        OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
     }
 
     std::atomic<Fault> fault = Fault::none;
@@ -199,6 +199,8 @@ TEST_F(LibraryStoreEdits, ChangesInQuickSuccessionAreWrittenOnceAfterTheLast)
     spin(LibraryStore::saveDelayMilliseconds + 100);
     EXPECT_EQ(writer->writes(), 1);
     EXPECT_EQ(LibraryStore::decode(readDataFile()).transactions[0].memo, QStringLiteral("3"));
+    // Written a piece at a time, the file holds the whole encoding byte for byte.
+    EXPECT_EQ(readDataFile(), LibraryStore::encode(s.library()));
     EXPECT_EQ(modeOf(dataPath()), 0600);
 }
 

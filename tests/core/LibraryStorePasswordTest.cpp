@@ -71,10 +71,10 @@ private:
 class SlowWriter : public OwnerOnlyFileWriter
 {
 public:
-    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
     {
         QThread::msleep(300);
-        OwnerOnlyFileWriter::writeOwnerOnly(path, data);
+        OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
     }
 };
 

@@ -3,9 +3,9 @@
 namespace tobaru
 {
 
-void CountingFileWriter::writeOwnerOnly(const QString& path, QByteArrayView data) const
+void CountingFileWriter::writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const
 {
-    OwnerOnlyFileWriter::writeOwnerOnly(path, data);
+    OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
     ++m_writes;
 }
 

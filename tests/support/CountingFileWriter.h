@@ -11,7 +11,8 @@ namespace tobaru
 class CountingFileWriter : public OwnerOnlyFileWriter
 {
 public:
-    void writeOwnerOnly(const QString& path, QByteArrayView data) const override;
+    // Whole writes come here too.
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override;
 
     int writes() const { return m_writes; }
 

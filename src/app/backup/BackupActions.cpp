@@ -128,7 +128,7 @@ bool BackupActions::backUp()
         return false;
     }
     try {
-        m_writer->writeOwnerOnly(destination->path, m_store.backupData(destination->passwordProtected));
+        m_writer->writeOwnerOnlyInPieces(destination->path, m_store.backupSource(destination->passwordProtected));
         return true;
     } catch (...) {
         m_panels->showError(LibraryStore::errorMessage(std::current_exception()));

@@ -53,6 +53,13 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
 
 } // namespace
 
+// An automatic backup on the worker: when it was due, and once written, whether it failed. The
+// worker sets `error` before it posts the finish, and before waitForDone() returns.
+struct BackupController::Running {
+    Instant at;
+    std::exception_ptr error;
+};
+
 BackupController::BackupController(Dependencies dependencies, QObject* parent)
     : QObject(parent)
     , m_store(dependencies.store)
@@ -73,9 +80,15 @@ BackupController::BackupController(Dependencies dependencies, QObject* parent)
     m_customFolder = resolveFolder();
     m_loop.setInterval(dependencies.loopPollMilliseconds);
     connect(&m_loop, &QTimer::timeout, this, &BackupController::loopTick);
+    m_worker = std::make_unique<QThreadPool>();
+    m_worker->setMaxThreadCount(1);
 }
 
-BackupController::~BackupController() = default;
+BackupController::~BackupController()
+{
+    // A backup being written is finished rather than cut off; its outcome has no one to tell.
+    m_worker->waitForDone();
+}
 
 std::optional<QString> BackupController::resolveFolder()
 {
@@ -214,9 +227,14 @@ bool BackupController::withFolder(const std::function<void(const QString& folder
         operation(folder());
         return true;
     } catch (...) {
-        setLastError(QStringLiteral("Backup failed: ") + LibraryStore::errorMessage(std::current_exception()));
+        reportFailure(std::current_exception());
         return false;
     }
+}
+
+void BackupController::reportFailure(const std::exception_ptr& error)
+{
+    setLastError(QStringLiteral("Backup failed: ") + LibraryStore::errorMessage(error));
 }
 
 void BackupController::recordBackup(Instant at)
@@ -228,17 +246,57 @@ void BackupController::recordBackup(Instant at)
 
 void BackupController::runIfDue()
 {
-    withFolder([this](const QString& folder) {
-        const std::optional<Instant> made
-            = m_store->performAutoBackupIfDue(policy(), folder, m_lastBackup, m_clock->now(), !m_customFolder);
-        if (made) {
-            recordBackup(*made);
-        }
+    if (m_running) {
+        return;
+    }
+    std::optional<BackupJob> job;
+    const AutoBackupPolicy rules = policy();
+    withFolder([&](const QString& folder) {
+        job = m_store->dueAutoBackup(rules, folder, m_lastBackup, m_clock->now(), !m_customFolder);
     });
+    if (!job) {
+        return;
+    }
+    auto running = std::make_shared<Running>();
+    running->at = job->at;
+    m_running = running;
+    m_worker->start([this, running, job = std::move(*job), keep = rules.keep] {
+        try {
+            job.writeAndPrune(keep);
+        } catch (...) {
+            running->error = std::current_exception();
+        }
+        // Dropped with the controller, which waits for this thread before it goes.
+        QMetaObject::invokeMethod(
+            this, [this, running] { finishBackup(running); }, Qt::QueuedConnection);
+    });
+}
+
+void BackupController::finishBackup(std::shared_ptr<Running> running)
+{
+    if (m_running != running) {
+        return;
+    }
+    m_running.reset();
+    if (running->error) {
+        reportFailure(running->error);
+    } else {
+        recordBackup(running->at);
+    }
+}
+
+void BackupController::waitForBackup()
+{
+    m_worker->waitForDone();
+    if (m_running) {
+        finishBackup(m_running);
+    }
 }
 
 bool BackupController::backUpNow()
 {
+    // One writer in the folder at a time: the pruning of either must see the other's file.
+    waitForBackup();
     return withFolder([this](const QString& folder) {
         const bool protect = m_passwordProtected && m_store->usesPassword();
         // The time recorded is the one the file is named for.

@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,8 +30,12 @@ class LibraryStore;
 // when one is due, counting time the computer slept. No operation fails to its caller: every
 // failure ends in lastError(), shown by the window under "Backup problem".
 //
-// Lives on the window's thread. Each property has a change signal that fires only when the value
-// really changes; the settings are written back on every assignment.
+// Lives on the window's thread. An automatic backup is encoded and written on a worker from the
+// library as it was when it fell due (edits made meanwhile reach the next one), while the window
+// goes on; its outcome reaches lastBackup() or lastError() back on this thread. Destroying the
+// controller waits for a backup being written, so quitting never cuts one off. Each property has
+// a change signal that fires only when the value really changes; the settings are written back
+// on every assignment.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -110,12 +116,18 @@ public:
     // only while backups are on, the library is open and one is due.
     void start();
     bool isStarted() const { return m_started; }
-    // One automatic-backup step in folder().
+    // One automatic-backup step in folder(): a due backup is started on the worker. Nothing new
+    // starts while one is being written.
     void runIfDue();
     // runIfDue() while backups are on and the library is open.
     void checkIfDue();
-    // Writes a backup into folder() now, whatever the schedule says, and prunes to keep(). True
-    // when a backup was written: the caller of a destructive action stops when it wasn't.
+    // An automatic backup is being written.
+    bool isBackingUp() const { return m_running != nullptr; }
+    // Returns once no automatic backup is being written, its outcome recorded.
+    void waitForBackup();
+    // Writes a backup into folder() now, whatever the schedule says, and prunes to keep(); an
+    // automatic one being written is finished first. True when a backup was written: the caller
+    // of a destructive action stops when it wasn't.
     bool backUpNow();
     // The folder panel; a chosen folder receives the next backups.
     void chooseFolder();
@@ -138,7 +150,11 @@ private:
     void loopTick();
     // Runs `operation` on folder(); a failure becomes "Backup failed: …" and false.
     bool withFolder(const std::function<void(const QString& folder)>& operation);
+    void reportFailure(const std::exception_ptr& error);
     void recordBackup(Instant at);
+    struct Running;
+    // Records the outcome of `running` when it is still the backup being written.
+    void finishBackup(std::shared_ptr<Running> running);
 
     LibraryStore* m_store;
     QSettings* m_defaults;
@@ -158,6 +174,10 @@ private:
     bool m_started = false;
     std::int64_t m_lastCheck = 0;
     QTimer m_loop;
+
+    std::shared_ptr<Running> m_running;
+    // One thread; declared last, so it is waited for before anything else goes.
+    std::unique_ptr<QThreadPool> m_worker;
 };
 
 } // namespace tobaru

@@ -97,7 +97,22 @@ JsonWriter::JsonWriter(qsizetype expectedSize)
 
 void JsonWriter::grow(qsizetype bytes)
 {
+    if (m_sink) {
+        flush();
+        if (bytes > m_out.size()) {
+            m_out.resize(bytes);
+        }
+        return;
+    }
     m_out.resize(std::max(m_out.size() * 2, m_size + bytes));
+}
+
+void JsonWriter::flush()
+{
+    if (m_sink && m_size > 0) {
+        (*m_sink)(QByteArrayView(m_out.constData(), m_size));
+        m_size = 0;
+    }
 }
 
 void JsonWriter::raw(std::string_view bytes)

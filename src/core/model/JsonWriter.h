@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ByteSink.h"
 #include "money/Decimal.h"
 #include "money/Instant.h"
 
@@ -13,7 +14,8 @@
 namespace tobaru
 {
 
-// A streaming writer of compact JSON (no spaces, no line breaks) into one growing buffer.
+// A streaming writer of compact JSON (no spaces, no line breaks) into one growing buffer, or,
+// given a sink, into a buffer of about `expectedSize` that goes to the sink each time it fills.
 // The caller writes keys in the order it wants them; the writer places the commas and colons.
 //
 // Text is written as UTF-8 with the escapes JSON requires (quote, backslash, control
@@ -43,6 +45,12 @@ public:
 
     // The text written so far; the writer is empty afterwards.
     QByteArray take();
+
+    // From here on, whenever the buffer is full, what it holds goes to `sink` (which must outlive
+    // the writer's use) and the buffer starts over. What is left at the end goes with flush().
+    void setSink(const ByteSink* sink) { m_sink = sink; }
+    // Hands what the buffer holds to the sink.
+    void flush();
 
     // How deep containers may nest.
     static constexpr int maxDepth = 64;
@@ -79,6 +87,7 @@ private:
 
     QByteArray m_out;
     qsizetype m_size = 0;
+    const ByteSink* m_sink = nullptr;
     // Bit d - 1: whether the open container at depth d already holds an element.
     std::uint64_t m_hasElement = 0;
     int m_depth = 0;

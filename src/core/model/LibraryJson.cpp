@@ -1478,18 +1478,11 @@ void LibraryJson::checkStorable(const Library& edited, const Library& base)
     }
 }
 
-QByteArray LibraryJson::encode(const Library& library)
+namespace
 {
-    // A little more than a typical document needs, so the buffer rarely grows.
-    qsizetype pricePoints = 0;
-    for (const Security& security : library.securities) {
-        pricePoints += security.priceHistory.size();
-    }
-    const auto expected
-        = static_cast<qsizetype>(4096 + library.transactions.size() * 480 + library.accounts.size() * 400
-            + library.categories.size() * 160 + pricePoints * 56 + library.investmentTransactions.size() * 400
-            + library.scheduled.size() * 400 + static_cast<std::size_t>(library.budget.size()) * 64);
-    JsonWriter w(expected);
+
+void writeLibrary(JsonWriter& w, const Library& library)
+{
     w.beginObject();
     writeArray(w, "accounts", library.accounts, writeAccount);
     writeBudget(w, library.budget);
@@ -1504,7 +1497,32 @@ QByteArray LibraryJson::encode(const Library& library)
     w.key("version");
     w.integer(library.version);
     w.endObject();
+}
+
+} // namespace
+
+QByteArray LibraryJson::encode(const Library& library)
+{
+    // A little more than a typical document needs, so the buffer rarely grows.
+    qsizetype pricePoints = 0;
+    for (const Security& security : library.securities) {
+        pricePoints += security.priceHistory.size();
+    }
+    const auto expected
+        = static_cast<qsizetype>(4096 + library.transactions.size() * 480 + library.accounts.size() * 400
+            + library.categories.size() * 160 + pricePoints * 56 + library.investmentTransactions.size() * 400
+            + library.scheduled.size() * 400 + static_cast<std::size_t>(library.budget.size()) * 64);
+    JsonWriter w(expected);
+    writeLibrary(w, library);
     return w.take();
+}
+
+void LibraryJson::encode(const Library& library, const ByteSink& sink, qsizetype pieceBytes)
+{
+    JsonWriter w(pieceBytes);
+    w.setSink(&sink);
+    writeLibrary(w, library);
+    w.flush();
 }
 
 Library LibraryJson::decode(QByteArrayView document)

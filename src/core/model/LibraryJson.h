@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ByteSink.h"
 #include "model/Library.h"
 #include "model/LibraryDecodingError.h"
 
@@ -21,6 +22,9 @@ public:
 
     // Throws AmountRangeError for a number isStorable refuses.
     static QByteArray encode(const Library& library);
+    // The same bytes, handed to `sink` in pieces of about `pieceBytes`, so the document is never
+    // held whole. A refused number throws midway, after some pieces went to the sink.
+    static void encode(const Library& library, const ByteSink& sink, qsizetype pieceBytes = 1 << 20);
 
     // Whether a number lies in the range a library file may hold: zero, or a magnitude from
     // 10^-1000 up to but not including 10^1000. Within it no product, quotient or sum the

@@ -30,13 +30,15 @@ struct Transaction {
     QString payee {};
     Decimal amount {};
     std::optional<QUuid> categoryID {};
+    // Here rather than beside the other texts, it fills the four bytes the optional id leaves
+    // before the next eight-byte field: 280 bytes an entry instead of 288.
+    ClearedState cleared = ClearedState::uncleared;
     // Nested lists are implicitly shared, so copying an entry never copies its lines.
     QList<Split> splits {};
     std::optional<QUuid> transferAccountID {};
     std::optional<QUuid> transferID {};
     QString memo {};
     QString checkNumber {};
-    ClearedState cleared = ClearedState::uncleared;
     QStringList tags {};
     // The statement's own identifier of the line this entry was imported from.
     std::optional<QString> importID {};

@@ -70,31 +70,59 @@ bool addAad(Update update, EVP_CIPHER_CTX* ctx, QByteArrayView aad)
 
 } // namespace
 
-bool AesGcm::seal(const SymmetricKey& key, QByteArrayView plaintext, QByteArrayView aad, QByteArray& out)
+struct AesGcm::Sealer::Context {
+    CipherContext ctx;
+};
+
+AesGcm::Sealer::Sealer(const SymmetricKey& key, QByteArrayView aad)
+    : m_context(std::make_unique<Context>(Context {CipherContext(EVP_CIPHER_CTX_new())}))
 {
     const EVP_CIPHER* cipher = cipherFor(key);
-    CipherContext ctx(EVP_CIPHER_CTX_new());
-    if (!cipher || !ctx) {
+    EVP_CIPHER_CTX* ctx = m_context->ctx.get();
+    auto* nonce = reinterpret_cast<unsigned char*>(m_nonce);
+    m_ok = cipher && ctx && SecureRandom::fill({nonce, static_cast<std::size_t>(nonceSize)})
+        && EVP_EncryptInit_ex(ctx, cipher, nullptr, nullptr, nullptr) == 1
+        && EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
+        && EVP_EncryptInit_ex(ctx, nullptr, nullptr, key.bytes().data(), nonce) == 1
+        && addAad(EVP_EncryptUpdate, ctx, aad);
+}
+
+AesGcm::Sealer::~Sealer() = default;
+
+bool AesGcm::Sealer::update(QByteArrayView plaintext, char* out)
+{
+    m_ok = m_ok && updateAll(EVP_EncryptUpdate, m_context->ctx.get(), reinterpret_cast<unsigned char*>(out), plaintext);
+    return m_ok;
+}
+
+bool AesGcm::Sealer::finish(char (&tag)[tagSize])
+{
+    unsigned char finalBlock[16];
+    int finalLength = 0;
+    m_ok = m_ok && EVP_EncryptFinal_ex(m_context->ctx.get(), finalBlock, &finalLength) == 1 && finalLength == 0
+        && EVP_CIPHER_CTX_ctrl(m_context->ctx.get(), EVP_CTRL_GCM_GET_TAG, tagSize, tag) == 1;
+    return m_ok;
+}
+
+bool AesGcm::seal(const SymmetricKey& key, QByteArrayView plaintext, QByteArrayView aad, QByteArray& out)
+{
+    Sealer sealer(key, aad);
+    if (!sealer.ok()) {
         return false;
     }
     const qsizetype start = out.size();
     out.resize(start + overhead + plaintext.size());
-    auto* nonce = reinterpret_cast<unsigned char*>(out.data()) + start;
-    unsigned char* ciphertext = nonce + nonceSize;
-    unsigned char* tag = ciphertext + plaintext.size();
-
-    int finalLength = 0;
-    const bool ok = SecureRandom::fill({nonce, static_cast<std::size_t>(nonceSize)})
-        && EVP_EncryptInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr) == 1
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, nonceSize, nullptr) == 1
-        && EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.bytes().data(), nonce) == 1
-        && addAad(EVP_EncryptUpdate, ctx.get(), aad) && updateAll(EVP_EncryptUpdate, ctx.get(), ciphertext, plaintext)
-        && EVP_EncryptFinal_ex(ctx.get(), tag, &finalLength) == 1 && finalLength == 0
-        && EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, tagSize, tag) == 1;
+    char* nonce = out.data() + start;
+    char* ciphertext = nonce + nonceSize;
+    std::memcpy(nonce, sealer.nonce().data(), nonceSize);
+    char tag[tagSize];
+    const bool ok = sealer.update(plaintext, ciphertext) && sealer.finish(tag);
     if (!ok) {
         out.truncate(start);
+        return false;
     }
-    return ok;
+    std::memcpy(ciphertext + plaintext.size(), tag, tagSize);
+    return true;
 }
 
 std::optional<QByteArray> AesGcm::open(const SymmetricKey& key, QByteArrayView box, QByteArrayView aad, qsizetype spare)

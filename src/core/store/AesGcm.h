@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <memory>
 #include <optional>
 
 namespace tobaru
@@ -18,6 +19,31 @@ public:
     static constexpr qsizetype nonceSize = 12;
     static constexpr qsizetype tagSize = 16;
     static constexpr qsizetype overhead = nonceSize + tagSize;
+
+    // Seals a plaintext that comes in pieces into the box seal() makes, a piece at a time: the
+    // nonce first, then each piece's ciphertext (as long as the piece), then the tag.
+    class Sealer
+    {
+    public:
+        // Under a fresh random nonce; ok() is false when none came or the cipher can't be set up.
+        Sealer(const SymmetricKey& key, QByteArrayView aad);
+        ~Sealer();
+        Sealer(const Sealer&) = delete;
+        Sealer& operator=(const Sealer&) = delete;
+
+        bool ok() const { return m_ok; }
+        QByteArrayView nonce() const { return {m_nonce, nonceSize}; }
+        // Writes the ciphertext of `plaintext` to `out`, which has room for as many bytes.
+        [[nodiscard]] bool update(QByteArrayView plaintext, char* out);
+        // The tag, after the last piece.
+        [[nodiscard]] bool finish(char (&tag)[tagSize]);
+
+    private:
+        struct Context;
+        std::unique_ptr<Context> m_context;
+        char m_nonce[nonceSize] {};
+        bool m_ok = false;
+    };
 
     // Appends the sealed box under a fresh random nonce to out. False on any failure; out then
     // holds what it held before.

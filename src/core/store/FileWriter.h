@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/ByteSink.h"
+
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -18,6 +21,17 @@ public:
     // place; folders that are missing are created 0700. Throws StoreError (the writeFailed case);
     // a failure leaves the previous file as it was.
     virtual void writeOwnerOnly(const QString& path, QByteArrayView data) const = 0;
+
+    // The same for the bytes `source` hands over in pieces, so a large file is never held whole
+    // in memory. `source` may be run again when a write starts over; whatever it throws ends the
+    // write as a failure of the writer does, the previous file kept. This default gathers the
+    // pieces and writes them whole.
+    virtual void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const
+    {
+        QByteArray data;
+        source([&data](QByteArrayView piece) { data.append(piece); });
+        writeOwnerOnly(path, data);
+    }
 };
 
 } // namespace tobaru

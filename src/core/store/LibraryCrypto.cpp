@@ -23,20 +23,53 @@ LibraryCrypto::Format LibraryCrypto::format(QByteArrayView data)
     return Format::plaintext;
 }
 
-QByteArray LibraryCrypto::encrypt(QByteArrayView plaintext, const PasswordKey& key)
+QByteArray LibraryCrypto::envelopeHead(const PasswordKey& key)
 {
     const QByteArray header = key.header.toJson();
+    QByteArray head;
+    head.reserve(magic.size() + HeaderFraming::lengthSize + header.size());
+    head += magic;
+    HeaderFraming::appendLength(head, static_cast<std::uint32_t>(header.size()));
+    head += header;
+    return head;
+}
+
+QByteArray LibraryCrypto::encrypt(QByteArrayView plaintext, const PasswordKey& key)
+{
+    const QByteArray head = envelopeHead(key);
     QByteArray out;
-    out.reserve(magic.size() + HeaderFraming::lengthSize + header.size() + AesGcm::overhead + plaintext.size());
-    out += magic;
-    HeaderFraming::appendLength(out, static_cast<std::uint32_t>(header.size()));
-    out += header;
-    // A copy of its own, so sealing appends into the reserved buffer without detaching it.
-    const QByteArray aad(out.constData(), out.size());
-    if (!AesGcm::seal(key.key, plaintext, aad, out)) {
+    out.reserve(head.size() + AesGcm::overhead + plaintext.size());
+    out += head;
+    if (!AesGcm::seal(key.key, plaintext, head, out)) {
         throw LibraryCryptoError::encryptionFailed();
     }
     return out;
+}
+
+void LibraryCrypto::encrypt(const ByteSource& source, const PasswordKey& key, const ByteSink& sink)
+{
+    const QByteArray head = envelopeHead(key);
+    AesGcm::Sealer sealer(key.key, head);
+    if (!sealer.ok()) {
+        throw LibraryCryptoError::encryptionFailed();
+    }
+    sink(head);
+    sink(sealer.nonce());
+    QByteArray ciphertext;
+    source([&](QByteArrayView piece) {
+        if (ciphertext.size() < piece.size()) {
+            ciphertext.resize(piece.size());
+        }
+        if (!sealer.update(piece, ciphertext.data())) {
+            throw LibraryCryptoError::encryptionFailed();
+        }
+        sink(ciphertext.first(piece.size()));
+    });
+    char tag[AesGcm::tagSize];
+    if (!sealer.finish(tag)) {
+        throw LibraryCryptoError::encryptionFailed();
+    }
+    sink(QByteArrayView(tag, AesGcm::tagSize));
 }
 
 LibraryCrypto::Parsed LibraryCrypto::parse(QByteArrayView data)

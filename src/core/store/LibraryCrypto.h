@@ -2,6 +2,7 @@
 
 #include "PasswordHeader.h"
 #include "PasswordKey.h"
+#include "model/ByteSink.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -38,6 +39,10 @@ public:
     static Format format(QByteArrayView data);
 
     static QByteArray encrypt(QByteArrayView plaintext, const PasswordKey& key);
+    // The same envelope over the plaintext `source` hands over in pieces, handed to `sink` as it
+    // is made, so neither the plaintext nor the envelope is ever held whole. The nonce is fresh,
+    // so only the bytes it decides differ from encrypt()'s.
+    static void encrypt(const ByteSource& source, const PasswordKey& key, const ByteSink& sink);
     // wrongPassword for a key made for another header, as for a key that doesn't open the box.
     // Plaintexts come back with the JSON reader's padding spare behind them, so they are decoded
     // where they are.
@@ -50,6 +55,8 @@ public:
     static PasswordHeader header(QByteArrayView data);
 
 private:
+    // Magic, header length and header: what comes before the sealed box, authenticated with it.
+    static QByteArray envelopeHead(const PasswordKey& key);
     struct Parsed {
         PasswordHeader header;
         QByteArrayView authenticated;

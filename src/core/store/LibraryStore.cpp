@@ -396,10 +396,12 @@ std::optional<LibraryStore::SaveSnapshot> LibraryStore::saveSnapshot() const
     return SaveSnapshot {m_library, m_cipher};
 }
 
-QByteArray LibraryStore::fileBytes(const Library& library, const std::optional<PasswordKey>& cipher)
+void LibraryStore::writeLibraryFile(
+    const FileWriter& writer, const QString& path, const Library& library, const std::optional<PasswordKey>& cipher)
 {
-    const QByteArray json = encode(library);
-    return cipher ? LibraryCrypto::encrypt(json, *cipher) : json;
+    // A backup holds the very bytes of the data file.
+    writer.writeOwnerOnlyInPieces(
+        path, [&](const ByteSink& sink) { StoreBackups::writeBackupData(library, cipher, sink); });
 }
 
 void LibraryStore::saveInBackground()
@@ -412,7 +414,7 @@ void LibraryStore::saveInBackground()
     // copy before they write): the worker reads a library that stays put.
     m_saves->submit([this, snapshot = std::move(*snapshot), path = *m_filePath, writer = m_fileWriter] {
         try {
-            writer->writeOwnerOnly(path, fileBytes(*snapshot.library, snapshot.cipher));
+            writeLibraryFile(*writer, path, *snapshot.library, snapshot.cipher);
         } catch (...) {
             QMetaObject::invokeMethod(
                 this, [this, message = errorMessage(std::current_exception())] { saveFailed(message); },
@@ -437,7 +439,7 @@ void LibraryStore::saveNow()
     m_saves->waitForIdle();
     if (const std::optional<SaveSnapshot> snapshot = saveSnapshot()) {
         try {
-            writeFile(fileBytes(*snapshot->library, snapshot->cipher));
+            writeLibraryFile(*m_fileWriter, *m_filePath, *snapshot->library, snapshot->cipher);
         } catch (...) {
             saveFailed(errorMessage(std::current_exception()));
         }
@@ -449,9 +451,9 @@ void LibraryStore::settleSaves()
     m_saves->waitForIdle();
 }
 
-void LibraryStore::writeFile(QByteArrayView data)
+void LibraryStore::writeFile(const std::optional<PasswordKey>& cipher)
 {
-    m_fileWriter->writeOwnerOnly(*m_filePath, data);
+    writeLibraryFile(*m_fileWriter, *m_filePath, *m_library, cipher);
 }
 
 QByteArray LibraryStore::encode(const Library& library)
@@ -623,7 +625,7 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
             if (m_filePath) {
                 // Edits made while the key was derived are in the library written here.
                 settleSaves();
-                writeFile(fileBytes(*m_library, key));
+                writeFile(key);
                 convertOldBackups(m_legacyKey, key);
             }
             setCipher(std::move(key));
@@ -650,7 +652,7 @@ void LibraryStore::useNoPassword()
     }
     if (m_filePath) {
         settleSaves();
-        writeFile(encode(*m_library));
+        writeFile(std::nullopt);
     }
     setUnencryptedByChoice(true);
     setAccessState(AccessState::open());
@@ -671,7 +673,7 @@ QFuture<void> LibraryStore::removePassword(const QString& current)
             if (m_filePath) {
                 m_saveTimer.stop();
                 settleSaves();
-                writeFile(encode(*m_library));
+                writeFile(std::nullopt);
             }
             setCipher(std::nullopt);
             setUnencryptedByChoice(true);
@@ -696,7 +698,7 @@ QFuture<void> LibraryStore::changePassword(const QString& current, const QString
             if (m_filePath) {
                 m_saveTimer.stop();
                 settleSaves();
-                writeFile(fileBytes(*m_library, key));
+                writeFile(key);
             }
             // From here the file is under the new key: a keyring problem below is the store's
             // message, not a failed change.

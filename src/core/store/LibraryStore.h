@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AutoBackupPolicy.h"
+#include "BackupJob.h"
 #include "FileWriter.h"
 #include "LegacyKeyStore.h"
 #include "LibraryCrypto.h"
@@ -293,14 +294,18 @@ private:
     };
     // What a save writes now, or none when the rules say nothing is to be written.
     std::optional<SaveSnapshot> saveSnapshot() const;
-    static QByteArray fileBytes(const Library& library, const std::optional<PasswordKey>& cipher);
+    // Writes `library` to `path`, sealed under `cipher` (none: plain JSON), encoded and sealed a
+    // piece at a time so the document is never held whole.
+    static void writeLibraryFile(const FileWriter& writer, const QString& path, const Library& library,
+        const std::optional<PasswordKey>& cipher);
     // Hands the current library to the save worker, or writes nothing when the rules say so.
     void saveInBackground();
     void saveFailed(const QString& message);
     // Lets every write already handed to the worker land, so that what follows reads or writes
     // the file alone.
     void settleSaves();
-    void writeFile(QByteArrayView data);
+    // The library held now to the data file, sealed under `cipher` (none: plain JSON).
+    void writeFile(const std::optional<PasswordKey>& cipher);
     void rememberPassword(const std::optional<QString>& password);
     // Re-encrypts older backups kept beside the library under the key of a newly set password.
     void convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key);
@@ -367,13 +372,23 @@ public:
     // The library JSON, plain, or sealed under the current password key (passwordRequired
     // without one).
     QByteArray backupData(bool passwordProtected) const;
-    // Writes the backup named for `now` into `folder` and answers its path; only while open
-    // (passwordRequired otherwise). A missing folder is created 0700 only when `createFolder`:
-    // a folder the user chose may be a drive that isn't mounted.
+    // The same bytes, handed over a piece at a time from the library as it is now (later edits
+    // don't reach them), for writing without holding them whole; passwordRequired at once when
+    // protection is asked for without a key.
+    ByteSource backupSource(bool passwordProtected) const;
+    // The backup of the library as it is now, named for `now`, into `folder`, ready to be written
+    // on any thread; only while open, and protected only with a key (passwordRequired otherwise).
+    // A missing folder is created 0700 only when `createFolder`: a folder the user chose may be a
+    // drive that isn't mounted.
+    BackupJob backupJob(const QString& folder, bool passwordProtected, Instant now, bool createFolder = true) const;
+    // backupJob(…).write() here and now: answers the path written.
     QString writeBackup(const QString& folder, bool passwordProtected, Instant now, bool createFolder = true);
-    // While open and with the policy on, writes a backup when one is due after `lastBackup`
-    // (protected when the policy asks and a key is held), prunes the folder to the policy's keep
-    // and answers `now`; otherwise none. A failed write throws and prunes nothing.
+    // While open and with the policy on, the automatic backup that is due after `lastBackup`
+    // (protected when the policy asks and a key is held); otherwise none.
+    std::optional<BackupJob> dueAutoBackup(const AutoBackupPolicy& policy, const QString& folder,
+        std::optional<Instant> lastBackup, Instant now, bool createFolder = true) const;
+    // dueAutoBackup's backup written here and now, the folder pruned to the policy's keep:
+    // answers `now`, or none when none was due. A failed write throws and prunes nothing.
     std::optional<Instant> performAutoBackupIfDue(const AutoBackupPolicy& policy, const QString& folder,
         std::optional<Instant> lastBackup, Instant now, bool createFolder = true);
     // Decodes a backup with the keys the store holds; passwordRequired when it needs a typed

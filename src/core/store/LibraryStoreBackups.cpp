@@ -14,29 +14,50 @@ QByteArray LibraryStore::backupData(bool passwordProtected) const
     return StoreBackups::backupData(*m_library, m_cipher, passwordProtected);
 }
 
-QString LibraryStore::writeBackup(const QString& folder, bool passwordProtected, Instant now, bool createFolder)
+ByteSource LibraryStore::backupSource(bool passwordProtected) const
 {
-    if (!m_accessState.is(AccessState::Case::open)) {
+    if (passwordProtected && !m_cipher) {
         throw LibraryCryptoError::passwordRequired();
     }
-    return StoreBackups::writeBackup(
-        folder, backupData(passwordProtected), now, m_clock->calendar(), *m_fileWriter, createFolder);
+    return [library = m_library, cipher = passwordProtected ? m_cipher : std::nullopt](
+               const ByteSink& sink) { StoreBackups::writeBackupData(*library, cipher, sink); };
+}
+
+BackupJob LibraryStore::backupJob(const QString& folder, bool passwordProtected, Instant now, bool createFolder) const
+{
+    if (!m_accessState.is(AccessState::Case::open) || (passwordProtected && !m_cipher)) {
+        throw LibraryCryptoError::passwordRequired();
+    }
+    return BackupJob {m_library, passwordProtected ? m_cipher : std::nullopt, m_fileWriter, folder, now,
+        m_clock->calendar(), createFolder};
+}
+
+QString LibraryStore::writeBackup(const QString& folder, bool passwordProtected, Instant now, bool createFolder)
+{
+    return backupJob(folder, passwordProtected, now, createFolder).write();
+}
+
+std::optional<BackupJob> LibraryStore::dueAutoBackup(const AutoBackupPolicy& policy, const QString& folder,
+    std::optional<Instant> lastBackup, Instant now, bool createFolder) const
+{
+    if (!policy.enabled || !m_accessState.is(AccessState::Case::open)) {
+        return std::nullopt;
+    }
+    if (!AutoBackup::isDue(lastBackup, policy.intervalDays, now, m_clock->calendar())) {
+        return std::nullopt;
+    }
+    // A library kept without a password gets plain backups even when protection is asked for.
+    return backupJob(folder, policy.passwordProtected && canMakeProtectedBackups(), now, createFolder);
 }
 
 std::optional<Instant> LibraryStore::performAutoBackupIfDue(const AutoBackupPolicy& policy, const QString& folder,
     std::optional<Instant> lastBackup, Instant now, bool createFolder)
 {
-    if (!policy.enabled || !m_accessState.is(AccessState::Case::open)) {
+    const std::optional<BackupJob> job = dueAutoBackup(policy, folder, lastBackup, now, createFolder);
+    if (!job) {
         return std::nullopt;
     }
-    const Calendar calendar = m_clock->calendar();
-    if (!AutoBackup::isDue(lastBackup, policy.intervalDays, now, calendar)) {
-        return std::nullopt;
-    }
-    // A library kept without a password gets plain backups even when protection is asked for.
-    const QString written
-        = writeBackup(folder, policy.passwordProtected && canMakeProtectedBackups(), now, createFolder);
-    AutoBackup::prune(folder, policy.keep, calendar, written);
+    job->writeAndPrune(policy.keep);
     return now;
 }
 

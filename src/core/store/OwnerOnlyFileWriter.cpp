@@ -140,6 +140,11 @@ void OwnerOnlyFileWriter::makeOwnerOnlyFolders(const QString& folder, const QStr
 
 void OwnerOnlyFileWriter::writeOwnerOnly(const QString& path, QByteArrayView data) const
 {
+    writeOwnerOnlyInPieces(path, [data](const ByteSink& sink) { sink(data); });
+}
+
+void OwnerOnlyFileWriter::writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const
+{
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString folder = QFileInfo(absolute).path();
     makeOwnerOnlyFolders(folder, path);
@@ -150,22 +155,24 @@ void OwnerOnlyFileWriter::writeOwnerOnly(const QString& path, QByteArrayView dat
         if (::fchmod(fd, ownerOnlyFile) != 0) {
             throw fail(errno);
         }
-        const char* next = data.data();
-        std::size_t left = static_cast<std::size_t>(data.size());
-        while (left > 0) {
-            const ssize_t written = writeSome(fd, next, left);
-            if (written < 0) {
-                if (errno == EINTR) {
-                    continue;
+        source([&](QByteArrayView piece) {
+            const char* next = piece.data();
+            std::size_t left = static_cast<std::size_t>(piece.size());
+            while (left > 0) {
+                const ssize_t written = writeSome(fd, next, left);
+                if (written < 0) {
+                    if (errno == EINTR) {
+                        continue;
+                    }
+                    throw fail(errno);
                 }
-                throw fail(errno);
+                if (written == 0) {
+                    throw fail(ENOSPC);
+                }
+                next += written;
+                left -= static_cast<std::size_t>(written);
             }
-            if (written == 0) {
-                throw fail(ENOSPC);
-            }
-            next += written;
-            left -= static_cast<std::size_t>(written);
-        }
+        });
         if (syncFile(fd) != 0) {
             throw fail(errno);
         }

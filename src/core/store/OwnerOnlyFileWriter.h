@@ -27,6 +27,8 @@ class OwnerOnlyFileWriter : public FileWriter
 {
 public:
     void writeOwnerOnly(const QString& path, QByteArrayView data) const override;
+    // Each piece is written to the temporary file as it comes.
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override;
 
     // Creates `folder` and any missing folders above it, each 0700. Throws StoreError
     // (writeFailed, naming `forPath`).

@@ -51,15 +51,25 @@ QByteArray StoreBackups::backupData(
     return LibraryCrypto::encrypt(json, *cipher);
 }
 
-QString StoreBackups::writeBackup(const QString& folder, QByteArrayView data, Instant now, const Calendar& calendar,
-    const FileWriter& writer, bool createFolder)
+void StoreBackups::writeBackupData(
+    const Library& library, const std::optional<PasswordKey>& cipher, const ByteSink& sink)
+{
+    if (!cipher) {
+        LibraryJson::encode(library, sink);
+        return;
+    }
+    LibraryCrypto::encrypt([&library](const ByteSink& plain) { LibraryJson::encode(library, plain); }, *cipher, sink);
+}
+
+QString StoreBackups::writeBackup(const QString& folder, const ByteSource& source, Instant now,
+    const Calendar& calendar, const FileWriter& writer, bool createFolder)
 {
     const QString path = QDir(folder).filePath(AutoBackup::fileName(now, calendar));
     if (!createFolder && !QFileInfo(folder).isDir()) {
         throw StoreError::writeFailed(path, QStringLiteral("the folder “%1” isn’t available").arg(folder));
     }
     removeLeftovers(folder);
-    writer.writeOwnerOnly(path, data);
+    writer.writeOwnerOnlyInPieces(path, source);
     return path;
 }
 

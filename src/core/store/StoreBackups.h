@@ -39,13 +39,15 @@ public:
     // passwordRequired.
     static QByteArray backupData(
         const Library& library, const std::optional<PasswordKey>& cipher, bool passwordProtected);
+    // The same bytes, the library JSON sealed under `cipher` when one is given, handed to `sink`
+    // a piece at a time as they are encoded.
+    static void writeBackupData(const Library& library, const std::optional<PasswordKey>& cipher, const ByteSink& sink);
 
-    // Writes `data` owner-only as the backup named for `now` inside `folder` and answers its
-    // path. A missing folder is created 0700 when `createFolder`, and is otherwise an error: a
-    // folder the user chose may be a drive that isn't mounted, and a backup written into an
-    // empty mount point would be lost with it. What earlier backup writes cut off midway left in
-    // the folder is removed first.
-    static QString writeBackup(const QString& folder, QByteArrayView data, Instant now, const Calendar& calendar,
+    // Writes what `source` hands over, owner-only and a piece at a time, as the backup named for
+    // `now` inside `folder`, and answers its path. A missing folder is created 0700 when `createFolder`, and is
+    // otherwise an error: a folder the user chose may be a drive that isn't mounted, and a backup written into an empty
+    // mount point would be lost with it. What earlier backup writes cut off midway left in the folder is removed first.
+    static QString writeBackup(const QString& folder, const ByteSource& source, Instant now, const Calendar& calendar,
         const FileWriter& writer, bool createFolder);
 
     // Removes from `folder` the temporary files of backup writes cut off midway, and of older
