@@ -1,5 +1,7 @@
 #include "WholeFileReader.h"
 
+#include "HugePages.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -116,6 +118,8 @@ QByteArray WholeFileReader::read(const QString& path, qint64 maxSize, qsizetype 
     } catch (const std::bad_alloc&) {
         throw WholeFileReadError(Kind::outOfMemory, {});
     }
+    // Every page of the buffer is new: faulting them in 4 KB at a time takes longer than reading.
+    HugePages::advise(data.constData(), static_cast<std::size_t>(data.capacity()));
     qsizetype filled = 0;
     for (;;) {
         if (filled == data.size()) {

@@ -253,8 +253,12 @@ std::size_t LibraryOutline::documentOffset(std::size_t skeletonOffset) const
 char* LibraryOutline::releasePages(char* from, char* to)
 {
     static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    // Up to a huge-page boundary: a large document is read into huge pages where the system
+    // offers them, and giving back part of one splits it, which costs more than the rest of the
+    // read. Each release then starts on such a boundary.
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
     const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
-    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(page - 1);
+    const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(to) & ~(hugePage - 1);
     if (end <= begin) {
         return from;
     }

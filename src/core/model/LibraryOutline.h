@@ -46,9 +46,9 @@ public:
     // The document offset of a skeleton offset.
     std::size_t documentOffset(std::size_t skeletonOffset) const;
 
-    // Gives the whole pages within [from, to) back to the system (reading them again gives
-    // zeros). Returns where the next release may start: the end of what was given back, or
-    // `from`.
+    // Gives the whole pages from `from` up to the last 2 MiB boundary before `to` back to the
+    // system (reading them again gives zeros). Returns where the next release may start: the end
+    // of what was given back, or `from`.
     static char* releasePages(char* from, char* to);
 
 private:
