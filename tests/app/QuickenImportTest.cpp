@@ -105,7 +105,12 @@ protected:
         return app.mainWindow()->menuCommands()->action(QStringLiteral("undo"))->text();
     }
 
-    QStringList backupFiles(TobaruApp& app) { return QDir(app.backups()->folder()).entryList(QDir::Files); }
+    // Automatic backups are written on a worker: one in flight counts once it is written.
+    QStringList backupFiles(TobaruApp& app)
+    {
+        app.backups()->waitForBackup();
+        return QDir(app.backups()->folder()).entryList(QDir::Files);
+    }
 
     QuickenPackage package {QStringLiteral("Family.QUICKENDATA")};
 };

@@ -126,6 +126,8 @@ protected:
 
     QStringList backupFiles() const
     {
+        // Automatic backups are written on a worker: one in flight counts once it is written.
+        backups->waitForBackup();
         return QDir(backups->folder()).entryList({QStringLiteral("*.tobaru")}, QDir::Files, QDir::Name);
     }
 
