@@ -147,8 +147,8 @@ TEST_F(AmountFieldTest, ReadsTheUsersLocale)
     EXPECT_EQ(edits, std::vector<std::string> {"-2000.25"});
 }
 
-// A figure wider than its field shows from its first digit whenever the field is not being
-// edited, the whole figure in the tooltip; one that fits keeps the caret where it was.
+// A figure wider than its field shows from its first digit, cut with "…", whenever the field is
+// not being edited, the whole figure in the tooltip; one that fits keeps the caret where it was.
 TEST_F(AmountFieldTest, AFigureTooWideShowsItsStartOutsideEditing)
 {
     field.setFixedWidth(110);
@@ -161,6 +161,9 @@ TEST_F(AmountFieldTest, AFigureTooWideShowsItsStartOutsideEditing)
     ASSERT_GT(field.fontMetrics().horizontalAdvance(field.text()), field.width());
     EXPECT_EQ(firstShown(), 0);
     EXPECT_EQ(field.toolTip(), field.text());
+    const QString shown = field.shownText();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(field.text().startsWith(shown.chopped(1))) << shown.toStdString();
 
     // Edited at its end, then left: its start shows again.
     field.setFocus();
@@ -178,4 +181,5 @@ TEST_F(AmountFieldTest, AFigureTooWideShowsItsStartOutsideEditing)
     field.setValue(dec("12"));
     EXPECT_EQ(field.cursorPosition(), field.text().size());
     EXPECT_TRUE(field.toolTip().isEmpty());
+    EXPECT_EQ(field.shownText(), field.text());
 }

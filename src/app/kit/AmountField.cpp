@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -129,14 +130,43 @@ void AmountField::resizeEvent(QResizeEvent* event)
     showStart();
 }
 
-bool AmountField::textFits() const
+QRect AmountField::textRect() const
 {
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect contents
-        = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
     // The line edit keeps two pixels clear on either side of its text.
-    return fontMetrics().horizontalAdvance(text()) <= contents.width() - 4;
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+        .marginsRemoved(textMargins())
+        .adjusted(2, 0, -2, 0);
+}
+
+bool AmountField::textFits() const
+{
+    return fontMetrics().horizontalAdvance(text()) <= textRect().width();
+}
+
+QString AmountField::shownText() const
+{
+    if (hasFocus() || textFits()) {
+        return text();
+    }
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textRect().width());
+}
+
+void AmountField::paintEvent(QPaintEvent* event)
+{
+    if (hasFocus() || textFits()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    // The frame as the line edit draws it, then the figure's start and "…" in the text's place.
+    QPainter painter(this);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textRect(), Qt::AlignVCenter | (alignment() & Qt::AlignHorizontal_Mask), shownText());
 }
 
 void AmountField::showStart()

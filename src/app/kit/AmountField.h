@@ -19,7 +19,7 @@ namespace tobaru
 // taken: an editor keeps its save disabled while any of its fields has unreadable text (see
 // unreadableChanged) and shows problem() beside the field (makeProblemLabel). Emptied text
 // shows the value again when editing ends. A figure wider than the field shows from its first
-// digit while the field is not being edited, and whole in its tooltip.
+// digit, cut with "…", while the field is not being edited, and whole in its tooltip.
 class AmountField : public QLineEdit
 {
     Q_OBJECT
@@ -47,6 +47,9 @@ public:
 
     // The text shown for a value.
     static QString displayText(const Decimal& value, const Formatting& formatting);
+    // The text as drawn: outside editing, a figure too wide for the field ends in "…", so a
+    // cut figure never reads as a smaller one.
+    QString shownText() const;
 
 signals:
     void valueEdited(const tobaru::Decimal& value);
@@ -56,12 +59,15 @@ signals:
 protected:
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void userEdited(const QString& text);
     // Outside editing, a figure wider than the field shows from its start, whole in the tooltip.
     void showStart();
     bool textFits() const;
+    // Where the line edit draws its text.
+    QRect textRect() const;
     void updateToolTip();
     void showValue(const Decimal& value);
     void setUnreadable(bool unreadable);
