@@ -778,6 +778,9 @@ TEST_F(ShellTest, BackupProblemsShowInTheirAlertUntilDismissed)
         TobaruApp& app = startApp();
         app.showMainWindow();
         events::settle([&] { return app.backups()->isStarted(); });
+        // An automatic backup fails on its worker and is reported back on the window's thread.
+        app.backups()->waitForBackup();
+        events::settle([&] { return clickableAlert(content(app)) != nullptr; });
         Alert* box = clickableAlert(content(app));
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->title(), "Backup problem");
