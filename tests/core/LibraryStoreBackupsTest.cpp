@@ -36,6 +36,19 @@ SymmetricKey fixtureLegacyKey()
 
 const QString fixturePassphrase = QStringLiteral("older recovery words");
 
+// What the window does with an automatic backup that is due, here and now: writes it and prunes
+// the folder to the policy's keep; answers the time it is named for, or none when none was due.
+std::optional<Instant> backUpIfDue(const LibraryStore& store, const AutoBackupPolicy& policy, const QString& folder,
+    std::optional<Instant> lastBackup, Instant now)
+{
+    const std::optional<BackupJob> job = store.dueAutoBackup(policy, folder, lastBackup, now);
+    if (!job) {
+        return std::nullopt;
+    }
+    job->writeAndPrune(policy.keep);
+    return job->at;
+}
+
 Library fixtureLibrary()
 {
     return LibraryStore::decode(fixture(QStringLiteral("library/all-entities.json")));
@@ -116,18 +129,18 @@ TEST_F(LibraryStoreBackupsTest, BackupDataIsPlainJsonOrTheCurrentEnvelope)
 {
     LibraryStore& plain = openPlainStore();
     EXPECT_FALSE(plain.canMakeProtectedBackups());
-    EXPECT_EQ(plain.backupData(false), LibraryStore::encode(plain.library()));
-    EXPECT_EQ(outcome([&] { return LibraryStore::decode(plain.backupData(true)); }).error,
+    EXPECT_EQ(backupBytes(plain, false), LibraryStore::encode(plain.library()));
+    EXPECT_EQ(outcome([&] { return LibraryStore::decode(backupBytes(plain, true)); }).error,
         LibraryCryptoError::passwordRequired().message());
 
     LibraryStore& sealed = openProtectedStore();
     EXPECT_TRUE(sealed.canMakeProtectedBackups());
-    const QByteArray data = sealed.backupData(true);
+    const QByteArray data = backupBytes(sealed, true);
     EXPECT_EQ(LibraryCrypto::format(data), LibraryCrypto::Format::password);
     // Sealed under the data file's own header, so it opens with the library's password.
     EXPECT_EQ(LibraryCrypto::header(data), LibraryCrypto::header(readDataFile()));
     EXPECT_EQ(LibraryCrypto::decrypt(data, password).plaintext, LibraryStore::encode(sealed.library()));
-    EXPECT_EQ(sealed.backupData(false), LibraryStore::encode(sealed.library()));
+    EXPECT_EQ(backupBytes(sealed, false), LibraryStore::encode(sealed.library()));
 }
 
 TEST_F(LibraryStoreBackupsTest, WriteBackupIsOwnerOnlyNamedForItsSecondAndOnlyWhileOpen)
@@ -184,8 +197,7 @@ TEST_F(LibraryStoreBackupsTest, BackupFilesHoldTheWholeEncodingOfTheLibraryAsItW
     LibraryStore& plain = openPlainStore();
     plain.replaceLibrary(large);
     ASSERT_GT(LibraryStore::encode(large).size(), 2 << 20) << "more than one piece";
-    EXPECT_EQ(readFile(plain.writeBackup(folder, false, pinnedNow)), plain.backupData(false));
-    EXPECT_EQ(plain.backupData(false), LibraryStore::encode(large));
+    EXPECT_EQ(readFile(plain.writeBackup(folder, false, pinnedNow)), LibraryStore::encode(large));
 
     const BackupJob job = plain.backupJob(folder, false, pinnedNow.addingSeconds(1));
     plain.mutate(QStringLiteral("Edit"), [](Library& library) {
@@ -205,7 +217,7 @@ TEST_F(LibraryStoreBackupsTest, BackupFilesHoldTheWholeEncodingOfTheLibraryAsItW
     LibraryStore& sealed = openProtectedStore();
     sealed.replaceLibrary(large);
     const QByteArray file = readFile(sealed.writeBackup(folder, true, pinnedNow));
-    const QByteArray whole = sealed.backupData(true);
+    const QByteArray whole = backupBytes(sealed, true);
     const qsizetype head = whole.size() - LibraryStore::encode(large).size() - AesGcm::overhead;
     EXPECT_EQ(file.size(), whole.size());
     EXPECT_EQ(file.first(head), whole.first(head));
@@ -241,27 +253,26 @@ TEST_F(LibraryStoreBackupsTest, AutomaticBackupOnlyWhenEnabledOpenAndDue)
         state.prepare();
         LibraryStore& s = makeStore();
         ASSERT_TRUE(s.accessState().is(state.expected)) << state.name;
-        EXPECT_EQ(s.performAutoBackupIfDue(policy, folder, std::nullopt, pinnedNow), std::nullopt) << state.name;
+        EXPECT_EQ(backUpIfDue(s, policy, folder, std::nullopt, pinnedNow), std::nullopt) << state.name;
         EXPECT_EQ(backupNames(folder), old) << state.name;
         QFile::remove(dataPath());
     }
 
     // Open without a password: off, or not yet due, writes nothing.
     LibraryStore& s = openPlainStore();
-    EXPECT_EQ(
-        s.performAutoBackupIfDue(AutoBackupPolicy(false, 1, 2, true), folder, std::nullopt, pinnedNow), std::nullopt);
-    EXPECT_EQ(s.performAutoBackupIfDue(policy, folder, pinnedNow.addingSeconds(-86'399), pinnedNow), std::nullopt);
+    EXPECT_EQ(backUpIfDue(s, AutoBackupPolicy(false, 1, 2, true), folder, std::nullopt, pinnedNow), std::nullopt);
+    EXPECT_EQ(backUpIfDue(s, policy, folder, pinnedNow.addingSeconds(-86'399), pinnedNow), std::nullopt);
     EXPECT_EQ(backupNames(folder), old);
 
     // Due: a plain backup (no key to seal it with), then the folder pruned to two.
-    EXPECT_EQ(s.performAutoBackupIfDue(policy, folder, pinnedNow.addingSeconds(-86'400), pinnedNow), pinnedNow);
+    EXPECT_EQ(backUpIfDue(s, policy, folder, pinnedNow.addingSeconds(-86'400), pinnedNow), pinnedNow);
     EXPECT_EQ(backupNames(folder), (QStringList {old[2], QStringLiteral("Tobaru Backup 2026-03-01 12-00-00.tobaru")}));
     EXPECT_EQ(LibraryStore::decode(readFile(QDir(folder).filePath(backupNames(folder).last()))), s.library());
 
     // With a key and protection asked for: sealed.
     LibraryStore& sealed = openProtectedStore();
     const Instant later = pinnedNow.addingSeconds(60);
-    EXPECT_EQ(sealed.performAutoBackupIfDue(policy, folder, std::nullopt, later), later);
+    EXPECT_EQ(backUpIfDue(sealed, policy, folder, std::nullopt, later), later);
     const QString newest = AutoBackup::backups(folder, Calendar::utc()).constFirst();
     EXPECT_EQ(LibraryCrypto::format(readFile(newest)), LibraryCrypto::Format::password);
     EXPECT_EQ(sealed.decodeBackup(readFile(newest)), sealed.library());
@@ -281,7 +292,7 @@ TEST_F(LibraryStoreBackupsTest, FailedAutomaticBackupThrowsAndPrunesNothing)
     LibraryStore& s = makeStore(setup);
     ASSERT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
     const Outcome failed = outcome([&] {
-        s.performAutoBackupIfDue(AutoBackupPolicy(true, 1, 1, false), folder, std::nullopt, pinnedNow);
+        backUpIfDue(s, AutoBackupPolicy(true, 1, 1, false), folder, std::nullopt, pinnedNow);
         return Library();
     });
     EXPECT_TRUE(failed.error.contains(QStringLiteral("No space left on device"))) << failed.error.toStdString();
@@ -352,7 +363,7 @@ TEST_F(LibraryStoreBackupsTest, DecodingWithWhatTheStoreHolds)
 TEST_F(LibraryStoreBackupsTest, StoreDecodesItsOwnBackupsUntilThePasswordChanges)
 {
     LibraryStore& s = openProtectedStore();
-    const QByteArray backup = s.backupData(true);
+    const QByteArray backup = backupBytes(s, true);
     EXPECT_EQ(s.decodeBackup(backup), s.library());
 
     ASSERT_EQ(outcomeOf(s.changePassword(password, QStringLiteral("new password"))), nullptr);
@@ -361,7 +372,7 @@ TEST_F(LibraryStoreBackupsTest, StoreDecodesItsOwnBackupsUntilThePasswordChanges
     EXPECT_EQ(awaited(s.decodeBackup(backup, QStringLiteral("new password"))).error,
         LibraryCryptoError::wrongPassword().message());
     // The store kept its new key.
-    EXPECT_EQ(s.decodeBackup(s.backupData(true)), s.library());
+    EXPECT_EQ(s.decodeBackup(backupBytes(s, true)), s.library());
 }
 
 TEST_F(LibraryStoreBackupsTest, DecodingWithATypedPassword)

@@ -122,6 +122,14 @@ inline QByteArray legacyV2File(QByteArrayView json, const SymmetricKey& key, con
     return out;
 }
 
+// What a backup of the store's library holds, gathered from the pieces the store hands over.
+inline QByteArray backupBytes(const LibraryStore& store, bool passwordProtected)
+{
+    QByteArray bytes;
+    store.backupSource(passwordProtected)([&bytes](QByteArrayView piece) { bytes.append(piece); });
+    return bytes;
+}
+
 inline int modeOf(const QString& path)
 {
     struct stat info {

@@ -142,7 +142,7 @@ TEST_F(LibraryStoreLeftovers, ABackupRunClearsWhatAKilledOneLeftInItsFolder)
     const QString folder = home.filePath(QStringLiteral("Chosen Backups"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString earlier = QDir(folder).filePath(QStringLiteral("Tobaru Backup 2026-02-01 12-00-00.tobaru"));
-    EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(earlier, s.backupData(false)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(earlier, backupBytes(s, false)), ::testing::ExitedWithCode(0), "");
     ASSERT_EQ(hiddenNames(folder).size(), 1);
 
     const QString written = s.writeBackup(folder, false, pinnedNow);

@@ -369,12 +369,9 @@ private:
 public:
     // A password key is held, so a backup can be sealed under it.
     bool canMakeProtectedBackups() const { return m_cipher.has_value(); }
-    // The library JSON, plain, or sealed under the current password key (passwordRequired
-    // without one).
-    QByteArray backupData(bool passwordProtected) const;
-    // The same bytes, handed over a piece at a time from the library as it is now (later edits
-    // don't reach them), for writing without holding them whole; passwordRequired at once when
-    // protection is asked for without a key.
+    // The library JSON, plain, or sealed under the current password key, handed over a piece at a
+    // time from the library as it is now (later edits don't reach them), for writing without
+    // holding them whole; passwordRequired at once when protection is asked for without a key.
     ByteSource backupSource(bool passwordProtected) const;
     // The backup of the library as it is now, named for `now`, into `folder`, ready to be written
     // on any thread; only while open, and protected only with a key (passwordRequired otherwise).
@@ -387,10 +384,6 @@ public:
     // (protected when the policy asks and a key is held); otherwise none.
     std::optional<BackupJob> dueAutoBackup(const AutoBackupPolicy& policy, const QString& folder,
         std::optional<Instant> lastBackup, Instant now, bool createFolder = true) const;
-    // dueAutoBackup's backup written here and now, the folder pruned to the policy's keep:
-    // answers `now`, or none when none was due. A failed write throws and prunes nothing.
-    std::optional<Instant> performAutoBackupIfDue(const AutoBackupPolicy& policy, const QString& folder,
-        std::optional<Instant> lastBackup, Instant now, bool createFolder = true);
     // Decodes a backup with the keys the store holds; passwordRequired when it needs a typed
     // password.
     Library decodeBackup(QByteArrayView data) const;

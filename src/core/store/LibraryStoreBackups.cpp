@@ -9,11 +9,6 @@
 namespace tobaru
 {
 
-QByteArray LibraryStore::backupData(bool passwordProtected) const
-{
-    return StoreBackups::backupData(*m_library, m_cipher, passwordProtected);
-}
-
 ByteSource LibraryStore::backupSource(bool passwordProtected) const
 {
     if (passwordProtected && !m_cipher) {
@@ -48,17 +43,6 @@ std::optional<BackupJob> LibraryStore::dueAutoBackup(const AutoBackupPolicy& pol
     }
     // A library kept without a password gets plain backups even when protection is asked for.
     return backupJob(folder, policy.passwordProtected && canMakeProtectedBackups(), now, createFolder);
-}
-
-std::optional<Instant> LibraryStore::performAutoBackupIfDue(const AutoBackupPolicy& policy, const QString& folder,
-    std::optional<Instant> lastBackup, Instant now, bool createFolder)
-{
-    const std::optional<BackupJob> job = dueAutoBackup(policy, folder, lastBackup, now, createFolder);
-    if (!job) {
-        return std::nullopt;
-    }
-    job->writeAndPrune(policy.keep);
-    return now;
 }
 
 Library LibraryStore::decodeBackup(QByteArrayView data) const

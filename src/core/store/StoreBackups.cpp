@@ -38,19 +38,6 @@ std::optional<QByteArray> openWithLegacyKey(QByteArrayView data, const std::opti
 
 } // namespace
 
-QByteArray StoreBackups::backupData(
-    const Library& library, const std::optional<PasswordKey>& cipher, bool passwordProtected)
-{
-    QByteArray json = LibraryJson::encode(library);
-    if (!passwordProtected) {
-        return json;
-    }
-    if (!cipher) {
-        throw LibraryCryptoError::passwordRequired();
-    }
-    return LibraryCrypto::encrypt(json, *cipher);
-}
-
 void StoreBackups::writeBackupData(
     const Library& library, const std::optional<PasswordKey>& cipher, const ByteSink& sink)
 {

@@ -35,12 +35,8 @@ public:
     // The extension of the backups earlier versions wrote beside the library.
     static inline const QString olderExtension = QStringLiteral("quorvane");
 
-    // The library JSON, plain or sealed under `cipher`; protected without a cipher is
-    // passwordRequired.
-    static QByteArray backupData(
-        const Library& library, const std::optional<PasswordKey>& cipher, bool passwordProtected);
-    // The same bytes, the library JSON sealed under `cipher` when one is given, handed to `sink`
-    // a piece at a time as they are encoded.
+    // The library JSON, sealed under `cipher` when one is given, handed to `sink` a piece at a
+    // time as it is encoded.
     static void writeBackupData(const Library& library, const std::optional<PasswordKey>& cipher, const ByteSink& sink);
 
     // Writes what `source` hands over, owner-only and a piece at a time, as the backup named for
