@@ -62,25 +62,18 @@ TEST_F(LiteralTextTest, NamesFromTheLibraryStayLiteralOnEveryControl)
 {
     // Every name in the library begins with "&Tom".
     Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
-    const auto prefix = [](QString& name) { name = mark + QLatin1Char(' ') + name; };
-    for (std::size_t i = 0; i < library.accounts.size(); ++i) {
-        prefix(library.accounts.mutableAt(i).name);
-    }
-    for (std::size_t i = 0; i < library.categories.size(); ++i) {
-        prefix(library.categories.mutableAt(i).name);
-    }
-    for (std::size_t i = 0; i < library.transactions.size(); ++i) {
-        prefix(library.transactions.mutableAt(i).payee);
-    }
-    for (std::size_t i = 0; i < library.scheduled.size(); ++i) {
-        prefix(library.scheduled.mutableAt(i).payee);
-    }
-    for (std::size_t i = 0; i < library.goals.size(); ++i) {
-        prefix(library.goals.mutableAt(i).name);
-    }
-    for (std::size_t i = 0; i < library.securities.size(); ++i) {
-        prefix(library.securities.mutableAt(i).name);
-    }
+    const auto prefix = [](auto& list, auto name) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            QString& text = list.mutableAt(i).*name;
+            text = mark + QLatin1Char(' ') + text;
+        }
+    };
+    prefix(library.accounts, &Account::name);
+    prefix(library.categories, &Category::name);
+    prefix(library.transactions, &Transaction::payee);
+    prefix(library.scheduled, &ScheduledTransaction::payee);
+    prefix(library.goals, &SavingsGoal::name);
+    prefix(library.securities, &Security::name);
     writeOpenLibrary(library);
     TobaruApp& app = startApp();
     app.showMainWindow();
