@@ -139,7 +139,10 @@ void writeTransaction(JsonWriter& w, const Transaction& t)
     w.date(t.date);
     w.key("id");
     w.uuid(t.id);
-    writeOptional(w, "importID", t.importID, [&](const QString& v) { w.string(v); });
+    if (t.importID) {
+        w.key("importID");
+        w.string(*t.importID);
+    }
     w.key("memo");
     w.string(t.memo);
     w.key("payee");
@@ -997,11 +1000,6 @@ private:
     }
 
     QString readString(od::value& v) { return m_texts(rawString(v)); }
-    QString readUnsharedString(od::value& v)
-    {
-        const std::string_view text = rawString(v);
-        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    }
 
     bool readBool(od::value& v)
     {
@@ -1218,7 +1216,7 @@ private:
                 t.categoryID = optionalUuid(f);
                 break;
             case 3:
-                t.checkNumber = readString(f);
+                t.checkNumber = PackedText::fromUtf8(rawString(f));
                 break;
             case 4:
                 t.cleared = readEnum<ClearedState>(f);
@@ -1231,7 +1229,7 @@ private:
                 break;
             case 7:
                 // Statement identifiers are unique: no use sharing them.
-                t.importID = optional<QString>(f, &Reader::readUnsharedString);
+                t.importID = isNull(f) ? OptionalText() : OptionalText::fromUtf8(rawString(f));
                 break;
             case 8:
                 t.memo = readString(f);
@@ -1240,14 +1238,15 @@ private:
                 t.payee = readString(f);
                 break;
             case 10:
-                t.splits.clear();
-                readArray(f, [&](od::value& element) { t.splits.append(readSplit(element)); });
-                t.splits.squeeze();
+                // Gathered first, so the entry's list is made in one allocation.
+                m_splits.clear();
+                readArray(f, [&](od::value& element) { m_splits.push_back(readSplit(element)); });
+                t.splits = PackedList<Split>(m_splits.begin(), m_splits.end());
                 break;
             case 11:
-                t.tags.clear();
-                readArray(f, [&](od::value& element) { t.tags.append(readString(element)); });
-                t.tags.squeeze();
+                m_tags.clear();
+                readArray(f, [&](od::value& element) { m_tags.push_back(readString(element)); });
+                t.tags = PackedList<QString>(m_tags.begin(), m_tags.end());
                 break;
             case 12:
                 t.transferAccountID = optionalUuid(f);
@@ -1422,6 +1421,9 @@ private:
     std::array<Step, LibraryJson::maxDepth + 8> m_path {};
     std::size_t m_depth = 0;
     Interner m_texts;
+    // Scratch for one entry's split lines and tags.
+    std::vector<Split> m_splits;
+    std::vector<QString> m_tags;
 };
 
 Library decodePadded(simdjson::padded_string_view input, Reader::Windowed* windowed = nullptr)

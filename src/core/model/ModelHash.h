@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/PackedList.h"
+#include "model/PackedText.h"
 #include "money/Decimal.h"
 #include "money/EnumText.h"
 #include "money/Instant.h"
@@ -26,23 +28,28 @@ public:
 
     ModelHash& add(const QUuid& v) { return mix(::qHash(v)); }
     ModelHash& add(const QString& v) { return mix(::qHash(v)); }
+    // Packed texts and lists hash as the QString, std::optional<QString> or QList they stand for.
+    ModelHash& add(const PackedText& v) { return mix(::qHash(v.view())); }
+    ModelHash& add(const OptionalText& v) { return v ? add(*v) : mix(0); }
     ModelHash& add(const Decimal& v) { return mix(v.hash()); }
     ModelHash& add(Instant v) { return mix(::qHash(static_cast<qint64>(v.microseconds()))); }
     ModelHash& add(bool v) { return mix(v ? 1u : 2u); }
     template <RawEnum E> ModelHash& add(E v) { return mix(static_cast<size_t>(v) + 1); }
     template <typename T> ModelHash& add(const std::optional<T>& v) { return v ? add(*v) : mix(0); }
-    template <typename T> ModelHash& add(const QList<T>& list)
-    {
-        mix(static_cast<size_t>(list.size()));
-        for (const T& element : list) {
-            mixElement(element);
-        }
-        return *this;
-    }
+    template <typename T> ModelHash& add(const QList<T>& list) { return addList(list); }
+    template <typename T> ModelHash& add(const PackedList<T>& list) { return addList(list); }
 
     size_t result() const { return m_seed; }
 
 private:
+    template <typename List> ModelHash& addList(const List& list)
+    {
+        mix(static_cast<size_t>(list.size()));
+        for (const auto& element : list) {
+            mixElement(element);
+        }
+        return *this;
+    }
     template <typename T> void mixElement(const T& element)
     {
         if constexpr (requires { add(element); }) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "model/ClearedState.h"
+#include "model/PackedList.h"
+#include "model/PackedText.h"
 #include "model/Split.h"
 #include "money/Decimal.h"
 #include "money/Instant.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
 #include <QUuid>
 
 #include <optional>
@@ -29,19 +29,19 @@ struct Transaction {
     Instant date {};
     QString payee {};
     Decimal amount {};
+    QString memo {};
+    // Most entries have no lines, tags, check number or statement id: each is an eight-byte
+    // handle that allocates nothing while empty or absent. Copies share what they hold.
+    PackedList<Split> splits {};
+    PackedList<QString> tags {};
+    PackedText checkNumber {};
+    // The statement's own identifier of the line this entry was imported from.
+    OptionalText importID {};
     std::optional<QUuid> categoryID {};
-    // Here rather than beside the other texts, it fills the four bytes the optional id leaves
-    // before the next eight-byte field: 280 bytes an entry instead of 288.
-    ClearedState cleared = ClearedState::uncleared;
-    // Nested lists are implicitly shared, so copying an entry never copies its lines.
-    QList<Split> splits {};
     std::optional<QUuid> transferAccountID {};
     std::optional<QUuid> transferID {};
-    QString memo {};
-    QString checkNumber {};
-    QStringList tags {};
-    // The statement's own identifier of the line this entry was imported from.
-    std::optional<QString> importID {};
+    // Last, it fills the four bytes the three optional ids leave before the next entry.
+    ClearedState cleared = ClearedState::uncleared;
 
     bool isSplit() const { return !splits.isEmpty(); }
     // Whatever `transferID` holds.
@@ -49,6 +49,9 @@ struct Transaction {
 
     friend bool operator==(const Transaction&, const Transaction&) = default;
 };
+
+// A library holds hundreds of thousands of entries: keep the rarely set fields out of line.
+static_assert(sizeof(Transaction) <= 208, "Transaction grew: keep rarely set fields in packed handles");
 
 size_t qHash(const Transaction& transaction, size_t seed = 0);
 

@@ -13,9 +13,8 @@ namespace
 // leaves room to spare. Only entries inside this window need the calendar's day count.
 constexpr std::int64_t windowMicroseconds = 8LL * 24 * 3600 * 1'000'000;
 
-std::u16string_view view(const QString& text)
+std::u16string_view view(QStringView units)
 {
-    const QStringView units(text);
     return std::u16string_view(units.utf16(), static_cast<std::size_t>(units.size()));
 }
 
