@@ -1,5 +1,6 @@
 #include "IndexTestLibrary.h"
 
+#include "index/PackedAmounts.h"
 #include "money/Text.h"
 #include "support/LibraryGenerator.h"
 
@@ -49,6 +50,73 @@ Library shuffled(Library library)
     return library;
 }
 
+// The generated library with amounts the index cannot keep in its compact form: hundreds of
+// entries and split lines beyond its coefficient and exponent ranges, and accounts and
+// categories of amounts beyond its exponents. Every total the checks take in two different
+// orders stays within 38 digits, so those agree exactly.
+const Library& unpackable()
+{
+    static const Library library = [] {
+        Library changed = generated();
+        const Decimal huge = Decimal::fromParts(__int128 {1'234'567'890'123'456'789} * 10 + 1, -2);
+        const Decimal farExponent = Decimal::fromParts(1, 31);
+        for (std::size_t i = 0; i < changed.transactions.size(); ++i) {
+            const Transaction& t = changed.transactions[i];
+            const Decimal sign = i % 2 == 0 ? Decimal(1) : Decimal(-1);
+            if (t.isSplit() && i % 13 == 0) {
+                changed.transactions.modify(i, [&](Transaction& entry) {
+                    QList<Split> splits = entry.splits;
+                    splits.front().amount = sign * huge;
+                    splits.back().amount = sign * farExponent;
+                    entry.splits = splits;
+                });
+            } else if (!t.isSplit() && i % 101 == 0) {
+                changed.transactions.modify(i, [&](Transaction& entry) { entry.amount = sign * huge; });
+            }
+        }
+
+        // Two closed accounts, so no total adds their places to the others' amounts: one of
+        // amounts with more places than the compact form holds, one of higher exponents than
+        // it holds. Each files its lines under a category of its own, and half its split lines
+        // under none.
+        for (const int exponent : {-33, 38}) {
+            const QString name = QString::number(exponent);
+            Account account;
+            account.id = QUuid::createUuidV5(QUuid(), name);
+            account.name = name;
+            account.openingDate = changed.accounts.front().openingDate;
+            account.openingBalance = Decimal::fromParts(1, exponent - 7);
+            account.isClosed = true;
+            changed.accounts.push_back(account);
+            Category category;
+            category.id = account.id;
+            category.name = name;
+            changed.categories.push_back(category);
+            for (int k = 1; k <= 60; ++k) {
+                Transaction t;
+                t.id = QUuid::createUuidV5(account.id, QString::number(k));
+                t.accountID = account.id;
+                t.date = changed.transactions[static_cast<std::size_t>(k) * 300].date;
+                t.payee = name;
+                t.cleared = k % 3 == 0 ? ClearedState::reconciled : ClearedState::cleared;
+                t.amount = Decimal::fromParts(-k, exponent);
+                if (k % 4 == 0) {
+                    const Decimal first = Decimal::fromParts(-k, exponent - 7);
+                    const Decimal second = Decimal::fromParts(k, exponent - 2);
+                    t.splits = {Split {QUuid::createUuidV5(t.id, QStringLiteral("a")), category.id, {}, first},
+                        Split {QUuid::createUuidV5(t.id, QStringLiteral("b")), std::nullopt, {}, second}};
+                    t.amount = first + second;
+                } else {
+                    t.categoryID = category.id;
+                }
+                changed.transactions.push_back(t);
+            }
+        }
+        return changed;
+    }();
+    return library;
+}
+
 // Register order, as a plain comparison of two entries.
 bool registerBefore(const Transaction& a, const Transaction& b)
 {
@@ -61,11 +129,8 @@ bool registerBefore(const Transaction& a, const Transaction& b)
     return Text::comparePlain(a.payee, b.payee) < 0;
 }
 
-} // namespace
-
-TEST(LibraryIndexDifferentialTest, RunningBalancesEndAtOpeningPlusEntries)
+void expectRunningBalancesEndAtOpeningPlusEntries(const Library& library)
 {
-    const Library& library = generated();
     const LibraryIndex index = indexOf(library);
     const Instant endOfToday = Calendar::utc().endOfDay(generatedNow);
     ASSERT_GT(library.transactions.size(), 10'000u);
@@ -102,6 +167,14 @@ TEST(LibraryIndexDifferentialTest, RunningBalancesEndAtOpeningPlusEntries)
         const QList<RegisterRow> rows = index.registerRows(account.id);
         const auto entryList = index.transactionsByAccount(account.id);
         ASSERT_EQ(static_cast<std::size_t>(rows.size()), entryList.size());
+        // Each row's balance is the one before it plus its amount, as the index and the
+        // entry lookup both give it.
+        Decimal running = account.openingBalance;
+        for (const RegisterRow& row : rows) {
+            running += row.amount;
+            ASSERT_EQ(row.balance, running) << account.name.toStdString();
+            ASSERT_EQ(index.runningBalance(row.id), running) << account.name.toStdString();
+        }
         const Decimal last = rows.isEmpty() ? account.openingBalance : rows.back().balance;
         EXPECT_EQ(last, account.openingBalance + entries) << account.name.toStdString();
         EXPECT_EQ(index.endingCash(account.id), last + investmentCash) << account.name.toStdString();
@@ -114,11 +187,35 @@ TEST(LibraryIndexDifferentialTest, RunningBalancesEndAtOpeningPlusEntries)
     EXPECT_EQ(index.netWorth(), index.totalAssets() + index.totalLiabilities());
 }
 
-TEST(LibraryIndexDifferentialTest, QueriesEqualTheirPlainDefinitions)
+void expectQueriesEqualTheirPlainDefinitions(const Library& library)
 {
-    const LibraryIndex index = indexOf(generated());
+    const LibraryIndex index = indexOf(library);
     const Calendar calendar = Calendar::utc();
     const QList<CategoryLine> lines = index.categoryLines(everyDate);
+
+    // The lines are the entries' amounts, as stored, in library order.
+    qsizetype next = 0;
+    const auto expectLine = [&](const Transaction& t, const Decimal& amount) {
+        ASSERT_LT(next, lines.size());
+        const CategoryLine& line = lines[next++];
+        EXPECT_EQ(line.transactionID, t.id);
+        EXPECT_EQ(line.date, t.date);
+        EXPECT_EQ(line.amount.coefficient(), amount.coefficient());
+        EXPECT_EQ(line.amount.exponent(), amount.exponent());
+    };
+    for (const Transaction& t : library.transactions) {
+        if (t.isTransfer()) {
+            continue;
+        }
+        if (t.isSplit()) {
+            for (const Split& split : t.splits) {
+                expectLine(t, split.amount);
+            }
+        } else {
+            expectLine(t, t.amount);
+        }
+    }
+    EXPECT_EQ(next, lines.size());
 
     // Cash flow: each line in its calendar month.
     std::map<Instant, std::pair<Decimal, Decimal>> months;
@@ -198,6 +295,40 @@ TEST(LibraryIndexDifferentialTest, QueriesEqualTheirPlainDefinitions)
         }
         EXPECT_EQ(index.balance(account, asOf), account.openingDate > asOf ? Decimal() : plain);
     }
+}
+
+// Whether amounts that do not fit the index's compact form are all there, so the fixture
+// keeps exercising the exact fallback.
+std::size_t unpackableAmounts(const Library& library)
+{
+    std::size_t count = 0;
+    for (const Transaction& t : library.transactions) {
+        count += PackedAmounts::fits(t.amount) ? 0 : 1;
+        for (const Split& split : t.splits) {
+            count += PackedAmounts::fits(split.amount) ? 0 : 1;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(LibraryIndexDifferentialTest, RunningBalancesEndAtOpeningPlusEntries)
+{
+    expectRunningBalancesEndAtOpeningPlusEntries(generated());
+}
+
+TEST(LibraryIndexDifferentialTest, QueriesEqualTheirPlainDefinitions)
+{
+    expectQueriesEqualTheirPlainDefinitions(generated());
+}
+
+// Entries, split lines and running balances beyond the compact form come out exact.
+TEST(LibraryIndexDifferentialTest, AmountsBeyondTheCompactFormStayExact)
+{
+    ASSERT_GT(unpackableAmounts(unpackable()), 300u);
+    expectRunningBalancesEndAtOpeningPlusEntries(unpackable());
+    expectQueriesEqualTheirPlainDefinitions(unpackable());
 }
 
 TEST(LibraryIndexDifferentialTest, LibraryOrderChangesNoFigure)

@@ -1,5 +1,6 @@
 #include "index/LibraryIndex.h"
 
+#include "index/PackedAmounts.h"
 #include "index/SlotTable.h"
 #include "model/AccountType.h"
 #include "model/UuidTextOrder.h"
@@ -323,7 +324,7 @@ struct LibraryIndex::Data {
     std::vector<const Transaction*> entries;
     std::vector<Instant> entryDates;
     // Amounts and cleared states only while the registers are built.
-    std::vector<Decimal> entryAmounts;
+    PackedAmounts entryAmounts;
     std::vector<ClearedState> entryCleared;
     std::vector<std::uint32_t> entryAccount;
 
@@ -336,13 +337,9 @@ struct LibraryIndex::Data {
     // register order for known slots and library order for unknown ones.
     std::vector<std::uint32_t> registerStart;
     std::vector<const Transaction*> registerEntries;
-    // The running balances in the order of the walk that makes them (written front to back),
-    // and where each register position of a known slot finds its own.
-    std::vector<Decimal> walkBalances;
-    std::vector<std::uint32_t> registerWalkIndex;
-    const Decimal& registerBalance(std::size_t p) const { return walkBalances[registerWalkIndex[p]]; }
-    // The register position of each entry.
-    std::vector<std::uint32_t> registerPositionOfEntry;
+    // The running balance at each register position of the known slots (which come first).
+    PackedAmounts registerBalances;
+    Decimal registerBalance(std::size_t p) const { return registerBalances[p]; }
     struct CashFigures {
         // The opening balance the register walk started from.
         Decimal opening;
@@ -375,19 +372,19 @@ struct LibraryIndex::Data {
     std::vector<std::uint32_t> topMembersStart;
     std::vector<std::uint32_t> topMembers;
 
-    // ---- Category lines in library order (entry by entry, split lines in order).
-    std::vector<Instant> lineDate;
-    std::vector<Decimal> lineAmount;
+    // ---- Category lines in library order (entry by entry, split lines in order). A line's
+    // date is its entry's.
+    PackedAmounts lineAmount;
     std::vector<std::uint32_t> lineEntry;
     std::vector<std::uint32_t> lineCategory;
     std::vector<bool> lineIsIncome;
-    // The first line of each entry (one more than there are entries).
+    Instant lineDate(std::size_t line) const { return entryDates[lineEntry[line]]; }
+    // The first line of each entry (one more than there are entries), only while the index
+    // is built.
     std::vector<std::uint32_t> firstLine;
-    // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]), with their
-    // dates alongside for searching.
+    // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]).
     std::vector<std::uint32_t> slotLineStart;
     std::vector<std::uint32_t> slotLines;
-    std::vector<Instant> slotLineDates;
 
     // Entry dates and opening dates, when there are any.
     std::optional<Instant> firstDataDate;
@@ -409,6 +406,12 @@ struct LibraryIndex::Data {
     mutable std::once_flag entryLookupBuilt;
     mutable EntryLookup entryLookupData;
     const EntryLookup& entryLookup() const;
+
+    // The register position of each entry of a known account, else `none`: only running
+    // balances by id read it.
+    mutable std::once_flag registerPositionsBuilt;
+    mutable std::vector<std::uint32_t> registerPositionOfEntryData;
+    const std::vector<std::uint32_t>& registerPositionOfEntry() const;
 
     struct PayeeIndex {
         // Payee texts as written, one slot per distinct text, and each entry's slot.
@@ -516,12 +519,14 @@ struct LibraryIndex::Data {
 
     std::span<const std::uint32_t> linesOf(std::uint32_t slot, DateInterval interval) const
     {
-        const auto first = slotLineDates.begin() + slotLineStart[slot];
-        const auto last = slotLineDates.begin() + slotLineStart[slot + 1];
-        const auto from = std::lower_bound(first, last, interval.start);
-        const auto to = std::upper_bound(from, last, interval.end);
+        const auto first = slotLines.begin() + slotLineStart[slot];
+        const auto last = slotLines.begin() + slotLineStart[slot + 1];
+        const auto from = std::lower_bound(
+            first, last, interval.start, [this](std::uint32_t line, Instant t) { return lineDate(line) < t; });
+        const auto to = std::upper_bound(
+            from, last, interval.end, [this](Instant t, std::uint32_t line) { return t < lineDate(line); });
         return std::span(slotLines).subspan(
-            static_cast<std::size_t>(from - slotLineDates.begin()), static_cast<std::size_t>(to - from));
+            static_cast<std::size_t>(from - slotLines.begin()), static_cast<std::size_t>(to - from));
     }
 };
 
@@ -536,9 +541,10 @@ LibraryIndex::Data::Data(Library library_, Instant now_, const Calendar& calenda
     buildEntries();
     buildCategoryIndex(buildRegisters());
     buildInvestments();
-    // Only the registers' walk reads these; afterwards the entries themselves answer.
-    std::vector<Decimal>().swap(entryAmounts);
+    // Only the build reads these; afterwards the entries themselves answer.
+    entryAmounts = PackedAmounts();
     std::vector<ClearedState>().swap(entryCleared);
+    std::vector<std::uint32_t>().swap(firstLine);
 }
 
 void LibraryIndex::Data::buildLookups()
@@ -613,31 +619,29 @@ void LibraryIndex::Data::buildEntries()
         entries.push_back(&entry);
     }
     entryDates.resize(n);
-    entryAmounts.resize(n);
+    entryAmounts.reserve(n);
     entryCleared.resize(n);
     entryAccount.resize(n);
     firstLine.resize(n + 1);
-    // One line per entry, more for a split one: the line arrays grow by hand when splits
-    // need more room.
+    // One line per entry, more for a split one: the line arrays grow by a quarter when splits
+    // need more room, and only the lines written are touched.
     std::size_t lines = 0;
     const auto makeRoom = [&](std::size_t count) {
-        if (lines + count > lineDate.size()) {
-            const std::size_t size = std::max(lines + count, lineDate.size() + lineDate.size() / 4 + 16);
-            lineDate.resize(size);
-            lineAmount.resize(size);
-            lineEntry.resize(size);
-            lineCategory.resize(size);
-            lineIsIncome.resize(size);
+        if (lines + count > lineEntry.capacity()) {
+            const std::size_t size = std::max(lines + count, lines + lines / 4 + 16);
+            lineAmount.reserve(size);
+            lineEntry.reserve(size);
+            lineCategory.reserve(size);
+            lineIsIncome.reserve(size);
         }
     };
     makeRoom(n);
     const auto addLine = [&](std::uint32_t position, const std::optional<QUuid>& category, const Decimal& amount) {
         const std::uint32_t slot = addCategorySlot(category);
-        lineDate[lines] = entryDates[position];
-        lineAmount[lines] = amount;
-        lineEntry[lines] = position;
-        lineCategory[lines] = slot;
-        lineIsIncome[lines] = slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1;
+        lineAmount.push_back(amount);
+        lineEntry.push_back(position);
+        lineCategory.push_back(slot);
+        lineIsIncome.push_back(slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1);
         ++lines;
     };
 
@@ -652,7 +656,7 @@ void LibraryIndex::Data::buildEntries()
         }
         const Transaction& entry = *entries[position];
         entryDates[position] = entry.date;
-        entryAmounts[position] = entry.amount;
+        entryAmounts.push_back(entry.amount);
         entryCleared[position] = entry.cleared;
         entryAccount[position] = addAccountSlot(entry.accountID);
         noteDataDate(entry.date);
@@ -675,11 +679,6 @@ void LibraryIndex::Data::buildEntries()
         }
     }
     firstLine[n] = static_cast<std::uint32_t>(lines);
-    lineDate.resize(lines);
-    lineAmount.resize(lines);
-    lineEntry.resize(lines);
-    lineCategory.resize(lines);
-    lineIsIncome.resize(lines);
 }
 
 std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
@@ -692,8 +691,10 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
         if (entryDates[a] != entryDates[b]) {
             return entryDates[a] < entryDates[b];
         }
-        if (entryAmounts[a] != entryAmounts[b]) {
-            return entryAmounts[a] > entryAmounts[b];
+        const Decimal amountA = entryAmounts[a];
+        const Decimal amountB = entryAmounts[b];
+        if (amountA != amountB) {
+            return amountA > amountB;
         }
         const int payeeOrder = Text::comparePlain(entries[a]->payee, entries[b]->payee);
         return payeeOrder != 0 ? payeeOrder < 0 : a < b;
@@ -706,13 +707,10 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
     std::partial_sum(registerStart.begin(), registerStart.end(), registerStart.begin());
     std::vector<std::uint32_t> cursor(registerStart.begin(), registerStart.end() - 1);
     registerEntries.resize(n);
-    registerPositionOfEntry.resize(n);
-    registerWalkIndex.resize(registerStart[knownAccountSlots]);
-    walkBalances.reserve(registerStart[knownAccountSlots]);
+    registerBalances.resize(registerStart[knownAccountSlots]);
     const auto place = [&](std::uint32_t i) {
         const std::uint32_t p = cursor[entryAccount[i]]++;
         registerEntries[p] = entries[i];
-        registerPositionOfEntry[i] = p;
         return p;
     };
 
@@ -735,9 +733,8 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
             continue;
         }
         const std::uint32_t p = place(i);
-        const Decimal& amount = entryAmounts[i];
-        registerWalkIndex[p] = static_cast<std::uint32_t>(walkBalances.size());
-        walkBalances.push_back(running[slot] += amount);
+        const Decimal amount = entryAmounts[i];
+        registerBalances.set(p, running[slot] += amount);
         CashFigures& f = figures[slot];
         if (entryCleared[i] != ClearedState::uncleared) {
             f.cleared += amount;
@@ -767,7 +764,7 @@ void LibraryIndex::Data::buildCategoryIndex(const std::vector<std::uint32_t>& en
 {
     // Each category's lines by date: visit the entries by date and bucket their lines.
     std::vector<std::uint32_t> byDate;
-    byDate.reserve(lineDate.size());
+    byDate.reserve(lineEntry.size());
     for (const std::uint32_t position : entriesByDate) {
         for (std::uint32_t line = firstLine[position]; line < firstLine[position + 1]; ++line) {
             byDate.push_back(line);
@@ -775,10 +772,6 @@ void LibraryIndex::Data::buildCategoryIndex(const std::vector<std::uint32_t>& en
     }
     slotLineStart = groupByBucket(
         byDate, categorySlotIDs.size(), [this](std::uint32_t line) { return lineCategory[line]; }, slotLines);
-    slotLineDates.resize(slotLines.size());
-    for (std::size_t i = 0; i < slotLines.size(); ++i) {
-        slotLineDates[i] = lineDate[slotLines[i]];
-    }
 }
 
 void LibraryIndex::Data::buildInvestments()
@@ -904,6 +897,37 @@ const LibraryIndex::Data::EntryLookup& LibraryIndex::Data::entryLookup() const
         }
     });
     return entryLookupData;
+}
+
+const std::vector<std::uint32_t>& LibraryIndex::Data::registerPositionOfEntry() const
+{
+    std::call_once(registerPositionsBuilt, [this] {
+        // The known registers hold the same entries as the entries of known accounts: both
+        // sorted by address, the k-th of one is the k-th of the other.
+        struct Placed {
+            const Transaction* entry;
+            std::uint32_t at;
+        };
+        const auto byAddress = [](const Placed& a, const Placed& b) { return std::less<>()(a.entry, b.entry); };
+        std::vector<Placed> inRegisters(registerStart[knownAccountSlots]);
+        for (std::uint32_t p = 0; p < inRegisters.size(); ++p) {
+            inRegisters[p] = {registerEntries[p], p};
+        }
+        std::vector<Placed> inLibrary;
+        inLibrary.reserve(inRegisters.size());
+        for (std::uint32_t position = 0; position < entries.size(); ++position) {
+            if (entryAccount[position] < knownAccountSlots) {
+                inLibrary.push_back({entries[position], position});
+            }
+        }
+        std::sort(inRegisters.begin(), inRegisters.end(), byAddress);
+        std::sort(inLibrary.begin(), inLibrary.end(), byAddress);
+        registerPositionOfEntryData.assign(entries.size(), none);
+        for (std::size_t k = 0; k < inLibrary.size(); ++k) {
+            registerPositionOfEntryData[inLibrary[k].at] = inRegisters[k].at;
+        }
+    });
+    return registerPositionOfEntryData;
 }
 
 std::uint32_t LibraryIndex::Data::PayeeIndex::add(const QString& text)
@@ -1056,8 +1080,8 @@ std::optional<Decimal> LibraryIndex::runningBalance(const QUuid& transactionID) 
     if (position == none) {
         return std::nullopt;
     }
-    const std::uint32_t p = d->registerPositionOfEntry[position];
-    return p < d->registerWalkIndex.size() ? std::optional(d->registerBalance(p)) : std::nullopt;
+    const std::uint32_t p = d->registerPositionOfEntry()[position];
+    return p != none ? std::optional(d->registerBalance(p)) : std::nullopt;
 }
 
 namespace
@@ -1348,15 +1372,15 @@ QUuid LibraryIndex::topLevelID(const QUuid& categoryID) const
 QList<CategoryLine> LibraryIndex::categoryLines(DateInterval interval) const
 {
     const Data& data = *d;
-    const std::size_t count = data.lineDate.size();
+    const std::size_t count = data.lineEntry.size();
     qsizetype inside = 0;
     for (std::size_t line = 0; line < count; ++line) {
-        inside += interval.contains(data.lineDate[line]) ? 1 : 0;
+        inside += interval.contains(data.lineDate(line)) ? 1 : 0;
     }
     QList<CategoryLine> lines;
     lines.reserve(inside);
     for (std::size_t line = 0; line < count; ++line) {
-        if (!interval.contains(data.lineDate[line])) {
+        if (!interval.contains(data.lineDate(line))) {
             continue;
         }
         // Copying a payee touches its text's shared header; asking for the entries and texts
@@ -1370,7 +1394,7 @@ QList<CategoryLine> LibraryIndex::categoryLines(DateInterval interval) const
         const std::uint32_t position = data.lineEntry[line];
         const std::uint32_t slot = data.lineCategory[line];
         lines.append(CategoryLine {data.entries[position]->id, data.accountSlotIDs[data.entryAccount[position]],
-            data.lineDate[line], data.entries[position]->payee,
+            data.entryDates[position], data.entries[position]->payee,
             slot == noCategorySlot ? std::nullopt : std::optional(data.categorySlotIDs[slot]), data.lineAmount[line]});
     }
     return lines;
@@ -1393,9 +1417,9 @@ QList<CategoryTotal> LibraryIndex::Data::categoryTotals(
     DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const
 {
     std::vector<Decimal> sums(categorySlotIDs.size());
-    const std::size_t count = lineDate.size();
+    const std::size_t count = lineEntry.size();
     for (std::size_t line = 0; line < count; ++line) {
-        if (lineIsIncome[line] != income || !interval.contains(lineDate[line])) {
+        if (lineIsIncome[line] != income || !interval.contains(lineDate(line))) {
             continue;
         }
         const std::uint32_t slot = lineCategory[line];
@@ -1434,9 +1458,9 @@ QList<PayeeTotal> LibraryIndex::spendingByPayee(DateInterval interval) const
 {
     const Data::PayeeIndex& payees = d->payeeIndex();
     std::vector<Decimal> sums(payees.texts.size());
-    const std::size_t count = d->lineDate.size();
+    const std::size_t count = d->lineEntry.size();
     for (std::size_t line = 0; line < count; ++line) {
-        if (d->lineIsIncome[line] || !interval.contains(d->lineDate[line])) {
+        if (d->lineIsIncome[line] || !interval.contains(d->lineDate(line))) {
             continue;
         }
         sums[payees.totalSlot[payees.ofEntry[d->lineEntry[line]]]] -= d->lineAmount[line];
@@ -1510,9 +1534,9 @@ QList<MonthlyCashFlow> LibraryIndex::cashFlow(DateInterval interval, const Calen
     std::vector<Decimal> income(starts.size());
     std::vector<Decimal> spending(starts.size());
     const DateInterval counted {std::max(period.start, starts.front()), std::min(period.end, ends.back())};
-    const std::size_t count = d->lineDate.size();
+    const std::size_t count = d->lineEntry.size();
     for (std::size_t line = 0; line < count; ++line) {
-        const Instant date = d->lineDate[line];
+        const Instant date = d->lineDate(line);
         if (!counted.contains(date)) {
             continue;
         }
