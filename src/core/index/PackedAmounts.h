@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -33,16 +34,25 @@ public:
     void push_back(const Decimal& amount) { m_words.push_back(pack(amount)); }
     void set(std::size_t position, const Decimal& amount) { m_words[position] = pack(amount); }
 
-    Decimal operator[](std::size_t position) const
+    // Inline, so a loop over the array keeps each amount in registers; the rare side-table
+    // read stays out of line.
+    [[gnu::always_inline]] Decimal operator[](std::size_t position) const
     {
         const std::uint64_t word = m_words[position];
         if ((word & exponentMask) == sideTag) [[unlikely]] {
-            return m_side[static_cast<std::size_t>(word >> exponentBits)];
+            return sideAmount(word);
         }
+        // Written word by word where the value lives: a copy through a wider register would
+        // read back words just stored, which stalls.
         const std::int64_t coefficient = static_cast<std::int64_t>(word) >> exponentBits;
-        return std::bit_cast<Decimal>(
-            StoredForm {static_cast<std::uint64_t>(coefficient), static_cast<std::uint64_t>(coefficient >> 63),
-                static_cast<std::int64_t>(word & exponentMask) - exponentOffset});
+        const std::int64_t high = coefficient >> 63;
+        const std::int64_t exponent = static_cast<std::int64_t>(word & exponentMask) - exponentOffset;
+        Decimal value;
+        auto* bytes = reinterpret_cast<unsigned char*>(&value);
+        std::memcpy(bytes + offsetof(StoredForm, low), &coefficient, sizeof coefficient);
+        std::memcpy(bytes + offsetof(StoredForm, high), &high, sizeof high);
+        std::memcpy(bytes + offsetof(StoredForm, exponent), &exponent, sizeof exponent);
+        return value;
     }
 
     // Gives back capacity beyond the size (an array cut to fewer lines than it was made for).
@@ -87,6 +97,11 @@ private:
 
     static constexpr std::uint64_t exponentMask = (std::uint64_t {1} << exponentBits) - 1;
     static constexpr std::uint64_t sideTag = exponentMask;
+
+    [[gnu::noinline]] Decimal sideAmount(std::uint64_t word) const
+    {
+        return m_side[static_cast<std::size_t>(word >> exponentBits)];
+    }
 
     std::uint64_t pack(const Decimal& amount)
     {
