@@ -1564,11 +1564,8 @@ Decimal LibraryIndex::actual(const QUuid& categoryID, DateInterval interval, boo
     const std::uint32_t slot = d->categorySlot(categoryID);
     Decimal total;
     if (slot != none) {
-        const auto add = [&](std::uint32_t counted) {
-            for (const std::uint32_t line : d->linesOf(counted, interval)) {
-                total += d->lineAmount[line];
-            }
-        };
+        const auto add
+            = [&](std::uint32_t counted) { total = d->lineAmount.sum(total, d->linesOf(counted, interval)); };
         add(slot);
         // Slots that entries added for ids no category has come after the grouped ones and
         // have no members.

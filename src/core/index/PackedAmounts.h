@@ -27,7 +27,6 @@ class PackedAmounts
 {
 public:
     std::size_t size() const { return m_words.size(); }
-    bool empty() const { return m_words.empty(); }
     void reserve(std::size_t count) { m_words.reserve(count); }
     void resize(std::size_t count) { m_words.resize(count); }
 
@@ -55,13 +54,29 @@ public:
         return value;
     }
 
-    // Gives back capacity beyond the size (an array cut to fewer lines than it was made for).
-    void shrinkToFit()
+    // `total` plus the amounts at `positions`, in order: exactly what adding them one at a time
+    // gives, with the usual step (an amount at the total's exponent, a sum within 38 digits)
+    // taken in registers.
+    template <typename Positions> Decimal sum(Decimal total, const Positions& positions) const
     {
-        if (m_words.capacity() > m_words.size()) {
-            m_words.shrink_to_fit();
+        __int128 coefficient = total.coefficient();
+        int exponent = total.exponent();
+        for (const auto position : positions) {
+            const std::uint64_t word = m_words[position];
+            if (static_cast<int>(word & exponentMask) - exponentOffset == exponent
+                && (word & exponentMask) != sideTag) {
+                const __int128 next = coefficient + (static_cast<std::int64_t>(word) >> exponentBits);
+                if (next <= largestDecimalCoefficient && next >= -largestDecimalCoefficient) {
+                    coefficient = next;
+                    continue;
+                }
+            }
+            total = Decimal::fromParts(coefficient, exponent);
+            total += (*this)[position];
+            coefficient = total.coefficient();
+            exponent = total.exponent();
         }
-        m_side.shrink_to_fit();
+        return Decimal::fromParts(coefficient, exponent);
     }
 
     // How many amounts did not fit in a word (for tests).
@@ -97,6 +112,14 @@ private:
 
     static constexpr std::uint64_t exponentMask = (std::uint64_t {1} << exponentBits) - 1;
     static constexpr std::uint64_t sideTag = exponentMask;
+    // 10^38 - 1: a Decimal's largest coefficient.
+    static constexpr __int128 largestDecimalCoefficient = [] {
+        __int128 power = 1;
+        for (int i = 0; i < Decimal::maxDigits; ++i) {
+            power *= 10;
+        }
+        return power - 1;
+    }();
 
     [[gnu::noinline]] Decimal sideAmount(std::uint64_t word) const
     {
