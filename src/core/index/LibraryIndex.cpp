@@ -382,9 +382,11 @@ struct LibraryIndex::Data {
     // The first line of each entry (one more than there are entries), only while the index
     // is built.
     std::vector<std::uint32_t> firstLine;
-    // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]).
+    // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]), with their
+    // dates alongside for searching.
     std::vector<std::uint32_t> slotLineStart;
     std::vector<std::uint32_t> slotLines;
+    std::vector<Instant> slotLineDates;
 
     // Entry dates and opening dates, when there are any.
     std::optional<Instant> firstDataDate;
@@ -519,14 +521,12 @@ struct LibraryIndex::Data {
 
     std::span<const std::uint32_t> linesOf(std::uint32_t slot, DateInterval interval) const
     {
-        const auto first = slotLines.begin() + slotLineStart[slot];
-        const auto last = slotLines.begin() + slotLineStart[slot + 1];
-        const auto from = std::lower_bound(
-            first, last, interval.start, [this](std::uint32_t line, Instant t) { return lineDate(line) < t; });
-        const auto to = std::upper_bound(
-            from, last, interval.end, [this](Instant t, std::uint32_t line) { return t < lineDate(line); });
+        const auto first = slotLineDates.begin() + slotLineStart[slot];
+        const auto last = slotLineDates.begin() + slotLineStart[slot + 1];
+        const auto from = std::lower_bound(first, last, interval.start);
+        const auto to = std::upper_bound(from, last, interval.end);
         return std::span(slotLines).subspan(
-            static_cast<std::size_t>(from - slotLines.begin()), static_cast<std::size_t>(to - from));
+            static_cast<std::size_t>(from - slotLineDates.begin()), static_cast<std::size_t>(to - from));
     }
 };
 
@@ -772,6 +772,10 @@ void LibraryIndex::Data::buildCategoryIndex(const std::vector<std::uint32_t>& en
     }
     slotLineStart = groupByBucket(
         byDate, categorySlotIDs.size(), [this](std::uint32_t line) { return lineCategory[line]; }, slotLines);
+    slotLineDates.resize(slotLines.size());
+    for (std::size_t i = 0; i < slotLines.size(); ++i) {
+        slotLineDates[i] = lineDate(slotLines[i]);
+    }
 }
 
 void LibraryIndex::Data::buildInvestments()
@@ -1560,11 +1564,8 @@ Decimal LibraryIndex::actual(const QUuid& categoryID, DateInterval interval, boo
     const std::uint32_t slot = d->categorySlot(categoryID);
     Decimal total;
     if (slot != none) {
-        const auto add = [&](std::uint32_t counted) {
-            for (const std::uint32_t line : d->linesOf(counted, interval)) {
-                total += d->lineAmount[line];
-            }
-        };
+        const auto add
+            = [&](std::uint32_t counted) { total = d->lineAmount.sum(total, d->linesOf(counted, interval)); };
         add(slot);
         // Slots that entries added for ids no category has come after the grouped ones and
         // have no members.

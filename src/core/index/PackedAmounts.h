@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -26,32 +27,56 @@ class PackedAmounts
 {
 public:
     std::size_t size() const { return m_words.size(); }
-    bool empty() const { return m_words.empty(); }
     void reserve(std::size_t count) { m_words.reserve(count); }
     void resize(std::size_t count) { m_words.resize(count); }
 
     void push_back(const Decimal& amount) { m_words.push_back(pack(amount)); }
     void set(std::size_t position, const Decimal& amount) { m_words[position] = pack(amount); }
 
-    Decimal operator[](std::size_t position) const
+    // Inline, so a loop over the array keeps each amount in registers; the rare side-table
+    // read stays out of line.
+    [[gnu::always_inline]] Decimal operator[](std::size_t position) const
     {
         const std::uint64_t word = m_words[position];
         if ((word & exponentMask) == sideTag) [[unlikely]] {
-            return m_side[static_cast<std::size_t>(word >> exponentBits)];
+            return sideAmount(word);
         }
+        // Written word by word where the value lives: a copy through a wider register would
+        // read back words just stored, which stalls.
         const std::int64_t coefficient = static_cast<std::int64_t>(word) >> exponentBits;
-        return std::bit_cast<Decimal>(
-            StoredForm {static_cast<std::uint64_t>(coefficient), static_cast<std::uint64_t>(coefficient >> 63),
-                static_cast<std::int64_t>(word & exponentMask) - exponentOffset});
+        const std::int64_t high = coefficient >> 63;
+        const std::int64_t exponent = static_cast<std::int64_t>(word & exponentMask) - exponentOffset;
+        Decimal value;
+        auto* bytes = reinterpret_cast<unsigned char*>(&value);
+        std::memcpy(bytes + offsetof(StoredForm, low), &coefficient, sizeof coefficient);
+        std::memcpy(bytes + offsetof(StoredForm, high), &high, sizeof high);
+        std::memcpy(bytes + offsetof(StoredForm, exponent), &exponent, sizeof exponent);
+        return value;
     }
 
-    // Gives back capacity beyond the size (an array cut to fewer lines than it was made for).
-    void shrinkToFit()
+    // `total` plus the amounts at `positions`, in order: exactly what adding them one at a time
+    // gives, with the usual step (an amount at the total's exponent, a sum within 38 digits)
+    // taken in registers.
+    template <typename Positions> Decimal sum(Decimal total, const Positions& positions) const
     {
-        if (m_words.capacity() > m_words.size()) {
-            m_words.shrink_to_fit();
+        __int128 coefficient = total.coefficient();
+        int exponent = total.exponent();
+        for (const auto position : positions) {
+            const std::uint64_t word = m_words[position];
+            if (static_cast<int>(word & exponentMask) - exponentOffset == exponent
+                && (word & exponentMask) != sideTag) {
+                const __int128 next = coefficient + (static_cast<std::int64_t>(word) >> exponentBits);
+                if (next <= largestDecimalCoefficient && next >= -largestDecimalCoefficient) {
+                    coefficient = next;
+                    continue;
+                }
+            }
+            total = Decimal::fromParts(coefficient, exponent);
+            total += (*this)[position];
+            coefficient = total.coefficient();
+            exponent = total.exponent();
         }
-        m_side.shrink_to_fit();
+        return Decimal::fromParts(coefficient, exponent);
     }
 
     // How many amounts did not fit in a word (for tests).
@@ -87,6 +112,19 @@ private:
 
     static constexpr std::uint64_t exponentMask = (std::uint64_t {1} << exponentBits) - 1;
     static constexpr std::uint64_t sideTag = exponentMask;
+    // 10^38 - 1: a Decimal's largest coefficient.
+    static constexpr __int128 largestDecimalCoefficient = [] {
+        __int128 power = 1;
+        for (int i = 0; i < Decimal::maxDigits; ++i) {
+            power *= 10;
+        }
+        return power - 1;
+    }();
+
+    [[gnu::noinline]] Decimal sideAmount(std::uint64_t word) const
+    {
+        return m_side[static_cast<std::size_t>(word >> exponentBits)];
+    }
 
     std::uint64_t pack(const Decimal& amount)
     {
