@@ -373,12 +373,13 @@ struct LibraryIndex::Data {
     std::vector<std::uint32_t> topMembers;
 
     // ---- Category lines in library order (entry by entry, split lines in order). A line's
-    // date is its entry's.
+    // date is its entry's, kept beside it: the reports' loops over every line read it first.
     PackedAmounts lineAmount;
     std::vector<std::uint32_t> lineEntry;
     std::vector<std::uint32_t> lineCategory;
     std::vector<bool> lineIsIncome;
-    Instant lineDate(std::size_t line) const { return entryDates[lineEntry[line]]; }
+    std::vector<Instant> lineDates;
+    Instant lineDate(std::size_t line) const { return lineDates[line]; }
     // The first line of each entry (one more than there are entries), only while the index
     // is built.
     std::vector<std::uint32_t> firstLine;
@@ -633,6 +634,7 @@ void LibraryIndex::Data::buildEntries()
             lineEntry.reserve(size);
             lineCategory.reserve(size);
             lineIsIncome.reserve(size);
+            lineDates.reserve(size);
         }
     };
     makeRoom(n);
@@ -640,6 +642,7 @@ void LibraryIndex::Data::buildEntries()
         const std::uint32_t slot = addCategorySlot(category);
         lineAmount.push_back(amount);
         lineEntry.push_back(position);
+        lineDates.push_back(entryDates[position]);
         lineCategory.push_back(slot);
         lineIsIncome.push_back(slotKind[slot] < 0 ? amount > Decimal() : slotKind[slot] == 1);
         ++lines;
@@ -1539,13 +1542,16 @@ QList<MonthlyCashFlow> LibraryIndex::cashFlow(DateInterval interval, const Calen
     std::vector<Decimal> spending(starts.size());
     const DateInterval counted {std::max(period.start, starts.front()), std::min(period.end, ends.back())};
     const std::size_t count = d->lineEntry.size();
+    // Lines mostly follow one another in time, so the month of the line before is tried first.
+    std::size_t month = 0;
     for (std::size_t line = 0; line < count; ++line) {
         const Instant date = d->lineDate(line);
         if (!counted.contains(date)) {
             continue;
         }
-        const auto month
-            = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), date) - starts.begin()) - 1;
+        if (date < starts[month] || (month + 1 < starts.size() && !(date < starts[month + 1]))) {
+            month = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), date) - starts.begin()) - 1;
+        }
         if (date > ends[month]) {
             continue;
         }
