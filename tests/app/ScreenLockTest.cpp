@@ -33,8 +33,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QThread>
+#include <QThreadPool>
 
 using namespace tobaru;
 
@@ -430,6 +432,12 @@ TEST_F(ScreenLockTest, OnePasswordAtStartUpLiftsTheGateAndTheLock)
 
 TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
 {
+    // As on a one-processor machine: Qt's global pool, which helps paint large areas, has one
+    // thread. A check running there would hold up the next paint until it answered.
+    QThreadPool* global = QThreadPool::globalInstance();
+    const int threads = global->maxThreadCount();
+    global->setMaxThreadCount(1);
+    const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
     auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::failure(QStringLiteral("No.")));
     authenticator->setDelay(400);
     TobaruApp& app = startLocked(authenticator);

@@ -1,5 +1,6 @@
 #include "ScreenLock.h"
 
+#include "kit/WorkPool.h"
 #include "store/LibraryStore.h"
 
 #include <QtConcurrent>
@@ -98,7 +99,7 @@ bool ScreenLock::attempt(const QString& password)
         setWorking(true);
         m_pending = password;
         m_system.setFuture(QtConcurrent::run(
-            [authenticator = m_authenticator, password] { return authenticator->authenticate(password); }));
+            workPool(), [authenticator = m_authenticator, password] { return authenticator->authenticate(password); }));
         return true;
     case Method::dataFilePassword:
         setWorking(true);

@@ -5,6 +5,7 @@
 #include "frame/PanelParts.h"
 #include "io/QuickenDataImporter.h"
 #include "io/QuickenImportError.h"
+#include "kit/WorkPool.h"
 #include "store/LibraryStore.h"
 
 #include <QDir>
@@ -86,7 +87,7 @@ void QuickenImportAction::open(const ShellContext& context, const QString& path,
             appState->setSheet(ActiveSheet::quickenReview(std::move(session)));
         }
     });
-    watcher->setFuture(QtConcurrent::run(readPackage, path, temporaryRoot));
+    watcher->setFuture(QtConcurrent::run(workPool(), readPackage, path, temporaryRoot));
 }
 
 } // namespace tobaru

@@ -1,6 +1,7 @@
 #include "RegisterQuery.h"
 
 #include "io/Exporter.h"
+#include "kit/WorkPool.h"
 #include "money/DateRangePreset.h"
 #include "money/Text.h"
 
@@ -292,19 +293,20 @@ void RegisterQuery::prepare()
         return;
     }
     // A collator of its own: copies share state that each one sets up lazily.
-    m_prepared = QtConcurrent::run([index = m_index, accountID = m_accountID, locale = m_collator.locale()] {
-        const QCollator collator = sortCollator(locale);
-        auto texts = std::make_shared<Texts>();
-        const std::span<const Transaction* const> entries = index->transactionsByAccount(accountID);
-        for (const Part part :
-            {Part::payees, Part::categories, Part::checkNumbers, Part::memos, Part::tags, Part::amounts}) {
-            build(*texts, part, *index, entries);
-        }
-        for (Distinct<QString>* sorted : {&texts->payees, &texts->categories, &texts->checkNumbers}) {
-            sorted->ranks = ranksOf(sorted->values, collator);
-        }
-        return texts;
-    });
+    m_prepared
+        = QtConcurrent::run(workPool(), [index = m_index, accountID = m_accountID, locale = m_collator.locale()] {
+              const QCollator collator = sortCollator(locale);
+              auto texts = std::make_shared<Texts>();
+              const std::span<const Transaction* const> entries = index->transactionsByAccount(accountID);
+              for (const Part part :
+                  {Part::payees, Part::categories, Part::checkNumbers, Part::memos, Part::tags, Part::amounts}) {
+                  build(*texts, part, *index, entries);
+              }
+              for (Distinct<QString>* sorted : {&texts->payees, &texts->categories, &texts->checkNumbers}) {
+                  sorted->ranks = ranksOf(sorted->values, collator);
+              }
+              return texts;
+          });
 }
 
 void RegisterQuery::adoptPrepared() const

@@ -6,6 +6,7 @@
 #include "importing/StatementImportAction.h"
 #include "index/LibraryIndex.h"
 #include "io/Exporter.h"
+#include "kit/WorkPool.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
@@ -86,7 +87,8 @@ void FileActions::importTransactions(const ShellContext& context)
             context.appState->setSheet(ActiveSheet::importReview(*session));
         }
     });
-    watcher->setFuture(QtConcurrent::run([path, dates] { return StatementImportAction::load(path, dates); }));
+    watcher->setFuture(
+        QtConcurrent::run(workPool(), [path, dates] { return StatementImportAction::load(path, dates); }));
 }
 
 void FileActions::importQuickenData(const ShellContext& context)

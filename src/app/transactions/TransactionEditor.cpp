@@ -13,6 +13,7 @@
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
+#include "kit/WorkPool.h"
 #include "money/Clock.h"
 #include "ops/LibraryOperations.h"
 #include "store/LibraryStore.h"
@@ -67,7 +68,7 @@ TransactionEditor::TransactionEditor(
     // The index makes its payee memory on first use; make it now, off this thread, so the first
     // keystroke in Payee does not wait for it. Reading an index is safe from any thread.
     if (m_draft.isNew()) {
-        (void)QtConcurrent::run([index = m_context.store->index()] { (void)index->payees(); });
+        (void)QtConcurrent::run(workPool(), [index = m_context.store->index()] { (void)index->payees(); });
     }
 
     SheetScaffold::Options options;
