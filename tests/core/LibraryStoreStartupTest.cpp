@@ -18,6 +18,7 @@ using State = LibraryStore::AccessState;
 const QString setAsideName = QStringLiteral("Library.damaged-1772366400.quorvane");
 const QString missingKey = QStringLiteral("The keyring key that earlier versions used for this file is missing.");
 
+// `reason` without its full stop: the message's own follows it.
 QString damaged(const QString& reason)
 {
     return QStringLiteral("Couldn’t open your data file: ") + reason
@@ -85,7 +86,7 @@ TEST_F(LibraryStoreStartup, DataFileDecidesTheAccessState)
         {"plain without the choice", write(plain), State::needsPassword(), false, Held::sample},
         {"version 0", plainByChoice(LibraryStore::encode(version0)), State::open(), false, Held::sampleVersion0},
         {"version 2", plainByChoice(LibraryStore::encode(version2)), State::needsPassword(), true, Held::newLibrary,
-            false, false, damaged(QStringLiteral("This file was created by a newer version of Tobaru.")), false, true},
+            false, false, damaged(QStringLiteral("This file was created by a newer version of Tobaru")), false, true},
         {"encrypted, nothing remembered", write(encrypted), State::locked(), false, Held::newLibrary},
         {"encrypted, a wrong password remembered", remembering(encrypted, QStringLiteral("wrong")), State::locked(),
             false, Held::newLibrary, false, true},
@@ -247,6 +248,61 @@ TEST_F(LibraryStoreStartup, DamagedFileThatCannotBeSetAsideIsNeverWrittenOver)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "{ damaged");
     EXPECT_EQ(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// The decoder's sentence and the store's are joined into one message, read with one full stop
+// each, however the file was found to be damaged.
+TEST_F(LibraryStoreStartup, DamagedFileMessagesEndEachSentenceOnce)
+{
+    Library newer = sampleLibrary();
+    newer.version = 2;
+    const QString longPath = dataFolder() + u'/' + QString(240, u'L') + QStringLiteral(".quorvane");
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::optional<QString> remembered = std::nullopt;
+        // Where the data file is: a name too long to set aside beside itself.
+        bool unmovable = false;
+        // Opened by typing the password rather than a remembered one.
+        bool unlocked = false;
+    };
+    const std::vector<Case> cases = {
+        {"malformed document", "{ damaged"},
+        {"a newer version", LibraryStore::encode(newer)},
+        {"decrypted with the remembered password, not a library",
+            LibraryCrypto::encrypt("[1, 2", PasswordKey::newKey(password, testIterations)), password},
+        {"decrypted with a typed password, not a library",
+            LibraryCrypto::encrypt("[1, 2", PasswordKey::newKey(password, testIterations)), std::nullopt, false, true},
+        {"a newer version that can't be set aside", LibraryStore::encode(newer), std::nullopt, true},
+        {"malformed and can't be set aside", "{ damaged", std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.reset();
+        QDir(dataFolder()).removeRecursively();
+        setUnencryptedByChoice(true);
+        const QString path = c.unmovable ? longPath : dataPath();
+        QDir().mkpath(dataFolder());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.file);
+        file.close();
+
+        LibraryStore& s = makeStore({.remembered = c.remembered, .path = path});
+        if (c.unlocked) {
+            ASSERT_EQ(s.accessState(), State::locked());
+            outcomeOf(s.unlock(password, false));
+        }
+        ASSERT_TRUE(s.lastError().has_value());
+        const QString message = *s.lastError();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Couldn’t open your data file: "))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(u'.')) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral(".."))) << message.toStdString();
+        EXPECT_FALSE(message.contains(QStringLiteral(". ."))) << message.toStdString();
+        if (c.file == LibraryStore::encode(newer)) {
+            EXPECT_TRUE(message.contains(QStringLiteral("a newer version of Tobaru. ")));
+        }
+    }
 }
 
 TEST_F(LibraryStoreStartup, WhatCantBeReadWholeIsKeptAsItIsWithoutWaiting)

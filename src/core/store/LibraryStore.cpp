@@ -61,9 +61,16 @@ QString unreadableReason(const std::exception& error)
     return QStringLiteral("Your data file couldn’t be read: ") + QString::fromUtf8(error.what());
 }
 
+// The decoder's message is a sentence of its own; the damaged-file messages go on after it, so
+// its full stop gives way to theirs.
+QString withoutFullStop(const QString& sentence)
+{
+    return sentence.endsWith(u'.') ? sentence.chopped(1) : sentence;
+}
+
 QString damagedMessage(const QString& decodingMessage)
 {
-    return QStringLiteral("Couldn’t open your data file: ") + decodingMessage
+    return QStringLiteral("Couldn’t open your data file: ") + withoutFullStop(decodingMessage)
         + QStringLiteral(". The damaged file was set aside next to the original.");
 }
 
@@ -261,7 +268,7 @@ LibraryStore::LoadOutcome LibraryStore::damagedOutcome(
         outcome.state = AccessState::legacyUnavailable(
             QStringLiteral("Your data file couldn’t be opened, and it couldn’t be set aside: ") + error.message(),
             false);
-        outcome.error = QStringLiteral("Couldn’t open your data file: ") + decodingMessage
+        outcome.error = QStringLiteral("Couldn’t open your data file: ") + withoutFullStop(decodingMessage)
             + QStringLiteral(". It couldn’t be set aside either, so nothing will be saved over it: ") + error.message();
         return outcome;
     }
