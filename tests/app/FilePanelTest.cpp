@@ -1,6 +1,8 @@
+#include "PanelAnswer.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
+#include "frame/AppState.h"
 #include "frame/FilePanel.h"
 #include "frame/Preferences.h"
 #include "ops/SampleLibrary.h"
@@ -13,38 +15,10 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 using namespace tobaru;
 using events::settle;
-
-namespace
-{
-
-// Answers the next file panel as a person would: notes the folder it opened in and the name it
-// suggests, then chooses `choice` (or cancels when empty).
-struct PanelAnswer {
-    QString folder;
-    QString suggested;
-
-    void answerNext(const QString& choice)
-    {
-        QTimer::singleShot(0, [this, choice] {
-            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!panel) {
-                return;
-            }
-            folder = panel->directory().absolutePath();
-            suggested = panel->selectedFiles().value(0);
-            if (choice.isEmpty()) {
-                panel->reject();
-                return;
-            }
-            panel->selectFile(choice);
-            static_cast<QDialog*>(panel)->accept();
-        });
-    }
-};
-
-} // namespace
 
 class FilePanelTest : public ShellFixture
 {
@@ -137,4 +111,41 @@ TEST_F(FilePanelTest, TheStatementImportOfTheFileMenuUsesIt)
     import->trigger();
     settle();
     EXPECT_EQ(answer.folder, statements);
+}
+
+// Every file of the user's transactions is written as the reports' are: owner-only, whatever
+// the umask, under the format's extension when the name was typed without one.
+TEST_F(FilePanelTest, TransactionExportsAreOwnerOnlyWithTheirExtension)
+{
+    const Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    settle();
+    const mode_t oldMask = ::umask(022);
+    const QString exports = makeFolder(QStringLiteral("Exports"));
+    app.appState()->setSelection(SidebarItem::account(library.accounts.front().id));
+    settle();
+    struct Case {
+        const char* action;
+        const char* typed;
+        const char* written;
+    };
+    for (const Case& c : {Case {"exportCSV", "everything", "everything.csv"}, Case {"exportQIF", "one", "one.qif"}}) {
+        SCOPED_TRACE(c.action);
+        auto* action = app.mainWindow()->findChild<QAction*>(QString::fromLatin1(c.action));
+        ASSERT_NE(action, nullptr);
+        PanelAnswer answer;
+        answer.answerNext(exports + u'/' + QString::fromLatin1(c.typed));
+        action->trigger();
+        settle();
+        ASSERT_TRUE(answer.answered);
+        const QString path = exports + u'/' + QString::fromLatin1(c.written);
+        struct stat info {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_GT(info.st_size, 0);
+    }
+    ::umask(oldMask);
 }

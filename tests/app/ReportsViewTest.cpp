@@ -1,4 +1,5 @@
 #include "LibraryViewFixture.h"
+#include "PanelAnswer.h"
 #include "core/FullDiskWriter.h"
 
 #include "frame/AppState.h"
@@ -169,15 +170,51 @@ TEST_F(ReportsViewTest, ExportWritesTheTableOwnerOnlyUnderTheReportsTitle)
     view->exportCSV();
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_FALSE(appState->alertMessage());
+}
 
-    // A failed write is reported and leaves nothing behind.
-    view->setSavePathChooser([&](QWidget*, const QString&) { return path; });
+// The panel is the desktop's own: a name typed without ".csv" gets it, a write that fails says why
+// in one sentence under the error icon, and the next panel opens where the last export went
+// well rather than where it failed.
+TEST_F(ReportsViewTest, ExportPanelAddsTheExtensionAndKeepsTheLastFolderThatWorked)
+{
+    auto view = makeView();
+    view->setReport(ReportKind::incomeExpense);
+    settle();
+    const QDir home(qEnvironmentVariable("HOME"));
+    const QString good = home.filePath(QStringLiteral("Good"));
+    const QString full = home.filePath(QStringLiteral("Full"));
+    ASSERT_TRUE(QDir().mkpath(good));
+    ASSERT_TRUE(QDir().mkpath(full));
+
+    PanelAnswer first;
+    first.answerNext(good + QStringLiteral("/Budget"));
+    view->exportAction()->trigger();
+    settle();
+    ASSERT_TRUE(first.answered);
+    EXPECT_FALSE(QFile::exists(good + QStringLiteral("/Budget")));
+    QFile written(good + QStringLiteral("/Budget.csv"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), view->table().csv());
+    EXPECT_FALSE(first.alertShown);
+
     view->setFileWriter(std::make_shared<FullDiskWriter>());
+    PanelAnswer failed;
+    failed.expectAlert = true;
+    failed.answerNext(full + QStringLiteral("/Budget"));
     view->exportCSV();
-    ASSERT_TRUE(appState->alertMessage());
-    EXPECT_TRUE(appState->alertMessage()->contains(QStringLiteral("out.csv")))
-        << appState->alertMessage()->toStdString();
-    EXPECT_FALSE(QFile::exists(path));
+    settle();
+    ASSERT_TRUE(failed.alertShown);
+    EXPECT_EQ(failed.alertIcon, Alert::Icon::critical);
+    EXPECT_EQ(failed.alertTitle, QStringLiteral("“Budget.csv” couldn’t be written (No space left on device)."));
+    EXPECT_FALSE(appState->alertMessage());
+    EXPECT_FALSE(QFile::exists(full + QStringLiteral("/Budget.csv")));
+
+    PanelAnswer next;
+    next.answerNext(QString());
+    view->exportCSV();
+    settle();
+    ASSERT_TRUE(next.answered);
+    EXPECT_EQ(next.folder, good);
 }
 
 // "No Data" only where a report has nothing to draw; the figures read zero instead.

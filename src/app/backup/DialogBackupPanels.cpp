@@ -81,10 +81,7 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
 
 void DialogBackupPanels::showError(const QString& message)
 {
-    // As the desktop's error alert: the error's own description is the heading.
-    Alert box(Alert::Icon::critical, message, QString(), m_parent);
-    box.addButton(QStringLiteral("OK"), Alert::Role::cancel);
-    box.exec();
+    Alert::showError(m_parent, message);
 }
 
 } // namespace tobaru

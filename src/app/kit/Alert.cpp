@@ -54,6 +54,7 @@ QStyle::StandardPixmap iconPixmap(Alert::Icon icon)
 
 Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* parent)
     : QDialog(parent)
+    , m_icon(icon)
     , m_title(title)
     , m_heading(new QLabel(title))
     , m_message(new QLabel)
@@ -219,6 +220,13 @@ Alert* Alert::openAlert(QWidget* parent, Icon icon, const QString& title, const 
     alert->addButton(QStringLiteral("OK"), Role::cancel);
     alert->open();
     return alert;
+}
+
+void Alert::showError(QWidget* parent, const QString& description)
+{
+    Alert box(Icon::critical, description, QString(), parent);
+    box.addButton(QStringLiteral("OK"), Role::cancel);
+    box.exec();
 }
 
 } // namespace tobaru

@@ -49,6 +49,7 @@ public:
     // A control shown under the message; the alert takes it and gives it the focus.
     void setAccessory(QWidget* accessory);
 
+    Icon icon() const { return m_icon; }
     QString title() const { return m_title; }
     QString message() const;
     void setMessage(const QString& message);
@@ -63,6 +64,9 @@ public:
 
     // Shows the alert window-modal over `parent`'s window, deleting it once answered.
     static Alert* openAlert(QWidget* parent, Icon icon, const QString& title, const QString& message);
+    // The error alert of a file that couldn't be written, as the desktop shows one: the error's
+    // own description is the heading. Returns once it is answered.
+    static void showError(QWidget* parent, const QString& description);
 
     void reject() override;
 
@@ -73,6 +77,7 @@ private:
     void choose(QAbstractButton* button);
     QPushButton* cancelButton() const;
 
+    Icon m_icon;
     QString m_title;
     QLabel* m_heading;
     QLabel* m_message;

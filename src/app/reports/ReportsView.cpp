@@ -4,8 +4,6 @@
 #include "ReportPeriod.h"
 #include "ReportSource.h"
 #include "ReportTableModel.h"
-#include "frame/AppState.h"
-#include "frame/FilePanel.h"
 #include "index/LibraryIndex.h"
 #include "kit/Card.h"
 #include "kit/Color.h"
@@ -17,15 +15,11 @@
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
-#include "store/OwnerOnlyFileWriter.h"
-#include "store/StoreError.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -49,14 +43,6 @@ constexpr int listWidth = 220;
 // Rows the Details grid shows before it scrolls on its own.
 constexpr int visibleTableRows = 24;
 
-ReportsView::SavePathChooser savePanel(Preferences* preferences)
-{
-    return [preferences](QWidget* parent, const QString& suggestedName) {
-        return FilePanel::saveFile(parent, suggestedName, QStringLiteral("CSV Files (*.csv)"), preferences)
-            .value_or(QString());
-    };
-}
-
 } // namespace
 
 ReportsView::ReportsView(ShellContext context, QWidget* parent)
@@ -65,8 +51,7 @@ ReportsView::ReportsView(ShellContext context, QWidget* parent)
     , m_settings(*context.preferences)
     , m_report(m_settings.report())
     , m_range(m_settings.range())
-    , m_choosePath(savePanel(context.preferences))
-    , m_writer(std::make_shared<const OwnerOnlyFileWriter>())
+    , m_exportFile(context.preferences)
 {
     setObjectName(QStringLiteral("reportsView"));
     setWindowTitle(QStringLiteral("Reports"));
@@ -334,27 +319,21 @@ QString ReportsView::selectedText() const
 
 void ReportsView::setSavePathChooser(SavePathChooser chooser)
 {
-    m_choosePath = std::move(chooser);
+    m_exportFile.setChooser([chooser = std::move(chooser)](QWidget* parent, const QString& suggestedName,
+                                const ExportFile::Format&, const Preferences*) -> std::optional<QString> {
+        const QString path = chooser(parent, suggestedName);
+        return path.isEmpty() ? std::nullopt : std::optional(path);
+    });
 }
 
 void ReportsView::setFileWriter(std::shared_ptr<const FileWriter> writer)
 {
-    m_writer = std::move(writer);
+    m_exportFile.setWriter(std::move(writer));
 }
 
 void ReportsView::exportCSV()
 {
-    const QString text = table().csv();
-    const QString path = m_choosePath(this, title(m_report) + QStringLiteral(".csv"));
-    if (path.isEmpty()) {
-        return;
-    }
-    try {
-        m_writer->writeOwnerOnly(path, text.toUtf8());
-    } catch (const StoreError& error) {
-        m_context.appState->setAlertMessage(
-            QStringLiteral("“%1” couldn’t be saved. (%2)").arg(QFileInfo(path).fileName(), error.message()));
-    }
+    m_exportFile.save(this, table().csv(), title(m_report) + QStringLiteral(".csv"), ExportFile::csv());
 }
 
 } // namespace tobaru

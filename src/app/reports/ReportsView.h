@@ -3,6 +3,7 @@
 #include "ReportKind.h"
 #include "ReportSettings.h"
 #include "ReportTable.h"
+#include "frame/ExportFile.h"
 #include "frame/Screen.h"
 #include "frame/ShellContext.h"
 #include "kit/FittedLabel.h"
@@ -61,10 +62,12 @@ public:
     // The selected rows of the Details grid as shown, cells separated by tabs, one line a row.
     QString selectedText() const;
 
-    // Asks for a file and writes the selected report's table there as CSV, owner-only.
+    // Asks for a file and writes the selected report's table there as CSV, as every export is
+    // written (ExportFile).
     void exportCSV();
     void setSavePathChooser(SavePathChooser chooser);
     void setFileWriter(std::shared_ptr<const FileWriter> writer);
+    ExportFile& exportFile() { return m_exportFile; }
 
     QListWidget* reportList() const { return m_list; }
     QComboBox* rangePicker() const { return m_rangePicker; }
@@ -92,8 +95,7 @@ private:
     ReportKind m_report;
     DateRangePreset m_range;
     bool m_rollUp = true;
-    SavePathChooser m_choosePath;
-    std::shared_ptr<const FileWriter> m_writer;
+    ExportFile m_exportFile;
 
     QListWidget* m_list = nullptr;
     FittedLabel* m_title = nullptr;

@@ -1,6 +1,7 @@
 #include "FileActions.h"
 
 #include "frame/AppState.h"
+#include "frame/ExportFile.h"
 #include "frame/FilePanel.h"
 #include "importing/QuickenImportAction.h"
 #include "importing/StatementImportAction.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QPointer>
-#include <QSaveFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace tobaru
@@ -24,34 +24,11 @@ namespace tobaru
 namespace
 {
 
-// Writes the text as UTF-8 into a file the user chose: atomically (a temporary file renamed over
-// the target once written and synced), with the system's default permissions.
-std::optional<QString> writeText(const QString& path, const QString& text)
+// The save panel, then the write, as every export is saved.
+void save(
+    const ShellContext& context, const QString& text, const QString& suggestedName, const ExportFile::Format& format)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
-}
-
-// The save panel, then the write; a failure goes to the window's alert.
-void save(const ShellContext& context, const QString& text, const QString& suggestedName, const QString& filter)
-{
-    const std::optional<QString> chosen
-        = FilePanel::saveFile(QApplication::activeWindow(), suggestedName, filter, context.preferences);
-    if (!chosen) {
-        return;
-    }
-    const QString path = *chosen;
-    if (const std::optional<QString> error = writeText(path, text)) {
-        context.appState->setAlertMessage(
-            QStringLiteral("“%1” couldn’t be saved. (%2)").arg(QFileInfo(path).fileName(), *error));
-    }
+    ExportFile(context.preferences).save(QApplication::activeWindow(), text, suggestedName, format);
 }
 
 } // namespace
@@ -105,7 +82,7 @@ void FileActions::exportTransactionsCSV(const ShellContext& context)
         transactions.push_back(&t);
     }
     save(context, Exporter::transactionsCSV(transactions, *context.store->index(), context.clock->calendar()),
-        QStringLiteral("Tobaru Transactions.csv"), QStringLiteral("CSV Files (*.csv)"));
+        QStringLiteral("Tobaru Transactions.csv"), ExportFile::csv());
 }
 
 void FileActions::exportQIF(const ShellContext& context)
@@ -118,7 +95,7 @@ void FileActions::exportQIF(const ShellContext& context)
     const Account account = index->accounts().value(*accountID);
     const std::span<const Transaction* const> transactions = index->transactionsByAccount(*accountID);
     save(context, Exporter::qif(account, transactions, *index, context.clock->calendar()),
-        account.name + QStringLiteral(".qif"), QStringLiteral("QIF Files (*.qif)"));
+        account.name + QStringLiteral(".qif"), ExportFile::qif());
 }
 
 } // namespace tobaru

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "kit/Alert.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace tobaru
+{
+
+// Answers the next file panel as a person would: notes the folder it opened in and the name it
+// suggests, then chooses `choice` (or cancels when empty; "." takes what the panel proposes).
+// When `expectAlert`, the alert that follows the choice is noted and answered with the button
+// titled `alertButton`, or with its cancel button.
+struct PanelAnswer {
+    QString folder;
+    QString suggested;
+    bool answered = false;
+    bool expectAlert = false;
+    bool alertShown = false;
+    Alert::Icon alertIcon = Alert::Icon::none;
+    QString alertTitle;
+    QString alertMessage;
+    QString alertButton;
+
+    void answerNext(const QString& choice)
+    {
+        whenModal<QFileDialog>([this, choice](QFileDialog* panel) {
+            answered = true;
+            folder = panel->directory().absolutePath();
+            suggested = panel->selectedFiles().value(0);
+            if (choice.isEmpty()) {
+                panel->reject();
+                return;
+            }
+            if (choice != QStringLiteral(".")) {
+                panel->selectFile(choice);
+            }
+            if (expectAlert) {
+                whenModal<Alert>([this](Alert* alert) {
+                    alertShown = true;
+                    alertIcon = alert->icon();
+                    alertTitle = alert->title();
+                    alertMessage = alert->message();
+                    if (QPushButton* button = alertButton.isEmpty() ? nullptr : alert->button(alertButton)) {
+                        button->click();
+                    } else {
+                        alert->reject();
+                    }
+                });
+            }
+            static_cast<QDialog*>(panel)->accept();
+        });
+    }
+
+    // Runs `act` on the modal window of type T once one shows, looking for up to a second.
+    template <typename T> static void whenModal(std::function<void(T*)> act)
+    {
+        auto* poll = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+            auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!modal && ++*tries < 100) {
+                return;
+            }
+            poll->stop();
+            poll->deleteLater();
+            if (modal) {
+                act(modal);
+            }
+        });
+        poll->start();
+    }
+};
+
+} // namespace tobaru
