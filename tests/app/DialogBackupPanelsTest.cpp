@@ -1,5 +1,15 @@
-#include "backup/DialogBackupPanels.h"
+#include "PanelAnswer.h"
+#include "ShellFixture.h"
 
+#include "backup/BackupController.h"
+#include "backup/DialogBackupPanels.h"
+#include "frame/Preferences.h"
+#include "shell/MainWindow.h"
+#include "store/AutoBackup.h"
+#include "store/AutoBackupPolicy.h"
+#include "store/BackupJob.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -15,36 +25,141 @@ namespace
 // Opens a panel, notes the folder it shows, and cancels it.
 template <typename Open> QString folderShownBy(Open open)
 {
-    QString shown;
-    QTimer::singleShot(0, [&shown] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QFileDialog*>(widget); dialog && dialog->isVisible()) {
-                shown = dialog->directory().absolutePath();
-                dialog->reject();
-            }
-        }
-    });
+    PanelAnswer answer;
+    answer.answerNext(QString());
     open();
-    return shown;
+    return answer.folder;
 }
 
 } // namespace
 
-TEST(DialogBackupPanelsTest, BothFilePanelsOpenInTheBackupFolder)
+class DialogBackupPanelsTest : public ShellFixture
 {
-    QTemporaryDir home;
-    const QString backups = home.filePath(QStringLiteral("Quorvane/Backups"));
-    ASSERT_TRUE(QDir().mkpath(backups));
-    QWidget window;
-    window.show();
-    QString folder = backups;
-    DialogBackupPanels panels(&window, [&folder] { return folder; });
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        preferences = std::make_unique<Preferences>(
+            std::make_unique<QSettings>(m_home->filePath(QStringLiteral("panels.conf")), QSettings::IniFormat));
+        backups = m_home->filePath(QStringLiteral("Quorvane/Backups"));
+        ASSERT_TRUE(QDir().mkpath(backups));
+        window.show();
+    }
 
-    EXPECT_EQ(
-        folderShownBy([&] { panels.chooseBackupDestination(QStringLiteral("Tobaru Backup.tobaru"), false); }), backups);
+    DialogBackupPanels makePanels()
+    {
+        return DialogBackupPanels(&window, {[this] { return backups; }, [] { return 3; }}, preferences.get());
+    }
+
+    std::unique_ptr<Preferences> preferences;
+    QString backups;
+    QWidget window;
+};
+
+TEST_F(DialogBackupPanelsTest, RestoreOpensInTheBackupFolder)
+{
+    DialogBackupPanels panels = makePanels();
     EXPECT_EQ(folderShownBy([&] { panels.chooseBackupToRestore(); }), backups);
 
     // A folder not made yet: the nearest one above it.
-    folder = home.filePath(QStringLiteral("Quorvane/Backups/Chosen/Deeper"));
-    EXPECT_EQ(folderShownBy([&] { panels.chooseBackupToRestore(); }), backups);
+    backups = m_home->filePath(QStringLiteral("Quorvane/Backups/Chosen/Deeper"));
+    EXPECT_EQ(
+        folderShownBy([&] { panels.chooseBackupToRestore(); }), m_home->filePath(QStringLiteral("Quorvane/Backups")));
+}
+
+// The manual backup's panel never opens where the automatic backups are pruned: at home, then in
+// the folder of the last manual backup, and at home again when that was the automatic folder.
+TEST_F(DialogBackupPanelsTest, ManualBackupOpensInTheLastManualFolderElseHome)
+{
+    const QString kept = m_home->filePath(QStringLiteral("Kept"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    struct Case {
+        const char* name;
+        QString lastWritten;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"no manual backup yet", QString(), QDir::homePath()},
+        {"the last manual backup's folder", kept + QStringLiteral("/mine.tobaru"), kept},
+        {"never the automatic backups' folder", backups + QStringLiteral("/mine.tobaru"), QDir::homePath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogBackupPanels panels = makePanels();
+        preferences->remove(QLatin1StringView(DialogBackupPanels::manualFolderKey));
+        if (!c.lastWritten.isEmpty()) {
+            panels.backupWritten(c.lastWritten);
+        }
+        EXPECT_EQ(folderShownBy([&] { panels.chooseBackupDestination(QStringLiteral("Tobaru Backup.tobaru"), false); }),
+            c.expected);
+    }
+}
+
+// Saved with the automatic backups under a name they are pruned by, the backup is confirmed
+// first, with the number kept; declining goes back to the panel.
+TEST_F(DialogBackupPanelsTest, SavingWhereBackupsAreRotatedIsConfirmedFirst)
+{
+    DialogBackupPanels panels = makePanels();
+    const QString rotated = backups + QStringLiteral("/Tobaru Backup 2026-03-15 12-00-00.tobaru");
+
+    PanelAnswer declined;
+    declined.expectAlert = true;
+    declined.alertButton = QStringLiteral("Choose Another Folder");
+    declined.answerNext(rotated);
+    PanelAnswer again;
+    QTimer::singleShot(300, [&again] { again.answerNext(QString()); });
+    EXPECT_EQ(panels.chooseBackupDestination(QFileInfo(rotated).fileName(), false), std::nullopt);
+    ASSERT_TRUE(declined.alertShown);
+    EXPECT_EQ(declined.alertIcon, Alert::Icon::warning);
+    EXPECT_EQ(declined.alertMessage, DialogBackupPanels::rotationWarning(3));
+    EXPECT_TRUE(declined.alertMessage.contains(QStringLiteral("only the newest 3 backups")));
+    ASSERT_TRUE(again.answered) << "declining shows the panel again";
+    EXPECT_EQ(again.folder, backups);
+
+    PanelAnswer accepted;
+    accepted.expectAlert = true;
+    accepted.alertButton = QStringLiteral("Save Here");
+    accepted.answerNext(rotated);
+    const auto chosen = panels.chooseBackupDestination(QFileInfo(rotated).fileName(), false);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->path, rotated);
+    EXPECT_TRUE(accepted.alertShown);
+
+    // Another name there is never pruned, and elsewhere nothing is asked.
+    EXPECT_FALSE(DialogBackupPanels::isRotated(backups + QStringLiteral("/March.tobaru"), backups));
+    EXPECT_FALSE(DialogBackupPanels::isRotated(m_home->filePath(QFileInfo(rotated).fileName()), backups));
+    EXPECT_TRUE(DialogBackupPanels::isRotated(
+        backups + QStringLiteral("/../Backups/") + QFileInfo(rotated).fileName(), backups));
+}
+
+// File ▸ Back Up… taken as the panel proposes, then twenty automatic backups that keep one: the
+// manual backup is still there.
+TEST_F(DialogBackupPanelsTest, AManualBackupWithThePanelsDefaultsSurvivesTheAutomaticOnes)
+{
+    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    events::settle();
+    app.backups()->setKeep(1);
+    auto* backUp = app.mainWindow()->findChild<QAction*>(QStringLiteral("backUp"));
+    ASSERT_NE(backUp, nullptr);
+
+    PanelAnswer answer;
+    answer.answerNext(QStringLiteral("."));
+    backUp->trigger();
+    events::settle();
+    ASSERT_TRUE(answer.answered);
+    const QString manual = answer.suggested;
+    ASSERT_TRUE(QFileInfo(manual).isFile()) << manual.toStdString();
+
+    const QString folder = app.backups()->folder();
+    const AutoBackupPolicy policy(true, 1, app.backups()->keep(), false);
+    for (int day = 1; day <= 20; ++day) {
+        const Instant at = Instant::fromSeconds(now.seconds() + day * 86'400);
+        const std::optional<BackupJob> job = app.store()->dueAutoBackup(policy, folder, std::nullopt, at);
+        ASSERT_TRUE(job.has_value());
+        job->writeAndPrune(policy.keep);
+    }
+    EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), 1);
+    EXPECT_TRUE(QFileInfo(manual).isFile()) << manual.toStdString();
 }

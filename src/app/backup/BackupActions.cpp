@@ -129,6 +129,7 @@ bool BackupActions::backUp()
     }
     try {
         m_writer->writeOwnerOnlyInPieces(destination->path, m_store.backupSource(destination->passwordProtected));
+        m_panels->backupWritten(destination->path);
         return true;
     } catch (...) {
         m_panels->showError(LibraryStore::errorMessage(std::current_exception()));

@@ -33,6 +33,8 @@ public:
     virtual std::optional<BackupDestination> chooseBackupDestination(const QString& suggestedName, bool canProtect) = 0;
     // The error alert of a manual backup that couldn't be written.
     virtual void showError(const QString& message) = 0;
+    // A manual backup was written at `path`, chosen in chooseBackupDestination.
+    virtual void backupWritten(const QString& /*path*/) { }
 };
 
 } // namespace tobaru

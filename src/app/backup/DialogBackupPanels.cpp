@@ -3,6 +3,7 @@
 #include "backup/PasswordPrompt.h"
 #include "frame/FilePanel.h"
 #include "frame/PanelParts.h"
+#include "frame/Preferences.h"
 #include "kit/Alert.h"
 #include "store/AutoBackup.h"
 
@@ -17,10 +18,75 @@
 namespace tobaru
 {
 
-DialogBackupPanels::DialogBackupPanels(QWidget* parent, std::function<QString()> backupFolder)
-    : m_parent(parent)
-    , m_backupFolder(std::move(backupFolder))
+namespace
 {
+
+// The same folder, however it is written; a folder not made yet compares as written.
+QString comparable(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
+
+} // namespace
+
+DialogBackupPanels::DialogBackupPanels(QWidget* parent, AutomaticBackups automatic, Preferences* preferences)
+    : m_parent(parent)
+    , m_automatic(std::move(automatic))
+    , m_preferences(preferences)
+{
+}
+
+QString DialogBackupPanels::automaticFolder() const
+{
+    return m_automatic.folder ? m_automatic.folder() : QString();
+}
+
+bool DialogBackupPanels::isRotated(const QString& path, const QString& automaticFolder)
+{
+    const QFileInfo file(path);
+    const QString name = file.fileName();
+    return !automaticFolder.isEmpty() && name.startsWith(AutoBackup::filePrefix)
+        && name.endsWith(u'.' + AutoBackup::fileExtension)
+        && comparable(file.absolutePath()) == comparable(automaticFolder);
+}
+
+QString DialogBackupPanels::rotationWarning(int keep)
+{
+    return QStringLiteral("This is the folder of the automatic backups. Tobaru keeps only the newest %1 backups here "
+                          "and removes older ones, so this backup would be removed in time. To keep it, save it "
+                          "in another folder or give it another name.")
+        .arg(keep);
+}
+
+QString DialogBackupPanels::manualStartFolder() const
+{
+    const QString remembered
+        = m_preferences ? m_preferences->value(QLatin1StringView(manualFolderKey)).toString() : QString();
+    const QString folder = FilePanel::startFolder(nullptr, remembered);
+    const QString automatic = automaticFolder();
+    if (!automatic.isEmpty() && comparable(folder) == comparable(automatic)) {
+        return QDir::homePath();
+    }
+    return folder;
+}
+
+bool DialogBackupPanels::confirmRotatedFolder() const
+{
+    Alert box(Alert::Icon::warning, QStringLiteral("Save this backup with the automatic backups?"),
+        rotationWarning(m_automatic.keep ? m_automatic.keep() : 1), m_parent);
+    QPushButton* save = box.addButton(QStringLiteral("Save Here"), Alert::Role::accept);
+    QPushButton* elsewhere = box.addButton(QStringLiteral("Choose Another Folder"), Alert::Role::cancel);
+    box.setDefaultButton(elsewhere);
+    box.exec();
+    return box.clickedButton() == save;
+}
+
+void DialogBackupPanels::backupWritten(const QString& path)
+{
+    if (m_preferences) {
+        m_preferences->setValue(QLatin1StringView(manualFolderKey), QFileInfo(path).absolutePath());
+    }
 }
 
 QString DialogBackupPanels::startFolder(const QString& folder)
@@ -35,7 +101,7 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Tobaru Backups (*.%1 *.quorvane *.json)").arg(AutoBackup::fileExtension),
         QStringLiteral("All Files (*)")});
-    return FilePanel::run(dialog, nullptr, startFolder(m_backupFolder ? m_backupFolder() : QString()));
+    return FilePanel::run(dialog, nullptr, startFolder(automaticFolder()));
 }
 
 bool DialogBackupPanels::confirmRestore()
@@ -71,12 +137,20 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
     protect->setChecked(canProtect);
     protect->setEnabled(canProtect);
     PanelParts::addBelow(dialog, protect);
-    const std::optional<QString> chosen
-        = FilePanel::run(dialog, nullptr, startFolder(m_backupFolder ? m_backupFolder() : QString()), suggestedName);
-    if (!chosen) {
-        return std::nullopt;
+    QString startIn = manualStartFolder();
+    QString name = suggestedName;
+    for (;;) {
+        const std::optional<QString> chosen = FilePanel::run(dialog, nullptr, startIn, name);
+        if (!chosen) {
+            return std::nullopt;
+        }
+        if (!isRotated(*chosen, automaticFolder()) || confirmRotatedFolder()) {
+            return BackupDestination {*chosen, canProtect && protect->isChecked()};
+        }
+        // Back to the panel, where the user left it.
+        startIn = QFileInfo(*chosen).absolutePath();
+        name = QFileInfo(*chosen).fileName();
     }
-    return BackupDestination {*chosen, canProtect && protect->isChecked()};
 }
 
 void DialogBackupPanels::showError(const QString& message)

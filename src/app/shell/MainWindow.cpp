@@ -62,7 +62,10 @@ MainWindow::MainWindow(
     m_backupActions = new BackupActions(*m_context.store,
         backupPanels
             ? backupPanels(this)
-            : std::make_unique<DialogBackupPanels>(this, [backups = m_context.backups] { return backups->folder(); }),
+            : std::make_unique<DialogBackupPanels>(this,
+                DialogBackupPanels::AutomaticBackups {[backups = m_context.backups] { return backups->folder(); },
+                    [backups = m_context.backups] { return backups->policy().keep; }},
+                m_context.preferences),
         *m_context.clock, std::move(backupWindow), nullptr, this);
 
     MenuCommands::WindowActions actions;
