@@ -321,11 +321,13 @@ TEST_F(LibraryStoreStartup, WhatCantBeReadWholeIsKeptAsItIsWithoutWaiting)
         const char* name;
         std::function<void()> prepare;
         const char* detail;
+        // A link names where it leads.
+        const char* linkedTo = nullptr;
     } cases[] = {
         // A reader that waited for a writer here would hold the program before its window.
         {"a pipe", [&path] { ASSERT_EQ(::mkfifo(path.constData(), 0600), 0); }, "it isn’t a regular file"},
         {"a link to a device", [&path] { ASSERT_EQ(::symlink("/dev/zero", path.constData()), 0); },
-            "it isn’t a regular file"},
+            "it isn’t a regular file", "/dev/zero"},
         {"one byte over the limit", sparseFile(LibraryFiles::maxFileSize + 1), "it is too large to open"},
         {"far more than memory holds", sparseFile(qint64(1) << 40), "it is too large to open"},
     };
@@ -341,9 +343,11 @@ TEST_F(LibraryStoreStartup, WhatCantBeReadWholeIsKeptAsItIsWithoutWaiting)
         ASSERT_EQ(::lstat(path.constData(), &before), 0);
 
         LibraryStore& s = makeStore();
-        const State unreadable = State::legacyUnavailable(
-            QStringLiteral("Your data file couldn’t be read: “Library.quorvane” couldn’t be read (%1).")
-                .arg(QString::fromUtf8(c.detail)),
+        const State unreadable = State::legacyUnavailable(c.linkedTo
+                ? QStringLiteral("Your data file is a link to “%1”, which couldn’t be read (%2).")
+                      .arg(QString::fromUtf8(c.linkedTo), QString::fromUtf8(c.detail))
+                : QStringLiteral("Your data file couldn’t be read: “Library.quorvane” couldn’t be read (%1).")
+                      .arg(QString::fromUtf8(c.detail)),
             false);
         EXPECT_EQ(s.accessState(), unreadable);
         EXPECT_EQ(s.library(), Library(QStringLiteral("CHF")));

@@ -3,10 +3,12 @@
 #include "StoreError.h"
 #include "io/WholeFileReader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +23,8 @@ namespace
 
 // More damaged files in one second than this is not a case to keep trying for.
 constexpr int maxSetAsideAttempts = 1000;
+// The system's own limit on links followed in one path.
+constexpr int maxLinkSteps = 40;
 
 // A rename that fails with EEXIST rather than replace. Falls back to link and unlink on file
 // systems without RENAME_NOREPLACE; link never replaces either.
@@ -51,6 +55,32 @@ bool LibraryFiles::exists(const QString& path)
     struct stat info {
     };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool LibraryFiles::isLink(const QString& path)
+{
+    struct stat info {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+QString LibraryFiles::writtenPath(const QString& path)
+{
+    QString current = QFileInfo(path).absoluteFilePath();
+    // As the system itself gives up on a longer chain (ELOOP).
+    for (int step = 0; step < maxLinkSteps && isLink(current); ++step) {
+        const QByteArray native = QFile::encodeName(current);
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(native.constData(), target.data(), std::size_t(target.size()));
+        if (length <= 0) {
+            break;
+        }
+        target.truncate(length);
+        const QString next = QFile::decodeName(target);
+        current = QDir::cleanPath(
+            QDir::isAbsolutePath(next) ? next : QFileInfo(current).path() + QStringLiteral("/") + next);
+    }
+    return current;
 }
 
 QByteArray LibraryFiles::read(const QString& path)

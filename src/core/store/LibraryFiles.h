@@ -20,6 +20,12 @@ public:
 
     // Whether anything (a file, a folder, anything else) is at the path, following links.
     static bool exists(const QString& path);
+    // Whether the path itself is a symbolic link, wherever it leads.
+    static bool isLink(const QString& path);
+    // The absolute path a file is written at: `path` itself, or, when it is a symbolic link (a
+    // library kept in a synced or mounted folder), what the chain of links ends at, whether or
+    // not that exists. A file written there keeps the links that lead to it.
+    static QString writtenPath(const QString& path);
     // A data file larger than this is refused before it is read (1 GiB, some five million
     // transactions): decoding takes a few times its size in memory.
     static constexpr qint64 maxFileSize = qint64(1) << 30;

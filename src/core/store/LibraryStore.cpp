@@ -68,6 +68,23 @@ QString withoutFullStop(const QString& sentence)
     return sentence.endsWith(u'.') ? sentence.chopped(1) : sentence;
 }
 
+// The data file is a link that couldn't be followed to a file: the place it leads to is named in
+// full, since that is where the library is.
+QString linkUnreadableReason(const QString& path, const StoreError& error)
+{
+    const QString target = LibraryFiles::writtenPath(path);
+    const QFileInfo info(target);
+    if (!info.exists()) {
+        return QStringLiteral("Your data file is a link to “%1”, and nothing is there. If it is on a drive or in a "
+                              "folder that isn’t connected, connect it and try again.")
+            .arg(target);
+    }
+    if (info.isDir()) {
+        return QStringLiteral("Your data file is a link to “%1”, which is a folder, not a data file.").arg(target);
+    }
+    return QStringLiteral("Your data file is a link to “%1”, which couldn’t be read (%2).").arg(target, error.detail());
+}
+
 QString damagedMessage(const QString& decodingMessage)
 {
     return QStringLiteral("Couldn’t open your data file: ") + withoutFullStop(decodingMessage)
@@ -105,8 +122,11 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     // unencrypted copy, so none may outlive the next start.
     if (m_filePath) {
         const QFileInfo file(*m_filePath);
-        OwnerOnlyFileWriter::removeLeftovers(
-            file.path(), [name = file.fileName()](QStringView target) { return target == name; });
+        // Saves write beside the file a link leads to.
+        for (const QFileInfo& written : {file, QFileInfo(LibraryFiles::writtenPath(*m_filePath))}) {
+            OwnerOnlyFileWriter::removeLeftovers(
+                written.path(), [name = written.fileName()](QStringView target) { return target == name; });
+        }
         StoreBackups::removeLeftovers(file.dir().filePath(StoreBackups::backupsFolderName));
     }
     // Nobody listens yet, so the setters below notify no one. Whatever goes wrong here ends in a
@@ -170,7 +190,9 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
     LegacyKeyStore& legacyKeys, bool unencryptedByChoice, Instant now)
 {
     LoadOutcome outcome;
-    if (!filePath || !LibraryFiles::exists(*filePath)) {
+    // A link that leads nowhere is a library elsewhere (a drive not mounted), not a missing one.
+    const bool linked = filePath && LibraryFiles::isLink(*filePath);
+    if (!filePath || (!linked && !LibraryFiles::exists(*filePath))) {
         outcome.state = AccessState::needsPassword();
         outcome.isNew = true;
         return outcome;
@@ -180,6 +202,9 @@ LibraryStore::LoadOutcome LibraryStore::load(const std::optional<QString>& fileP
     try {
         data = LibraryFiles::read(path);
     } catch (const StoreError& error) {
+        if (linked) {
+            return unreadableOutcome(linkUnreadableReason(path, error));
+        }
         return unreadableOutcome(QStringLiteral("Your data file couldn’t be read: ") + error.message());
     }
 

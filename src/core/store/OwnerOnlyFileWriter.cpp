@@ -145,11 +145,17 @@ void OwnerOnlyFileWriter::writeOwnerOnly(const QString& path, QByteArrayView dat
 
 void OwnerOnlyFileWriter::writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QString folder = QFileInfo(absolute).path();
-    makeOwnerOnlyFolders(folder, path);
-
     const auto fail = [&path](int error) { return StoreError::writeFailed(path, LibraryFiles::systemMessage(error)); };
+    // A link is kept: the file it leads to is replaced, beside itself.
+    const QString absolute = LibraryFiles::writtenPath(path);
+    const QString folder = QFileInfo(absolute).path();
+    if (absolute == QFileInfo(path).absoluteFilePath()) {
+        makeOwnerOnlyFolders(folder, path);
+    } else if (!QFileInfo(folder).isDir()) {
+        // Where a link leads is not ours to make: a drive that isn't mounted stays empty.
+        throw fail(ENOENT);
+    }
+
     const auto fill = [&](int fd) {
         // mkostemp and O_TMPFILE make the file 0600 already; say so exactly whatever the umask.
         if (::fchmod(fd, ownerOnlyFile) != 0) {

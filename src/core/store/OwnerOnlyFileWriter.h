@@ -17,6 +17,9 @@ namespace tobaru
 // folder is fsynced. Missing folders are created 0700 (existing ones are left as they are). On
 // any failure the temporary file is removed and the target keeps its old content.
 //
+// A target that is a symbolic link stays one: the file at the end of its links is what is
+// replaced, the same way, beside itself; a folder missing there is an error, never made.
+//
 // Where the file system allows it the temporary file has no name while it is written (O_TMPFILE)
 // and gets one only to be renamed, so a write cut off by a crash or a kill leaves nothing behind.
 // Elsewhere it is ".<target name>.XXXXXX" from the start; removeLeftovers clears those up.

@@ -17,18 +17,20 @@ QString fileName(const QString& path)
 
 StoreError StoreError::readFailed(const QString& path, const QString& detail)
 {
-    return StoreError(Case::readFailed, QStringLiteral("“%1” couldn’t be read (%2).").arg(fileName(path), detail));
+    return StoreError(
+        Case::readFailed, QStringLiteral("“%1” couldn’t be read (%2).").arg(fileName(path), detail), detail);
 }
 
 StoreError StoreError::writeFailed(const QString& path, const QString& detail)
 {
-    return StoreError(Case::writeFailed, QStringLiteral("“%1” couldn’t be written (%2).").arg(fileName(path), detail));
+    return StoreError(
+        Case::writeFailed, QStringLiteral("“%1” couldn’t be written (%2).").arg(fileName(path), detail), detail);
 }
 
 StoreError StoreError::setAsideFailed(const QString& path, const QString& detail)
 {
     return StoreError(
-        Case::setAsideFailed, QStringLiteral("“%1” couldn’t be set aside (%2).").arg(fileName(path), detail));
+        Case::setAsideFailed, QStringLiteral("“%1” couldn’t be set aside (%2).").arg(fileName(path), detail), detail);
 }
 
 StoreError StoreError::busy()

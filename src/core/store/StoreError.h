@@ -22,17 +22,21 @@ public:
 
     Case errorCase() const { return m_case; }
     const QString& message() const { return m_message; }
+    // The cause alone, in the system's wording; empty for busy.
+    const QString& detail() const { return m_detail; }
     const char* what() const noexcept override;
 
 private:
-    StoreError(Case c, QString message)
+    StoreError(Case c, QString message, QString detail = QString())
         : m_case(c)
         , m_message(std::move(message))
+        , m_detail(std::move(detail))
     {
     }
 
     Case m_case;
     QString m_message;
+    QString m_detail;
 };
 
 } // namespace tobaru
