@@ -3,7 +3,10 @@
 // - an autosave blocks the window's thread under 16 ms (the rest runs on the save worker);
 // - 100 single-transaction edits, each kept for undo, add under 20% to the memory in use;
 // - start-up (read, decrypt, decode, enter reminders, index) under 0.5 s, the 1,000,000-iteration
-//   key derivation of the remembered password reported apart.
+//   key derivation of the remembered password reported apart;
+// - "Don't Use a Password" holds the window's thread no longer than an autosave does: the whole
+//   library is written plain on the store's worker (the same write made on the window's thread,
+//   as it once was, is timed beside it).
 
 #include "BenchApplication.h"
 #include "index/LibraryIndex.h"
@@ -165,6 +168,57 @@ std::chrono::steady_clock::duration longestGap(const std::function<bool()>& done
     }
     return std::max(longest, std::chrono::steady_clock::now() - last);
 }
+
+// "Don't Use a Password" on the large library: how long the call keeps the window's thread, and
+// the longest a 1 ms ticker standing for the window's events waits until the library is open.
+// The same write made on the window's thread (as it once was) is timed beside it for comparison.
+static void BM_StoreUseNoPasswordBlocking(benchmark::State& state)
+{
+    ensureBenchApplication();
+    double callWorst = 0;
+    double blockedWorst = 0;
+    double onWindowThread = 0;
+    double total = 0;
+    double fileMB = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Home home;
+        home.writeDataFile(LibraryStore::encode(largeLibrary()));
+        auto store = home.makeStore(std::nullopt);
+        if (!store->accessState().is(LibraryStore::AccessState::Case::needsPassword)) {
+            state.SkipWithError("the library did not wait for a password choice");
+            break;
+        }
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const QFuture<void> plain = store->useNoPassword();
+        const auto t1 = std::chrono::steady_clock::now();
+        const auto longest = longestGap([&plain] { return plain.isFinished(); });
+        const auto t2 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(std::max(t1 - t0, longest)).count());
+        if (!store->accessState().is(LibraryStore::AccessState::Case::open)) {
+            state.SkipWithError("the library did not open");
+            break;
+        }
+        callWorst = std::max(callWorst, milliseconds(t1 - t0));
+        blockedWorst = std::max(blockedWorst, milliseconds(longest));
+        total = std::max(total, milliseconds(t2 - t0));
+        fileMB = double(QFile(home.dataPath()).size()) / 1e6;
+
+        state.PauseTiming();
+        const auto t3 = std::chrono::steady_clock::now();
+        OwnerOnlyFileWriter().writeOwnerOnlyInPieces(
+            home.dataPath(), [](const ByteSink& sink) { LibraryJson::encode(largeLibrary(), sink); });
+        onWindowThread = std::max(onWindowThread, milliseconds(std::chrono::steady_clock::now() - t3));
+        state.ResumeTiming();
+    }
+    state.counters["call_ms"] = callWorst;
+    state.counters["worst_blocked_ms"] = blockedWorst;
+    state.counters["until_open_ms"] = total;
+    state.counters["same_write_on_window_thread_ms"] = onWindowThread;
+    state.counters["file_MB"] = fileMB;
+}
+BENCHMARK(BM_StoreUseNoPasswordBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Times what the window's thread does when the debounce timer of a store fires: from the timer
 // event reaching the timer to the end of the store's handling of its timeout.

@@ -50,8 +50,8 @@ protected:
     BackupActions& makeActions(std::shared_ptr<const FileWriter> writer = nullptr)
     {
         actions = std::make_unique<BackupActions>(*store, std::make_unique<FakePanels>(panels), clock,
-            BackupActions::Window {
-                [this](const QString& message) { alerts.append(message); }, [this] { ++dashboards; }},
+            BackupActions::Window {[this](const QString& message) { alerts.append(message); }, [this] { ++dashboards; },
+                [](const std::optional<QString>&) {}},
             std::move(writer));
         return *actions;
     }

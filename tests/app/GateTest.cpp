@@ -127,8 +127,8 @@ TEST_F(GateTest, FollowsTheStoreAndEmptiesTheScreenItLeaves)
     EXPECT_EQ(lastTexts, QStringList({QString(), QString()}));
 
     // Open: the gate shows nothing while the window takes it away.
-    store().useNoPassword();
-    settle();
+    const QFuture<void> plain = store().useNoPassword();
+    events::settle([&plain] { return plain.isFinished(); });
     if (view) {
         EXPECT_EQ(view->kind(), GateView::Kind::none);
         EXPECT_EQ(view->screen(), nullptr);

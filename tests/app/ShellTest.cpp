@@ -739,7 +739,8 @@ TEST_F(ShellTest, TheWindowRunsTheAutomaticBackupsOnceShownAndWhenTheLibraryOpen
         EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), c.backupsOnceShown);
 
         if (!c.openAtStart) {
-            app.store()->useNoPassword();
+            const QFuture<void> plain = app.store()->useNoPassword();
+            events::settle([&plain] { return plain.isFinished(); });
             EXPECT_EQ(content(app)->cover(), ContentView::Cover::none);
         }
         backups->waitForBackup();

@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThreadPool>
 
 #include <map>
 
@@ -112,7 +113,7 @@ protected:
     {
         LibraryStore& s = makeStore();
         s.replaceLibrary(sampleLibrary());
-        s.useNoPassword();
+        EXPECT_EQ(outcomeOf(s.useNoPassword()), nullptr);
         EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
         return s;
     }
@@ -368,8 +369,9 @@ TEST_F(LibraryStoreBackupsTest, StoreDecodesItsOwnBackupsUntilThePasswordChanges
 
     ASSERT_EQ(outcomeOf(s.changePassword(password, QStringLiteral("new password"))), nullptr);
     EXPECT_EQ(outcome([&] { return s.decodeBackup(backup); }).error, LibraryCryptoError::passwordRequired().message());
-    EXPECT_EQ(awaited(s.decodeBackup(backup, password)).library, s.library());
-    EXPECT_EQ(awaited(s.decodeBackup(backup, QStringLiteral("new password"))).error,
+    QThreadPool pool;
+    EXPECT_EQ(awaited(s.decodeBackup(backup, password, pool)).library, s.library());
+    EXPECT_EQ(awaited(s.decodeBackup(backup, QStringLiteral("new password"), pool)).error,
         LibraryCryptoError::wrongPassword().message());
     // The store kept its new key.
     EXPECT_EQ(s.decodeBackup(backupBytes(s, true)), s.library());
@@ -400,8 +402,9 @@ TEST_F(LibraryStoreBackupsTest, DecodingWithATypedPassword)
             LibraryCryptoError::wrongPassword().message()},
         {"newer version", fixture(QStringLiteral("backups/newer-version.tobaru")), password, newerVersionText},
     };
+    QThreadPool pool;
     for (const Case& c : cases) {
-        const Outcome got = awaited(StoreBackups::decodeWithPassword(c.data, c.password));
+        const Outcome got = awaited(StoreBackups::decodeWithPassword(c.data, c.password, pool));
         EXPECT_EQ(got.error, c.error) << c.name;
         if (c.error.isEmpty()) {
             EXPECT_EQ(got.library, library) << c.name;

@@ -303,7 +303,7 @@ TEST_F(LibraryStoreEdits, FirstWriteCreatesOwnerOnlyFoldersAndFile)
     const QString path = home.filePath(QStringLiteral("share/Quorvane/Tobaru/Library.quorvane"));
     LibraryStore& s = makeStore({.path = path});
     ASSERT_EQ(s.accessState(), State::needsPassword());
-    s.useNoPassword();
+    EXPECT_EQ(outcomeOf(s.useNoPassword()), nullptr);
     EXPECT_EQ(modeOf(home.filePath(QStringLiteral("share"))), 0755);
     EXPECT_EQ(modeOf(home.filePath(QStringLiteral("share/Quorvane"))), 0700);
     EXPECT_EQ(modeOf(home.filePath(QStringLiteral("share/Quorvane/Tobaru"))), 0700);

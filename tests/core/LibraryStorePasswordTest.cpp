@@ -169,8 +169,7 @@ TEST_F(LibraryStorePasswords, EachOperationActsOnlyInItsStates)
                 EXPECT_EQ(t.decryptedDataFile(newPassword), t.store->library());
                 EXPECT_EQ(modeOf(t.dataPath()), 0600);
             }},
-        {"useNoPassword", [](LibraryStore& s) { return run([&s] { s.useNoPassword(); }); },
-            {nothing, nothing, nothing, acts, nothing},
+        {"useNoPassword", [](LibraryStore& s) { return s.useNoPassword(); }, {nothing, nothing, nothing, acts, nothing},
             [file](LibraryStorePasswords& t, Start) {
                 EXPECT_EQ(t.store->accessState(), State::open());
                 EXPECT_FALSE(t.store->usesPassword());
@@ -431,7 +430,7 @@ TEST_F(LibraryStorePasswords, NoPasswordWritesPlainAndForgetsASavedPassword)
     // A file not sealed with a password doesn't ask the keyring when it opens.
     EXPECT_FALSE(s.isPasswordSaved());
     ASSERT_TRUE(passwords->exists());
-    s.useNoPassword();
+    ASSERT_EQ(outcomeOf(s.useNoPassword()), nullptr);
     EXPECT_EQ(LibraryStore::decode(readDataFile()), s.library());
     EXPECT_TRUE(unencryptedByChoice());
     EXPECT_FALSE(s.isPasswordSaved());
@@ -519,7 +518,7 @@ TEST_F(LibraryStorePasswords, OnlyOnePasswordOperationRunsAtATime)
         return false;
     };
     EXPECT_TRUE(busy(s.setPassword(newPassword, false)));
-    EXPECT_THROW(s.useNoPassword(), StoreError);
+    EXPECT_TRUE(busy(s.useNoPassword()));
     s.startOver();
     s.retryLoading();
     s.mutate(QStringLiteral("Edit Library"), [](Library& l) { l.currencyCode = QStringLiteral("USD"); });
@@ -528,8 +527,9 @@ TEST_F(LibraryStorePasswords, OnlyOnePasswordOperationRunsAtATime)
     EXPECT_FALSE(s.isBusy());
     EXPECT_EQ(s.accessState(), State::open());
     EXPECT_FALSE(unencryptedByChoice());
-    // The edit made meanwhile is in the file, under the first password.
-    EXPECT_EQ(decryptedDataFile(password).currencyCode, QStringLiteral("USD"));
+    // The edit made meanwhile reaches the file once the operation has ended, under the first
+    // password.
+    EXPECT_TRUE(waitUntil([this] { return decryptedDataFile(password).currencyCode == QStringLiteral("USD"); }));
 
     EXPECT_EQ(outcomeOf(s.changePassword(password, newPassword)), nullptr);
     EXPECT_EQ(decryptedDataFile(newPassword), s.library());

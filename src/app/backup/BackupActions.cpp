@@ -1,5 +1,6 @@
 #include "BackupActions.h"
 
+#include "kit/WorkPool.h"
 #include "store/AutoBackup.h"
 #include "store/LibraryCryptoError.h"
 #include "store/LibraryStore.h"
@@ -83,22 +84,33 @@ void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::share
         done->finish();
         return;
     }
-    // The key is derived off this thread; the window stays usable meanwhile. Each attempt
-    // decodes the same bytes.
-    m_store.decodeBackup(data, *password).then(this, [this, data, attempt, done](QFuture<Library> decoded) {
-        try {
-            finishRestore(decoded.result());
-        } catch (const LibraryCryptoError& error) {
-            if (error.errorCase() == LibraryCryptoError::Case::wrongPassword && attempt < maxPasswordAttempts) {
-                restoreWithPassword(data, attempt + 1, done);
-                return;
+    // The key is derived on the window's work pool, never Qt's global one (which helps paint);
+    // the window stays usable meanwhile and says what it is doing. Each attempt decodes the same
+    // bytes.
+    setBusy(QStringLiteral("Opening the backup…"));
+    m_store.decodeBackup(data, *password, *workPool())
+        .then(this, [this, data, attempt, done](QFuture<Library> decoded) {
+            setBusy(std::nullopt);
+            try {
+                finishRestore(decoded.result());
+            } catch (const LibraryCryptoError& error) {
+                if (error.errorCase() == LibraryCryptoError::Case::wrongPassword && attempt < maxPasswordAttempts) {
+                    restoreWithPassword(data, attempt + 1, done);
+                    return;
+                }
+                reportRestoreError(std::current_exception());
+            } catch (...) {
+                reportRestoreError(std::current_exception());
             }
-            reportRestoreError(std::current_exception());
-        } catch (...) {
-            reportRestoreError(std::current_exception());
-        }
-        done->finish();
-    });
+            done->finish();
+        });
+}
+
+void BackupActions::setBusy(const std::optional<QString>& message)
+{
+    if (m_window.showBusy) {
+        m_window.showBusy(message);
+    }
 }
 
 void BackupActions::finishRestore(Library library)

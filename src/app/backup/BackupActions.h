@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace tobaru
 {
@@ -38,6 +39,8 @@ public:
     struct Window {
         std::function<void(const QString& message)> showAlert;
         std::function<void()> showDashboard;
+        // The window's busy panel while a typed password is tried (none: hidden). May be unset.
+        std::function<void(const std::optional<QString>& message)> showBusy;
     };
 
     // `store` and `clock` must outlive the actions. A null writer: OwnerOnlyFileWriter.
@@ -59,6 +62,7 @@ public:
 private:
     void restoreWithPassword(QByteArray data, int attempt, std::shared_ptr<QPromise<void>> done);
     void finishRestore(Library library);
+    void setBusy(const std::optional<QString>& message);
     void reportRestoreError(const std::exception_ptr& error);
 
     LibraryStore& m_store;

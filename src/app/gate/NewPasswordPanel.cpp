@@ -96,11 +96,9 @@ void NewPasswordPanel::useNoPassword()
     if (m_task->isWorking()) {
         return;
     }
-    try {
-        m_store->useNoPassword();
-    } catch (...) {
-        setErrorText(LibraryStore::errorMessage(std::current_exception()));
-    }
+    setErrorText(std::nullopt);
+    // Writing a large library takes seconds: off the window's thread, the panel showing it works.
+    m_task->start([this] { return m_store->useNoPassword(); });
 }
 
 } // namespace tobaru

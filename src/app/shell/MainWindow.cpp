@@ -59,6 +59,8 @@ MainWindow::MainWindow(
     backupWindow.showAlert = [state = m_context.appState](const QString& message) { state->setAlertMessage(message); };
     backupWindow.showDashboard
         = [state = m_context.appState] { state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard)); };
+    backupWindow.showBusy
+        = [state = m_context.appState](const std::optional<QString>& message) { state->setBusyMessage(message); };
     m_backupActions = new BackupActions(*m_context.store,
         backupPanels
             ? backupPanels(this)

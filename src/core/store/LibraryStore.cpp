@@ -438,6 +438,12 @@ void LibraryStore::writeLibraryFile(
 
 void LibraryStore::saveInBackground()
 {
+    // A password operation writes the file itself, on its worker: this save follows once it has
+    // ended, under whatever key it left in force.
+    if (m_busy) {
+        m_saveHeld = true;
+        return;
+    }
     std::optional<SaveSnapshot> snapshot = saveSnapshot();
     if (!snapshot) {
         return;
@@ -466,7 +472,11 @@ void LibraryStore::saveNow()
     if (!m_filePath) {
         return;
     }
-    // What waits is older than what is written here.
+    // What waits is older than what is written here; a password operation's own write lands
+    // first.
+    if (m_busy) {
+        m_keyWork->waitForDone();
+    }
     m_saves->cancelWaiting();
     m_saves->waitForIdle();
     if (const std::optional<SaveSnapshot> snapshot = saveSnapshot()) {
@@ -483,9 +493,17 @@ void LibraryStore::settleSaves()
     m_saves->waitForIdle();
 }
 
-void LibraryStore::writeFile(const std::optional<PasswordKey>& cipher)
+LibraryStore::FileWrite LibraryStore::fileWrite() const
 {
-    writeLibraryFile(*m_fileWriter, *m_filePath, *m_library, cipher);
+    if (!m_filePath) {
+        return [](const std::optional<PasswordKey>&) {};
+    }
+    return [saves = m_saves.get(), writer = m_fileWriter, path = *m_filePath, library = m_library](
+               const std::optional<PasswordKey>& cipher) {
+        // A save already handed over lands first; later ones wait for the operation to end.
+        saves->waitForIdle();
+        writeLibraryFile(*writer, path, *library, cipher);
+    };
 }
 
 QByteArray LibraryStore::encode(const Library& library)
@@ -652,14 +670,19 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
         return failedFuture(LibraryCryptoError::passwordRequired());
     }
     const std::int64_t iterations = m_kdfIterations;
-    return runKeyWork<PasswordKey>([password, iterations] { return PasswordKey::newKey(password, iterations); },
-        [this, password, remember](PasswordKey key) {
-            if (m_filePath) {
-                // Edits made while the key was derived are in the library written here.
-                settleSaves();
-                writeFile(key);
-                convertOldBackups(m_legacyKey, key);
+    // The library as it is now is written under the new key; edits made meanwhile are saved
+    // under it once the operation ends.
+    return runKeyWork<PasswordKey>(
+        [password, iterations, write = fileWrite(), filePath = m_filePath, legacyKey = m_legacyKey,
+            writer = m_fileWriter] {
+            PasswordKey key = PasswordKey::newKey(password, iterations);
+            write(key);
+            if (filePath) {
+                StoreBackups::convertOldBackups(*filePath, legacyKey, key, *writer);
             }
+            return key;
+        },
+        [this, password, remember](PasswordKey key) {
             setCipher(std::move(key));
             m_legacyKey.reset();
             setUnencryptedByChoice(false);
@@ -669,27 +692,23 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
         });
 }
 
-void LibraryStore::convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key)
-{
-    StoreBackups::convertOldBackups(*m_filePath, legacyKey, key, *m_fileWriter);
-}
-
-void LibraryStore::useNoPassword()
+QFuture<void> LibraryStore::useNoPassword()
 {
     if (!m_accessState.is(AccessState::Case::needsPassword)) {
-        return;
+        return finishedFuture();
     }
-    if (m_busy) {
-        throw StoreError::busy();
-    }
-    if (m_filePath) {
-        settleSaves();
-        writeFile(std::nullopt);
-    }
-    setUnencryptedByChoice(true);
-    setAccessState(AccessState::open());
-    setNewLibrary(false);
-    rememberPassword(std::nullopt);
+    // No key to derive, but a large library takes seconds to write.
+    return runKeyWork<bool>(
+        [write = fileWrite()] {
+            write(std::nullopt);
+            return true;
+        },
+        [this](bool) {
+            setUnencryptedByChoice(true);
+            setAccessState(AccessState::open());
+            setNewLibrary(false);
+            rememberPassword(std::nullopt);
+        });
 }
 
 QFuture<void> LibraryStore::removePassword(const QString& current)
@@ -697,16 +716,15 @@ QFuture<void> LibraryStore::removePassword(const QString& current)
     if (!m_accessState.is(AccessState::Case::open) || !m_cipher) {
         return finishedFuture();
     }
-    return runKeyWork<bool>([key = *m_cipher, current] { return key.matches(current); },
-        [this](bool matches) {
-            if (!matches) {
+    return runKeyWork<bool>(
+        [key = *m_cipher, current, write = fileWrite()] {
+            if (!key.matches(current)) {
                 throw LibraryCryptoError::wrongPassword();
             }
-            if (m_filePath) {
-                m_saveTimer.stop();
-                settleSaves();
-                writeFile(std::nullopt);
-            }
+            write(std::nullopt);
+            return true;
+        },
+        [this](bool) {
             setCipher(std::nullopt);
             setUnencryptedByChoice(true);
             rememberPassword(std::nullopt);
@@ -720,18 +738,15 @@ QFuture<void> LibraryStore::changePassword(const QString& current, const QString
     }
     const std::int64_t iterations = m_kdfIterations;
     return runKeyWork<PasswordKey>(
-        [key = *m_cipher, current, newPassword, iterations] {
+        [key = *m_cipher, current, newPassword, iterations, write = fileWrite()] {
             if (!key.matches(current)) {
                 throw LibraryCryptoError::wrongPassword();
             }
-            return PasswordKey::newKey(newPassword, iterations);
+            PasswordKey changed = PasswordKey::newKey(newPassword, iterations);
+            write(changed);
+            return changed;
         },
         [this, newPassword](PasswordKey key) {
-            if (m_filePath) {
-                m_saveTimer.stop();
-                settleSaves();
-                writeFile(key);
-            }
             // From here the file is under the new key: a keyring problem below is the store's
             // message, not a failed change.
             setCipher(std::move(key));
@@ -897,6 +912,9 @@ void LibraryStore::setBusy(bool value)
     if (m_busy != value) {
         m_busy = value;
         emit busyChanged();
+    }
+    if (!m_busy && std::exchange(m_saveHeld, false)) {
+        saveInBackground();
     }
 }
 

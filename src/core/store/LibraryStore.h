@@ -194,9 +194,12 @@ public:
     // finished future) and changes nothing. Asynchronous ones run their key work off this thread
     // and finish their future back on it, after the store has changed; a failure is the future's
     // exception (LibraryCryptoError, LibraryDecodingError or StoreError, see errorMessage()) and
-    // leaves the store as it was. While one waits for its key work, every other password
-    // operation is refused: the asynchronous and throwing ones with StoreError busy, retryLoading
-    // and startOver by doing nothing.
+    // leaves the store as it was. The data file a password operation writes is written on its
+    // worker too, with the library as it was when the operation began: a large library takes
+    // seconds to write, and the window goes on meanwhile. Saves of edits made meanwhile wait
+    // for the operation to end and are then made under the key it left in force. While one
+    // waits for its key work, every other password operation is refused: the asynchronous ones
+    // with StoreError busy, retryLoading and startOver by doing nothing.
 
     // locked: decrypts with the password and opens the library (due reminders entered, undo
     // history cleared, nothing written), then remembers the password or forgets a remembered one.
@@ -206,8 +209,8 @@ public:
     // needsPassword, or open without a key: protects the library with a new password, writes it
     // encrypted, and opens it.
     QFuture<void> setPassword(const QString& password, bool remember);
-    // needsPassword: keeps the library plain by choice, writes it, and opens it. Throws.
-    void useNoPassword();
+    // needsPassword: keeps the library plain by choice, writes it, and opens it.
+    QFuture<void> useNoPassword();
     // open with a key: after checking `current`, writes the library plain and drops the key.
     QFuture<void> removePassword(const QString& current);
     // open with a key: after checking `current`, re-encrypts the file under a new key (new
@@ -304,11 +307,12 @@ private:
     // Lets every write already handed to the worker land, so that what follows reads or writes
     // the file alone.
     void settleSaves();
-    // The library held now to the data file, sealed under `cipher` (none: plain JSON).
-    void writeFile(const std::optional<PasswordKey>& cipher);
+    // Writes the library held now to the data file, sealed under the key it is given (none:
+    // plain JSON), when called on a password operation's worker; nothing for a store without a
+    // file.
+    using FileWrite = std::function<void(const std::optional<PasswordKey>& cipher)>;
+    FileWrite fileWrite() const;
     void rememberPassword(const std::optional<QString>& password);
-    // Re-encrypts older backups kept beside the library under the key of a newly set password.
-    void convertOldBackups(const std::optional<SymmetricKey>& legacyKey, const PasswordKey& key);
     void adoptOutcome(LoadOutcome outcome, bool enterReminders);
     // Takes everything of `outcome` but its library.
     void adoptState(LoadOutcome& outcome);
@@ -351,6 +355,8 @@ private:
     bool m_isNewLibrary = false;
     bool m_isPasswordSaved = false;
     bool m_busy = false;
+    // A save came due while a password operation ran; it is made when the operation ends.
+    bool m_saveHeld = false;
     std::optional<PasswordKey> m_cipher;
     // The key an older-layout file was opened with at load; converts old backups when a
     // password is set.
@@ -387,9 +393,9 @@ public:
     // Decodes a backup with the keys the store holds; passwordRequired when it needs a typed
     // password.
     Library decodeBackup(QByteArrayView data) const;
-    // Decodes a backup with a typed password, off this thread. The store's keys are untouched
-    // and the password is not kept.
-    QFuture<Library> decodeBackup(const QByteArray& data, const QString& password) const;
+    // Decodes a backup with a typed password, on a thread of `pool` (the window's work pool).
+    // The store's keys are untouched and the password is not kept.
+    QFuture<Library> decodeBackup(const QByteArray& data, const QString& password, QThreadPool& pool) const;
 };
 
 } // namespace tobaru

@@ -50,9 +50,9 @@ Library LibraryStore::decodeBackup(QByteArrayView data) const
     return StoreBackups::decodeBackup(data, m_cipher, m_legacyKey, *m_legacyKeys);
 }
 
-QFuture<Library> LibraryStore::decodeBackup(const QByteArray& data, const QString& password) const
+QFuture<Library> LibraryStore::decodeBackup(const QByteArray& data, const QString& password, QThreadPool& pool) const
 {
-    return StoreBackups::decodeWithPassword(data, password);
+    return StoreBackups::decodeWithPassword(data, password, pool);
 }
 
 } // namespace tobaru

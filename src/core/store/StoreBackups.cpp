@@ -139,12 +139,12 @@ QByteArray StoreBackups::openWithPassword(QByteArrayView data, const QString& pa
     return data.toByteArray();
 }
 
-QFuture<Library> StoreBackups::decodeWithPassword(QByteArray data, QString password)
+QFuture<Library> StoreBackups::decodeWithPassword(QByteArray data, QString password, QThreadPool& pool)
 {
     auto promise = std::make_shared<QPromise<Library>>();
     promise->start();
     QFuture<Library> future = promise->future();
-    QThreadPool::globalInstance()->start([promise, data = std::move(data), password = std::move(password)]() mutable {
+    pool.start([promise, data = std::move(data), password = std::move(password)]() mutable {
         try {
             QByteArray json = openWithPassword(data, password);
             // The sealed bytes go before the plaintext is decoded.

@@ -13,6 +13,8 @@
 #include <QFuture>
 #include <QString>
 
+class QThreadPool;
+
 #include <optional>
 
 namespace tobaru
@@ -65,8 +67,9 @@ public:
     // derived from its own header, the second older layout with its recovery passphrase; plain
     // JSON comes back as it is. Full key derivation, so never on the window's thread.
     static QByteArray openWithPassword(QByteArrayView data, const QString& password);
-    // openWithPassword and decoding on a worker thread; the future carries the error.
-    static QFuture<Library> decodeWithPassword(QByteArray data, QString password);
+    // openWithPassword and decoding on a thread of `pool`; the future carries the error. Never
+    // Qt's global pool, which helps paint the window: a key derivation there holds up painting.
+    static QFuture<Library> decodeWithPassword(QByteArray data, QString password, QThreadPool& pool);
 
     // Re-encrypts under `key`, in place and keeping their names, the files with the extension
     // "quorvane" in the "Backups" folder beside the library file that hold plain library JSON, or
