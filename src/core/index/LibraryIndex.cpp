@@ -358,7 +358,13 @@ struct LibraryIndex::Data {
         std::vector<Decimal> cashBefore;
     };
     QHash<QUuid, InvestmentLedger> investmentLedgers;
+    // Per known slot, the account's ledger in investmentLedgers, or null.
+    std::vector<const InvestmentLedger*> slotLedgers;
     QHash<QUuid, QList<Holding>> holdings;
+    // The account's cash right after the entry at register position p of known slot `slot`,
+    // as its cash figures count it: the register's walk and the cash of the investment
+    // entries dated no later than the entry.
+    Decimal cashAfter(std::uint32_t slot, std::size_t p) const;
 
     // ---- Categories: slot 0 is "no category", then one slot per distinct id of the library's
     // categories, then the ids that lines or parents name without a category.
@@ -810,6 +816,25 @@ void LibraryIndex::Data::buildInvestments()
         }
         holdings.insert(it.key(), walkHoldings(list, securities, std::nullopt));
     }
+    slotLedgers.assign(knownAccountSlots, nullptr);
+    for (auto it = investmentLedgers.cbegin(); it != investmentLedgers.cend(); ++it) {
+        const std::uint32_t slot = accountSlot(it.key());
+        if (slot < knownAccountSlots) {
+            slotLedgers[slot] = &*it;
+        }
+    }
+}
+
+Decimal LibraryIndex::Data::cashAfter(std::uint32_t slot, std::size_t p) const
+{
+    Decimal cash = registerBalance(p);
+    if (const InvestmentLedger* ledger = slot < slotLedgers.size() ? slotLedgers[slot] : nullptr) {
+        const Instant date = registerEntries[p]->date;
+        const auto end = std::upper_bound(ledger->entries.cbegin(), ledger->entries.cend(), date,
+            [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; });
+        cash += ledger->cashBefore[static_cast<std::size_t>(end - ledger->entries.cbegin())];
+    }
+    return cash;
 }
 
 std::vector<Decimal> LibraryIndex::Data::balancesAt(const Account& account, std::span<const Instant> instants) const
@@ -898,7 +923,7 @@ const LibraryIndex::Data::EntryLookup& LibraryIndex::Data::entryLookup() const
             for (const Account& account : library.accounts) {
                 const std::uint32_t slot = accountSlot(account.id);
                 for (std::uint32_t p = registerStart[slot]; p < registerStart[slot + 1]; ++p) {
-                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, registerBalance(p));
+                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, cashAfter(slot, p));
                 }
             }
         }
@@ -1088,7 +1113,7 @@ std::optional<Decimal> LibraryIndex::runningBalance(const QUuid& transactionID) 
         return std::nullopt;
     }
     const std::uint32_t p = d->registerPositionOfEntry()[position];
-    return p != none ? std::optional(d->registerBalance(p)) : std::nullopt;
+    return p != none ? std::optional(d->cashAfter(d->accountSlot(d->entries[position]->accountID), p)) : std::nullopt;
 }
 
 namespace
@@ -1297,7 +1322,7 @@ RegisterRow LibraryIndex::registerRow(std::uint32_t slot, std::size_t position) 
     const Transaction& entry = *d->registerEntries[p];
     const bool known = slot < d->knownAccountSlots;
     return RegisterRow {entry.id, entry.date, entry.checkNumber, entry.payee, categoryDescription(entry), entry.memo,
-        entry.amount, known ? d->registerBalance(p) : Decimal(), entry.cleared, entry.isTransfer(), entry.isSplit(),
+        entry.amount, known ? d->cashAfter(slot, p) : Decimal(), entry.cleared, entry.isTransfer(), entry.isSplit(),
         entry.tags};
 }
 
@@ -1308,7 +1333,7 @@ Decimal LibraryIndex::registerBalance(const QUuid& accountID, std::size_t positi
         || position >= d->registerStart[slot + 1] - d->registerStart[slot]) {
         return {};
     }
-    return d->registerBalance(d->registerStart[slot] + position);
+    return d->cashAfter(slot, d->registerStart[slot] + position);
 }
 
 // ---- Categories
