@@ -21,7 +21,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
+#include <QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 using namespace tobaru;
 
@@ -223,7 +227,7 @@ TEST_F(InvestingViewTest, InspectionStates)
         EXPECT_EQ(highlighted, c.highlighted);
     }
     const SecurityInspection held = SecurityInspection::of(index, aaa);
-    EXPECT_EQ(held.allocation[0], (SecurityInspection::Slice {QStringLiteral("BBB"), dec("500"), false}));
+    EXPECT_EQ(held.allocation[0], (SecurityInspection::Slice {bbb, QStringLiteral("BBB"), dec("500"), false}));
     EXPECT_EQ(held.position->costBasis, dec("245"));
 }
 
@@ -261,6 +265,55 @@ TEST_F(InvestingViewTest, PriceChartDrawsAnyHistoryAndTheDonutEveryHolding)
     EXPECT_EQ(allocation,
         (QList<DonutChart::Item> {{QStringLiteral("BBB"), dec("500")}, {QStringLiteral("AAA"), dec("300")}}));
     EXPECT_EQ(inspector.allocationLegend()->items(), allocation);
+}
+
+// Two securities with one symbol: a click on either row lights that security's slice alone,
+// as the donut paints it.
+TEST_F(InvestingViewTest, TheDonutLightsTheSelectedSecurityAmongThoseSharingItsSymbol)
+{
+    library.investmentTransactions = {};
+    const QUuid first = addSecurity("DUP", "Duplicate One", "10");
+    const QUuid second = addSecurity("DUP", "Duplicate Two", "10");
+    add(broker.id, first, day(3), InvestmentAction::buy, "60", "10");
+    add(broker.id, second, day(3), InvestmentAction::buy, "30", "10");
+    add(broker.id, aaa, day(3), InvestmentAction::buy, "1", "10");
+    apply();
+    InvestingView view(context);
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    DonutChart& donut = *view.inspector()->allocationChart();
+
+    // Whether each sector is painted at full strength, sampled halfway through its ring.
+    const auto lit = [&donut] {
+        const QImage image = donut.grab().toImage();
+        const double outer = std::min(donut.width(), donut.height()) / 2.0;
+        const double radius = outer * (1 + donut.style().innerRadiusRatio) / 2;
+        QList<bool> full;
+        for (const DonutChart::Sector& sector : donut.sectors()) {
+            const double angle = qDegreesToRadians(sector.startAngle + sector.spanAngle / 2);
+            const QPointF at
+                = QRectF(donut.rect()).center() + QPointF(radius * std::sin(angle), -radius * std::cos(angle));
+            const QColor painted = image.pixelColor(at.toPoint() * image.devicePixelRatio());
+            full.append(std::abs(painted.red() - sector.color.red()) + std::abs(painted.green() - sector.color.green())
+                    + std::abs(painted.blue() - sector.color.blue())
+                < 12);
+        }
+        return full;
+    };
+    const auto clickRow = [&view](const QUuid& securityID) {
+        QTableView* table = view.table();
+        const QRect row = table->visualRect(view.model()->index(view.model()->rowOf(securityID), 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+    };
+    // Largest first: DUP (600), DUP (300), AAA (10).
+    clickRow(second);
+    EXPECT_EQ(view.selection(), second);
+    EXPECT_EQ(lit(), (QList<bool> {false, true, false}));
+    clickRow(first);
+    EXPECT_EQ(view.selection(), first);
+    EXPECT_EQ(lit(), (QList<bool> {true, false, false}));
 }
 
 TEST_F(InvestingViewTest, ALongHistoryKeepsEachPixelColumnsExtremes)
