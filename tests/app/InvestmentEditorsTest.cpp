@@ -328,6 +328,53 @@ TEST_F(InvestmentEditorsTest, TheActivityEditorRefusesNegativeMagnitudesAndUnrea
     EXPECT_TRUE(entry(buy)->commission.isZero());
 }
 
+// A total the library can store is saved, however large. A field holds at most 38 digits, so
+// only an entry stored with larger numbers (each storable alone) has a total past that: the
+// editor refuses it with a note under the total, and the edit itself refuses it as the
+// register's does.
+TEST_F(InvestmentEditorsTest, TheActivityEditorRefusesATotalTooLargeToStore)
+{
+    const QString e20 = QStringLiteral("1") + QString(20, u'0');
+    auto* editor = open<InvestmentTransactionEditor>(std::nullopt, buy);
+    type(find<AmountField>("shares"), e20);
+    type(find<AmountField>("price"), e20);
+    ASSERT_TRUE(editor->scaffold()->primaryButton()->isEnabled());
+    editor->scaffold()->primaryButton()->click();
+    EXPECT_EQ(entry(buy)->shares * entry(buy)->price, dec("1e40"));
+
+    InvestmentTransaction stored = *entry(buy);
+    stored.shares = dec("1e600");
+    stored.price = dec("1e600");
+    store->mutate(QStringLiteral("Edit Activity"), [&](Library& library) {
+        library.investmentTransactions.mutableAt(library.investmentTransactions.size() - 1) = stored;
+    });
+    ASSERT_EQ(entry(buy)->shares, dec("1e600"));
+    const Library before = store->library();
+    // Buy, sell, reinvest: the total, with cash or without, is shares times price.
+    for (const int action : {0, 1, 4}) {
+        SCOPED_TRACE(action);
+        editor = open<InvestmentTransactionEditor>(std::nullopt, buy);
+        auto* picker = find<QComboBox>("action");
+        picker->setCurrentIndex(action);
+        emit picker->activated(action);
+        EXPECT_FALSE(editor->scaffold()->primaryButton()->isEnabled());
+        auto* total = find<MoneyText>("total");
+        QStringList notes;
+        for (QLabel* label : total->parentWidget()->findChildren<QLabel*>()) {
+            if (label != total && label->isVisibleTo(dialog.get()) && !label->text().isEmpty()) {
+                notes.append(label->text());
+            }
+        }
+        EXPECT_EQ(notes, QStringList {QStringLiteral("This total is too large for Tobaru to store.")});
+    }
+
+    // The edit refuses it whoever asks: nothing changes, and the store says why.
+    EXPECT_FALSE(store->mutate(
+        QStringLiteral("Edit Activity"), [&](Library& library) { LibraryOperations::upsert(library, stored); }));
+    EXPECT_TRUE(store->library() == before);
+    EXPECT_TRUE(store->lastError().has_value());
+}
+
 TEST_F(InvestmentEditorsTest, DeletingAnEntryIsOneUndoStep)
 {
     const Library before = store->library();
