@@ -207,8 +207,10 @@ TEST_F(InvestmentAccountViewTest, SegmentsBringTheirOwnToolbar)
 }
 
 // The Cash segment's running balance counts the account's investment activity as its header
-// does, so the last row's balance is the header's cash: an account with every action, its
-// register entries before, between and at the same instant as the activity.
+// does: each row holds the activity up to the next entry (activity at an entry's own instant
+// comes before it), the last row everything up to today, so it shows the header's cash. An
+// account with every action, its register entries before, between, at the same instant as and
+// before the activity.
 TEST_F(InvestmentAccountViewTest, CashSegmentBalancesChainTheCashTheHeaderShows)
 {
     Account hand = makeAccount(QStringLiteral("Hand"), AccountType::brokerage, "1000");
@@ -235,6 +237,7 @@ TEST_F(InvestmentAccountViewTest, CashSegmentBalancesChainTheCashTheHeaderShows)
     add(hand.id, std::nullopt, day(6), InvestmentAction::interest, "0", "0", "0", "3");
     add(hand.id, aaa, day(7), InvestmentAction::reinvest, "1", "20");
     add(hand.id, bbb, day(8), InvestmentAction::sharesIn, "2", "0");
+    add(hand.id, aaa, day(13), InvestmentAction::dividend, "0", "0", "0", "7");
     apply();
 
     auto shown = view(hand);
@@ -248,10 +251,13 @@ TEST_F(InvestmentAccountViewTest, CashSegmentBalancesChainTheCashTheHeaderShows)
         const int row = model.shownRow(id);
         return row < 0 ? QString() : model.data(model.index(row, static_cast<int>(RegisterColumn::balance))).toString();
     };
-    EXPECT_EQ(balanceOf(first), money("1500"));
+    // 1,000 + 500, then the buy, sale, dividend and interest before the withdrawal's day.
+    EXPECT_EQ(balanceOf(first), money("1405"));
+    // The buy at the withdrawal's instant, then the withdrawal.
     EXPECT_EQ(balanceOf(withdrawal), money("1294"));
-    EXPECT_EQ(balanceOf(last), money("1344"));
-    EXPECT_EQ(shown->cashMetric()->amount(), dec("1344"));
+    // The deposit, and the dividend after it.
+    EXPECT_EQ(balanceOf(last), money("1351"));
+    EXPECT_EQ(shown->cashMetric()->amount(), dec("1351"));
 }
 
 // Whatever the user visits in between, coming back to an investment account starts on

@@ -361,9 +361,9 @@ struct LibraryIndex::Data {
     // Per known slot, the account's ledger in investmentLedgers, or null.
     std::vector<const InvestmentLedger*> slotLedgers;
     QHash<QUuid, QList<Holding>> holdings;
-    // The account's cash right after the entry at register position p of known slot `slot`,
-    // as its cash figures count it: the register's walk and the cash of the investment
-    // entries dated no later than the entry.
+    // The account's cash at register position p of known slot `slot`, as its cash figures
+    // count it: the register's walk and the cash of the investment entries dated before the
+    // next entry (after the last, up to today).
     Decimal cashAfter(std::uint32_t slot, std::size_t p) const;
 
     // ---- Categories: slot 0 is "no category", then one slot per distinct id of the library's
@@ -828,13 +828,27 @@ void LibraryIndex::Data::buildInvestments()
 Decimal LibraryIndex::Data::cashAfter(std::uint32_t slot, std::size_t p) const
 {
     Decimal cash = registerBalance(p);
-    if (const InvestmentLedger* ledger = slot < slotLedgers.size() ? slotLedgers[slot] : nullptr) {
-        const Instant date = registerEntries[p]->date;
-        const auto end = std::upper_bound(ledger->entries.cbegin(), ledger->entries.cend(), date,
-            [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; });
-        cash += ledger->cashBefore[static_cast<std::size_t>(end - ledger->entries.cbegin())];
+    const InvestmentLedger* ledger = slot < slotLedgers.size() ? slotLedgers[slot] : nullptr;
+    if (!ledger) {
+        return cash;
     }
-    return cash;
+    const auto first = ledger->entries.cbegin();
+    const auto last = ledger->entries.cend();
+    const auto byDate = [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; };
+    const Instant date = registerEntries[p]->date;
+    // Activity at the entry's own instant comes before it; activity up to the next entry
+    // stands in this row, and after the last entry everything up to today (or to the entry's
+    // own date, when later), so the last row shows the account's current cash.
+    auto end = std::upper_bound(first, last, date, byDate);
+    if (p + 1 < registerStart[slot + 1]) {
+        const Instant next = registerEntries[p + 1]->date;
+        end = std::max(end, std::lower_bound(first, last, next, [](const InvestmentTransaction* entry, Instant t) {
+            return entry->date < t;
+        }));
+    } else {
+        end = std::upper_bound(first, last, std::max(date, endOfToday), byDate);
+    }
+    return cash + ledger->cashBefore[static_cast<std::size_t>(end - first)];
 }
 
 std::vector<Decimal> LibraryIndex::Data::balancesAt(const Account& account, std::span<const Instant> instants) const
