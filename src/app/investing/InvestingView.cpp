@@ -306,11 +306,13 @@ void InvestingView::placeInspector()
         m_inspectorAsked = false;
     }
     m_inspector->setVisible(m_showInspector && (room || m_inspectorAsked));
-    if (room && m_showInspector) {
-        // The table keeps what it needs; the inspector keeps its width within what is left.
+    if (!m_inspector->isHidden()) {
+        // The table keeps what it needs; the inspector keeps its width within what is left, and
+        // where it was asked for without room, takes no more than its least.
         const int shown = m_splitter->sizes().value(1);
-        const int inspector = std::clamp(shown > 0 ? shown : idealInspectorWidth, m_inspector->minimumWidth(),
-            std::min(m_inspector->maximumWidth(), width - needed));
+        const int inspector = room ? std::clamp(shown > 0 ? shown : idealInspectorWidth, m_inspector->minimumWidth(),
+                                  std::min(m_inspector->maximumWidth(), width - needed))
+                                   : m_inspector->minimumWidth();
         if (inspector != shown) {
             m_splitter->setSizes({width - inspector, inspector});
         }
