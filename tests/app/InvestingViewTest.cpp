@@ -1,4 +1,5 @@
 #include "InvestingFixture.h"
+#include "Settle.h"
 
 #include "frame/Screen.h"
 #include "index/LibraryIndex.h"
@@ -11,17 +12,31 @@
 #include "kit/ChartLegend.h"
 #include "kit/Color.h"
 #include "kit/DonutChart.h"
+#include "kit/FittedLabel.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/RowColors.h"
+#include "kit/TableColumns.h"
+#include "shell/ContentView.h"
+#include "shell/DetailView.h"
+#include "shell/MainWindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QtMath>
+
 #include <algorithm>
+#include <cmath>
 
 using namespace tobaru;
 
@@ -223,7 +238,7 @@ TEST_F(InvestingViewTest, InspectionStates)
         EXPECT_EQ(highlighted, c.highlighted);
     }
     const SecurityInspection held = SecurityInspection::of(index, aaa);
-    EXPECT_EQ(held.allocation[0], (SecurityInspection::Slice {QStringLiteral("BBB"), dec("500"), false}));
+    EXPECT_EQ(held.allocation[0], (SecurityInspection::Slice {bbb, QStringLiteral("BBB"), dec("500"), false}));
     EXPECT_EQ(held.position->costBasis, dec("245"));
 }
 
@@ -261,6 +276,205 @@ TEST_F(InvestingViewTest, PriceChartDrawsAnyHistoryAndTheDonutEveryHolding)
     EXPECT_EQ(allocation,
         (QList<DonutChart::Item> {{QStringLiteral("BBB"), dec("500")}, {QStringLiteral("AAA"), dec("300")}}));
     EXPECT_EQ(inspector.allocationLegend()->items(), allocation);
+}
+
+// Two securities with one symbol: a click on either row lights that security's slice alone,
+// as the donut paints it.
+TEST_F(InvestingViewTest, TheDonutLightsTheSelectedSecurityAmongThoseSharingItsSymbol)
+{
+    library.investmentTransactions = {};
+    const QUuid first = addSecurity("DUP", "Duplicate One", "10");
+    const QUuid second = addSecurity("DUP", "Duplicate Two", "10");
+    add(broker.id, first, day(3), InvestmentAction::buy, "60", "10");
+    add(broker.id, second, day(3), InvestmentAction::buy, "30", "10");
+    add(broker.id, aaa, day(3), InvestmentAction::buy, "1", "10");
+    apply();
+    InvestingView view(context);
+    view.resize(1200, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    DonutChart& donut = *view.inspector()->allocationChart();
+
+    // Whether each sector is painted at full strength, sampled halfway through its ring.
+    const auto lit = [&donut] {
+        const QImage image = donut.grab().toImage();
+        const double outer = std::min(donut.width(), donut.height()) / 2.0;
+        const double radius = outer * (1 + donut.style().innerRadiusRatio) / 2;
+        QList<bool> full;
+        for (const DonutChart::Sector& sector : donut.sectors()) {
+            const double angle = qDegreesToRadians(sector.startAngle + sector.spanAngle / 2);
+            const QPointF at
+                = QRectF(donut.rect()).center() + QPointF(radius * std::sin(angle), -radius * std::cos(angle));
+            const QColor painted = image.pixelColor(at.toPoint() * image.devicePixelRatio());
+            full.append(std::abs(painted.red() - sector.color.red()) + std::abs(painted.green() - sector.color.green())
+                    + std::abs(painted.blue() - sector.color.blue())
+                < 12);
+        }
+        return full;
+    };
+    const auto clickRow = [&view](const QUuid& securityID) {
+        QTableView* table = view.table();
+        const QRect row = table->visualRect(view.model()->index(view.model()->rowOf(securityID), 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+    };
+    // Largest first: DUP (600), DUP (300), AAA (10).
+    clickRow(second);
+    EXPECT_EQ(view.selection(), second);
+    EXPECT_EQ(lit(), (QList<bool> {false, true, false}));
+    clickRow(first);
+    EXPECT_EQ(view.selection(), first);
+    EXPECT_EQ(lit(), (QList<bool> {true, false, false}));
+}
+
+// In the window: where the table cannot show every column whole beside the inspector at its
+// least width (260), the inspector steps aside; the toolbar's button brings it back on request
+// and puts it away again; a wider window gives it room, never less than 260 and never taking
+// what the table needs.
+TEST_F(InvestingViewTest, TheInspectorStepsAsideWhereTheTableNeedsTheRoom)
+{
+    writeOpenLibrary(store->library());
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    MainWindow* window = app.mainWindow();
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+    events::settle();
+    auto* view = qobject_cast<InvestingView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(view, nullptr);
+    QWidget* button = window->toolBar()->widgetForAction(view->action(QStringLiteral("investing.inspector")));
+    ASSERT_NE(button, nullptr);
+    const auto resize = [&](int width) {
+        window->resize(width, 620);
+        events::settle();
+    };
+    // Every column whole inside the table's width.
+    const auto tableFits = [view] {
+        QTableView* table = view->table();
+        return table->horizontalHeader()->length() <= table->viewport()->width();
+    };
+
+    struct Step {
+        const char* name;
+        int windowWidth;
+        bool click;
+        bool inspector;
+        bool fits;
+    };
+    const QList<Step> steps = {
+        {"the smallest window", 980, false, false, true},
+        {"asked for", 980, true, true, false},
+        {"put away", 980, true, false, true},
+        {"asked for again, then room", 1600, true, true, true},
+        {"narrowed: steps aside", 980, false, false, true},
+        {"widened: back", 1600, false, true, true},
+        {"put away in a wide window", 1600, true, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.click) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            events::settle();
+        }
+        resize(step.windowWidth);
+        EXPECT_EQ(view->inspector()->isVisible(), step.inspector);
+        if (view->inspector()->isVisible()) {
+            EXPECT_GE(view->inspector()->width(), 260);
+            EXPECT_LE(view->inspector()->width(), 420);
+        }
+        EXPECT_EQ(tableFits(), step.fits);
+    }
+    window->close();
+}
+
+// A buy of 1e20 shares at 1e20 is a figure the library stores: the overview shows it without
+// growing past the window. The table keeps its figures whole and scrolls; the inspector, asked
+// for, keeps its position's figures whole, compact or ending in "…" within its column.
+TEST_F(InvestingViewTest, AHugeHoldingNeverWidensTheOverview)
+{
+    add(broker.id, ccc, day(8), InvestmentAction::buy, "100000000000000000000", "100000000000000000000");
+    apply();
+    writeOpenLibrary(store->library());
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    MainWindow* window = app.mainWindow();
+    window->resize(980, 620);
+    events::settle();
+    QWidget* sidebar = window->contentView()->sidebar();
+    const int sidebarWidth = sidebar->width();
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+    events::settle();
+    auto* view = qobject_cast<InvestingView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(
+        window->toolBar()->widgetForAction(view->action(QStringLiteral("investing.inspector"))), Qt::LeftButton);
+    events::settle();
+    view->select(ccc);
+    events::settle();
+
+    EXPECT_EQ(window->size(), QSize(980, 620));
+    EXPECT_EQ(sidebar->width(), sidebarWidth);
+    EXPECT_LE(view->mapTo(window, QPoint(view->width(), 0)).x(), window->width());
+    auto* fit = view->table()->findChild<TableColumns*>();
+    ASSERT_NE(fit, nullptr);
+    for (const TableColumns::Column& column : fit->columns()) {
+        if (column.kind == TableColumns::Kind::figure) {
+            EXPECT_GE(fit->header()->sectionSize(column.section), fit->figureWidth(column.section)) << column.section;
+        }
+    }
+    SecurityInspector* inspector = view->inspector();
+    ASSERT_TRUE(inspector->isVisible());
+    EXPECT_GE(inspector->width(), 260);
+    for (const char* row : {"Shares", "Market Value", "Cost Basis", "Unrealized Gain"}) {
+        auto* label = inspector->findChild<FittedLabel*>(QString::fromLatin1(row));
+        ASSERT_NE(label, nullptr) << row;
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << row;
+        EXPECT_TRUE(label->text() == label->fullText() || label->text() == label->texts().value(1)
+            || label->text().endsWith(QStringLiteral("…")))
+            << row << " " << label->text().toStdString();
+    }
+    window->close();
+}
+
+// A selected row's gain is drawn in the selection's text colour, not in green or red.
+TEST_F(InvestingViewTest, ASelectedGainIsDrawnInTheSelectionsTextColour)
+{
+    InvestingView view(context);
+    view.resize(1400, 800);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTableView* table = view.table();
+    const int gainColumn = view.model()->sectionOf(HoldingsTableModel::gain);
+    // AAA gains (green), BBB loses (red).
+    const auto countOf = [&](int row, const QColor& colour) {
+        const QImage image = table->viewport()->grab(table->visualRect(view.model()->index(row, gainColumn))).toImage();
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                found += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                        + std::abs(c.blue() - colour.blue())
+                    < 30;
+            }
+        }
+        return found;
+    };
+    const int aaaRow = view.model()->rowOf(aaa);
+    const int bbbRow = view.model()->rowOf(bbb);
+    EXPECT_GT(countOf(aaaRow, Color::green()), 0);
+    EXPECT_GT(countOf(bbbRow, Color::red()), 0);
+    for (const int row : {aaaRow, bbbRow}) {
+        SCOPED_TRACE(row);
+        const QRect cell = table->visualRect(view.model()->index(row, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.selection(), view.model()->securityID(row));
+        QStyleOptionViewItem option;
+        option.initFrom(table);
+        option.state |= QStyle::State_Selected;
+        EXPECT_EQ(countOf(row, Color::green()), 0);
+        EXPECT_EQ(countOf(row, Color::red()), 0);
+        EXPECT_GT(countOf(row, RowColors::text(option)), 0);
+    }
 }
 
 TEST_F(InvestingViewTest, ALongHistoryKeepsEachPixelColumnsExtremes)

@@ -9,14 +9,19 @@
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
 #include "kit/ShortDate.h"
+#include "register/RegisterQuery.h"
+#include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
 #include "shell/DetailView.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 using namespace tobaru;
 
@@ -201,27 +206,118 @@ TEST_F(InvestmentAccountViewTest, SegmentsBringTheirOwnToolbar)
     EXPECT_EQ(toolbarChanges.count(), 2);
 }
 
-TEST_F(InvestmentAccountViewTest, AnotherAccountStartsOnHoldingsWithNothingSelected)
+// The Cash segment's running balance counts the account's investment activity as its header
+// does: each row holds the activity up to the next entry (activity at an entry's own instant
+// comes before it), the last row everything up to today, so it shows the header's cash. An
+// account with every action, its register entries before, between, at the same instant as and
+// before the activity.
+TEST_F(InvestmentAccountViewTest, CashSegmentBalancesChainTheCashTheHeaderShows)
+{
+    Account hand = makeAccount(QStringLiteral("Hand"), AccountType::brokerage, "1000");
+    library.accounts.push_back(hand);
+    const auto deposit = [&](Instant date, const char* amount) {
+        Transaction t;
+        t.id = QUuid::createUuid();
+        t.accountID = hand.id;
+        t.date = date;
+        t.payee = QStringLiteral("Cash");
+        t.amount = dec(amount);
+        library.transactions.push_back(t);
+        return t.id;
+    };
+    const QUuid first = deposit(day(2), "500");
+    const QUuid withdrawal = deposit(day(9), "-100");
+    const QUuid last = deposit(day(12), "50");
+    // In no date order, as a library may hold them.
+    add(hand.id, bbb, day(10), InvestmentAction::sharesOut, "1", "0");
+    add(hand.id, aaa, day(4), InvestmentAction::sell, "4", "25", "5"); // +95
+    add(hand.id, aaa, day(3), InvestmentAction::buy, "10", "20", "5"); // -205
+    add(hand.id, aaa, day(9), InvestmentAction::buy, "1", "10", "1"); // -11, the withdrawal's instant
+    add(hand.id, aaa, day(5), InvestmentAction::dividend, "0", "0", "0", "12");
+    add(hand.id, std::nullopt, day(6), InvestmentAction::interest, "0", "0", "0", "3");
+    add(hand.id, aaa, day(7), InvestmentAction::reinvest, "1", "20");
+    add(hand.id, bbb, day(8), InvestmentAction::sharesIn, "2", "0");
+    add(hand.id, aaa, day(13), InvestmentAction::dividend, "0", "0", "0", "7");
+    apply();
+
+    auto shown = view(hand);
+    QAbstractButton* cash = shown->segmentPicker()->findChildren<QAbstractButton*>().value(InvestmentAccountView::cash);
+    ASSERT_NE(cash, nullptr);
+    QTest::mouseClick(cash, Qt::LeftButton);
+    settle();
+    ASSERT_NE(shown->registerView(), nullptr);
+    const RegisterTableModel& model = *shown->registerView()->model();
+    const auto balanceOf = [&model](const QUuid& id) {
+        const int row = model.shownRow(id);
+        return row < 0 ? QString() : model.data(model.index(row, static_cast<int>(RegisterColumn::balance))).toString();
+    };
+    // 1,000 + 500, then the buy, sale, dividend and interest before the withdrawal's day.
+    EXPECT_EQ(balanceOf(first), money("1405"));
+    // The buy at the withdrawal's instant, then the withdrawal.
+    EXPECT_EQ(balanceOf(withdrawal), money("1294"));
+    // The deposit, and the dividend after it.
+    EXPECT_EQ(balanceOf(last), money("1351"));
+    EXPECT_EQ(shown->cashMetric()->amount(), dec("1351"));
+}
+
+// Whatever the user visits in between, coming back to an investment account starts on
+// Holdings with nothing selected; an edit while the account is shown keeps both.
+TEST_F(InvestmentAccountViewTest, ComingBackToAnAccountStartsOnHoldingsWithNothingSelected)
 {
     DetailView detail(context);
-    appState->setSelection(SidebarItem::account(broker.id));
-    auto* first = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
-    ASSERT_NE(first, nullptr);
-    first->setSegment(InvestmentAccountView::activity);
-    first->selectActivity({buyAAA});
+    detail.resize(1000, 700);
+    detail.QWidget::show();
+    // Picks Activity and the buy's row with the mouse, as the user does.
+    const auto pickActivityAndBuy = [this, &detail] {
+        auto* shown = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
+        ASSERT_NE(shown, nullptr);
+        QAbstractButton* segment
+            = shown->segmentPicker()->findChildren<QAbstractButton*>().value(InvestmentAccountView::activity);
+        ASSERT_NE(segment, nullptr);
+        QTest::mouseClick(segment, Qt::LeftButton);
+        settle();
+        QTableView* table = shown->activityTable();
+        const QRect row = table->visualRect(shown->activityModel()->index(shown->activityModel()->rowOf(buyAAA), 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        settle();
+        ASSERT_EQ(shown->segment(), InvestmentAccountView::activity);
+        ASSERT_EQ(shown->activitySelection(), QSet<QUuid> {buyAAA});
+    };
+    const QList<std::pair<const char*, SidebarItem>> visits = {
+        {"another investment account", SidebarItem::account(retirement.id)},
+        {"a chequing account", SidebarItem::account(chequing.id)},
+        {"the investing overview", SidebarItem::overview(SidebarItem::Kind::investing)},
+        {"the dashboard", SidebarItem::overview(SidebarItem::Kind::dashboard)},
+    };
+    for (const auto& [name, away] : visits) {
+        SCOPED_TRACE(name);
+        appState->setSelection(SidebarItem::account(broker.id));
+        settle();
+        pickActivityAndBuy();
+        // An edit of the account's data while it is shown keeps the view as it is.
+        store->mutate(QStringLiteral("Record Activity"), [this](Library& l) {
+            InvestmentTransaction entry = l.investmentTransactions.front();
+            entry.id = QUuid::createUuid();
+            entry.accountID = broker.id;
+            l.investmentTransactions.push_back(entry);
+        });
+        settle();
+        auto* shown = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->segment(), InvestmentAccountView::activity);
+        EXPECT_EQ(shown->activitySelection(), QSet<QUuid> {buyAAA});
 
-    appState->setSelection(SidebarItem::account(retirement.id));
-    auto* second = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
-    ASSERT_NE(second, nullptr);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(second->segment(), InvestmentAccountView::holdings);
-    EXPECT_TRUE(second->activitySelection().isEmpty());
-
-    appState->setSelection(SidebarItem::account(broker.id));
-    auto* again = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->segment(), InvestmentAccountView::holdings);
-    EXPECT_TRUE(again->activitySelection().isEmpty());
+        appState->setSelection(away);
+        settle();
+        appState->setSelection(SidebarItem::account(broker.id));
+        settle();
+        auto* again = dynamic_cast<InvestmentAccountView*>(detail.currentScreen());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->segment(), InvestmentAccountView::holdings);
+        EXPECT_EQ(again->segmentPicker()->current(), InvestmentAccountView::holdings);
+        EXPECT_TRUE(again->activitySelection().isEmpty());
+        EXPECT_TRUE(again->activityTable()->selectionModel()->selectedRows().isEmpty());
+    }
 }
 
 } // namespace

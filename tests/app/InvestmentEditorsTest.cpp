@@ -1,4 +1,5 @@
 #include "LibraryViewFixture.h"
+#include "Settle.h"
 #include "core/IndexTestLibrary.h"
 
 #include "frame/Screen.h"
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace tobaru;
 using tobaru::test::dec;
@@ -325,6 +328,53 @@ TEST_F(InvestmentEditorsTest, TheActivityEditorRefusesNegativeMagnitudesAndUnrea
     EXPECT_TRUE(entry(buy)->commission.isZero());
 }
 
+// A total the library can store is saved, however large. A field holds at most 38 digits, so
+// only an entry stored with larger numbers (each storable alone) has a total past that: the
+// editor refuses it with a note under the total, and the edit itself refuses it as the
+// register's does.
+TEST_F(InvestmentEditorsTest, TheActivityEditorRefusesATotalTooLargeToStore)
+{
+    const QString e20 = QStringLiteral("1") + QString(20, u'0');
+    auto* editor = open<InvestmentTransactionEditor>(std::nullopt, buy);
+    type(find<AmountField>("shares"), e20);
+    type(find<AmountField>("price"), e20);
+    ASSERT_TRUE(editor->scaffold()->primaryButton()->isEnabled());
+    editor->scaffold()->primaryButton()->click();
+    EXPECT_EQ(entry(buy)->shares * entry(buy)->price, dec("1e40"));
+
+    InvestmentTransaction stored = *entry(buy);
+    stored.shares = dec("1e600");
+    stored.price = dec("1e600");
+    store->mutate(QStringLiteral("Edit Activity"), [&](Library& library) {
+        library.investmentTransactions.mutableAt(library.investmentTransactions.size() - 1) = stored;
+    });
+    ASSERT_EQ(entry(buy)->shares, dec("1e600"));
+    const Library before = store->library();
+    // Buy, sell, reinvest: the total, with cash or without, is shares times price.
+    for (const int action : {0, 1, 4}) {
+        SCOPED_TRACE(action);
+        editor = open<InvestmentTransactionEditor>(std::nullopt, buy);
+        auto* picker = find<QComboBox>("action");
+        picker->setCurrentIndex(action);
+        emit picker->activated(action);
+        EXPECT_FALSE(editor->scaffold()->primaryButton()->isEnabled());
+        auto* total = find<MoneyText>("total");
+        QStringList notes;
+        for (QLabel* label : total->parentWidget()->findChildren<QLabel*>()) {
+            if (label != total && label->isVisibleTo(dialog.get()) && !label->text().isEmpty()) {
+                notes.append(label->text());
+            }
+        }
+        EXPECT_EQ(notes, QStringList {QStringLiteral("This total is too large for Tobaru to store.")});
+    }
+
+    // The edit refuses it whoever asks: nothing changes, and the store says why.
+    EXPECT_FALSE(store->mutate(
+        QStringLiteral("Edit Activity"), [&](Library& library) { LibraryOperations::upsert(library, stored); }));
+    EXPECT_TRUE(store->library() == before);
+    EXPECT_TRUE(store->lastError().has_value());
+}
+
 TEST_F(InvestmentEditorsTest, DeletingAnEntryIsOneUndoStep)
 {
     const Library before = store->library();
@@ -430,6 +480,107 @@ TEST_F(InvestmentEditorsTest, ABackDatedPriceIsFiledInOrderAndDoesNotBecomeCurre
     EXPECT_EQ(clock.calendar().components(x.priceHistory[0].date).day, 20);
     EXPECT_EQ(x.price, dec("30"));
     EXPECT_EQ(security(vfv).price, dec("90"));
+}
+
+// Only a price the user typed is recorded, however the focus moves: through the fields with
+// Tab, out of one by a click on another, or with Return pressing Update from inside one. The
+// keys and clicks go through the window, as the keyboard and mouse send them.
+TEST_F(InvestmentEditorsTest, UpdatePricesRecordsOnlyTheFieldsTypedInWhateverTheFocusDoes)
+{
+    Library library = store->library();
+    Security z;
+    z.id = QUuid::createUuid();
+    z.symbol = QStringLiteral("ZAG");
+    z.name = QStringLiteral("Aggregate Bond");
+    z.price = dec("14");
+    const QUuid zag = z.id;
+    library.securities.push_back(z);
+    store->replaceLibrary(library);
+
+    // The fields in the sheet's order: VFV, XEQT, ZAG.
+    enum Step { clickVFV, clickXEQT, clickZAG, tab, type42, backOneMonth, pressReturn, clickUpdate };
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        // The security given a point of 42, and the month it falls in (on the 15th); none:
+        // nothing recorded.
+        std::optional<QUuid> priced;
+        int month = 3;
+    };
+    const QList<Case> cases = {
+        {"Update without typing", {clickVFV, clickUpdate}, std::nullopt},
+        {"Tab through every field, then Return", {clickVFV, tab, tab, pressReturn}, std::nullopt},
+        {"click one field, type in another", {clickVFV, clickXEQT, type42, clickZAG, clickUpdate}, xeqt},
+        {"type, then Tab on and Return", {clickVFV, tab, type42, tab, pressReturn}, xeqt},
+        {"back-dated, one price typed", {backOneMonth, clickVFV, type42, tab, tab, clickUpdate}, vfv, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Library before = store->library();
+        const std::size_t steps = undo.undoCount();
+        auto* sheet = open<UpdatePricesView>();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        QWindow* window = dialog->windowHandle();
+        const auto click = [](QWidget* widget) {
+            QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+            events::settle();
+        };
+        for (const Step step : c.steps) {
+            switch (step) {
+            case clickVFV:
+                click(sheet->field(vfv));
+                break;
+            case clickXEQT:
+                click(sheet->field(xeqt));
+                break;
+            case clickZAG:
+                click(sheet->field(zag));
+                break;
+            case tab:
+                QTest::keyClick(window, Qt::Key_Tab);
+                break;
+            case type42:
+                ASSERT_TRUE(qobject_cast<AmountField*>(QApplication::focusWidget()));
+                QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(window, '4');
+                QTest::keyClick(window, '2');
+                break;
+            case backOneMonth:
+                sheet->dateField()->setFocus(Qt::TabFocusReason);
+                sheet->dateField()->setCurrentSection(QDateTimeEdit::MonthSection);
+                QTest::keyClick(window, Qt::Key_Down);
+                break;
+            case pressReturn:
+                QTest::keyClick(window, Qt::Key_Return);
+                break;
+            case clickUpdate:
+                click(sheet->scaffold()->primaryButton());
+                break;
+            }
+            events::settle();
+        }
+        EXPECT_FALSE(dialog->isVisible());
+
+        for (const QUuid& id : {vfv, xeqt, zag}) {
+            const Security& was = *before.securities.findById(id);
+            const Security& is = security(id);
+            if (c.priced != id) {
+                EXPECT_EQ(is.priceHistory, was.priceHistory) << is.symbol.toStdString();
+                EXPECT_EQ(is.price, was.price) << is.symbol.toStdString();
+                continue;
+            }
+            ASSERT_EQ(is.priceHistory.size(), was.priceHistory.size() + 1) << is.symbol.toStdString();
+            const auto added = std::find_if(is.priceHistory.cbegin(), is.priceHistory.cend(),
+                [&](const PricePoint& point) { return !was.priceHistory.contains(point); });
+            ASSERT_NE(added, is.priceHistory.cend());
+            EXPECT_EQ(added->price, dec("42"));
+            const DateComponents day = clock.calendar().components(added->date);
+            EXPECT_EQ(std::pair(day.month, day.day), std::pair(c.month, 15));
+        }
+        EXPECT_EQ(undo.undoCount(), steps + (c.priced ? 1 : 0));
+        store->replaceLibrary(before);
+    }
 }
 
 // Through the window: each kind of investing sheet opens its own editor, and one for a

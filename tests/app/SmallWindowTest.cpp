@@ -226,7 +226,7 @@ protected:
             {SidebarItem::overview(Kind::dashboard), true},
             {SidebarItem::overview(Kind::reports), false},
             {SidebarItem::overview(Kind::categories), true},
-            {SidebarItem::overview(Kind::investing), false},
+            {SidebarItem::overview(Kind::investing), true},
         };
     }
 

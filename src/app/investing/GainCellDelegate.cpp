@@ -1,6 +1,7 @@
 #include "GainCellDelegate.h"
 
 #include "HoldingsTableModel.h"
+#include "kit/RowColors.h"
 #include "kit/Typography.h"
 
 #include <QApplication>
@@ -29,8 +30,10 @@ void GainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
 
+    // Green or red on a plain row; on the selection, its own text colour, which stays readable.
     const QVariant colour = index.data(Qt::ForegroundRole);
-    const QColor pen = colour.isValid() ? colour.value<QColor>() : option.palette.color(QPalette::Text);
+    const QColor pen
+        = colour.isValid() ? RowColors::foreground(background, colour.value<QColor>()) : RowColors::text(background);
     const QString percent = index.data(HoldingsTableModel::gainPercentRole).toString();
     const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &background, widget).adjusted(0, 0, -4, 0);
 
@@ -47,7 +50,7 @@ void GainCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(background.font);
     painter->drawText(QRect(area.left(), area.top(), trailing - area.left() + 1, area.height()),
         Qt::AlignRight | Qt::AlignVCenter,
-        QFontMetrics(background.font).elidedText(amount, Qt::ElideLeft, trailing - area.left() + 1));
+        QFontMetrics(background.font).elidedText(amount, Qt::ElideRight, trailing - area.left() + 1));
     painter->restore();
 }
 

@@ -6,7 +6,9 @@ namespace tobaru
 {
 
 // A gain cell: the amount, and beside it in small type the percentage the model gives under
-// HoldingsTableModel::gainPercentRole, both in the cell's colour, aligned to the trailing edge.
+// HoldingsTableModel::gainPercentRole, both in the cell's colour (the selection's text colour on
+// a selected row), aligned to the trailing edge. An amount short of room ends in "…", so it
+// never reads as a smaller one.
 class GainCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -113,7 +113,7 @@ QList<TableColumns::Column> HoldingsTableModel::columnSizing() const
     for (int section = 0; section < columnCount(); ++section) {
         switch (columnAt(section)) {
         case symbol:
-            columns.append(TableColumns::text(section, 48, 70));
+            columns.append(TableColumns::text(section, 60, 70));
             break;
         case name:
             columns.append(TableColumns::text(section, 100, 160, true));

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -43,6 +44,8 @@ QColor gainColor(bool loss)
 {
     return loss ? Color::red() : Color::green();
 }
+
+constexpr int idealInspectorWidth = 300;
 
 Card* card(const QString& title, const QString& symbol, QWidget* content)
 {
@@ -63,25 +66,25 @@ InvestingView::InvestingView(ShellContext context, QWidget* parent)
     outer->setSpacing(0);
     outer->addWidget(new ScreenHeader(QStringLiteral("Investing")));
 
-    auto* splitter = new QSplitter(Qt::Horizontal);
-    splitter->setChildrenCollapsible(false);
+    m_splitter = new QSplitter(Qt::Horizontal);
+    m_splitter->setChildrenCollapsible(false);
     auto* main = new QWidget;
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(makeCards());
+    m_cards = makeCards();
+    column->addWidget(m_cards);
     column->addWidget(makeTable(), 1);
-    splitter->addWidget(main);
+    m_splitter->addWidget(main);
 
     m_inspector = new SecurityInspector(m_context);
-    // Narrow enough that the overview and its inspector fit beside the sidebar at the window's smallest.
-    m_inspector->setMinimumWidth(180);
+    m_inspector->setMinimumWidth(260);
     m_inspector->setMaximumWidth(420);
-    splitter->addWidget(m_inspector);
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 0);
-    splitter->setSizes({900, 300});
-    outer->addWidget(splitter, 1);
+    m_splitter->addWidget(m_inspector);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({900, idealInspectorWidth});
+    outer->addWidget(m_splitter, 1);
 
     buildToolbar();
     refreshOn(m_context.store, &LibraryStore::indexChanged);
@@ -114,6 +117,11 @@ QWidget* InvestingView::makeCards()
     m_cash = new Metric(QStringLiteral("In investment accounts"), Decimal(), QColor(), true);
     m_cash->setObjectName(QStringLiteral("cash"));
     layout->addWidget(card(QStringLiteral("Cash"), QStringLiteral("dollarsign.circle"), m_cash));
+    // The cards share the width there is: a figure too large for its card fits itself to it
+    // rather than widening the screen past the window.
+    for (Metric* metric : {m_marketValue, m_gain, m_cash}) {
+        metric->setSizePolicy(QSizePolicy::Ignored, metric->sizePolicy().verticalPolicy());
+    }
     return row;
 }
 
@@ -138,7 +146,7 @@ QWidget* InvestingView::makeTable()
     QHeaderView* columns = m_table->horizontalHeader();
     columns->setHighlightSections(false);
     columns->setSectionsClickable(false);
-    TableColumns::install(m_table, m_model->columnSizing());
+    m_columns = TableColumns::install(m_table, m_model->columnSizing());
 
     connect(
         m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &InvestingView::tableSelectionChanged);
@@ -186,7 +194,7 @@ void InvestingView::buildToolbar()
         [this] { m_context.appState->setSheet(ActiveSheet::investment(std::nullopt, std::nullopt)); });
     QAction* inspector = ToolbarAction::make(this, QStringLiteral("investing.inspector"), QStringLiteral("Inspector"),
         QStringLiteral("sidebar.trailing"), QStringLiteral("Show or hide security details"));
-    connect(inspector, &QAction::triggered, this, [this] { showInspector(!m_showInspector); });
+    connect(inspector, &QAction::triggered, this, &InvestingView::toggleInspector);
     m_toolbar << prices << security << record << inspector;
 }
 
@@ -228,6 +236,14 @@ void InvestingView::refresh()
     if (!m_inspector->setSecurityID(PortfolioTotals::inspected(m_selection, holdings))) {
         m_inspector->refresh();
     }
+    // Other figures may need other widths.
+    placeInspector();
+}
+
+void InvestingView::resizeEvent(QResizeEvent* event)
+{
+    Screen::resizeEvent(event);
+    placeInspector();
 }
 
 void InvestingView::select(const std::optional<QUuid>& securityID)
@@ -260,10 +276,48 @@ void InvestingView::tableSelectionChanged()
     m_inspector->setSecurityID(PortfolioTotals::inspected(m_selection, m_model->holdings()));
 }
 
-void InvestingView::showInspector(bool shown)
+void InvestingView::toggleInspector()
 {
-    m_showInspector = shown;
-    m_inspector->setVisible(shown);
+    // The button acts on what the user sees: an inspector set aside for room comes back.
+    m_showInspector = m_inspector->isHidden();
+    m_inspectorAsked = m_showInspector;
+    placeInspector();
+}
+
+int InvestingView::contentWidthNeeded() const
+{
+    int table = 2 * m_table->frameWidth() + m_table->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table);
+    for (const TableColumns::Column& column : m_columns->columns()) {
+        table += column.kind == TableColumns::Kind::figure ? m_columns->figureWidth(column.section) : column.minimum;
+    }
+    return std::max(table, m_cards->minimumSizeHint().width());
+}
+
+void InvestingView::placeInspector()
+{
+    if (m_placing) {
+        return;
+    }
+    m_placing = true;
+    const int needed = contentWidthNeeded();
+    const int width = m_splitter->width() - m_splitter->handleWidth();
+    const bool room = width >= needed + m_inspector->minimumWidth();
+    if (room) {
+        m_inspectorAsked = false;
+    }
+    m_inspector->setVisible(m_showInspector && (room || m_inspectorAsked));
+    if (!m_inspector->isHidden()) {
+        // The table keeps what it needs; the inspector keeps its width within what is left, and
+        // where it was asked for without room, takes no more than its least.
+        const int shown = m_splitter->sizes().value(1);
+        const int inspector = room ? std::clamp(shown > 0 ? shown : idealInspectorWidth, m_inspector->minimumWidth(),
+                                  std::min(m_inspector->maximumWidth(), width - needed))
+                                   : m_inspector->minimumWidth();
+        if (inspector != shown) {
+            m_splitter->setSizes({width - inspector, inspector});
+        }
+    }
+    m_placing = false;
 }
 
 std::unique_ptr<QMenu> InvestingView::contextMenu(const QList<QUuid>& securityIDs)

@@ -12,6 +12,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QSplitter;
 class QTableView;
 
 namespace tobaru
@@ -20,12 +21,17 @@ namespace tobaru
 class HoldingsTableModel;
 class Metric;
 class SecurityInspector;
+class TableColumns;
 class UnavailablePanel;
 
 // The portfolio across every investment account: market value, gain since purchase and cash
 // on three cards, every security held in one table (largest first), and the inspector column
 // for the selected security, else the largest holding. It reads the index and changes the
 // library only through the sheets it opens.
+//
+// The table and the cards come first: where the window is too narrow for every column of the
+// table whole beside the inspector at its least width, the inspector steps aside until there
+// is room, or until the user asks for it with the toolbar's button.
 class InvestingView : public Screen
 {
     Q_OBJECT
@@ -39,7 +45,11 @@ public:
     // The selected row's security; kept when its holding goes away.
     const std::optional<QUuid>& selection() const { return m_selection; }
     void select(const std::optional<QUuid>& securityID);
+    // Whether the inspector is wanted; it is on screen when there is room beside the table,
+    // or when the user asked for it where there is none.
     bool isInspectorShown() const { return m_showInspector; }
+    // The least width the cards and the table need to show every figure and column.
+    int contentWidthNeeded() const;
 
     // The row menu for the securities it is opened on: "Edit Security…" for the first, or
     // nothing for none.
@@ -58,6 +68,7 @@ public:
 
 protected:
     void refresh() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* makeCards();
@@ -65,14 +76,22 @@ private:
     void buildToolbar();
     void tableSelectionChanged();
     void showSelection();
-    void showInspector(bool shown);
+    void toggleInspector();
+    // Shows or sets aside the inspector for the room there is.
+    void placeInspector();
 
     ShellContext m_context;
     std::optional<QUuid> m_selection;
     bool m_showInspector = true;
+    // The user asked for the inspector where there is no room for it beside the table.
+    bool m_inspectorAsked = false;
+    bool m_placing = false;
     bool m_restoring = false;
     HoldingsTableModel* m_model = nullptr;
     QTableView* m_table = nullptr;
+    TableColumns* m_columns = nullptr;
+    QSplitter* m_splitter = nullptr;
+    QWidget* m_cards = nullptr;
     UnavailablePanel* m_noHoldings = nullptr;
     SecurityInspector* m_inspector = nullptr;
     Metric* m_marketValue = nullptr;

@@ -3,6 +3,7 @@
 #include "SecuritiesBySymbol.h"
 #include "index/LibraryIndex.h"
 #include "model/Library.h"
+#include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
 
 namespace tobaru
@@ -112,6 +113,15 @@ Decimal InvestmentTransactionDraft::total() const
     return gross;
 }
 
+std::optional<QString> InvestmentTransactionDraft::totalProblem() const
+{
+    if (!usesShares(draft.action) || hasUnreadableNumber()
+        || (LibraryJson::isStorable(draft.shares * draft.price) && LibraryJson::isStorable(total()))) {
+        return std::nullopt;
+    }
+    return QStringLiteral("This total is too large for Tobaru to store.");
+}
+
 void InvestmentTransactionDraft::setUnreadable(Field field, bool unreadable)
 {
     m_unreadable = unreadable ? (m_unreadable | bitOf(field)) : (m_unreadable & ~bitOf(field));
@@ -166,7 +176,7 @@ bool InvestmentTransactionDraft::canSave(const LibraryIndex& index) const
     if (!usesShares(draft.action)) {
         return draft.amount > Decimal();
     }
-    if (draft.shares <= Decimal() || draft.price.isNegative()) {
+    if (draft.shares <= Decimal() || draft.price.isNegative() || totalProblem()) {
         return false;
     }
     return !shows(Field::commission) || !draft.commission.isNegative();

@@ -61,6 +61,8 @@ public:
     // The total of a share action as saved: shares times price, plus the commission for a buy,
     // less it for a sale.
     Decimal total() const;
+    // Why the total cannot be saved: one too large for the library to store.
+    std::optional<QString> totalProblem() const;
 
     void setUnreadable(Field field, bool unreadable);
     // A shown field holds text that is not a number.
@@ -68,9 +70,9 @@ public:
     // Why a shown field's value cannot be saved; none while it can (or while its text is
     // unreadable, which the field itself explains).
     std::optional<QString> problem(Field field) const;
-    // An existing account and a security chosen; for a share action shares above zero and a
-    // price and commission of zero or more, for a cash action an amount above zero; every
-    // shown field readable.
+    // An existing account and a security chosen; for a share action shares above zero, a
+    // price and commission of zero or more and a total the library can store, for a cash
+    // action an amount above zero; every shown field readable.
     bool canSave(const LibraryIndex& index) const;
 
     // The entry as saved: the chosen account and security, and the fields the action does not

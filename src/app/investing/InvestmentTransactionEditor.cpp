@@ -103,7 +103,14 @@ QWidget* InvestmentTransactionEditor::makeForm()
     numberRow(m_numbers, Field::commission, QStringLiteral("Commission"), "commission");
     m_total = new MoneyText(Decimal(), true, false);
     m_total->setObjectName(QStringLiteral("total"));
-    m_numbers->addRow(QStringLiteral("Total"), m_total);
+    m_totalRow = new QWidget;
+    auto* totalStack = new QVBoxLayout(m_totalRow);
+    totalStack->setContentsMargins(0, 0, 0, 0);
+    totalStack->setSpacing(2);
+    totalStack->addWidget(m_total);
+    m_totalRule = makeRuleLabel();
+    totalStack->addWidget(m_totalRule);
+    m_numbers->addRow(QStringLiteral("Total"), m_totalRow);
     numberRow(m_numbers, Field::amount, QStringLiteral("Amount"), "amount");
     m_memo = new QLineEdit(m_draft.draft.memo);
     m_memo->setObjectName(QStringLiteral("memo"));
@@ -179,9 +186,10 @@ void InvestmentTransactionEditor::refresh()
     if (!m_fields[slot(Field::price)]->isModified()) {
         m_fields[slot(Field::price)]->setValue(entry.price);
     }
-    m_numbers->setRowVisible(m_total, usesShares(entry.action));
+    m_numbers->setRowVisible(m_totalRow, usesShares(entry.action));
     m_total->setCurrencyCode(m_context.currencyCode());
     m_total->setAmount(m_draft.total());
+    showRule(m_totalRule, m_draft.totalProblem());
 
     m_scaffold->setCanSave(m_draft.canSave(*m_context.store->index()));
     m_syncing = false;

@@ -67,6 +67,8 @@ private:
     std::array<QWidget*, fieldCount> m_rows {};
     std::array<QLabel*, fieldCount> m_rules {};
     MoneyText* m_total = nullptr;
+    QWidget* m_totalRow = nullptr;
+    QLabel* m_totalRule = nullptr;
     QLineEdit* m_memo = nullptr;
 };
 

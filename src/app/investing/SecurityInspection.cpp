@@ -22,8 +22,9 @@ SecurityInspection SecurityInspection::of(const LibraryIndex& index, const std::
         }
         const auto held = securities.constFind(holding.securityID);
         const QString name = held == securities.cend() ? QString() : held->symbol;
-        // By symbol, exactly: every slice with the shown symbol is highlighted.
-        inspection.allocation.append(Slice {name, holding.marketValue(), name == found->symbol});
+        // By id: two securities may share a symbol, and only the one shown is lit.
+        inspection.allocation.append(
+            Slice {holding.securityID, name, holding.marketValue(), holding.securityID == found->id});
     }
     return inspection;
 }

@@ -17,9 +17,10 @@ class LibraryIndex;
 
 // What the security inspector shows for one security: the security itself (none: "No Security
 // Selected"), the portfolio's position in it (none when it is not held) and the allocation of
-// the whole portfolio by security, largest first, with this security's slices highlighted.
+// the whole portfolio by security, largest first, with this security's slice highlighted.
 struct SecurityInspection {
     struct Slice {
+        QUuid securityID;
         // The holding's symbol; empty for a security the index no longer has.
         QString name;
         Decimal value;

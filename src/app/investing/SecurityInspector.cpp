@@ -64,6 +64,9 @@ MoneyText* gridMoney(bool showsPositiveSign)
     auto* money = new MoneyText(Decimal(), true, showsPositiveSign);
     money->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     money->setFont(Typography::withMonospacedDigits(money->font()));
+    // The column is as wide as it is: a figure too large for it shows compact or cut with "…"
+    // rather than widening the column past the window.
+    money->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return money;
 }
 
@@ -156,8 +159,11 @@ QWidget* SecurityInspector::makePositionGrid()
     auto* grid = new QGridLayout(m_position);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(6);
-    m_shares = TextLabel::make(QString(), Typography::withMonospacedDigits(Typography::body()));
-    m_shares->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    auto* shares = new FittedLabel;
+    shares->setFont(Typography::withMonospacedDigits(Typography::body()));
+    shares->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    shares->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_shares = shares;
     m_marketValue = gridMoney(false);
     m_costBasis = gridMoney(false);
     m_unrealizedGain = gridMoney(true);
@@ -236,7 +242,7 @@ void SecurityInspector::showInspection()
     m_position->setVisible(m_inspection.position.has_value());
     if (m_inspection.position) {
         const Holding& holding = *m_inspection.position;
-        m_shares->setText(Formatting().number(holding.shares, 0, 4));
+        m_shares->setTexts({Formatting().number(holding.shares, 0, 4)});
         const Decimal value = holding.marketValue();
         const std::array<std::pair<MoneyText*, Decimal>, 4> figures = {{
             {m_marketValue, value},

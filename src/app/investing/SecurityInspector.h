@@ -18,6 +18,7 @@ namespace tobaru
 
 class ChartLegend;
 class DonutChart;
+class FittedLabel;
 class Metric;
 class MoneyText;
 class UnavailablePanel;
@@ -71,7 +72,7 @@ private:
     Metric* m_price = nullptr;
     LineChart* m_priceChart = nullptr;
     QWidget* m_position = nullptr;
-    QLabel* m_shares = nullptr;
+    FittedLabel* m_shares = nullptr;
     MoneyText* m_marketValue = nullptr;
     MoneyText* m_costBasis = nullptr;
     MoneyText* m_unrealizedGain = nullptr;

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace tobaru
 {
 
@@ -18,17 +20,25 @@ void bindAmountField(AmountField* field, const Formatting& formatting, QObject* 
     std::function<void(const Decimal&)> take, std::function<void(bool)> unreadable, std::function<void()> changed)
 {
     field->setFormatting(formatting);
-    QObject::connect(field, &QLineEdit::textEdited, receiver, [field, formatting, take, changed](const QString& text) {
-        // The field has already judged the text; a readable one is taken at once.
-        if (!field->hasUnreadableText()) {
-            if (const std::optional<Decimal> typed = formatting.parseAmount(text)) {
-                take(*typed);
+    // Whether the user has typed in the field since its value was last taken: a field the
+    // focus only passes through (Tab, Return, a click elsewhere) gives nothing, so a sheet
+    // records only what was typed.
+    auto typedSinceTaken = std::make_shared<bool>(false);
+    QObject::connect(field, &QLineEdit::textEdited, receiver,
+        [field, formatting, take, changed, typedSinceTaken](const QString& text) {
+            *typedSinceTaken = true;
+            // The field has already judged the text; a readable one is taken at once.
+            if (!field->hasUnreadableText()) {
+                if (const std::optional<Decimal> typed = formatting.parseAmount(text)) {
+                    take(*typed);
+                }
             }
-        }
-        changed();
-    });
-    QObject::connect(field, &QLineEdit::editingFinished, receiver, [field, take, changed] {
-        if (!field->hasUnreadableText()) {
+            changed();
+        });
+    QObject::connect(field, &QLineEdit::editingFinished, receiver, [field, take, changed, typedSinceTaken] {
+        // Emptied text shows the last value again; that is what the draft keeps.
+        if (*typedSinceTaken && !field->hasUnreadableText()) {
+            *typedSinceTaken = false;
             take(field->value());
         }
         changed();

@@ -22,8 +22,8 @@ class SheetScaffold;
 
 // Binds a number field to a draft value. Typed text is taken as it is typed, so Save follows
 // what the field shows, and the field's value once editing ends (emptied text brings the last
-// value back). `unreadable` hears, also while the form is being filled, whether the text reads
-// as a number; `changed` runs after every user edit.
+// value back); a field left without typing in it gives nothing. `unreadable` hears, also while the form is being
+// filled, whether the text reads as a number; `changed` runs after every user edit.
 void bindAmountField(AmountField* field, const Formatting& formatting, QObject* receiver,
     std::function<void(const Decimal&)> take, std::function<void(bool)> unreadable, std::function<void()> changed);
 

@@ -106,6 +106,10 @@ void DetailView::route()
     const SidebarItem item
         = m_context.appState->selection().value_or(SidebarItem::overview(SidebarItem::Kind::dashboard));
     if (!item.isAccount()) {
+        // An investment account's view starts over when the user comes back to it.
+        if (m_accountScreen && m_accountScreenIsInvestment) {
+            dropAccountScreen();
+        }
         const int key = static_cast<int>(item.kind);
         Screen* existing = m_overviews.value(key);
         m_overviews.insert(key, show(existing ? nullptr : makeOverviewScreen(item.kind, m_context), existing));
@@ -121,16 +125,21 @@ void DetailView::route()
     const bool investment = isInvestment(account->type);
     if (m_accountScreen && (m_accountScreenID != account->id || m_accountScreenIsInvestment != investment)) {
         // Another account: its screen starts over.
-        if (m_current == m_accountScreen) {
-            m_current = nullptr;
-        }
-        m_stack->removeWidget(m_accountScreen);
-        m_accountScreen->deleteLater();
-        m_accountScreen = nullptr;
+        dropAccountScreen();
     }
     m_accountScreenID = account->id;
     m_accountScreenIsInvestment = investment;
     m_accountScreen = show(m_accountScreen ? nullptr : makeAccountScreen(*account, m_context), m_accountScreen);
+}
+
+void DetailView::dropAccountScreen()
+{
+    if (m_current == m_accountScreen) {
+        m_current = nullptr;
+    }
+    m_stack->removeWidget(m_accountScreen);
+    m_accountScreen->deleteLater();
+    m_accountScreen = nullptr;
 }
 
 void DetailView::setCurrent(Screen* screen)

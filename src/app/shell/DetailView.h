@@ -20,7 +20,8 @@ class Screen;
 // The detail column: the screen for the sidebar's selection (the dashboard when there is
 // none). An overview screen is made on first use and kept, refreshing when shown again; an
 // account's screen is made afresh for each account, so its view state starts over, and kept
-// while the same account stays selected.
+// while the same account stays selected. An investment account's view also starts over after
+// another screen was shown.
 class DetailView : public QWidget
 {
     Q_OBJECT
@@ -41,6 +42,7 @@ signals:
 private:
     void route();
     Screen* show(std::unique_ptr<Screen> made, Screen* existing);
+    void dropAccountScreen();
     void setCurrent(Screen* screen);
 
     ShellContext m_context;

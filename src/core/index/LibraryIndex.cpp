@@ -358,7 +358,13 @@ struct LibraryIndex::Data {
         std::vector<Decimal> cashBefore;
     };
     QHash<QUuid, InvestmentLedger> investmentLedgers;
+    // Per known slot, the account's ledger in investmentLedgers, or null.
+    std::vector<const InvestmentLedger*> slotLedgers;
     QHash<QUuid, QList<Holding>> holdings;
+    // The account's cash at register position p of known slot `slot`, as its cash figures
+    // count it: the register's walk and the cash of the investment entries dated before the
+    // next entry (after the last, up to today).
+    Decimal cashAfter(std::uint32_t slot, std::size_t p) const;
 
     // ---- Categories: slot 0 is "no category", then one slot per distinct id of the library's
     // categories, then the ids that lines or parents name without a category.
@@ -810,6 +816,39 @@ void LibraryIndex::Data::buildInvestments()
         }
         holdings.insert(it.key(), walkHoldings(list, securities, std::nullopt));
     }
+    slotLedgers.assign(knownAccountSlots, nullptr);
+    for (auto it = investmentLedgers.cbegin(); it != investmentLedgers.cend(); ++it) {
+        const std::uint32_t slot = accountSlot(it.key());
+        if (slot < knownAccountSlots) {
+            slotLedgers[slot] = &*it;
+        }
+    }
+}
+
+Decimal LibraryIndex::Data::cashAfter(std::uint32_t slot, std::size_t p) const
+{
+    Decimal cash = registerBalance(p);
+    const InvestmentLedger* ledger = slot < slotLedgers.size() ? slotLedgers[slot] : nullptr;
+    if (!ledger) {
+        return cash;
+    }
+    const auto first = ledger->entries.cbegin();
+    const auto last = ledger->entries.cend();
+    const auto byDate = [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; };
+    const Instant date = registerEntries[p]->date;
+    // Activity at the entry's own instant comes before it; activity up to the next entry
+    // stands in this row, and after the last entry everything up to today (or to the entry's
+    // own date, when later), so the last row shows the account's current cash.
+    auto end = std::upper_bound(first, last, date, byDate);
+    if (p + 1 < registerStart[slot + 1]) {
+        const Instant next = registerEntries[p + 1]->date;
+        end = std::max(end, std::lower_bound(first, last, next, [](const InvestmentTransaction* entry, Instant t) {
+            return entry->date < t;
+        }));
+    } else {
+        end = std::upper_bound(first, last, std::max(date, endOfToday), byDate);
+    }
+    return cash + ledger->cashBefore[static_cast<std::size_t>(end - first)];
 }
 
 std::vector<Decimal> LibraryIndex::Data::balancesAt(const Account& account, std::span<const Instant> instants) const
@@ -898,7 +937,7 @@ const LibraryIndex::Data::EntryLookup& LibraryIndex::Data::entryLookup() const
             for (const Account& account : library.accounts) {
                 const std::uint32_t slot = accountSlot(account.id);
                 for (std::uint32_t p = registerStart[slot]; p < registerStart[slot + 1]; ++p) {
-                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, registerBalance(p));
+                    lookup.runningBalanceByRepeatedID.insert(registerEntries[p]->id, cashAfter(slot, p));
                 }
             }
         }
@@ -1088,7 +1127,7 @@ std::optional<Decimal> LibraryIndex::runningBalance(const QUuid& transactionID) 
         return std::nullopt;
     }
     const std::uint32_t p = d->registerPositionOfEntry()[position];
-    return p != none ? std::optional(d->registerBalance(p)) : std::nullopt;
+    return p != none ? std::optional(d->cashAfter(d->accountSlot(d->entries[position]->accountID), p)) : std::nullopt;
 }
 
 namespace
@@ -1297,7 +1336,7 @@ RegisterRow LibraryIndex::registerRow(std::uint32_t slot, std::size_t position) 
     const Transaction& entry = *d->registerEntries[p];
     const bool known = slot < d->knownAccountSlots;
     return RegisterRow {entry.id, entry.date, entry.checkNumber, entry.payee, categoryDescription(entry), entry.memo,
-        entry.amount, known ? d->registerBalance(p) : Decimal(), entry.cleared, entry.isTransfer(), entry.isSplit(),
+        entry.amount, known ? d->cashAfter(slot, p) : Decimal(), entry.cleared, entry.isTransfer(), entry.isSplit(),
         entry.tags};
 }
 
@@ -1308,7 +1347,7 @@ Decimal LibraryIndex::registerBalance(const QUuid& accountID, std::size_t positi
         || position >= d->registerStart[slot + 1] - d->registerStart[slot]) {
         return {};
     }
-    return d->registerBalance(d->registerStart[slot] + position);
+    return d->cashAfter(slot, d->registerStart[slot] + position);
 }
 
 // ---- Categories

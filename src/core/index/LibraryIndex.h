@@ -73,7 +73,10 @@ public:
     // The last entry of the library with that id, or null.
     const Transaction* transactionByID(const QUuid& id) const;
     // The account's cash right after the entry, walking the register from the opening
-    // balance; none for entries of unknown accounts.
+    // balance. The cash of the account's investment entries counts as in its cash figures: an
+    // entry's row holds the activity dated up to the next entry, the last row the activity up to
+    // today (or to its own date when later), so it shows the current cash. None for entries of
+    // unknown accounts.
     std::optional<Decimal> runningBalance(const QUuid& transactionID) const;
     // Opening balance plus every entry and the cash of every investment entry, whatever
     // their dates. None for an id that names no account.

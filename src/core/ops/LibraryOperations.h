@@ -33,6 +33,8 @@ public:
     static void upsert(Library& library, const Category& category);
     static void upsert(Library& library, const ScheduledTransaction& reminder);
     static void upsert(Library& library, const Security& security);
+    // Throws AmountRangeError, before anything changes, for an entry whose shares times price
+    // or cash the library file couldn't hold.
     static void upsert(Library& library, const InvestmentTransaction& entry);
     static void upsert(Library& library, const SavingsGoal& goal);
 
