@@ -40,6 +40,12 @@ void AmountField::setValue(const Decimal& value)
     showValue(value);
 }
 
+void AmountField::resetValue(const Decimal& value)
+{
+    m_value = value;
+    showValue(value);
+}
+
 void AmountField::setFormatting(const Formatting& formatting)
 {
     m_formatting = formatting;
