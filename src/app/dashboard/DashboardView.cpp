@@ -101,7 +101,7 @@ QWidget* DashboardView::makeEmptyState()
     layout->addStretch(1);
     auto* symbol = new QLabel;
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(Icons::pixmap(u"building.columns", 48, Color::secondary(palette()), devicePixelRatioF()));
+    Icons::setSymbol(*symbol, QStringLiteral("building.columns"), 48, Color::Shade::secondary);
     layout->addWidget(symbol);
     QFont titleFont = Typography::title2();
     titleFont.setWeight(QFont::Bold);
