@@ -13,15 +13,19 @@
 #include "dashboard/UpcomingBillsCard.h"
 #include "kit/BarChart.h"
 #include "kit/ChartLegend.h"
+#include "kit/Color.h"
 #include "kit/DonutChart.h"
 #include "kit/FittedLabel.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/ScreenPage.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtCharts/QChart>
 
@@ -113,6 +117,31 @@ TEST_F(DashboardViewTest, EmptyLibraryInvitesTheFirstAccount)
     settle();
     EXPECT_FALSE(view->emptyState()->isVisible());
     EXPECT_TRUE(view->grid()->isVisible());
+}
+
+TEST_F(DashboardViewTest, TheInvitationFitsTheWindowWithoutTheGridsHeight)
+{
+    Library library = base;
+    library.accounts = {};
+    load(library);
+    for (const QSize size : {QSize(800, 600), QSize(420, 600), QSize(1400, 1200)}) {
+        SCOPED_TRACE(size.width());
+        auto view = std::make_unique<DashboardView>(context);
+        view->resize(size);
+        view->show();
+        settle();
+        ScreenPage& page = *view->page();
+        QWidget& empty = *view->emptyState();
+        ASSERT_TRUE(empty.isVisible());
+        // Nothing to scroll to, and the button in sight.
+        EXPECT_EQ(page.verticalScrollBar()->maximum(), 0);
+        const QPushButton& button = *view->addAccountButton();
+        EXPECT_TRUE(
+            page.viewport()->rect().contains(QRect(button.mapTo(page.viewport(), QPoint(0, 0)), button.size())));
+        // The invitation stands in the room under the header, down to the page's margin.
+        EXPECT_GE(empty.height(), 360);
+        EXPECT_NEAR(empty.mapTo(page.viewport(), QPoint(0, empty.height())).y(), page.viewport()->height() - 24, 2);
+    }
 }
 
 TEST_F(DashboardViewTest, GridColumnsFollowTheWidth)
