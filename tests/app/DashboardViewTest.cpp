@@ -1,3 +1,4 @@
+#include "PaintedInk.h"
 #include "PlanningFixture.h"
 
 #include "dashboard/AlertsCard.h"
@@ -385,6 +386,52 @@ TEST_F(DashboardViewTest, RecentTransactionsUpToNowNewestFirst)
     EXPECT_EQ(view->recentTransactionsCard()->rows()[0].caption, QStringLiteral("Feb 27 · Hydro"));
     view->recentTransactionsCard()->row(1)->click();
     EXPECT_EQ(appState->sheet(), ActiveSheet::editTransaction(same.id));
+}
+
+TEST_F(DashboardViewTest, RecentRowsPaintGreyCaptionsAndGreenDeposits)
+{
+    Library library = base;
+    Transaction pay = entry(salary, "1500", at(2026, 3, 2, 9));
+    pay.payee = QStringLiteral("Employer");
+    Transaction bill = entry(hydro, "-80", at(2026, 3, 3, 9));
+    bill.payee = QStringLiteral("Hydro One");
+    library.transactions.push_back(pay);
+    library.transactions.push_back(bill);
+    load(library);
+    auto view = shown();
+    RecentTransactionsCard& card = *view->recentTransactionsCard();
+    const QImage image = card.grab().toImage();
+    const QPalette palette = QApplication::palette();
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    const auto inkOf = [&](const QWidget* part) {
+        return painted::ink(image, QRect(part->mapTo(&card, QPoint(0, 0)), part->size()));
+    };
+    // Newest first: the bill, then the deposit.
+    const struct {
+        const char* payee;
+        QColor amount;
+    } cases[] = {{"Hydro One", text}, {"Employer", Color::green()}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].payee);
+        RowButton* row = card.row(i);
+        ASSERT_TRUE(row);
+        const FittedLabel* payee = row->findChild<FittedLabel*>(QStringLiteral("payee"));
+        ASSERT_TRUE(payee);
+        EXPECT_EQ(payee->text(), QString::fromUtf8(cases[i].payee));
+        const FittedLabel* caption = nullptr;
+        for (const FittedLabel* label : row->findChildren<FittedLabel*>()) {
+            caption = label->text() == card.rows()[i].caption ? label : caption;
+        }
+        ASSERT_TRUE(caption);
+        const MoneyText* amount = row->findChild<MoneyText*>();
+        ASSERT_TRUE(amount);
+        const QColor ground = painted::background(image, QRect(row->mapTo(&card, QPoint(0, 0)), row->size()));
+        EXPECT_LE(painted::distance(inkOf(payee), text), 40) << inkOf(payee).name().toStdString();
+        const QColor grey = painted::over(Color::secondary(palette), ground);
+        EXPECT_LE(painted::distance(inkOf(caption), grey), 40)
+            << inkOf(caption).name().toStdString() << " for " << grey.name().toStdString();
+        EXPECT_LE(painted::distance(inkOf(amount), cases[i].amount), 40) << inkOf(amount).name().toStdString();
+    }
 }
 
 TEST_F(DashboardViewTest, LibraryTextShowsLiterallyEverywhere)
