@@ -59,6 +59,9 @@ signals:
     void unreadableChanged(bool unreadable);
 
 protected:
+    // Whether the focus went elsewhere for good: a menu or another window takes it only for a
+    // moment.
+    static bool leavesField(const QFocusEvent& event);
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

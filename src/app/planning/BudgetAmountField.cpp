@@ -46,8 +46,7 @@ void BudgetAmountField::finishEditing()
 void BudgetAmountField::focusOutEvent(QFocusEvent* event)
 {
     AmountField::focusOutEvent(event);
-    // A menu or another window taking the focus for a moment is not leaving the field.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    if (leavesField(*event)) {
         dropUnreadableText();
     }
 }
