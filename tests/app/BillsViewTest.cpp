@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTableView>
+#include <QTest>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -114,6 +115,8 @@ TEST_F(BillsViewTest, KeyboardReachesTheButtons)
     auto view = shown();
     UpcomingList& list = *view->upcomingList();
     const auto press = [&list](int key) { pressKey(list, key); };
+    EXPECT_EQ(list.keyboardButton(), std::nullopt);
+    list.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("Hydro")), Action::enter));
     // Down from Enter lands on the orphan's Skip (its Enter is off), then on Pay's Skip, the
     // same button as before.
@@ -156,6 +159,64 @@ TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheClickedButton)
         press(key);
         const qsizetype occurrence = list.entries()[row].occurrence;
         EXPECT_EQ(triggered, (QList<std::pair<qsizetype, Action>> {{occurrence, action}, {occurrence, action}}));
+    }
+}
+
+TEST_F(BillsViewTest, ReturnAfterAClickStaysWithTheClickedReminder)
+{
+    // Car Loan is first and moves a month on; the paycheque then takes its row. The gym pass is
+    // due once and goes when it is entered.
+    const ScheduledTransaction loan
+        = reminder(QStringLiteral("Car Loan"), "-350", Frequency::monthly, at(2026, 3, 3, 9));
+    const ScheduledTransaction pay
+        = reminder(QStringLiteral("Paycheque"), "2000", Frequency::biweekly, at(2026, 3, 4, 9));
+    const ScheduledTransaction gym = reminder(QStringLiteral("Gym Pass"), "-40", Frequency::once, at(2026, 3, 6, 9));
+    struct Case {
+        QString clicked;
+        Action action;
+        // Each reminder's next date after the click and Return (none once it is gone), and
+        // the payees of the entries recorded.
+        QMap<QString, std::optional<Instant>> nextDates;
+        QStringList entered;
+    };
+    const QList<Case> cases = {
+        // Return enters the car loan again, now due in April; the paycheque is untouched.
+        {loan.payee, Action::enter,
+            {{loan.payee, at(2026, 5, 3, 9)}, {pay.payee, pay.nextDate}, {gym.payee, gym.nextDate}},
+            {loan.payee, loan.payee}},
+        {loan.payee, Action::skip,
+            {{loan.payee, at(2026, 5, 3, 9)}, {pay.payee, pay.nextDate}, {gym.payee, gym.nextDate}}, {}},
+        // The gym pass's row is gone with it: Return has nothing to act on.
+        {gym.payee, Action::enter, {{loan.payee, loan.nextDate}, {pay.payee, pay.nextDate}, {gym.payee, std::nullopt}},
+            {gym.payee}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicked.toStdString() + (c.action == Action::enter ? " Enter" : " Skip"));
+        withReminders({loan, pay, gym});
+        auto view = shown();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        UpcomingList& list = *view->upcomingList();
+        QTest::mouseClick(
+            &list, Qt::LeftButton, Qt::NoModifier, list.buttonRect(rowOf(list, c.clicked), c.action).center());
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), &list);
+        QTest::keyClick(view->windowHandle(), Qt::Key_Return);
+        settle();
+
+        QMap<QString, std::optional<Instant>> nextDates;
+        for (const ScheduledTransaction& r : {loan, pay, gym}) {
+            nextDates[r.payee] = std::nullopt;
+        }
+        for (const ScheduledTransaction& r : store->library().scheduled) {
+            nextDates[r.payee] = r.nextDate;
+        }
+        EXPECT_EQ(nextDates, c.nextDates);
+        QStringList entered;
+        for (const Transaction& t : store->library().transactions) {
+            entered.append(t.payee);
+        }
+        EXPECT_EQ(entered, c.entered);
     }
 }
 

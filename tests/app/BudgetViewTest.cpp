@@ -215,6 +215,33 @@ TEST_F(BudgetViewTest, TheFieldBeingTypedInKeepsItsFocusAndText)
     EXPECT_EQ(store->library().budget.value(hydro), Decimal(60));
 }
 
+TEST_F(BudgetViewTest, UnreadableTextGivesWayToTheBudgetOnLeaving)
+{
+    // Each way out: Tab to the next field, and the screen going away with the field focused.
+    for (const bool leaveScreen : {false, true}) {
+        SCOPED_TRACE(leaveScreen ? "screen left" : "Tab");
+        BudgetAmountField* field = focusField(hydro);
+        type(field, QStringLiteral("12x"));
+        // Still in the field, the typed text stays so it can be mended.
+        key(field, Qt::Key_Return);
+        EXPECT_TRUE(field->hasUnreadableText());
+        EXPECT_EQ(field->text(), QStringLiteral("12x"));
+        if (leaveScreen) {
+            view->hide();
+            settle();
+            view->show();
+        } else {
+            key(field, Qt::Key_Tab);
+            EXPECT_FALSE(field->hasFocus());
+        }
+        settle();
+        EXPECT_EQ(field->text(), QStringLiteral("80.00"));
+        EXPECT_FALSE(field->hasUnreadableText());
+        EXPECT_EQ(store->library().budget.value(hydro), Decimal(80));
+        EXPECT_FALSE(undo.canUndo());
+    }
+}
+
 TEST_F(BudgetViewTest, AutoFillAndClearFromTheMenu)
 {
     const QList<QAction*> items = view->autoFillAction()->menu()->actions();

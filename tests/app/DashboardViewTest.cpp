@@ -1,3 +1,4 @@
+#include "PaintedInk.h"
 #include "PlanningFixture.h"
 
 #include "dashboard/AlertsCard.h"
@@ -13,15 +14,19 @@
 #include "dashboard/UpcomingBillsCard.h"
 #include "kit/BarChart.h"
 #include "kit/ChartLegend.h"
+#include "kit/Color.h"
 #include "kit/DonutChart.h"
 #include "kit/FittedLabel.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/ScreenPage.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QtCharts/QChart>
 
@@ -113,6 +118,31 @@ TEST_F(DashboardViewTest, EmptyLibraryInvitesTheFirstAccount)
     settle();
     EXPECT_FALSE(view->emptyState()->isVisible());
     EXPECT_TRUE(view->grid()->isVisible());
+}
+
+TEST_F(DashboardViewTest, TheInvitationFitsTheWindowWithoutTheGridsHeight)
+{
+    Library library = base;
+    library.accounts = {};
+    load(library);
+    for (const QSize size : {QSize(800, 600), QSize(420, 600), QSize(1400, 1200)}) {
+        SCOPED_TRACE(size.width());
+        auto view = std::make_unique<DashboardView>(context);
+        view->resize(size);
+        view->show();
+        settle();
+        ScreenPage& page = *view->page();
+        QWidget& empty = *view->emptyState();
+        ASSERT_TRUE(empty.isVisible());
+        // Nothing to scroll to, and the button in sight.
+        EXPECT_EQ(page.verticalScrollBar()->maximum(), 0);
+        const QPushButton& button = *view->addAccountButton();
+        EXPECT_TRUE(
+            page.viewport()->rect().contains(QRect(button.mapTo(page.viewport(), QPoint(0, 0)), button.size())));
+        // The invitation stands in the room under the header, down to the page's margin.
+        EXPECT_GE(empty.height(), 360);
+        EXPECT_NEAR(empty.mapTo(page.viewport(), QPoint(0, empty.height())).y(), page.viewport()->height() - 24, 2);
+    }
 }
 
 TEST_F(DashboardViewTest, GridColumnsFollowTheWidth)
@@ -356,6 +386,52 @@ TEST_F(DashboardViewTest, RecentTransactionsUpToNowNewestFirst)
     EXPECT_EQ(view->recentTransactionsCard()->rows()[0].caption, QStringLiteral("Feb 27 · Hydro"));
     view->recentTransactionsCard()->row(1)->click();
     EXPECT_EQ(appState->sheet(), ActiveSheet::editTransaction(same.id));
+}
+
+TEST_F(DashboardViewTest, RecentRowsPaintGreyCaptionsAndGreenDeposits)
+{
+    Library library = base;
+    Transaction pay = entry(salary, "1500", at(2026, 3, 2, 9));
+    pay.payee = QStringLiteral("Employer");
+    Transaction bill = entry(hydro, "-80", at(2026, 3, 3, 9));
+    bill.payee = QStringLiteral("Hydro One");
+    library.transactions.push_back(pay);
+    library.transactions.push_back(bill);
+    load(library);
+    auto view = shown();
+    RecentTransactionsCard& card = *view->recentTransactionsCard();
+    const QImage image = card.grab().toImage();
+    const QPalette palette = QApplication::palette();
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    const auto inkOf = [&](const QWidget* part) {
+        return painted::ink(image, QRect(part->mapTo(&card, QPoint(0, 0)), part->size()));
+    };
+    // Newest first: the bill, then the deposit.
+    const struct {
+        const char* payee;
+        QColor amount;
+    } cases[] = {{"Hydro One", text}, {"Employer", Color::green()}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].payee);
+        RowButton* row = card.row(i);
+        ASSERT_TRUE(row);
+        const FittedLabel* payee = row->findChild<FittedLabel*>(QStringLiteral("payee"));
+        ASSERT_TRUE(payee);
+        EXPECT_EQ(payee->text(), QString::fromUtf8(cases[i].payee));
+        const FittedLabel* caption = nullptr;
+        for (const FittedLabel* label : row->findChildren<FittedLabel*>()) {
+            caption = label->text() == card.rows()[i].caption ? label : caption;
+        }
+        ASSERT_TRUE(caption);
+        const MoneyText* amount = row->findChild<MoneyText*>();
+        ASSERT_TRUE(amount);
+        const QColor ground = painted::background(image, QRect(row->mapTo(&card, QPoint(0, 0)), row->size()));
+        EXPECT_LE(painted::distance(inkOf(payee), text), 40) << inkOf(payee).name().toStdString();
+        const QColor grey = painted::over(Color::secondary(palette), ground);
+        EXPECT_LE(painted::distance(inkOf(caption), grey), 40)
+            << inkOf(caption).name().toStdString() << " for " << grey.name().toStdString();
+        EXPECT_LE(painted::distance(inkOf(amount), cases[i].amount), 40) << inkOf(amount).name().toStdString();
+    }
 }
 
 TEST_F(DashboardViewTest, LibraryTextShowsLiterallyEverywhere)

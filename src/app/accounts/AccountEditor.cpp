@@ -36,7 +36,7 @@ QLabel* hintLabel()
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(Typography::callout());
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+    Color::setTextShade(*label, QPalette::WindowText, Color::Shade::secondary);
     return label;
 }
 

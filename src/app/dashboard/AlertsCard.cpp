@@ -83,8 +83,7 @@ void AlertsCard::setAlerts(const QList<DashboardFigures::Alert>& alerts)
         row->addPart(text, 1, Qt::AlignTop);
         if (alert.target) {
             auto* chevron = new QLabel;
-            chevron->setPixmap(
-                Icons::pixmap(u"chevron.right", size * 3 / 4, Color::tertiary(palette()), devicePixelRatioF()));
+            Icons::setSymbol(*chevron, QStringLiteral("chevron.right"), size * 3 / 4, Color::Shade::tertiary);
             row->addPart(chevron, 0, Qt::AlignTop);
             const SidebarItem target = *alert.target;
             connect(row, &RowButton::clicked, this, [this, target] { emit targetRequested(target); });

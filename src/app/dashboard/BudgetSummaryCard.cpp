@@ -27,7 +27,7 @@ MoneyText* amountText(
     text->setFormatting(formatting);
     text->setFont(Typography::withMonospacedDigits(font));
     if (secondary && !text->isDrawnRed()) {
-        Color::setTextColor(*text, QPalette::WindowText, Color::secondary(text->palette()));
+        Color::setTextShade(*text, QPalette::WindowText, Color::Shade::secondary);
     }
     return text;
 }

@@ -30,7 +30,7 @@ QFrame* CardParts::divider()
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("color: %1").arg(Color::separator(line->palette()).name(QColor::HexArgb)));
+    Color::setTextShade(*line, QPalette::WindowText, Color::Shade::separator);
     return line;
 }
 
@@ -52,6 +52,13 @@ FittedLabel* CardParts::name(const QString& text, const QFont& font, const QColo
     }
     // Any width will do: the figures beside it are laid out first.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return label;
+}
+
+FittedLabel* CardParts::name(const QString& text, const QFont& font, Color::Shade shade)
+{
+    FittedLabel* label = name(text, font);
+    Color::setTextShade(*label, QPalette::WindowText, shade);
     return label;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Color.h"
+
 #include <QColor>
 #include <QString>
 
@@ -31,6 +33,8 @@ public:
     // A name from the library in a row beside figures: it takes the room the figures leave and
     // ends in "…" when cut, the whole name in its tooltip. An invalid colour keeps the text colour.
     static FittedLabel* name(const QString& text, const QFont& font, const QColor& color = {});
+    // The same in a shade of the text colour, kept through a change of scheme.
+    static FittedLabel* name(const QString& text, const QFont& font, Color::Shade shade);
     // Deletes every item of a layout and the widgets in it.
     static void clear(QLayout& layout);
 };

@@ -21,7 +21,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace tobaru
@@ -64,10 +63,9 @@ DashboardView::DashboardView(const ShellContext& context, QWidget* parent)
     connect(m_recent, &RecentTransactionsCard::transactionRequested, this,
         [this](const QUuid& id) { m_context.appState->setSheet(ActiveSheet::editTransaction(id)); });
 
-    // The invitation to add a first account is made only for a library without one.
-    m_stack = new QStackedWidget;
-    m_stack->addWidget(m_grid);
-    m_page->addPart(m_stack);
+    // The invitation to add a first account is made only for a library without one. It takes
+    // the grid's place as a part of its own, so the hidden grid's height is not kept for it.
+    m_page->addPart(m_grid);
 
     refreshOn(m_context.store, &LibraryStore::indexChanged);
     markStale();
@@ -101,7 +99,7 @@ QWidget* DashboardView::makeEmptyState()
     layout->addStretch(1);
     auto* symbol = new QLabel;
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(Icons::pixmap(u"building.columns", 48, Color::secondary(palette()), devicePixelRatioF()));
+    Icons::setSymbol(*symbol, QStringLiteral("building.columns"), 48, Color::Shade::secondary);
     layout->addWidget(symbol);
     QFont titleFont = Typography::title2();
     titleFont.setWeight(QFont::Bold);
@@ -154,9 +152,14 @@ void DashboardView::refresh()
 
     m_figures = DashboardFigures::make(*index, now, calendar, currency, formatting);
     if (!m_figures.hasAccounts && !m_empty) {
-        m_stack->addWidget(makeEmptyState());
+        m_page->addPart(makeEmptyState());
     }
-    m_stack->setCurrentWidget(m_figures.hasAccounts ? static_cast<QWidget*>(m_grid) : m_empty);
+    m_grid->setVisible(m_figures.hasAccounts);
+    if (m_empty) {
+        m_empty->setVisible(!m_figures.hasAccounts);
+    }
+    // The invitation is centred in the room under the header.
+    m_page->setFillingPart(m_figures.hasAccounts ? nullptr : m_empty);
     if (!m_figures.hasAccounts) {
         return;
     }

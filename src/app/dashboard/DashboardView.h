@@ -6,7 +6,6 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace tobaru
 {
@@ -66,7 +65,6 @@ private:
     ScreenPage* m_page = nullptr;
     QLabel* m_greeting = nullptr;
     QLabel* m_date = nullptr;
-    QStackedWidget* m_stack = nullptr;
     DashboardGrid* m_grid = nullptr;
     QWidget* m_empty = nullptr;
     QPushButton* m_addAccount = nullptr;

@@ -47,8 +47,7 @@ void RecentTransactionsCard::setRows(
         column->setSpacing(1);
         FittedLabel* payee = CardParts::name(transaction.payee, Typography::body());
         payee->setObjectName(QStringLiteral("payee"));
-        FittedLabel* caption
-            = CardParts::name(rows[i].caption, Typography::caption(), Color::secondary(button->palette()));
+        FittedLabel* caption = CardParts::name(rows[i].caption, Typography::caption(), Color::Shade::secondary);
         column->addWidget(payee);
         column->addWidget(caption);
         button->addPart(texts, 1);

@@ -25,6 +25,10 @@ RowButton::RowButton(QWidget* parent)
 void RowButton::addPart(QWidget* part, int stretch, Qt::Alignment alignment)
 {
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The parts stand on the card, not on a button face: without this they would take the
+    // button's roles and draw every text in the button's colour, dropping the grey captions and
+    // the green of deposits set on their own text role.
+    part->setBackgroundRole(QPalette::Window);
     m_row->addWidget(part, stretch, alignment);
 }
 

@@ -68,8 +68,8 @@ void UpcomingBillsCard::setFigures(
         texts->setSpacing(1);
         FittedLabel* payee = CardParts::name(row.item.payee, Typography::body());
         payee->setObjectName(QStringLiteral("payee"));
-        FittedLabel* caption
-            = CardParts::name(row.caption, captionFont, row.overdue ? Color::red() : Color::secondary(line->palette()));
+        FittedLabel* caption = row.overdue ? CardParts::name(row.caption, captionFont, Color::red())
+                                           : CardParts::name(row.caption, captionFont, Color::Shade::secondary);
         texts->addWidget(payee);
         texts->addWidget(caption);
         layout->addLayout(texts, 1);

@@ -47,7 +47,7 @@ ChangePasswordSheet::ChangePasswordSheet(LibraryStore* store, QWidget* parent)
     column()->addWidget(m_buttons);
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setFont(Typography::caption());
-    Color::setTextColor(*m_hint, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*m_hint, QPalette::WindowText, Color::Shade::secondary);
     column()->addWidget(m_hint);
 
     m_buttons->cancelButton()->setAutoDefault(false);

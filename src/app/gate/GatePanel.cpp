@@ -35,7 +35,7 @@ GatePanel::GatePanel(
     m_message->setTextFormat(Qt::PlainText);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
-    Color::setTextColor(*m_message, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*m_message, QPalette::WindowText, Color::Shade::secondary);
     heading->addWidget(m_message);
     column()->addLayout(heading);
 

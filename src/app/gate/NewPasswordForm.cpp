@@ -103,8 +103,11 @@ void NewPasswordForm::refresh()
     const QString confirm = m_confirm->text();
     m_meter->setPassword(password);
     m_hint->setText(hint(password, confirm));
-    Color::setTextColor(
-        *m_hint, QPalette::WindowText, isMismatched(password, confirm) ? Color::red() : Color::secondary(palette()));
+    if (isMismatched(password, confirm)) {
+        Color::setTextColor(*m_hint, QPalette::WindowText, Color::red());
+    } else {
+        Color::setTextShade(*m_hint, QPalette::WindowText, Color::Shade::secondary);
+    }
     emit edited();
 }
 

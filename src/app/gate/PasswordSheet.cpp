@@ -39,7 +39,7 @@ PasswordSheet::PasswordSheet(LibraryStore* store, const QString& title, const QS
     auto* caption = new QLabel(subtitle);
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);
-    Color::setTextColor(*caption, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*caption, QPalette::WindowText, Color::Shade::secondary);
     m_column->addWidget(caption);
 
     connect(m_task, &PasswordTask::workingChanged, this, &PasswordSheet::refresh);

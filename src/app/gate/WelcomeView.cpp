@@ -91,7 +91,7 @@ QWidget* WelcomeView::makeWelcomeStep()
     message->setTextFormat(Qt::PlainText);
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
-    Color::setTextColor(*message, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*message, QPalette::WindowText, Color::Shade::secondary);
     // At most 420 points wide, centred: the card's inner width less even margins, so the text
     // wraps to its full height.
     auto* messageRow = new QHBoxLayout;

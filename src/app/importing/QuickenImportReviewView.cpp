@@ -38,7 +38,7 @@ QLabel* plainText(const QString& text, QWidget* parent, bool secondary = false)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     if (secondary) {
-        Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+        Color::setTextShade(*label, QPalette::WindowText, Color::Shade::secondary);
     }
     return label;
 }

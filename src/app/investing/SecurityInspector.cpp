@@ -180,7 +180,7 @@ QWidget* SecurityInspector::makePositionGrid()
         // The captions give way before the figures in a narrow inspector.
         auto* caption = new FittedLabel({label});
         caption->setFont(Typography::body());
-        Color::setTextColor(*caption, QPalette::WindowText, Color::secondary(caption->palette()));
+        Color::setTextShade(*caption, QPalette::WindowText, Color::Shade::secondary);
         value->setObjectName(label);
         grid->addWidget(caption, row, 0, Qt::AlignLeading);
         grid->addWidget(value, row, 1, Qt::AlignTrailing);

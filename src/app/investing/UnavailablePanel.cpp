@@ -21,7 +21,7 @@ UnavailablePanel::UnavailablePanel(
     layout->addStretch(1);
     auto* symbol = new QLabel;
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(Icons::pixmap(symbolName, 40, Color::secondary(palette()), devicePixelRatioF()));
+    Icons::setSymbol(*symbol, symbolName, 40, Color::Shade::secondary);
     layout->addWidget(symbol);
     m_title = PlaceholderScreen::label(title, 1.5, true);
     m_title->setObjectName(QStringLiteral("unavailableTitle"));

@@ -40,6 +40,12 @@ void AmountField::setValue(const Decimal& value)
     showValue(value);
 }
 
+void AmountField::resetValue(const Decimal& value)
+{
+    m_value = value;
+    showValue(value);
+}
+
 void AmountField::setFormatting(const Formatting& formatting)
 {
     m_formatting = formatting;
@@ -115,11 +121,16 @@ void AmountField::showValue(const Decimal& value)
     showStart();
 }
 
+bool AmountField::leavesField(const QFocusEvent& event)
+{
+    return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
+}
+
 void AmountField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     // A menu or another window taking the focus for a moment leaves the caret where it was.
-    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason) {
+    if (leavesField(*event)) {
         showStart();
     }
 }

@@ -31,6 +31,8 @@ public:
 
     const Decimal& value() const { return m_value; }
     void setValue(const Decimal& value);
+    // Drops whatever was typed, readable or not, and shows `value`.
+    void resetValue(const Decimal& value);
     void setFormatting(const Formatting& formatting);
 
     // Takes in what the user typed, as when editing ends; for actions that do not take the
@@ -57,6 +59,9 @@ signals:
     void unreadableChanged(bool unreadable);
 
 protected:
+    // Whether the focus went elsewhere for good: a menu or another window takes it only for a
+    // moment.
+    static bool leavesField(const QFocusEvent& event);
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,6 +1,7 @@
 #include "BarChart.h"
 
 #include "kit/Color.h"
+#include "kit/RoleColors.h"
 #include "kit/Typography.h"
 
 #include <QEvent>
@@ -73,7 +74,15 @@ BarChart::BarChart(Layout layout, QWidget* parent)
         m_lineSeries->setVisible(false);
     }
 
-    applyColors();
+    RoleColors::follow(*this, QStringLiteral("axes"), [this](const QPalette& base) {
+        applyColors(base);
+        // The legend's markers keep the edges they were first drawn with, blended into the
+        // background of that time: sets made anew bring new markers.
+        if (!m_bars->barSets().isEmpty()) {
+            m_bars->clear();
+            rebuild();
+        }
+    });
     rebuild();
 }
 
@@ -255,12 +264,12 @@ void BarChart::rebuild()
     m_valueAxis->setRange(m_valueMarks.front().value, m_valueMarks.back().value);
 }
 
-void BarChart::applyColors()
+void BarChart::applyColors(const QPalette& base)
 {
-    ChartMarks::styleAxis(*m_categoryAxis, palette());
-    ChartMarks::styleAxis(*m_valueAxis, palette());
+    ChartMarks::styleAxis(*m_categoryAxis, base);
+    ChartMarks::styleAxis(*m_valueAxis, base);
     QLegend* legend = chart()->legend();
-    legend->setLabelColor(palette().color(QPalette::WindowText));
+    legend->setLabelColor(Color::shade(Color::Shade::text, base));
     legend->setFont(Typography::caption());
     legend->setMarkerShape(QLegend::MarkerShapeCircle);
 }
@@ -270,14 +279,6 @@ void BarChart::resizeEvent(QResizeEvent* event)
     QChartView::resizeEvent(event);
     if (ChartMarks::stepsFor(m_layout == Layout::horizontal ? width() / 2 : height()) != m_steps) {
         rebuild();
-    }
-}
-
-void BarChart::changeEvent(QEvent* event)
-{
-    QChartView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        applyColors();
     }
 }
 

@@ -78,11 +78,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
-    void applyColors();
+    void applyColors(const QPalette& base);
 
     Layout m_layout;
     QStringList m_categories;

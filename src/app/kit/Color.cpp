@@ -1,5 +1,7 @@
 #include "Color.h"
 
+#include "RoleColors.h"
+
 #include <QGuiApplication>
 
 namespace tobaru
@@ -13,6 +15,22 @@ QColor faded(const QPalette& palette, double opacity)
     QColor color = palette.color(QPalette::Active, QPalette::WindowText);
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+QString textKey(QPalette::ColorRole role)
+{
+    return QStringLiteral("text %1").arg(static_cast<int>(role));
+}
+
+void applyTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color)
+{
+    if (!color.isValid()) {
+        widget.setPalette(QPalette());
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
 }
 
 } // namespace
@@ -60,15 +78,34 @@ QColor Color::separator()
     return separator(QGuiApplication::palette());
 }
 
+QColor Color::shade(Shade shade, const QPalette& palette)
+{
+    switch (shade) {
+    case Shade::text:
+        return palette.color(QPalette::Active, QPalette::WindowText);
+    case Shade::secondary:
+        return secondary(palette);
+    case Shade::tertiary:
+        return tertiary(palette);
+    case Shade::quaternary:
+        return quaternary(palette);
+    case Shade::separator:
+        return separator(palette);
+    }
+    return secondary(palette);
+}
+
 void Color::setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color)
 {
-    if (!color.isValid()) {
-        widget.setPalette(QPalette());
-        return;
-    }
-    QPalette palette = widget.palette();
-    palette.setColor(role, color);
-    widget.setPalette(palette);
+    RoleColors::forget(widget, textKey(role));
+    applyTextColor(widget, role, color);
+}
+
+void Color::setTextShade(QWidget& widget, QPalette::ColorRole role, Shade shade)
+{
+    QWidget* target = &widget;
+    RoleColors::follow(widget, textKey(role),
+        [target, role, shade](const QPalette& base) { applyTextColor(*target, role, Color::shade(shade, base)); });
 }
 
 void Color::setDestructive(QWidget& button)

@@ -45,9 +45,16 @@ public:
     static QColor secondary();
     static QColor separator();
 
+    // The palette's own text colour and the faded styles above, by name.
+    enum class Shade { text, secondary, tertiary, quaternary, separator };
+    static QColor shade(Shade shade, const QPalette& palette);
+
     // Draws a widget's text (role WindowText for labels, Text for fields) in a colour; an
     // invalid colour gives the surrounding style back.
     static void setTextColor(QWidget& widget, QPalette::ColorRole role, const QColor& color);
+    // Draws a widget's text role in a shade of the application palette's text, made again
+    // whenever that palette changes (see RoleColors).
+    static void setTextShade(QWidget& widget, QPalette::ColorRole role, Shade shade);
     // A button that destroys or gives up something reads red while it can be pressed; switched
     // off it keeps the style's disabled text, so it never looks ready to act.
     static void setDestructive(QWidget& button);

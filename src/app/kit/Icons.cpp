@@ -1,9 +1,12 @@
 #include "Icons.h"
 
+#include "RoleColors.h"
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPalette>
 #include <QSvgRenderer>
@@ -268,6 +271,14 @@ QPixmap Icons::pixmap(QStringView symbolName, int size, const QColor& color, qre
     QPixmap result = QPixmap::fromImage(image);
     result.setDevicePixelRatio(devicePixelRatio);
     return result;
+}
+
+void Icons::setSymbol(QLabel& label, const QString& symbolName, int size, Color::Shade shade)
+{
+    QLabel* target = &label;
+    RoleColors::follow(label, QStringLiteral("symbol"), [target, symbolName, size, shade](const QPalette& base) {
+        target->setPixmap(pixmap(symbolName, size, Color::shade(shade, base), target->devicePixelRatioF()));
+    });
 }
 
 } // namespace tobaru

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "kit/Color.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QStringList>
 #include <QStringView>
+
+class QLabel;
 
 namespace tobaru
 {
@@ -21,6 +25,9 @@ public:
     static QIcon icon(QStringView symbolName);
     // The icon in one colour, for coloured symbols (badges, alerts).
     static QPixmap pixmap(QStringView symbolName, int size, const QColor& color, qreal devicePixelRatio = 1.0);
+    // Shows a symbol on a label in a shade of the text colour, drawn again when the palette
+    // changes.
+    static void setSymbol(QLabel& label, const QString& symbolName, int size, Color::Shade shade);
 
     static bool isKnown(QStringView symbolName);
     // Every name the map knows, sorted.

@@ -1,6 +1,7 @@
 #include "LineChart.h"
 
 #include "kit/Color.h"
+#include "kit/RoleColors.h"
 #include "kit/Typography.h"
 
 #include <QEvent>
@@ -49,6 +50,11 @@ LineChart::LineChart(QWidget* parent)
     connect(chart, &QChart::plotAreaChanged, this, [this] { placeCaption(); });
 
     applyColors();
+    RoleColors::follow(*this, QStringLiteral("axes"), [this](const QPalette& base) {
+        ChartMarks::styleAxis(*m_timeAxis, base);
+        ChartMarks::styleAxis(*m_valueAxis, base);
+        m_timeAxis->setGridLineVisible(false);
+    });
     rebuild();
 }
 
@@ -323,10 +329,6 @@ void LineChart::applyColors()
     rulePen.setDashPattern({4, 4});
     m_ruleLine->setPen(rulePen);
     m_caption->setBrush(ruleColor);
-
-    ChartMarks::styleAxis(*m_timeAxis, palette());
-    ChartMarks::styleAxis(*m_valueAxis, palette());
-    m_timeAxis->setGridLineVisible(false);
 }
 
 void LineChart::resizeEvent(QResizeEvent* event)
@@ -336,14 +338,6 @@ void LineChart::resizeEvent(QResizeEvent* event)
         rebuild();
     }
     placeCaption();
-}
-
-void LineChart::changeEvent(QEvent* event)
-{
-    QChartView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) {
-        applyColors();
-    }
 }
 
 } // namespace tobaru

@@ -40,7 +40,7 @@ Metric::Metric(const QString& title, const Decimal& amount, const QColor& tint, 
 void Metric::setTitle(const QString& title)
 {
     m_title->setTexts({QLocale().toUpper(title)});
-    Color::setTextColor(*m_title, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*m_title, QPalette::WindowText, Color::Shade::secondary);
 }
 
 void Metric::setAmount(const Decimal& amount)
@@ -154,9 +154,6 @@ void Metric::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange) {
         fitFigure();
-    } else if (event->type() == QEvent::PaletteChange) {
-        // The caption's faded colour is made from the surrounding one.
-        Color::setTextColor(*m_title, QPalette::WindowText, Color::secondary(palette()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/Color.h"
 #include "kit/Icons.h"
+#include "kit/RoleColors.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
@@ -32,16 +33,19 @@ void NoteLabel::setNote(const QString& text, const QString& symbol, const QColor
 {
     m_symbol = symbol;
     m_color = color;
-    const QColor shown = color.isValid() ? color : Color::secondary(palette());
     m_text->setText(text);
-    Color::setTextColor(*m_text, QPalette::WindowText, shown);
+    RoleColors::follow(*this, QStringLiteral("note"), [this](const QPalette& base) {
+        const QColor shown = m_color.isValid() ? m_color : Color::secondary(base);
+        Color::setTextColor(*m_text, QPalette::WindowText, shown);
+        if (!m_symbol.isEmpty()) {
+            m_icon->setPixmap(
+                Icons::pixmap(m_symbol, QFontMetrics(m_text->font()).height(), shown, devicePixelRatioF()));
+        }
+    });
     if (symbol.isEmpty()) {
         m_icon->clear();
-        m_icon->hide();
-    } else {
-        m_icon->setPixmap(Icons::pixmap(symbol, QFontMetrics(m_text->font()).height(), shown, devicePixelRatioF()));
-        m_icon->show();
     }
+    m_icon->setVisible(!symbol.isEmpty());
     setVisible(!text.isEmpty());
 }
 

@@ -25,4 +25,13 @@ void ScreenPage::addPart(QWidget* part)
     m_column->insertWidget(m_column->count() - 1, part);
 }
 
+void ScreenPage::setFillingPart(QWidget* part)
+{
+    const int closing = m_column->count() - 1;
+    for (int i = 0; i < closing; ++i) {
+        m_column->setStretch(i, part && m_column->itemAt(i)->widget() == part ? 1 : 0);
+    }
+    m_column->setStretch(closing, part ? 0 : 1);
+}
+
 } // namespace tobaru

@@ -18,6 +18,9 @@ public:
     // Add the screen's parts here, top to bottom; the column ends in a stretch of its own.
     QVBoxLayout* column() const { return m_column; }
     void addPart(QWidget* part);
+    // Gives the room left under the parts to one of them (an empty state centred on the page),
+    // or back to the closing stretch with none.
+    void setFillingPart(QWidget* part);
 
 private:
     QVBoxLayout* m_column = nullptr;

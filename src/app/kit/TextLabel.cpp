@@ -22,7 +22,7 @@ QLabel* TextLabel::make(const QString& text, const QFont& font, const QColor& co
 QLabel* TextLabel::secondary(const QString& text, const QFont& font)
 {
     QLabel* label = make(text, font);
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+    Color::setTextShade(*label, QPalette::WindowText, Color::Shade::secondary);
     return label;
 }
 

@@ -217,7 +217,7 @@ QWidget* BillsView::makeEmptyState()
     layout->setSpacing(6);
     auto* symbol = new QLabel;
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setPixmap(Icons::pixmap(u"calendar.badge.checkmark", 40, Color::secondary(palette()), devicePixelRatioF()));
+    Icons::setSymbol(*symbol, QStringLiteral("calendar.badge.checkmark"), 40, Color::Shade::secondary);
     layout->addWidget(symbol);
     QFont headline = Typography::title3();
     headline.setWeight(QFont::DemiBold);

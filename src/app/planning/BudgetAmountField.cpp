@@ -3,6 +3,9 @@
 #include "BudgetPlan.h"
 #include "store/LibraryStore.h"
 
+#include <QFocusEvent>
+#include <QHideEvent>
+
 namespace tobaru
 {
 
@@ -38,6 +41,30 @@ void BudgetAmountField::finishEditing()
     }
     // What the library now holds: the typed amount, or no entry after 0 or a negative one.
     setBudget(m_store->library().budget.value(m_categoryID));
+}
+
+void BudgetAmountField::focusOutEvent(QFocusEvent* event)
+{
+    AmountField::focusOutEvent(event);
+    if (leavesField(*event)) {
+        dropUnreadableText();
+    }
+}
+
+void BudgetAmountField::hideEvent(QHideEvent* event)
+{
+    AmountField::hideEvent(event);
+    // The screen was left; a minimised window comes back as it was.
+    if (!event->spontaneous()) {
+        dropUnreadableText();
+    }
+}
+
+void BudgetAmountField::dropUnreadableText()
+{
+    if (hasUnreadableText()) {
+        resetValue(m_budget);
+    }
 }
 
 } // namespace tobaru

@@ -45,7 +45,7 @@ BudgetTable::BudgetTable(LibraryStore* store, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    Color::setTextColor(*divider, QPalette::WindowText, Color::separator());
+    Color::setTextShade(*divider, QPalette::WindowText, Color::Shade::separator);
     m_grid->addWidget(divider, 1, 0, 1, 5);
     m_grid->setColumnStretch(categoryColumn, 1);
     m_grid->setColumnStretch(progressColumn, 1);
@@ -75,7 +75,7 @@ BudgetTable::Row BudgetTable::makeRow(const QUuid& categoryID)
     nameStack->addWidget(row.title);
     row.parent = new FittedLabel;
     row.parent->setFont(Typography::caption());
-    Color::setTextColor(*row.parent, QPalette::WindowText, Color::secondary(row.parent->palette()));
+    Color::setTextShade(*row.parent, QPalette::WindowText, Color::Shade::secondary);
     nameStack->addWidget(row.parent);
     for (QLabel* label : {row.title, row.parent}) {
         label->setMinimumWidth(1);
@@ -126,8 +126,11 @@ void BudgetTable::setLines(const QList<BudgetPlan::Line>& lines, const QString& 
         row.remaining->setAmount(line.remaining());
         // Below zero in red, anything else in the secondary colour of the fixed base: the
         // field's own colour was set here before.
-        Color::setTextColor(
-            *row.remaining, QPalette::WindowText, line.remaining().isNegative() ? Color::red() : Color::secondary());
+        if (line.remaining().isNegative()) {
+            Color::setTextColor(*row.remaining, QPalette::WindowText, Color::red());
+        } else {
+            Color::setTextShade(*row.remaining, QPalette::WindowText, Color::Shade::secondary);
+        }
         row.bar->setFraction(line.fraction());
     }
     m_lines = lines;

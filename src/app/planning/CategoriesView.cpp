@@ -8,6 +8,7 @@
 #include "kit/DestructiveMenuItem.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/RoleColors.h"
 #include "kit/RowKeys.h"
 #include "kit/TableColumns.h"
 #include "kit/Typography.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace tobaru
@@ -117,6 +119,13 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     inset->setContentsMargins(18, 6, 18, 18);
     inset->addWidget(m_tree);
     layout->addLayout(inset, 1);
+    RoleColors::follow(*m_tree, QStringLiteral("budgets"), [this](const QPalette& base) {
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+            if (!(*it)->text(treeBudgetColumn).isEmpty()) {
+                (*it)->setForeground(treeBudgetColumn, Color::secondary(base));
+            }
+        }
+    });
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem* item) { edit(item->data(treeNameColumn, rowRole).toInt()); });
@@ -188,7 +197,7 @@ void CategoriesView::rebuild()
     parentFont.setWeight(QFont::DemiBold);
     QFont captionFont = Typography::caption();
     const QFont totalFont = Typography::withMonospacedDigits(body);
-    const QColor secondary = Color::secondary(palette());
+    const QColor secondary = Color::secondary();
 
     // The current row is kept by category across a redraw.
     std::optional<QUuid> current;

@@ -71,6 +71,9 @@ void UpcomingList::setEntries(const QList<Entry>& entries)
     m_entries = entries;
     m_hovered = {};
     m_pressed = {};
+    if (m_keyboard && keyboardStop(keyboardStops()) < 0) {
+        m_keyboard.reset();
+    }
     layoutEntries();
     update();
 }
@@ -270,10 +273,7 @@ void UpcomingList::mousePressEvent(QMouseEvent* event)
     m_pressed = hit.action && isButtonEnabled(hit.entry, *hit.action) ? hit : Hit {};
     if (m_pressed.action) {
         // The keyboard goes where the mouse went, so Return next acts on what was clicked.
-        const qsizetype stop = keyboardStops().indexOf(m_pressed);
-        if (stop >= 0) {
-            m_keyboardStop = stop;
-        }
+        placeKeyboard(m_pressed);
     }
     update();
 }
@@ -323,14 +323,30 @@ QList<UpcomingList::Hit> UpcomingList::keyboardStops() const
     return stops;
 }
 
+qsizetype UpcomingList::keyboardStop(const QList<Hit>& stops) const
+{
+    if (!m_keyboard) {
+        return -1;
+    }
+    const auto found = std::find_if(stops.begin(), stops.end(), [this](const Hit& stop) {
+        return m_entries[stop.entry].reminderID == m_keyboard->reminderID && stop.action == m_keyboard->action;
+    });
+    return found == stops.end() ? -1 : static_cast<qsizetype>(found - stops.begin());
+}
+
+void UpcomingList::placeKeyboard(const Hit& stop)
+{
+    m_keyboard = KeyboardPlace {m_entries[stop.entry].reminderID, *stop.action};
+}
+
 std::optional<std::pair<qsizetype, UpcomingList::Action>> UpcomingList::keyboardButton() const
 {
     const QList<Hit> stops = keyboardStops();
-    if (stops.isEmpty()) {
+    const qsizetype at = keyboardStop(stops);
+    if (at < 0) {
         return std::nullopt;
     }
-    const Hit& stop = stops[std::clamp<qsizetype>(m_keyboardStop, 0, stops.size() - 1)];
-    return std::pair(stop.entry, *stop.action);
+    return std::pair(stops[at].entry, *stops[at].action);
 }
 
 void UpcomingList::moveKeyboard(int rows, int columns)
@@ -339,7 +355,13 @@ void UpcomingList::moveKeyboard(int rows, int columns)
     if (stops.isEmpty()) {
         return;
     }
-    qsizetype at = std::clamp<qsizetype>(m_keyboardStop, 0, stops.size() - 1);
+    qsizetype at = keyboardStop(stops);
+    if (at < 0) {
+        // Without a place, the first step lands on the first button, or the last going back.
+        at = rows < 0 || columns < 0 ? stops.size() - 1 : 0;
+        rows = 0;
+        columns = 0;
+    }
     if (columns != 0) {
         at = std::clamp<qsizetype>(at + columns, 0, stops.size() - 1);
     }
@@ -366,7 +388,7 @@ void UpcomingList::moveKeyboard(int rows, int columns)
             }
         }
     }
-    m_keyboardStop = at;
+    placeKeyboard(stops[at]);
     const QRect button = buttonRect(stops[at].entry, *stops[at].action);
     for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
@@ -410,6 +432,14 @@ void UpcomingList::keyPressEvent(QKeyEvent* event)
 void UpcomingList::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    // Tabbing in lands on the first button (the last going back) when none is placed; a click
+    // places its own.
+    if (!m_keyboard && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
+        const QList<Hit> stops = keyboardStops();
+        if (!stops.isEmpty()) {
+            placeKeyboard(event->reason() == Qt::TabFocusReason ? stops.front() : stops.back());
+        }
+    }
     update();
 }
 

@@ -53,7 +53,9 @@ public:
     bool isButtonEnabled(qsizetype entry, Action action) const;
 
     // The button the keyboard is on: arrows move it among the rows' enabled buttons, Space
-    // and Return press it.
+    // and Return press it. It belongs to a reminder, not to a row: when the list changes it
+    // follows its reminder, and it is cleared when that reminder's button is gone, until the
+    // keyboard places it again.
     std::optional<std::pair<qsizetype, Action>> keyboardButton() const;
 
     QSize sizeHint() const override;
@@ -90,14 +92,21 @@ private:
     // The enabled buttons in reading order.
     QList<Hit> keyboardStops() const;
     void moveKeyboard(int rows, int columns);
+    // The keyboard's place among keyboardStops(), or -1 when it has none.
+    qsizetype keyboardStop(const QList<Hit>& stops) const;
+    void placeKeyboard(const Hit& stop);
 
     QList<Entry> m_entries;
     // Each entry's top, and one more for the total height.
     QList<int> m_tops;
     Hit m_hovered;
     Hit m_pressed;
-    // The keyboard's place, as a position among keyboardStops(), so it survives a redraw.
-    qsizetype m_keyboardStop = 0;
+    // The keyboard's place, by reminder, so a redraw that moves rows cannot hand it to another.
+    struct KeyboardPlace {
+        QUuid reminderID;
+        Action action = Action::enter;
+    };
+    std::optional<KeyboardPlace> m_keyboard;
 };
 
 } // namespace tobaru

@@ -185,9 +185,8 @@ void ReconcileView::relisted()
 
 void ReconcileView::showFigures()
 {
-    const QColor secondary = Color::secondary(palette());
     for (const Figure* figure : {&m_last, &m_cleared}) {
-        Color::setTextColor(*figure->title, QPalette::WindowText, secondary);
+        Color::setTextShade(*figure->title, QPalette::WindowText, Color::Shade::secondary);
     }
     m_last.amount->setAmount(m_reconciliation.lastReconciled());
     m_cleared.amount->setAmount(m_reconciliation.clearedTotal());

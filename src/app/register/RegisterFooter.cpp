@@ -19,7 +19,7 @@ QLabel* secondaryLabel(const QString& text)
 {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+    Color::setTextShade(*label, QPalette::WindowText, Color::Shade::secondary);
     return label;
 }
 

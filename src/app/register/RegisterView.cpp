@@ -82,7 +82,7 @@ RegisterView::RegisterView(
     m_title->setObjectName(QStringLiteral("registerTitle"));
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setObjectName(QStringLiteral("registerSubtitle"));
-    Color::setTextColor(*m_subtitle, QPalette::WindowText, Color::secondary(m_subtitle->palette()));
+    Color::setTextShade(*m_subtitle, QPalette::WindowText, Color::Shade::secondary);
     header->addWidget(m_title);
     header->addWidget(m_subtitle);
     layout->addLayout(header);

@@ -2,6 +2,7 @@
 
 #include "kit/BarChart.h"
 #include "kit/Color.h"
+#include "kit/RoleColors.h"
 #include "kit/Typography.h"
 
 #include <QGraphicsSimpleTextItem>
@@ -21,6 +22,11 @@ BarAnnotations::BarAnnotations(BarChart& chart)
     , m_chart(chart)
 {
     connect(chart.chart(), &QChart::plotAreaChanged, this, &BarAnnotations::place);
+    RoleColors::follow(chart, QStringLiteral("annotations"), [this](const QPalette& base) {
+        for (QGraphicsSimpleTextItem* item : m_items) {
+            item->setBrush(Color::secondary(base));
+        }
+    });
 }
 
 void BarAnnotations::setTexts(const QStringList& texts)
@@ -35,7 +41,7 @@ void BarAnnotations::setTexts(const QStringList& texts)
     while (m_items.size() < m_texts.size()) {
         auto* item = new QGraphicsSimpleTextItem(m_chart.chart());
         item->setFont(Typography::caption());
-        item->setBrush(Color::secondary(m_chart.palette()));
+        item->setBrush(Color::secondary());
         m_items.append(item);
     }
     int widest = 0;

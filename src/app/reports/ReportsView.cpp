@@ -62,7 +62,7 @@ ReportsView::ReportsView(ShellContext context, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::VLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: %1").arg(Color::separator(palette()).name(QColor::HexArgb)));
+    Color::setTextShade(*divider, QPalette::WindowText, Color::Shade::separator);
     layout->addWidget(divider);
     layout->addWidget(makeDetail(), 1);
     makeToolbar();
@@ -115,7 +115,7 @@ QWidget* ReportsView::makeDetail()
     titles->addWidget(m_title);
     m_description = new FittedLabel;
     m_description->setFont(Typography::body());
-    Color::setTextColor(*m_description, QPalette::WindowText, Color::secondary(m_description->palette()));
+    Color::setTextShade(*m_description, QPalette::WindowText, Color::Shade::secondary);
     m_description->setObjectName(QStringLiteral("reportPeriod"));
     titles->addWidget(m_description);
     headerRow->addLayout(titles, 1);

@@ -33,7 +33,7 @@ PathLabel::PathLabel(QWidget* parent)
     setFont(Typography::caption());
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Color::setTextColor(*this, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*this, QPalette::WindowText, Color::Shade::secondary);
 }
 
 void PathLabel::setPath(const QString& path)

@@ -37,7 +37,7 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent)
     m_footer->setTextFormat(Qt::PlainText);
     m_footer->setWordWrap(true);
     m_footer->setFont(Typography::caption());
-    Color::setTextColor(*m_footer, QPalette::WindowText, Color::secondary(palette()));
+    Color::setTextShade(*m_footer, QPalette::WindowText, Color::Shade::secondary);
     m_footer->hide();
     column->addWidget(m_footer);
 }
@@ -86,7 +86,7 @@ QLabel* SettingsSection::valueLabel(const QString& text)
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+    Color::setTextShade(*label, QPalette::WindowText, Color::Shade::secondary);
     return label;
 }
 

@@ -21,7 +21,7 @@ FittedLabel* captionLabel(QWidget* parent)
 {
     auto* label = new FittedLabel(parent);
     label->setFont(Typography::withMonospacedDigits(Typography::caption()));
-    Color::setTextColor(*label, QPalette::WindowText, Color::secondary(label->palette()));
+    Color::setTextShade(*label, QPalette::WindowText, Color::Shade::secondary);
     return label;
 }
 
@@ -42,7 +42,7 @@ NetWorthFooter::NetWorthFooter(QWidget* parent)
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
     divider->setFixedHeight(1);
-    Color::setTextColor(*divider, QPalette::WindowText, Color::separator(divider->palette()));
+    Color::setTextShade(*divider, QPalette::WindowText, Color::Shade::separator);
     stack->addWidget(divider);
 
     auto* netWorthLine = new QHBoxLayout;

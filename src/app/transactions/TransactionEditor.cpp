@@ -12,6 +12,7 @@
 #include "kit/FormColumns.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/RoleColors.h"
 #include "kit/SegmentedPicker.h"
 #include "kit/WorkPool.h"
 #include "money/Clock.h"
@@ -319,7 +320,10 @@ TransactionEditor::LineRow TransactionEditor::makeLine(const TransactionDraft::S
     row.remove = remove;
     remove->setObjectName(QStringLiteral("removeSplitLine"));
     remove->setAutoRaise(true);
-    remove->setIcon(QIcon(Icons::pixmap(u"minus.circle.fill", 16, Color::secondary(palette()), devicePixelRatioF())));
+    RoleColors::follow(*remove, QStringLiteral("symbol"), [remove](const QPalette& base) {
+        remove->setIcon(
+            QIcon(Icons::pixmap(u"minus.circle.fill", 16, Color::secondary(base), remove->devicePixelRatioF())));
+    });
     remove->setToolTip(QStringLiteral("Remove split line"));
     bind(remove, &QToolButton::clicked, [this, id = line.id] { m_draft.removeSplitLine(id); });
     layout->addWidget(row.category);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+
+#include <cstdlib>
+
+namespace tobaru::painted
+{
+
+// The colour a rectangle of a painted image is mostly filled with: the background under a text.
+inline QColor background(const QImage& image, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect area = rect.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            ++counts[image.pixel(x, y)];
+        }
+    }
+    QRgb most = 0;
+    int best = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > best) {
+            most = it.key();
+            best = it.value();
+        }
+    }
+    return QColor::fromRgb(most);
+}
+
+inline int distance(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+// The ink of a text painted in a rectangle: the pixel furthest from the background, where a
+// glyph's stroke is solid.
+inline QColor ink(const QImage& image, const QRect& rect)
+{
+    const QColor ground = background(image, rect);
+    QColor furthest = ground;
+    const QRect area = rect.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = QColor::fromRgb(image.pixel(x, y));
+            if (distance(pixel, ground) > distance(furthest, ground)) {
+                furthest = pixel;
+            }
+        }
+    }
+    return furthest;
+}
+
+// A colour with an alpha as it shows over an opaque background.
+inline QColor over(const QColor& color, const QColor& ground)
+{
+    const double a = color.alphaF();
+    const auto mix = [a](int top, int bottom) { return static_cast<int>(top * a + bottom * (1 - a) + 0.5); };
+    return QColor(mix(color.red(), ground.red()), mix(color.green(), ground.green()), mix(color.blue(), ground.blue()));
+}
+
+} // namespace tobaru::painted
