@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
@@ -246,6 +247,24 @@ void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
 }
 BENCHMARK(BM_SaveToTheRegisterRedrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The window's register of the account, once the screen shown before it has faded out and gone
+// (until then the window holds both).
+RegisterView* registerOf(LargeLibraryWindow& window, const QUuid& accountID)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        const QList<RegisterView*> views = window.app->mainWindow()->findChildren<RegisterView*>();
+        if (views.size() == 1 && views.front()->account().id == accountID) {
+            return views.front();
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(5);
+    }
+    return nullptr;
+}
+
 // As BM_SaveToTheRegisterRedrawn, in the largest register (93,000 rows), the way a person gets
 // there: the row selected, the editor opened on it, the memo changed, then Return; timed until
 // every listener of the change (register, footer, sidebar, menus) has run and the window is
@@ -259,8 +278,11 @@ void BM_SaveInTheLargestRegister(benchmark::State& state)
     LibraryStore* store = window.app->store();
     AppState* appState = window.app->appState();
     appState->setSelection(SidebarItem::account(account));
-    QApplication::processEvents();
-    auto* view = window.app->mainWindow()->findChild<RegisterView*>();
+    RegisterView* view = registerOf(window, account);
+    if (!view) {
+        state.SkipWithError("the largest register is not on show");
+        return;
+    }
     view->setSearchText(state.range(0) != 0 ? QStringLiteral("gro") : QString());
     QApplication::processEvents();
     const QUuid entry = view->model()->id(std::min(5, view->model()->rowCount() - 1));
