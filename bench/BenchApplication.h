@@ -12,11 +12,13 @@
 namespace tobaru
 {
 
-// The instant every window benchmark runs at: 2026-03-01, in UTC.
+// The instant every window benchmark runs at: 2026-02-28 23:00 in UTC, an hour after the
+// generated library's last entry, so this month (February) holds a whole month of entries as a
+// person's screens show them near a month's end.
 class BenchClock : public Clock
 {
 public:
-    Instant now() const override { return Instant::fromSeconds(1772323200); }
+    Instant now() const override { return Instant::fromSeconds(1772319600); }
     Calendar calendar() const override { return Calendar::utc(); }
 };
 

@@ -19,6 +19,10 @@ int main(int argc, char** argv)
     // One application object, the GUI one, for the whole run: the window benchmarks need it,
     // and the store's timers and queued calls run on it as in the program.
     tobaru::ensureBenchApplication();
+    // Google Benchmark counts the processor time of the timed thread only.
+    benchmark::AddCustomContext("CPU column",
+        "processor time of the window's thread only; work on other threads (saves, background "
+        "queries) shows in the Time column alone");
     benchmark::RunSpecifiedBenchmarks();
     tobaru::closeBenchObjects();
     benchmark::Shutdown();

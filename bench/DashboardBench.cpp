@@ -39,20 +39,33 @@ ShellContext contextOf(LargeLibraryWindow& window)
     return context;
 }
 
-void editMemo(LibraryStore& store, const QUuid& id, int& edit)
+// The most recent plain expense of the library (this month's, with a category): in the recent
+// transactions, this month's spending, its budget and the cash flow.
+QUuid latestExpense(const Library& library)
 {
+    for (std::size_t i = library.transactions.size(); i-- > 0;) {
+        const Transaction& t = library.transactions[i];
+        if (t.categoryID && !t.transferAccountID && !t.isSplit() && t.amount.isNegative()) {
+            return t.id;
+        }
+    }
+    return library.transactions[0].id;
+}
+
+// An edit every card that shows this month must show: the entry's amount $10 more or less, in turn.
+void editAmount(LibraryStore& store, const QUuid& id, int& edit)
+{
+    const Decimal change = ++edit % 2 ? Decimal(-10) : Decimal(10);
     store.mutate(QStringLiteral("Edit Transaction"), [&](Library& library) {
-        for (std::size_t i = 0; i < library.transactions.size(); ++i) {
-            if (library.transactions[i].id == id) {
-                library.transactions.mutableAt(i).memo = QString::number(++edit);
-                break;
-            }
+        if (const auto i = library.transactions.indexOfId(id)) {
+            library.transactions.mutableAt(*i).amount += change;
         }
     });
 }
 
-// From making the screen to its first frame over a fresh index (nothing of it read yet): every
-// figure worked out and every card painted, the charts included.
+// From making the screen to its first frame over a fresh index (nothing of it read yet), at the
+// end of a month full of entries: every figure worked out and every card painted, the donut and
+// the budget's actuals included.
 void BM_DashboardFirstDraw(benchmark::State& state)
 {
     LargeLibraryWindow& window = largeLibraryWindow();
@@ -63,11 +76,11 @@ void BM_DashboardFirstDraw(benchmark::State& state)
     window.app->appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::categories));
     QApplication::processEvents();
     LibraryStore& store = *window.app->store();
-    const QUuid id = store.library().transactions[0].id;
+    const QUuid id = latestExpense(store.library());
     int edit = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        editMemo(store, id, edit);
+        editAmount(store, id, edit);
         QApplication::processEvents();
         state.ResumeTiming();
         DashboardView view(context);
@@ -83,8 +96,9 @@ void BM_DashboardFirstDraw(benchmark::State& state)
 }
 BENCHMARK(BM_DashboardFirstDraw)->Unit(benchmark::kMillisecond);
 
-// After an edit: with argument 0 the dashboard's refresh and repaint in the window once the
-// store has its new index; with 1 the whole wait, the edit and the index rebuild included.
+// After an edit of this month's latest expense: with argument 0 the dashboard's refresh and
+// repaint in the window once the store has its new index; with 1 the whole wait, the edit and
+// the index rebuild included.
 void BM_DashboardAfterEdit(benchmark::State& state)
 {
     LargeLibraryWindow& window = largeLibraryWindow();
@@ -94,13 +108,13 @@ void BM_DashboardAfterEdit(benchmark::State& state)
     }
     const bool wholePath = state.range(0) == 1;
     LibraryStore& store = *window.app->store();
-    const QUuid id = store.library().transactions[0].id;
+    const QUuid id = latestExpense(store.library());
     int edit = 0;
     for (auto _ : state) {
         if (!wholePath) {
             state.PauseTiming();
         }
-        editMemo(store, id, edit);
+        editAmount(store, id, edit);
         if (!wholePath) {
             state.ResumeTiming();
         }

@@ -1,11 +1,14 @@
 #include "BenchApplication.h"
+#include "LargeLibraryWindow.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "frame/ShellContext.h"
 #include "index/LibraryIndex.h"
 #include "investing/InvestingView.h"
 #include "investing/SecurityInspector.h"
+#include "investing/UpdatePricesView.h"
 #include "ops/LibraryOperations.h"
+#include "shell/MainWindow.h"
 #include "store/LibraryStore.h"
 #include "support/LibraryGenerator.h"
 
@@ -90,16 +93,14 @@ struct LargePortfolio {
     }
 };
 
-// From a new index to the overview drawn: totals, the holdings table, the inspector with its
-// chart and donut, and a full paint.
+// From a new price to the overview drawn: the edit and the index rebuilt, totals, the holdings
+// table, the inspector with its chart and donut, and a full paint.
 void BM_InvestingOverviewRedraw(benchmark::State& state)
 {
     LargePortfolio& portfolio = LargePortfolio::shared();
     int step = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         portfolio.editPrice(step++);
-        state.ResumeTiming();
         QApplication::processEvents();
         benchmark::DoNotOptimize(portfolio.view->grab());
     }
@@ -126,5 +127,84 @@ void BM_SecurityInspectorSwitch(benchmark::State& state)
     state.counters["points"] = static_cast<double>(library.securities[1].priceHistory.size());
 }
 BENCHMARK(BM_SecurityInspectorSwitch)->Unit(benchmark::kMillisecond);
+
+// The window over the 200,000-transaction library with 200 securities, each held.
+constexpr std::size_t manySecurities = 200;
+
+// From the sidebar's click to the overview drawn in the window, over an index no screen has read
+// yet (an edit elsewhere, not timed, comes first): totals, holdings, the inspector and its chart.
+void BM_InvestingOverviewOpen(benchmark::State& state)
+{
+    LargeLibraryWindow& window = largeLibraryWindow();
+    const ChangedLibrary portfolio(window, [](Library& library) { withSecurities(library, manySecurities, true); });
+    AppState* appState = window.app->appState();
+    LibraryStore& store = *window.app->store();
+    int edit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        appState->setSelection(SidebarItem::overview(SidebarItem::Kind::categories));
+        store.mutate(QStringLiteral("Edit Transaction"),
+            [&](Library& library) { library.transactions.mutableAt(0).memo = QString::number(++edit); });
+        QApplication::processEvents();
+        state.ResumeTiming();
+        appState->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+    }
+    state.counters["securities"] = static_cast<double>(store.library().securities.size());
+    state.counters["holdings"] = static_cast<double>(store.index()->allHoldings().size());
+}
+BENCHMARK(BM_InvestingOverviewOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The overview in the window with 200 securities after a new price: the edit, the index rebuilt,
+// the overview brought up to date and the window drawn.
+void BM_InvestingOverviewRefresh(benchmark::State& state)
+{
+    LargeLibraryWindow& window = largeLibraryWindow();
+    const ChangedLibrary portfolio(window, [](Library& library) { withSecurities(library, manySecurities, true); });
+    window.app->appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+    QApplication::processEvents();
+    LibraryStore& store = *window.app->store();
+    const BenchClock clock;
+    int step = 0;
+    for (auto _ : state) {
+        const Security& security = store.library().securities[0];
+        const QUuid id = security.id;
+        const Decimal price = security.price + Decimal::fromCents(step++ % 2 == 0 ? 1 : -1);
+        store.mutate(QStringLiteral("Update Prices"), [&](Library& library) {
+            LibraryOperations::updatePrice(library, id, price, clock.now(), clock.calendar());
+        });
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+    }
+}
+BENCHMARK(BM_InvestingOverviewRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From Update Prices chosen to its sheet drawn, in the window whose library holds 1,000
+// securities: a row and a price field for each.
+void BM_UpdatePricesOpen(benchmark::State& state)
+{
+    LargeLibraryWindow& window = largeLibraryWindow();
+    const ChangedLibrary portfolio(window, [](Library& library) { withSecurities(library, 1000, false); });
+    AppState* appState = window.app->appState();
+    appState->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        appState->setSheet(ActiveSheet::updatePrices());
+        QApplication::processEvents();
+        auto* sheet = window.app->mainWindow()->findChild<UpdatePricesView*>();
+        if (!sheet) {
+            state.SkipWithError("no Update Prices sheet in the window");
+            break;
+        }
+        benchmark::DoNotOptimize(sheet->window()->grab());
+        state.PauseTiming();
+        appState->setSheet(std::nullopt);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["securities"] = static_cast<double>(window.app->store()->library().securities.size());
+}
+BENCHMARK(BM_UpdatePricesOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

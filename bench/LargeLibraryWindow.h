@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 namespace tobaru
@@ -57,6 +58,89 @@ struct LargeLibraryWindow {
 inline LargeLibraryWindow& largeLibraryWindow()
 {
     return keptForRun<LargeLibraryWindow>();
+}
+
+// For one benchmark, the window's library as `change` leaves it (put in without an undo step,
+// every screen told); the window's own library again when it ends.
+class ChangedLibrary
+{
+public:
+    ChangedLibrary(LargeLibraryWindow& window, const std::function<void(Library&)>& change)
+        : m_store(*window.app->store())
+        , m_original(m_store.library())
+    {
+        Library changed = m_original;
+        change(changed);
+        m_store.replaceLibrary(std::move(changed));
+        QApplication::processEvents();
+    }
+    ~ChangedLibrary()
+    {
+        m_store.replaceLibrary(std::move(m_original));
+        QApplication::processEvents();
+    }
+    ChangedLibrary(const ChangedLibrary&) = delete;
+    ChangedLibrary& operator=(const ChangedLibrary&) = delete;
+
+private:
+    LibraryStore& m_store;
+    Library m_original;
+};
+
+// The register a person with decades of data lives in: 93,000 entries, a main chequing account
+// that holds most of a library's everyday entries.
+constexpr std::size_t largestRegisterRows = 93'000;
+
+// Moves plain entries (no transfer legs) of the other accounts into the first account until it
+// holds `rows`; `neverReconciled`: none of its entries reconciled yet, as in an account brought
+// in from elsewhere and reconciled here for the first time. Returns the account.
+inline QUuid intoOneRegister(Library& library, std::size_t rows, bool neverReconciled = false)
+{
+    const QUuid account = library.accounts[0].id;
+    std::size_t held = 0;
+    for (const Transaction& t : library.transactions) {
+        held += t.accountID == account;
+    }
+    for (std::size_t i = 0; i < library.transactions.size(); ++i) {
+        const Transaction& t = library.transactions[i];
+        const bool moves = held < rows && t.accountID != account && !t.transferAccountID;
+        const bool unreconciles
+            = neverReconciled && (t.accountID == account || moves) && t.cleared == ClearedState::reconciled;
+        if (moves || unreconciles) {
+            library.transactions.modify(i, [&](Transaction& entry) {
+                entry.accountID = account;
+                if (unreconciles) {
+                    entry.cleared = ClearedState::cleared;
+                }
+            });
+            held += moves ? 1 : 0;
+        }
+    }
+    return account;
+}
+
+// `count` securities in all: copies of the library's own (new ids and symbols, the same price
+// histories), each held through copies of its original's investment entries.
+inline void withSecurities(Library& library, std::size_t count, bool held)
+{
+    const std::size_t originals = library.securities.size();
+    const std::size_t entries = library.investmentTransactions.size();
+    for (std::size_t n = originals; n < count; ++n) {
+        Security copy = library.securities[n % originals];
+        const QUuid original = copy.id;
+        copy.id = QUuid::createUuid();
+        copy.symbol += QStringLiteral(".%1").arg(n / originals);
+        copy.name += QStringLiteral(" (Class %1)").arg(n / originals);
+        library.securities.push_back(copy);
+        for (std::size_t i = 0; held && i < entries; ++i) {
+            if (library.investmentTransactions[i].securityID == original) {
+                InvestmentTransaction entry = library.investmentTransactions[i];
+                entry.id = QUuid::createUuid();
+                entry.securityID = copy.id;
+                library.investmentTransactions.push_back(entry);
+            }
+        }
+    }
 }
 
 } // namespace tobaru

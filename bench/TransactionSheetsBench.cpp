@@ -18,9 +18,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
@@ -245,34 +247,42 @@ void BM_SaveToTheRegisterRedrawn(benchmark::State& state)
 }
 BENCHMARK(BM_SaveToTheRegisterRedrawn)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The account with the most entries: the register a person with decades of data lives in.
-QUuid largestAccount(const LibraryIndex& index)
+// The window's register of the account, once the screen shown before it has faded out and gone
+// (until then the window holds both).
+RegisterView* registerOf(LargeLibraryWindow& window, const QUuid& accountID)
 {
-    QUuid largest;
-    std::size_t most = 0;
-    for (const Account& account : index.accounts()) {
-        const std::size_t count = index.transactionsByAccount(account.id).size();
-        if (count > most) {
-            most = count;
-            largest = account.id;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000) {
+        const QList<RegisterView*> views = window.app->mainWindow()->findChildren<RegisterView*>();
+        if (views.size() == 1 && views.front()->account().id == accountID) {
+            return views.front();
         }
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(5);
     }
-    return largest;
+    return nullptr;
 }
 
-// As BM_SaveToTheRegisterRedrawn, in the largest register, the way a person gets there: the
-// row selected, the editor opened on it, the memo changed, then Return; timed until every
-// listener of the change (register, footer, sidebar, menus) has run and the window is drawn.
-// `arg` 1: with a search narrowing the register.
+// As BM_SaveToTheRegisterRedrawn, in the largest register (93,000 rows), the way a person gets
+// there: the row selected, the editor opened on it, the memo changed, then Return; timed until
+// every listener of the change (register, footer, sidebar, menus) has run and the window is
+// drawn. `arg` 1: with a search narrowing the register.
 void BM_SaveInTheLargestRegister(benchmark::State& state)
 {
     LargeLibraryWindow& window = largeLibraryWindow();
+    QUuid account;
+    const ChangedLibrary largest(
+        window, [&account](Library& library) { account = intoOneRegister(library, largestRegisterRows); });
     LibraryStore* store = window.app->store();
     AppState* appState = window.app->appState();
-    const QUuid account = largestAccount(*store->index());
     appState->setSelection(SidebarItem::account(account));
-    QApplication::processEvents();
-    auto* view = window.app->mainWindow()->findChild<RegisterView*>();
+    RegisterView* view = registerOf(window, account);
+    if (!view) {
+        state.SkipWithError("the largest register is not on show");
+        return;
+    }
     view->setSearchText(state.range(0) != 0 ? QStringLiteral("gro") : QString());
     QApplication::processEvents();
     const QUuid entry = view->model()->id(std::min(5, view->model()->rowCount() - 1));
@@ -280,53 +290,46 @@ void BM_SaveInTheLargestRegister(benchmark::State& state)
     QApplication::processEvents();
     saveRepeatedly(state, window, entry);
     state.counters["rows"] = static_cast<double>(store->index()->transactionsByAccount(account).size());
+    state.counters["shown"] = view->model()->rowCount();
     view->setSearchText({});
 }
 BENCHMARK(BM_SaveInTheLargestRegister)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// One tick in a reconciliation listing 5,000 unreconciled rows: the model's change and the
-// figures shown again.
-// An account with 5,000 entries, none reconciled, half of them cleared.
-struct ReconcileHost {
-    QUuid accountID = QUuid::createUuid();
-    std::unique_ptr<SheetHost> host;
-
-    ReconcileHost()
-    {
-        Library library(QStringLiteral("CAD"));
-        Account account;
-        account.id = accountID;
-        account.name = QStringLiteral("Chequing");
-        library.accounts.push_back(account);
-        for (int i = 0; i < 5000; ++i) {
-            Transaction t;
-            t.id = QUuid::createUuid();
-            t.accountID = accountID;
-            t.date = Instant::fromSeconds(1700000000 + i * 3600);
-            t.payee = QStringLiteral("Payee %1").arg(i % 300);
-            t.amount = Decimal::fromCents(-(i % 9000) - 1);
-            t.cleared = i % 2 ? ClearedState::cleared : ClearedState::uncleared;
-            library.transactions.push_back(t);
-        }
-        host = std::make_unique<SheetHost>(std::move(library));
-    }
-};
-
+// One tick in the window's reconciliation of the largest register, never reconciled before, so
+// every one of its 93,000 entries is listed: Space on the keyboard's row, until the row and the
+// figures are drawn again.
 void BM_ReconcileTick(benchmark::State& state)
 {
-    ReconcileHost& reconcile = keptForRun<ReconcileHost>();
-    SheetHost& host = *reconcile.host;
-    auto* view = new ReconcileView(host.context, reconcile.accountID);
-    std::unique_ptr<QDialog> dialog = SheetHost::present(view);
-    state.counters["rows"] = static_cast<double>(view->model()->rowCount());
-    int row = 0;
-    for (auto _ : state) {
-        const QModelIndex tick = view->model()->index(row, ReconcileTableModel::tick);
-        const bool on = view->model()->data(tick, Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
-        view->model()->setData(tick, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-        QApplication::processEvents();
-        row = (row + 7) % 5000;
+    LargeLibraryWindow& window = largeLibraryWindow();
+    QUuid account;
+    const ChangedLibrary largest(
+        window, [&account](Library& library) { account = intoOneRegister(library, largestRegisterRows, true); });
+    AppState* appState = window.app->appState();
+    appState->setSelection(SidebarItem::account(account));
+    appState->setSheet(ActiveSheet::reconcile(account));
+    QApplication::processEvents();
+    auto* view = window.app->mainWindow()->findChild<ReconcileView*>();
+    if (!view) {
+        state.SkipWithError("no reconciliation sheet in the window");
+        return;
     }
+    auto* table = view->findChild<QTableView*>(QStringLiteral("rows"));
+    table->setFocus();
+    table->setCurrentIndex(view->model()->index(3, ReconcileTableModel::tick));
+    QApplication::processEvents();
+    state.counters["rows"] = static_cast<double>(view->model()->rowCount());
+    const QModelIndex row = table->currentIndex();
+    const QVariant before = row.data(Qt::CheckStateRole);
+    for (auto _ : state) {
+        typeKey(table, Qt::Key_Space, QStringLiteral(" "));
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    if ((row.data(Qt::CheckStateRole) == before) == (state.iterations() % 2 == 1)) {
+        state.SkipWithError("Space did not tick the row");
+    }
+    appState->setSheet(std::nullopt);
+    QApplication::processEvents();
 }
 BENCHMARK(BM_ReconcileTick)->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,9 @@ Usage: bench/startup.py [--build DIR] [--sizes 1000,20000,200000] [--runs 3] [--
 For each size (transactions), a library is generated once (plain JSON, 30 years, 40 accounts,
 by `tobaru_bench --write-library`), then the program is started on a fresh copy of it under a
 virtual X server and its own session bus, with TOBARU_STARTUP_TRACE=1. The window counts as
-settled at its first paint (the trace's own clock, from the kernel's record of the process's
-start, so loading libraries counts). The program is then left alone for a short settle and
+settled once its first frame is on the screen: the trace marks "first paint" after that frame is
+painted and flushed, not as its painting begins (the trace's own clock, from the kernel's record
+of the process's start, so loading libraries counts). The program is then left alone for a short settle and
 until it goes quiet (no processor time used for a moment: the work it leaves for after its first
 frame, such as an automatic backup that is due, is done), then its peak RSS (VmHWM) and current
 RSS are read and it is stopped. Also given: the processor time used by the first paint (on a

@@ -248,3 +248,49 @@ TEST_F(ReconcileViewTest, TheLargestAmountStaysWholeBesideALongPayee)
     EXPECT_LT(header->sectionSize(ReconcileTableModel::payee), table->fontMetrics().horizontalAdvance(huge.payee));
     EXPECT_EQ(table->textElideMode(), Qt::ElideRight);
 }
+
+TEST_F(ReconcileViewTest, FigureColumnsFitTheirWidestTextsWhereverTheyAreListed)
+{
+    // Thousands of everyday entries, the largest deposit and the largest payment more than a
+    // thousand rows down the list, where a table that measured only the rows near the top would
+    // not look.
+    Library library = store->library();
+    const Calendar calendar = clock.calendar();
+    for (int i = 0; i < 3000; ++i) {
+        Transaction t;
+        t.id = QUuid::createUuid();
+        t.accountID = account;
+        t.date = *calendar.addingDays(now, -1 - i / 10);
+        t.payee = QStringLiteral("Corner Store");
+        t.amount = i == 0 ? dec("9876543210.00") : i == 1500 ? dec("-987654321.00") : dec("-12.34");
+        library.transactions.push_back(t);
+    }
+    store->replaceLibrary(library);
+    open();
+    events::settle();
+    QTableView* table = view->table();
+    const QHeaderView* header = table->horizontalHeader();
+    for (const QString& amount : {MoneyText::formatted(dec("9876543210.00"), false, u"CAD", Formatting()),
+             MoneyText::formatted(dec("-987654321.00"), false, u"CAD", Formatting())}) {
+        EXPECT_TRUE(table->model()
+                        ->match(table->model()->index(0, ReconcileTableModel::amount), Qt::DisplayRole, amount, 1,
+                            Qt::MatchExactly)
+                        .size()
+            == 1)
+            << amount.toStdString();
+        EXPECT_GT(header->sectionSize(ReconcileTableModel::amount), table->fontMetrics().horizontalAdvance(amount))
+            << amount.toStdString();
+    }
+
+    // A tick leaves the figure columns as wide as they were.
+    const int dateWidth = header->sectionSize(ReconcileTableModel::date);
+    const int amountWidth = header->sectionSize(ReconcileTableModel::amount);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(2000, ReconcileTableModel::tick));
+    const QVariant before = table->currentIndex().data(Qt::CheckStateRole);
+    press(table, Qt::Key_Space);
+    events::settle();
+    EXPECT_NE(table->currentIndex().data(Qt::CheckStateRole), before);
+    EXPECT_EQ(header->sectionSize(ReconcileTableModel::date), dateWidth);
+    EXPECT_EQ(header->sectionSize(ReconcileTableModel::amount), amountWidth);
+}

@@ -60,3 +60,32 @@ TEST(ShortDateTest, IcuPatternsBecomeQtDisplayFormats)
         EXPECT_EQ(ShortDate::editFormat(QStringView(c.icu)), c.qt);
     }
 }
+
+TEST(ShortDateTest, KeptLayoutsFollowTheLocaleInUse)
+{
+    const Calendar utc = Calendar::utc();
+    const Instant day = *utc.date(2026, 12, 13, 12, 0);
+    const QLocale saved;
+    struct Case {
+        const char* locale;
+        QString text;
+    };
+    const Case cases[] = {
+        {"en_US", u"12/13/2026"_s},
+        {"de_DE", u"13.12.2026"_s},
+        {"fr_CA", u"2026-12-13"_s},
+        {"en_GB", u"13/12/2026"_s},
+    };
+    // Twice round: the second time every locale's layout is one already kept, and each must
+    // still be its own after the default locale changed under it.
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.locale) + " round " + std::to_string(round));
+            QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+            EXPECT_EQ(ShortDate::text(day, utc), c.text);
+            EXPECT_EQ(ShortDate::text(day, utc, Formatting(QLocale(QStringLiteral("de_DE")))), u"13.12.2026"_s);
+            EXPECT_EQ(QDate(2026, 12, 13).toString(ShortDate::editFormat()), c.text);
+        }
+    }
+    QLocale::setDefault(saved);
+}

@@ -1,10 +1,12 @@
 #include "shell/StartupTrace.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -39,16 +41,29 @@ private:
     std::optional<QByteArray> m_saved;
 };
 
+// A window that says when it draws its frame.
+class SayingWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        std::fputs("drawing the frame\n", stderr);
+        std::fflush(stderr);
+    }
+};
+
 // What a milestone and a window's first paint write to standard error.
 std::string traceOfStartUp()
 {
     testing::internal::CaptureStderr();
     StartupTrace::mark("store created");
-    QWidget window;
+    SayingWindow window;
     window.resize(120, 80);
     StartupTrace::markFirstPaint(&window);
     window.grab();
+    QCoreApplication::processEvents();
     window.grab();
+    QCoreApplication::processEvents();
     return testing::internal::GetCapturedStderr();
 }
 
@@ -60,7 +75,8 @@ TEST(StartupTraceTest, IsSilentUnlessTheVariableAsksForIt)
         {std::optional<QByteArray>(), std::optional<QByteArray>(""), std::optional<QByteArray>("0")}) {
         const TraceVariable variable(value);
         EXPECT_FALSE(StartupTrace::enabled()) << value.value_or("(unset)").constData();
-        EXPECT_EQ(traceOfStartUp(), "") << value.value_or("(unset)").constData();
+        const std::string trace = traceOfStartUp();
+        EXPECT_EQ(trace.find("tobaru-startup"), std::string::npos) << trace;
     }
 }
 
@@ -71,11 +87,14 @@ TEST(StartupTraceTest, WritesEachMilestoneAndTheFirstPaintOnce)
     // Each line: the wall time and the processor time, both in milliseconds, then the milestone.
     const QRegularExpression line(QStringLiteral("^tobaru-startup \\d+\\.\\d cpu \\d+\\.\\d [a-z ]+$"));
     for (const QString& written : QString::fromStdString(trace).split(u'\n', Qt::SkipEmptyParts)) {
-        EXPECT_TRUE(line.match(written).hasMatch()) << written.toStdString();
+        if (written != QStringLiteral("drawing the frame")) {
+            EXPECT_TRUE(line.match(written).hasMatch()) << written.toStdString();
+        }
     }
     EXPECT_NE(trace.find(" store created\n"), std::string::npos) << trace;
     const std::size_t paint = trace.find(" first paint\n");
     ASSERT_NE(paint, std::string::npos) << trace;
-    // Painted twice, marked once.
+    // Painted twice, marked once, and only once the first frame is drawn.
     EXPECT_EQ(trace.find(" first paint\n", paint + 1), std::string::npos) << trace;
+    EXPECT_LT(trace.find("drawing the frame\n"), paint) << trace;
 }

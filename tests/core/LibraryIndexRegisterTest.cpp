@@ -48,6 +48,15 @@ TEST(LibraryIndexRegisterTest, RowsCarryEntryFieldsAndRunningBalances)
     EXPECT_EQ(index.registerRows(savings).front().categoryName, "[Chequing]");
     EXPECT_TRUE(index.registerRows(lib.nextID()).isEmpty());
 
+    // The balances read in one pass are the rows' running balances; none for an unknown account.
+    const LibraryIndex::RegisterBalances balances = index.registerBalances(chequing);
+    ASSERT_EQ(balances.size(), 4u);
+    for (std::size_t p = 0; p < balances.size(); ++p) {
+        EXPECT_EQ(balances[p], rows[static_cast<qsizetype>(p)].balance) << p;
+    }
+    EXPECT_EQ(balances[4], Decimal());
+    EXPECT_EQ(index.registerBalances(lib.nextID()).size(), 0u);
+
     // A row from another index is equal only when its running balance is too.
     IndexTestLibrary richer = lib;
     richer.library.accounts.modify(0, [](Account& a) { a.openingBalance = dec("200"); });

@@ -103,6 +103,8 @@ struct Formatting::Engine {
     std::map<std::pair<int, int>, LocalizedNumberFormatter> numbers;
     std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator;
     std::map<std::u16string, std::unique_ptr<icu::SimpleDateFormat>> dates;
+    // The locale's short date style, asked for once per table row: made on first use.
+    QString shortDatePattern;
 
     LocalizedNumberFormatter base() const
     {
@@ -333,15 +335,17 @@ QString Formatting::date(Instant t, const Calendar& calendar, QStringView skelet
 QString Formatting::shortDatePattern() const
 {
     const std::lock_guard lock(m_engine->mutex);
-    const std::unique_ptr<icu::DateFormat> format(
-        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, m_engine->dateLocale));
-    const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get());
-    if (!simple) {
-        return QStringLiteral("y-MM-dd");
+    if (m_engine->shortDatePattern.isEmpty()) {
+        const std::unique_ptr<icu::DateFormat> format(
+            icu::DateFormat::createDateInstance(icu::DateFormat::kShort, m_engine->dateLocale));
+        const auto* simple = dynamic_cast<const icu::SimpleDateFormat*>(format.get());
+        icu::UnicodeString pattern;
+        if (simple) {
+            simple->toPattern(pattern);
+        }
+        m_engine->shortDatePattern = simple && !pattern.isEmpty() ? toQString(pattern) : QStringLiteral("y-MM-dd");
     }
-    icu::UnicodeString pattern;
-    simple->toPattern(pattern);
-    return toQString(pattern);
+    return m_engine->shortDatePattern;
 }
 
 QString Formatting::relativeDayDescription(Instant date, Instant now, const Calendar& calendar) const

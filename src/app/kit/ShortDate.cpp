@@ -1,5 +1,9 @@
 #include "ShortDate.h"
 
+#include <QHash>
+
+#include <mutex>
+
 namespace tobaru
 {
 
@@ -46,6 +50,20 @@ template <typename Field> QString mapFields(QStringView text, Field field)
     return out;
 }
 
+// The locale's short date style with the month and day widened to two digits and the year in full.
+QString widened(QStringView style)
+{
+    return mapFields(style, [](QString& out, char16_t letter, qsizetype count) {
+        if (letter == u'M' || letter == u'L' || letter == u'd') {
+            out += QString(std::max<qsizetype>(count, 2), QChar(letter));
+        } else if (letter == u'y') {
+            out += u'y';
+        } else {
+            out += QString(count, QChar(letter));
+        }
+    });
+}
+
 } // namespace
 
 QString ShortDate::text(Instant t, const Calendar& calendar, const Formatting& formatting)
@@ -55,15 +73,16 @@ QString ShortDate::text(Instant t, const Calendar& calendar, const Formatting& f
 
 QString ShortDate::pattern(const Formatting& formatting)
 {
-    return mapFields(formatting.shortDatePattern(), [](QString& out, char16_t letter, qsizetype count) {
-        if (letter == u'M' || letter == u'L' || letter == u'd') {
-            out += QString(std::max<qsizetype>(count, 2), QChar(letter));
-        } else if (letter == u'y') {
-            out += u'y';
-        } else {
-            out += QString(count, QChar(letter));
-        }
-    });
+    // Tables ask for it for every row they show: each locale's style is widened once.
+    static std::mutex mutex;
+    static QHash<QString, QString> patterns;
+    const QString style = formatting.shortDatePattern();
+    const std::lock_guard lock(mutex);
+    QString& known = patterns[style];
+    if (known.isEmpty()) {
+        known = widened(style);
+    }
+    return known;
 }
 
 QString ShortDate::editFormat(const Formatting& formatting)

@@ -4,6 +4,7 @@
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
 #include "kit/ShortDate.h"
+#include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "model/Transaction.h"
 
@@ -20,10 +21,41 @@ ReconcileTableModel::ReconcileTableModel(Reconciliation& reconciliation, const C
 {
 }
 
+void ReconcileTableModel::setCurrencyCode(const QString& code)
+{
+    m_currencyCode = code;
+    m_widest.reset();
+}
+
 void ReconcileTableModel::relisted()
 {
     beginResetModel();
+    m_widest.reset();
     endResetModel();
+}
+
+const ReconcileTableModel::Widest& ReconcileTableModel::widest() const
+{
+    if (m_widest) {
+        return *m_widest;
+    }
+    m_widest.emplace();
+    const auto& rows = m_reconciliation.rows();
+    if (rows.empty()) {
+        return *m_widest;
+    }
+    // The longest amount is the largest of either sign (a minus sign makes the negative one longer).
+    Decimal highest = rows.front()->amount;
+    Decimal lowest = highest;
+    for (const Transaction* entry : rows) {
+        highest = std::max(highest, entry->amount);
+        lowest = std::min(lowest, entry->amount);
+    }
+    m_widest->date = {ShortDate::text(rows.front()->date, m_calendar, m_formatting),
+        ShortDate::text(rows.back()->date, m_calendar, m_formatting)};
+    m_widest->amount = {MoneyText::formatted(highest, false, m_currencyCode, m_formatting),
+        MoneyText::formatted(lowest, false, m_currencyCode, m_formatting)};
+    return *m_widest;
 }
 
 int ReconcileTableModel::rowCount(const QModelIndex& parent) const
@@ -121,6 +153,9 @@ QVariant ReconcileTableModel::headerData(int section, Qt::Orientation orientatio
 {
     if (orientation != Qt::Horizontal) {
         return {};
+    }
+    if (role == TableColumns::widestTextsRole && (section == date || section == amount)) {
+        return section == date ? widest().date : widest().amount;
     }
     if (role == Qt::DisplayRole) {
         switch (section) {

@@ -4,6 +4,9 @@
 #include "money/Calendar.h"
 
 #include <QAbstractTableModel>
+#include <QStringList>
+
+#include <optional>
 
 namespace tobaru
 {
@@ -20,7 +23,7 @@ public:
 
     ReconcileTableModel(Reconciliation& reconciliation, const Calendar& calendar, QObject* parent = nullptr);
 
-    void setCurrencyCode(const QString& code) { m_currencyCode = code; }
+    void setCurrencyCode(const QString& code);
     // The rows were listed again.
     void relisted();
     // Ticks a row, or unticks a ticked one.
@@ -37,10 +40,19 @@ signals:
     void ticksChanged();
 
 private:
+    // The widest texts of the date and amount columns, for the table's widths: found on the
+    // first ask after the rows are listed, so a tick never measures the rows.
+    struct Widest {
+        QStringList date;
+        QStringList amount;
+    };
+    const Widest& widest() const;
+
     Reconciliation& m_reconciliation;
     Calendar m_calendar;
     Formatting m_formatting;
     QString m_currencyCode = QStringLiteral("CAD");
+    mutable std::optional<Widest> m_widest;
 };
 
 } // namespace tobaru

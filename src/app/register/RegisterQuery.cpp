@@ -494,6 +494,7 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
         std::vector<Decimal> amounts;
     };
     std::vector<Column> columns;
+    const LibraryIndex::RegisterBalances balances = m_index->registerBalances(m_accountID);
     for (const RegisterSortKey& key : keys) {
         Column column {key.ascending, {}, {}};
         switch (key.column) {
@@ -516,10 +517,9 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
             column.amounts.resize(m_entries.size());
             for (const int p : shown) {
                 const Decimal& amount = m_entries[p]->amount;
-                column.amounts[p] = key.column == RegisterColumn::balance
-                    ? m_index->registerBalance(m_accountID, static_cast<std::size_t>(p))
-                    : key.column == RegisterColumn::payment ? (amount.isNegative() ? -amount : Decimal())
-                                                            : (amount > Decimal() ? amount : Decimal());
+                column.amounts[p] = key.column == RegisterColumn::balance ? balances[static_cast<std::size_t>(p)]
+                    : key.column == RegisterColumn::payment               ? (amount.isNegative() ? -amount : Decimal())
+                                                                          : (amount > Decimal() ? amount : Decimal());
             }
             break;
         case RegisterColumn::tags:

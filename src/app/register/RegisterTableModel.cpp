@@ -150,14 +150,15 @@ void RegisterTableModel::announceChanged(const LibraryIndex& oldIndex, std::span
 {
     int firstChanged = -1;
     int lastChanged = -1;
+    const LibraryIndex::RegisterBalances oldBalances = oldIndex.registerBalances(m_accountID);
+    const LibraryIndex::RegisterBalances newBalances = m_index->registerBalances(m_accountID);
     for (int i = 0; i < count; ++i) {
         const int oldP = oldPositions[oldFirst + i];
         const int newP = m_positions[newFirst + i];
         const Transaction* was = oldEntries[oldP];
         const Transaction* is = m_entries[newP];
         const bool changed = all || (was != is && !(*was == *is))
-            || oldIndex.registerBalance(m_accountID, static_cast<std::size_t>(oldP))
-                != m_index->registerBalance(m_accountID, static_cast<std::size_t>(newP));
+            || oldBalances[static_cast<std::size_t>(oldP)] != newBalances[static_cast<std::size_t>(newP)];
         if (changed) {
             if (firstChanged < 0) {
                 firstChanged = newFirst + i;
@@ -328,21 +329,26 @@ const RegisterTableModel::Widest& RegisterTableModel::widest() const
     }
     // One pass over the amounts: the longest text is that of the largest magnitude, or of the
     // most negative balance with its minus sign.
-    Decimal largestPayment;
+    const LibraryIndex::RegisterBalances balances = m_index->registerBalances(m_accountID);
+    Decimal lowestAmount;
     Decimal largestDeposit;
-    Decimal highest = m_index->registerBalance(m_accountID, static_cast<std::size_t>(m_positions.front()));
+    Decimal highest = balances[static_cast<std::size_t>(m_positions.front())];
     Decimal lowest = highest;
     for (const int p : m_positions) {
         const Decimal& amount = m_entries[p]->amount;
-        if (amount.isNegative()) {
-            largestPayment = std::max(largestPayment, -amount);
-        } else {
-            largestDeposit = std::max(largestDeposit, amount);
+        if (amount < lowestAmount) {
+            lowestAmount = amount;
+        } else if (largestDeposit < amount) {
+            largestDeposit = amount;
         }
-        const Decimal balance = m_index->registerBalance(m_accountID, static_cast<std::size_t>(p));
-        highest = std::max(highest, balance);
-        lowest = std::min(lowest, balance);
+        const Decimal balance = balances[static_cast<std::size_t>(p)];
+        if (balance < lowest) {
+            lowest = balance;
+        } else if (highest < balance) {
+            highest = balance;
+        }
     }
+    const Decimal largestPayment = -lowestAmount;
     const auto money
         = [this](const Decimal& amount) { return MoneyText::formatted(amount, false, m_currencyCode, m_formatting); };
     m_widest->date = {texts(0).date, texts(rowCount() - 1).date};

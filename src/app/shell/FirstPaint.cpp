@@ -56,13 +56,18 @@ void FirstPaint::after(QWidget* window, int latestMilliseconds, std::function<vo
             work();
         }
     };
-    watch(window, [window = QPointer<QWidget>(window), run] {
+    painted(window, run);
+    QTimer::singleShot(latestMilliseconds, window, run);
+}
+
+void FirstPaint::painted(QWidget* window, std::function<void()> work)
+{
+    watch(window, [window = QPointer<QWidget>(window), work = std::move(work)] {
         // The frame is painted and flushed within this event; what follows waits for it.
         if (window) {
-            QTimer::singleShot(0, window, run);
+            QTimer::singleShot(0, window, work);
         }
     });
-    QTimer::singleShot(latestMilliseconds, window, run);
 }
 
 } // namespace tobaru

@@ -72,7 +72,8 @@ void StartupTrace::markFirstPaint(QWidget* window)
     if (!enabled()) {
         return;
     }
-    FirstPaint::watch(window, [] { mark("first paint"); });
+    // Once the frame is on the screen, not as its painting begins.
+    FirstPaint::painted(window, [] { mark("first paint"); });
 }
 
 } // namespace tobaru

@@ -1350,6 +1350,23 @@ Decimal LibraryIndex::registerBalance(const QUuid& accountID, std::size_t positi
     return d->cashAfter(slot, d->registerStart[slot] + position);
 }
 
+LibraryIndex::RegisterBalances LibraryIndex::registerBalances(const QUuid& accountID) const
+{
+    RegisterBalances balances;
+    const std::uint32_t slot = d->accountSlot(accountID);
+    if (slot != none && slot < d->knownAccountSlots) {
+        balances.m_data = d;
+        balances.m_first = d->registerStart[slot];
+        balances.m_count = d->registerStart[slot + 1] - d->registerStart[slot];
+    }
+    return balances;
+}
+
+Decimal LibraryIndex::RegisterBalances::operator[](std::size_t position) const
+{
+    return position < m_count ? m_data->registerBalance(m_first + position) : Decimal();
+}
+
 // ---- Categories
 
 QString LibraryIndex::categoryDescription(const Transaction& transaction) const

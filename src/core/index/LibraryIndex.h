@@ -133,6 +133,10 @@ public:
     RegisterRow registerRow(const QUuid& accountID, std::size_t position) const;
     // The account's cash right after the entry at that position; 0 where the index keeps none.
     Decimal registerBalance(const QUuid& accountID, std::size_t position) const;
+    // Every such balance of the account's register by position, for passes over the whole
+    // register: the account is looked up once, not once a row.
+    class RegisterBalances;
+    RegisterBalances registerBalances(const QUuid& accountID) const;
 
     // ---- Categories
 
@@ -195,6 +199,20 @@ private:
     RegisterRow registerRow(std::uint32_t slot, std::size_t position) const;
 
     std::shared_ptr<const Data> d;
+};
+
+class LibraryIndex::RegisterBalances
+{
+public:
+    std::size_t size() const { return m_count; }
+    // 0 past the end.
+    Decimal operator[](std::size_t position) const;
+
+private:
+    friend class LibraryIndex;
+    std::shared_ptr<const Data> m_data;
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
 };
 
 } // namespace tobaru
