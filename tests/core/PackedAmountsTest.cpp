@@ -37,13 +37,13 @@ __int128 pow10(int n)
                                          << expected.toString() << " (exponent " << expected.exponent() << ")";
 }
 
-struct Case {
+struct PackedCase {
     const char* name;
     Decimal value;
     bool fits;
 };
 
-std::vector<Case> cases()
+std::vector<PackedCase> cases()
 {
     return {
         {"zero", Decimal(), true},
@@ -78,10 +78,10 @@ std::vector<Case> cases()
 
 TEST(PackedAmountsTest, EveryAmountReadsBackAsStored)
 {
-    const std::vector<Case> table = cases();
+    const std::vector<PackedCase> table = cases();
     PackedAmounts packed;
     std::size_t outside = 0;
-    for (const Case& c : table) {
+    for (const PackedCase& c : table) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PackedAmounts::fits(c.value), c.fits);
         packed.push_back(c.value);
@@ -106,7 +106,7 @@ TEST(PackedAmountsTest, SumsAndBalancesEqualThoseOfTheAmounts)
 {
     // Everyday cents mixed with amounts from the table, so running totals cross between
     // exponents and into and out of what a word holds.
-    const std::vector<Case> table = cases();
+    const std::vector<PackedCase> table = cases();
     std::mt19937_64 random(5);
     std::vector<Decimal> amounts;
     for (int i = 0; i < 4000; ++i) {
