@@ -331,8 +331,11 @@ TEST_F(WindowLockTest, EveryMenuOpensWhileLockedAndWorksAgainAfter)
         settle();
         return QApplication::activePopupWidget() == menu.menu && menu.menu->isVisible();
     };
+    // Escape closes the menu, and again leaves the menu bar.
     const auto close = [&](const Menu& menu) {
         QTest::keyClick(menu.menu, Qt::Key_Escape);
+        settle();
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
         settle();
     };
 
@@ -355,6 +358,7 @@ TEST_F(WindowLockTest, EveryMenuOpensWhileLockedAndWorksAgainAfter)
         }
         close(menu);
         EXPECT_FALSE(menu.menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), lock->passwordField()) << "the caret is back in the lock's field";
     }
 
     // Settings… is reached by keys and opens over the lock.
