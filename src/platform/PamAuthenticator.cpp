@@ -66,6 +66,12 @@ int converse(int count, const struct pam_message** messages, struct pam_response
     return PAM_SUCCESS;
 }
 
+// " (PAM's reason)", or nothing without one.
+QString detail(const QString& reason)
+{
+    return reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')';
+}
+
 QString currentUser()
 {
     const long size = sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -81,7 +87,8 @@ QString currentUser()
 } // namespace
 
 PamAuthenticator::PamAuthenticator(const QString& serviceFolder)
-    : m_service(QFileInfo::exists(serviceFolder + QStringLiteral("/tobaru")) ? QStringLiteral("tobaru")
+    : m_serviceFolder(serviceFolder)
+    , m_service(QFileInfo::exists(serviceFolder + QStringLiteral("/tobaru")) ? QStringLiteral("tobaru")
                                                                              : QStringLiteral("login"))
     , m_user(currentUser())
 {
@@ -106,8 +113,12 @@ Authenticator::Result PamAuthenticator::authenticate(const QString& password) co
     pam_handle_t* handle = nullptr;
     const QByteArray service = m_service.toLocal8Bit();
     const QByteArray user = m_user.toLocal8Bit();
-    int status = pam_start(service.constData(), user.constData(), &conv, &handle);
-    if (status == PAM_SUCCESS) {
+    // The system's own folder is left to PAM, which also knows where the system keeps its defaults.
+    const QByteArray folder = m_serviceFolder == defaultServiceFolder() ? QByteArray() : m_serviceFolder.toLocal8Bit();
+    const int started = pam_start_confdir(
+        service.constData(), user.constData(), &conv, folder.isEmpty() ? nullptr : folder.constData(), &handle);
+    int status = started;
+    if (started == PAM_SUCCESS) {
         // An empty password never lifts the lock, whatever the account allows.
         status = pam_authenticate(handle, PAM_DISALLOW_NULL_AUTHTOK);
     }
@@ -117,6 +128,9 @@ Authenticator::Result PamAuthenticator::authenticate(const QString& password) co
     }
     explicit_bzero(secret.data(), static_cast<std::size_t>(secret.size()));
 
+    if (started != PAM_SUCCESS) {
+        return {Result::Outcome::unavailable, unavailableText + detail(reason) + u'.'};
+    }
     switch (status) {
     case PAM_SUCCESS:
         return {Result::Outcome::success, {}};
@@ -127,11 +141,21 @@ Authenticator::Result PamAuthenticator::authenticate(const QString& password) co
     case PAM_CRED_INSUFFICIENT:
     case PAM_ACCT_EXPIRED:
         return {Result::Outcome::failure, QStringLiteral("Your user account can’t be checked: ") + reason + u'.'};
+    case PAM_MODULE_UNKNOWN:
+    case PAM_OPEN_ERR:
+    case PAM_SYMBOL_ERR:
+        // A module the service names isn't there: no password could ever pass.
+        return {Result::Outcome::unavailable, unavailableText + detail(reason) + u'.'};
     default:
-        // No such user, a module or configuration that isn't there, a failed conversation.
-        return {Result::Outcome::unavailable,
-            unavailableText + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')') + u'.'};
+        // Anything else is how this system said no this time (an account it can't look up now, a
+        // service that didn't answer): the owner may try again.
+        return {Result::Outcome::failure, QStringLiteral("That password wasn’t accepted") + detail(reason) + u'.'};
     }
+}
+
+QString PamAuthenticator::defaultServiceFolder()
+{
+    return QStringLiteral("/etc/pam.d");
 }
 
 } // namespace tobaru

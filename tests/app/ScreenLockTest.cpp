@@ -37,6 +37,7 @@
 #include <QSplitter>
 #include <QThread>
 #include <QThreadPool>
+#include <QtTest/QTest>
 
 using namespace tobaru;
 
@@ -123,8 +124,9 @@ TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
             noModule, false},
         {"a system that refuses every password: the data file's password lifts it", FakeAuthenticator::failure(wrong),
             true, true, {dataPassword}, "System or Data-File Password", std::nullopt, true},
+        // The system is asked last, and says why it refused.
         {"a password neither takes", FakeAuthenticator::failure(wrong), true, true, {QStringLiteral("guess")},
-            "System or Data-File Password", QStringLiteral("That password is incorrect."), false},
+            "System or Data-File Password", wrong, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,8 +156,9 @@ TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
             const bool canTry = !c.field.isEmpty();
             EXPECT_EQ(view->passwordField()->isVisible(), canTry);
             EXPECT_EQ(view->unlockButton()->isVisible(), canTry);
-            // Where only the system password could lift it, a refusal shows the way out too.
-            EXPECT_EQ(view->recoveryNote()->isVisible(), !canTry || !c.protectedFile);
+            // How to remove the lock is told only where no password could lift it: a wrong try
+            // tells whoever is at the computer nothing about getting round it.
+            EXPECT_EQ(view->recoveryNote()->isVisible(), !canTry);
             if (canTry) {
                 EXPECT_EQ(view->passwordField()->placeholderText(), c.field);
             } else {
@@ -454,4 +457,49 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     EXPECT_TRUE(view->indicator()->isVisible());
     EXPECT_EQ(view->unlockButton()->geometry(), before);
     settle([&] { return !app.screenLock()->isWorking(); });
+}
+
+TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
+{
+    struct Case {
+        const char* what;
+        QString typed;
+        bool unlocked;
+        // How often the slow system check ran.
+        int systemChecks;
+        std::optional<QString> error;
+    };
+    const Case cases[] = {
+        {"the data file's password: the system is never asked", dataPassword, true, 0, std::nullopt},
+        {"the system password, once the data file's doesn't match", systemPassword, true, 1, std::nullopt},
+        {"neither", QStringLiteral("guess"), false, 1, QStringLiteral("That password is incorrect.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
+        authenticator->accept(systemPassword);
+        // A system that takes its time to refuse, as PAM's failure delay does.
+        authenticator->setDelay(500);
+        TobaruApp& app = startLocked(authenticator, true);
+        app.mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        LockView* view = lockView(app);
+        ASSERT_NE(view, nullptr);
+        QLineEdit* field = view->passwordField();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        QTest::keyClicks(field, c.typed);
+        settle();
+        QTest::keyClick(field, Qt::Key_Return);
+        // The check shows as running from the key press on.
+        EXPECT_TRUE(app.screenLock()->isWorking());
+        EXPECT_TRUE(view->indicator()->isVisible());
+        EXPECT_FALSE(field->isEnabled());
+        settle([&] { return !app.screenLock()->isWorking(); });
+        EXPECT_EQ(!locked(app), c.unlocked);
+        EXPECT_EQ(authenticator->checks(), c.systemChecks);
+        if (!c.unlocked) {
+            EXPECT_EQ(lockView(app)->errorText(), c.error);
+        }
+    }
 }

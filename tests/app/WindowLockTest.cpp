@@ -7,6 +7,7 @@
 #include "frame/Preferences.h"
 #include "frame/Screen.h"
 #include "frame/WindowLock.h"
+#include "gate/LockView.h"
 #include "gate/PasswordSheet.h"
 #include "kit/Alert.h"
 #include "kit/FocusChain.h"
@@ -24,12 +25,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
+#include <QtTest/QTest>
 
 #include <algorithm>
 
@@ -290,5 +294,109 @@ TEST_F(WindowLockTest, SettingsPasswordSheetsAreHiddenAndOffWhileLocked)
         EXPECT_TRUE(sheet->isEnabled());
         sheet->close();
         settle();
+    }
+}
+
+TEST_F(WindowLockTest, EveryMenuOpensWhileLockedAndWorksAgainAfter)
+{
+    TobaruApp& app = startUnlocked();
+    MainWindow* window = app.mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const QStringList windowItems = {QStringLiteral("settings"), QStringLiteral("closeWindow"), QStringLiteral("quit"),
+        QStringLiteral("showSidebar"), QStringLiteral("lock")};
+
+    struct Menu {
+        QMenu* menu;
+        char letter;
+        QHash<QAction*, bool> enabled;
+    };
+    QList<Menu> menus;
+    for (QAction* item : window->menuBar()->actions()) {
+        if (QMenu* menu = item->menu()) {
+            const QString title = menu->title();
+            Menu entry {menu, title.at(title.indexOf(u'&') + 1).toUpper().toLatin1(), {}};
+            for (QAction* action : menu->actions()) {
+                entry.enabled.insert(action, action->isEnabled());
+            }
+            menus.append(entry);
+        }
+    }
+    ASSERT_EQ(menus.size(), 5);
+
+    // Opens `menu` with Alt and its letter, as a person does, and leaves it open.
+    const auto open = [&](const Menu& menu) {
+        QTest::keyClick(
+            QApplication::focusWidget() ? QApplication::focusWidget() : window, menu.letter, Qt::AltModifier);
+        settle();
+        return QApplication::activePopupWidget() == menu.menu && menu.menu->isVisible();
+    };
+    // Escape closes the menu, and again leaves the menu bar.
+    const auto close = [&](const Menu& menu) {
+        QTest::keyClick(menu.menu, Qt::Key_Escape);
+        settle();
+        QTest::keyClick(window->menuBar(), Qt::Key_Escape);
+        settle();
+    };
+
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    auto* lock = qobject_cast<LockView*>(window->contentView()->coverScreen());
+    ASSERT_NE(lock, nullptr);
+    for (const Menu& menu : menus) {
+        SCOPED_TRACE(menu.menu->title().toStdString());
+        ASSERT_TRUE(open(menu)) << "a menu opens over the lock";
+        EXPECT_TRUE(menu.menu->isEnabled());
+        for (QAction* action : menu.menu->actions()) {
+            // Show Toolbar follows the screen's items, lock or not.
+            if (action->isSeparator() || action->objectName() == "showToolbar") {
+                continue;
+            }
+            SCOPED_TRACE(action->objectName().toStdString());
+            // The window's own items work; the others would show or change the library.
+            EXPECT_EQ(action->isEnabled(), windowItems.contains(action->objectName()));
+        }
+        close(menu);
+        EXPECT_FALSE(menu.menu->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), lock->passwordField()) << "the caret is back in the lock's field";
+    }
+
+    // Settings… is reached by keys and opens over the lock.
+    const Menu& file = menus.front();
+    ASSERT_TRUE(open(file));
+    for (int i = 0; i < 20 && (!file.menu->activeAction() || file.menu->activeAction()->objectName() != "settings");
+         ++i) {
+        QTest::keyClick(file.menu, Qt::Key_Down);
+    }
+    ASSERT_NE(file.menu->activeAction(), nullptr);
+    QTest::keyClick(file.menu, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(app.hasSettingsWindow());
+    EXPECT_TRUE(app.settingsWindow()->isVisible());
+    app.settingsWindow()->close();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // Unlocked by keys.
+    lock->passwordField()->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), lock->passwordField());
+    QTest::keyClicks(lock->passwordField(), QStringLiteral("system secret"));
+    settle();
+    QTest::keyClick(lock->passwordField(), Qt::Key_Return);
+    settle([&] { return app.appState()->isUnlocked(); });
+    ASSERT_TRUE(app.appState()->isUnlocked());
+
+    for (const Menu& menu : menus) {
+        SCOPED_TRACE(menu.menu->title().toStdString());
+        ASSERT_TRUE(open(menu));
+        EXPECT_TRUE(menu.menu->isEnabled()) << "nothing the lock took is kept";
+        for (QAction* action : menu.menu->actions()) {
+            SCOPED_TRACE(action->objectName().toStdString());
+            EXPECT_EQ(action->isEnabled(), menu.enabled.value(action));
+        }
+        // The keys reach its items again.
+        QTest::keyClick(menu.menu, Qt::Key_Down);
+        EXPECT_NE(menu.menu->activeAction(), nullptr);
+        close(menu);
     }
 }

@@ -102,7 +102,7 @@ QList<QWidget*> WindowLock::stowedWindows() const
 {
     QList<QWidget*> windows;
     for (const Stowed& stowed : m_stowed) {
-        if (stowed.window) {
+        if (stowed.window && stowed.showAgain) {
             windows.append(stowed.window);
         }
     }
@@ -143,7 +143,10 @@ bool WindowLock::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && m_locked && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && !isKeptOverLock(widget)) {
+        if (widget->isWindow() && opensOverLock(widget)) {
+            // Closed when the lock came down, it works again where it may.
+            giveBack(widget);
+        } else if (widget->isWindow() && !isKeptOverLock(widget)) {
             stow(widget, false);
             // Hidden once its showing is over; hiding from inside it would leave it on screen.
             QMetaObject::invokeMethod(
@@ -159,22 +162,34 @@ bool WindowLock::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+bool WindowLock::isPopup(const QWidget* window)
+{
+    return window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip;
+}
+
+bool WindowLock::opensOverLock(const QWidget* window)
+{
+    if (!isPopup(window)) {
+        return false;
+    }
+    // A submenu opens from its menu, and that from the menu bar.
+    const QWidget* opener = window->parentWidget();
+    while (opener && opener->isWindow() && isPopup(opener)) {
+        opener = opener->parentWidget();
+    }
+    return opener && opener->isVisible() && opener->isEnabled() && isKeptOverLock(opener->window());
+}
+
 void WindowLock::stow(QWidget* window, bool hideNow)
 {
     if (isKeptOverLock(window) || window->windowType() == Qt::Desktop) {
         return;
     }
-    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip) {
-        // A menu or tip is not worth bringing back; it just goes.
-        window->setEnabled(false);
-        QMetaObject::invokeMethod(
-            window, [window] { window->close(); }, Qt::QueuedConnection);
-        return;
-    }
+    const bool popup = isPopup(window);
     const auto known = std::find_if(
         m_stowed.begin(), m_stowed.end(), [window](const Stowed& stowed) { return stowed.window == window; });
     if (known == m_stowed.end()) {
-        m_stowed.append({window, window->isEnabled(), window->focusWidget()});
+        m_stowed.append({window, window->isEnabled(), window->focusWidget(), !popup});
         if (auto* dialog = qobject_cast<QDialog*>(window)) {
             // A dialog that ends while hidden (its operation finished) is not shown again.
             connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -187,8 +202,25 @@ void WindowLock::stow(QWidget* window, bool hideNow)
         }
     }
     window->setEnabled(false);
+    if (popup) {
+        // A menu or tip is not worth bringing back; it just goes, off until then so that nothing
+        // in it is chosen on the way, and on again when the lock lifts.
+        QMetaObject::invokeMethod(
+            window, [window] { window->close(); }, Qt::QueuedConnection);
+        return;
+    }
     if (hideNow) {
         window->hide();
+    }
+}
+
+void WindowLock::giveBack(QWidget* window)
+{
+    const auto known = std::find_if(
+        m_stowed.begin(), m_stowed.end(), [window](const Stowed& stowed) { return stowed.window == window; });
+    if (known != m_stowed.end()) {
+        window->setEnabled(known->wasEnabled);
+        m_stowed.erase(known);
     }
 }
 
@@ -201,6 +233,9 @@ void WindowLock::bringBack()
         }
         entry.window->disconnect(this);
         entry.window->setEnabled(entry.wasEnabled);
+        if (!entry.showAgain) {
+            continue;
+        }
         entry.window->show();
         if (entry.focus && entry.window->isAncestorOf(entry.focus)) {
             entry.focus->setFocus(Qt::OtherFocusReason);

@@ -22,8 +22,9 @@ class Preferences;
 // so that not even a shortcut or trigger() reaches it, while the lock is down or the library is
 // not open. And while the lock is down every other window of the program (sheets, alerts,
 // dialogs, pop-ups, those opened later included) is hidden and switched off, until the lock is
-// lifted; only the windows kept over the lock stay (the main window with its lock view, and
-// Settings for its lock switch).
+// lifted, when everything it switched off is switched on again; only the windows kept over the
+// lock stay (the main window with its lock view, and Settings for its lock switch), with the
+// pop-ups their usable controls open (the menu bar's menus, whose data items are off).
 class WindowLock : public QObject
 {
     Q_OBJECT
@@ -58,7 +59,12 @@ protected:
 private:
     void update();
     bool isOpen() const;
+    static bool isPopup(const QWidget* window);
+    // `window` is a menu, list or tip opened from a control that works over the lock.
+    static bool opensOverLock(const QWidget* window);
     void stow(QWidget* window, bool hideNow);
+    // `window` works again before the lock lifts.
+    void giveBack(QWidget* window);
     void bringBack();
 
     LibraryStore* m_store;
@@ -71,6 +77,8 @@ private:
         bool wasEnabled;
         // Where the caret was, to put it back.
         QPointer<QWidget> focus;
+        // Shown again when the lock lifts; a pop-up is only switched on again.
+        bool showAgain;
     };
     QList<Stowed> m_stowed;
     bool m_locked = false;

@@ -75,7 +75,6 @@ LockView::LockView(ShellContext context, ScreenLock* lock, QWidget* parent)
         m_context.appState->setUnlocked(true);
     });
     connect(m_lock, &ScreenLock::failed, this, [this](const QString& message) {
-        m_failed = true;
         m_error->setMessage(message);
         // The field was off while the check ran; it takes the caret back at once.
         refresh();
@@ -101,9 +100,9 @@ void LockView::refresh()
     m_unlock->setVisible(possible);
     m_unlock->setEnabled(possible && !working && !m_password->text().isEmpty());
     m_indicator->setVisible(working);
-    // A system that refuses every password looks like a wrong one: with nothing else to lift the
-    // lock, the way out is shown after a failure too.
-    const bool recovery = !possible || (m_failed && m_lock->method() == ScreenLock::Method::systemPassword);
+    // How to remove the lock is for the owner who has no other way in; while a password could lift
+    // it, the lock tells nobody how to get round it.
+    const bool recovery = !possible;
     m_recovery->setVisible(recovery);
     if (recovery) {
         m_recovery->setText(QStringLiteral("To remove the lock, quit Tobaru and set %1 to false in %2.")
@@ -122,7 +121,8 @@ void LockView::unlock()
     // Emptied at once, whatever the answer: the typed password stays nowhere.
     m_password->clear();
     m_lock->attempt(password);
-    markStale();
+    // The check shows as running from the key press on, not from the next turn of the loop.
+    refresh();
 }
 
 void LockView::showEvent(QShowEvent* event)

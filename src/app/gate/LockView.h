@@ -52,7 +52,6 @@ private:
     WorkingIndicator* m_indicator;
     QPushButton* m_unlock;
     GatePanel* m_panel;
-    bool m_failed = false;
 };
 
 } // namespace tobaru

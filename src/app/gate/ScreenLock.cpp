@@ -10,6 +10,16 @@
 namespace tobaru
 {
 
+namespace
+{
+
+QString incorrectText()
+{
+    return QStringLiteral("That password is incorrect.");
+}
+
+} // namespace
+
 ScreenLock::ScreenLock(LibraryStore* store, std::shared_ptr<const Authenticator> authenticator, QObject* parent)
     : QObject(parent)
     , m_store(store)
@@ -90,65 +100,66 @@ std::optional<QString> ScreenLock::unavailableReason() const
 
 bool ScreenLock::attempt(const QString& password)
 {
-    if (m_working) {
+    if (m_working || method() == Method::none) {
         return false;
     }
-    switch (method()) {
-    case Method::systemPassword:
-    case Method::systemOrDataFilePassword:
-        setWorking(true);
-        m_pending = password;
-        m_system.setFuture(QtConcurrent::run(
-            workPool(), [authenticator = m_authenticator, password] { return authenticator->authenticate(password); }));
-        return true;
-    case Method::dataFilePassword:
-        setWorking(true);
-        checkDataFile(password);
-        return true;
-    case Method::none:
-        break;
-    }
-    return false;
-}
-
-void ScreenLock::checkDataFile(const QString& password)
-{
-    m_dataFile.setFuture(m_store->checkPassword(password));
-}
-
-void ScreenLock::systemAnswered()
-{
-    const Authenticator::Result result = m_system.result();
-    const QString password = std::exchange(m_pending, {});
-    if (result.outcome == Authenticator::Result::Outcome::success) {
-        m_systemConfirmed = true;
-        setWorking(false);
-        emit succeeded();
-        return;
-    }
-    if (result.outcome == Authenticator::Result::Outcome::unavailable) {
-        // Fail closed: the lock stays unless the data file's password is what was typed, and
-        // the next attempt uses what is left.
-        m_systemFailed = true;
-        emit changed();
-    }
+    setWorking(true);
     if (m_store->usesPassword()) {
-        // Still working: the same password may be the data file's.
-        checkDataFile(password);
-        return;
+        // The data file's password first: it is checked here, in a moment, and never goes to the
+        // system, whose refusal may take seconds and may count against the user's account.
+        if (systemChecks()) {
+            m_pending = password;
+        }
+        m_dataFile.setFuture(m_store->checkPassword(password));
+    } else {
+        askSystem(password);
     }
-    setWorking(false);
-    emit failed(result.message);
+    return true;
+}
+
+void ScreenLock::askSystem(const QString& password)
+{
+    m_system.setFuture(QtConcurrent::run(
+        workPool(), [authenticator = m_authenticator, password] { return authenticator->authenticate(password); }));
 }
 
 void ScreenLock::dataFileAnswered()
 {
     const bool matches = m_dataFile.future().resultCount() > 0 && m_dataFile.result();
-    setWorking(false);
+    const std::optional<QString> password = std::exchange(m_pending, std::nullopt);
     if (matches) {
+        setWorking(false);
         emit succeeded();
-    } else {
-        emit failed(QStringLiteral("That password is incorrect."));
+        return;
+    }
+    if (password && systemChecks()) {
+        // Still working: the same password may be the system's.
+        askSystem(*password);
+        return;
+    }
+    setWorking(false);
+    emit failed(incorrectText());
+}
+
+void ScreenLock::systemAnswered()
+{
+    const Authenticator::Result result = m_system.result();
+    setWorking(false);
+    switch (result.outcome) {
+    case Authenticator::Result::Outcome::success:
+        m_systemConfirmed = true;
+        emit succeeded();
+        return;
+    case Authenticator::Result::Outcome::failure:
+        emit failed(result.message);
+        return;
+    case Authenticator::Result::Outcome::unavailable:
+        // Fail closed: the lock stays, and the next attempt uses what is left. Where the data
+        // file's password was tried first, that is what the person meant to type.
+        m_systemFailed = true;
+        emit changed();
+        emit failed(m_store->usesPassword() ? incorrectText() : result.message);
+        return;
     }
 }
 

@@ -16,10 +16,12 @@ class LibraryStore;
 
 // What lifts the window's screen lock, and one attempt at a time to lift it: the user's system
 // password, and the data file's password whenever the library has one, so that a system that
-// refuses every password (a locked or empty account password) can't lock the owner out. When
-// the system can't check passwords (found before or at an attempt) only the data file's password
-// is left; with neither the lock can't be lifted here, and unavailableReason() says why. Checks
-// run off the window's thread; a typed password is kept only for the attempt.
+// refuses every password (a locked or empty account password) can't lock the owner out. The data
+// file's password is tried first, and only a password it doesn't match goes to the system. When
+// the system can't check passwords at all (found before or at an attempt) only the data file's
+// password is left; with neither the lock can't be lifted here, and unavailableReason() says
+// why. A refusal, whatever the system says with it, leaves every method in place. Checks run off
+// the window's thread; a typed password is kept only for the attempt.
 class ScreenLock : public QObject
 {
     Q_OBJECT
@@ -57,7 +59,7 @@ private:
     void systemAnswered();
     void dataFileAnswered();
     bool systemChecks() const;
-    void checkDataFile(const QString& password);
+    void askSystem(const QString& password);
     void setWorking(bool working);
 
     LibraryStore* m_store;
@@ -65,9 +67,9 @@ private:
     // The system said it can't check passwords; it isn't asked again this run.
     bool m_systemFailed = false;
     bool m_systemConfirmed = false;
-    // The attempt's password, held only while the system check runs and the data file's may
+    // The attempt's password, held only while the data file's check runs and the system's may
     // follow it.
-    QString m_pending;
+    std::optional<QString> m_pending;
     QFutureWatcher<Authenticator::Result> m_system;
     QFutureWatcher<bool> m_dataFile;
     bool m_working = false;

@@ -210,7 +210,23 @@ void Alert::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_accessory) {
         m_accessory->setFocus(Qt::OtherFocusReason);
+    } else if (QPushButton* safe = safeButton()) {
+        // Space presses the focused button: it starts on one that loses nothing.
+        safe->setFocus(Qt::OtherFocusReason);
     }
+    // An alert is answered with the keys as often as with the mouse: the focused button shows its
+    // ring from the start, not only once Tab has been pressed.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+QPushButton* Alert::safeButton() const
+{
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        if (m_buttons[i]->isDefault() && m_roles[i] != Role::destructive) {
+            return m_buttons[i];
+        }
+    }
+    return cancelButton();
 }
 
 Alert* Alert::openAlert(QWidget* parent, Icon icon, const QString& title, const QString& message)

@@ -21,7 +21,8 @@ namespace tobaru
 // heading, so the name is not said twice.
 //
 // Open it with open() (window-modal over its parent's window, answer through finished()) or
-// exec(). Escape, and closing the window, choose the button of the cancel role.
+// exec(). Escape, and closing the window, choose the button of the cancel role. The focus starts
+// on the accessory, else on a button that loses nothing, and shows its ring from the start.
 class Alert : public QDialog
 {
     Q_OBJECT
@@ -76,6 +77,8 @@ protected:
 private:
     void choose(QAbstractButton* button);
     QPushButton* cancelButton() const;
+    // Where the focus starts: the default button, unless it is the destructive one, else Cancel.
+    QPushButton* safeButton() const;
 
     Icon m_icon;
     QString m_title;

@@ -16,10 +16,11 @@ public:
     struct Result {
         enum class Outcome {
             success,
-            // The password was checked and refused; `message` says so.
+            // The password was refused, however the system put it; `message` says so. The user
+            // may try again.
             failure,
-            // The system can't check passwords here (no configuration, no such user, a module
-            // that isn't available); `message` says what went wrong.
+            // The check can't run at all here (no configuration, no user, a module that isn't
+            // there); `message` says what went wrong.
             unavailable,
         };
         Outcome outcome = Outcome::unavailable;
