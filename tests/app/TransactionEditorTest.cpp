@@ -400,3 +400,34 @@ TEST_F(TransactionEditorTest, SectionsShareOneLabelColumn)
     EXPECT_EQ(left("payee"), left("status"));
 }
 
+// A category and an account with very long names: every label of the form shows whole, and the
+// long names are cut with "…" in the room they have, in the picker and in the subtitle.
+TEST_F(TransactionEditorTest, LongNamesLeaveTheLabelsWhole)
+{
+    const QString longName = QString(QStringLiteral("Household Repairs and Renovations ")).repeated(5).trimmed();
+    store->mutate({}, [&](Library& library) {
+        library.categories.mutableAt(0).name = longName;
+        library.accounts.mutableAt(0).name = longName;
+    });
+    open(grocerID);
+    dialog->show();
+    settle();
+    ASSERT_EQ(editor->width(), 540);
+    for (auto* form : editor->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            if (!label || !label->isVisible()) {
+                continue;
+            }
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
+    auto* subtitle = editor->findChild<QLabel*>(QStringLiteral("sheetSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->text().endsWith(QStringLiteral("…"))) << subtitle->text().toStdString();
+    EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->contentsRect().width());
+    auto* category = find<QWidget>("category");
+    EXPECT_LE(category->mapTo(editor, QPoint(category->width(), 0)).x(), editor->width());
+}
