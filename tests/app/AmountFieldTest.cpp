@@ -1,9 +1,13 @@
 #include "kit/AmountField.h"
+#include "kit/SheetWindow.h"
 #include "support/TestDecimal.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -182,4 +186,53 @@ TEST_F(AmountFieldTest, AFigureTooWideShowsItsStartOutsideEditing)
     EXPECT_EQ(field.cursorPosition(), field.text().size());
     EXPECT_TRUE(field.toolTip().isEmpty());
     EXPECT_EQ(field.shownText(), field.text());
+}
+
+// Reached with the keyboard (Tab, Shift+Tab, or as the first field of a sheet that opens), a
+// figure wider than its field shows from its first digit, all of it chosen so typing replaces it.
+TEST(AmountFieldFocusTest, AFigureTooWideShowsItsStartWhenReachedByKeys)
+{
+    struct Case {
+        const char* way;
+        Qt::Key key; // pressed in the field before this one; none for a sheet's first field
+    };
+    const Case cases[] = {{"Tab", Qt::Key_Tab}, {"Shift+Tab", Qt::Key_Backtab}, {"sheet opens", Qt::Key_unknown}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        QDialog window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* before = new QLineEdit;
+        auto* field = new AmountField(QStringLiteral("Price"));
+        auto* after = new QLineEdit;
+        field->setFormatting(Formatting(QLocale(QStringLiteral("en_US"))));
+        field->setValue(dec("999999999999.99"));
+        field->setFixedWidth(110);
+        for (QWidget* widget :
+            {static_cast<QWidget*>(before), static_cast<QWidget*>(field), static_cast<QWidget*>(after)}) {
+            layout->addWidget(widget);
+        }
+        if (c.key == Qt::Key_unknown) {
+            layout->removeWidget(before);
+            delete before;
+            before = nullptr;
+            setUpSheetWindow(window);
+        }
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.key != Qt::Key_unknown) {
+            QLineEdit* from = c.key == Qt::Key_Tab ? before : after;
+            from->setFocus();
+            QTest::keyClick(from, c.key);
+        }
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        ASSERT_GT(field->fontMetrics().horizontalAdvance(field->text()), field->width());
+        field->grab(); // lays the text out as drawn
+        EXPECT_EQ(field->cursorPositionAt(QPoint(field->contentsRect().left() + 4, field->height() / 2)), 0)
+            << "the first digits are scrolled out of view";
+        EXPECT_EQ(field->selectedText(), field->text());
+        QTest::keyClicks(field, QStringLiteral("5"));
+        EXPECT_EQ(field->text(), QStringLiteral("5"));
+    }
 }

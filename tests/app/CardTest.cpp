@@ -1,6 +1,8 @@
 #include "kit/Card.h"
+#include "kit/FittedLabel.h"
 #include "kit/Metric.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 
@@ -46,4 +48,31 @@ TEST(MetricTest, UpperCaseTitleAndTintedFigureThatShrinksToFit)
     const double shrunk = figure->font().pointSizeF();
     EXPECT_LT(shrunk, natural);
     EXPECT_GE(shrunk, natural * Metric::minimumScale - 0.01);
+}
+
+// At any width, a figure shows whole, in its compact form or ending in "…", and what it shows
+// fits the width it has at the size it is drawn: never cut without the ellipsis.
+TEST(MetricTest, AFittedFigureIsNeverCut)
+{
+    const char* amounts[] = {"2000000003879.93", "-999999999093.70", "1234.56", "-7"};
+    for (const bool large : {false, true}) {
+        for (const char* amount : amounts) {
+            Metric metric(QStringLiteral("Cash Flow"), *Decimal::parse(std::string_view(amount)), {}, large);
+            metric.setFormatting(Formatting(QLocale(QStringLiteral("en_CA"))));
+            metric.setCurrencyCode(QStringLiteral("CAD"));
+            metric.show();
+            const QLabel* figure = metric.findChildren<QLabel*>().last();
+            const QString compact
+                = FittedLabel::moneyTexts(metric.amount(), u"CAD", Formatting(QLocale(QStringLiteral("en_CA")))).last();
+            for (int width = 40; width <= 420; width += 3) {
+                SCOPED_TRACE(std::string(amount) + (large ? " large at " : " at ") + std::to_string(width));
+                metric.resize(width, 80);
+                const QString shown = figure->text();
+                const bool allowed = shown == metric.amountText() || shown == compact || shown.endsWith(u'\u2026');
+                EXPECT_TRUE(allowed) << shown.toStdString();
+                EXPECT_LE(QFontMetrics(figure->font()).horizontalAdvance(shown), figure->contentsRect().width())
+                    << shown.toStdString();
+            }
+        }
+    }
 }

@@ -18,12 +18,14 @@
 #include "shell/MenuCommands.h"
 #include "store/LibraryStore.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -58,6 +60,37 @@ void expectSheetWindow(QDialog& dialog)
     EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_EQ(dialog.size(), dialog.minimumSize());
+}
+
+// Whether `rect` of `widget` (its whole rectangle when empty) shows in its window: inside the
+// viewport of every scrolling page around it and inside the window, wholly when it is smaller
+// than the page, else in part.
+bool shows(QWidget* widget, QRect rect = {})
+{
+    if (rect.isEmpty()) {
+        rect = widget->rect();
+    }
+    for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(outer);
+        QWidget* clip = area ? area->viewport() : outer->isWindow() ? outer : nullptr;
+        if (clip && clip->isAncestorOf(widget)) {
+            const QRect inClip(widget->mapTo(clip, rect.topLeft()), rect.size());
+            const QRect seen = inClip & clip->rect();
+            if (seen.isEmpty() || (inClip.height() <= clip->height() && seen.height() < inClip.height())) {
+                return false;
+            }
+        }
+        if (outer->isWindow()) {
+            break;
+        }
+    }
+    return true;
+}
+
+QString describe(QWidget* widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName() + u' '
+        + widget->accessibleName();
 }
 
 } // namespace
@@ -243,4 +276,114 @@ TEST_F(KeyboardTest, EverySheetAndAlertIsAFixedModalWindowNamedOnce)
         EXPECT_LE(fieldStarts.size(), 1u) << "fields start at " << ::testing::PrintToString(fieldStarts);
         dialog->hide();
     }
+}
+
+// Tab never rests on a widget scrolled out of view, on any screen at the smallest window, and
+// the arrows in All Reminders keep the current reminder on screen.
+TEST_F(KeyboardTest, TheKeyboardPositionAlwaysShows)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    ASSERT_TRUE(showChequing(app).has_value());
+    window->resize(980, 620);
+    settle();
+    using Kind = SidebarItem::Kind;
+    for (const Kind kind :
+        {Kind::dashboard, Kind::bills, Kind::budget, Kind::reports, Kind::investing, Kind::goals, Kind::categories}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        app.appState()->setSelection(SidebarItem::overview(kind));
+        settle();
+        activate(*window);
+        QWidget* start = window->findChild<QWidget*>(QStringLiteral("sidebarList"));
+        ASSERT_NE(start, nullptr);
+        start->setFocus(Qt::TabFocusReason);
+        QWidget* last = start;
+        ASSERT_EQ(QApplication::focusWidget(), start);
+        for (int step = 0; step < 200; ++step) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr) << "after " << (step ? describe(last).toStdString() : std::string());
+            last = now;
+            if (now == start) {
+                break;
+            }
+            EXPECT_TRUE(shows(now)) << "Tab rests out of view on " << describe(now).toStdString();
+        }
+    }
+
+    app.appState()->setSelection(SidebarItem::overview(Kind::bills));
+    settle();
+    auto* reminders = window->findChild<QTableView*>(QStringLiteral("remindersTable"));
+    ASSERT_NE(reminders, nullptr);
+    ASSERT_GE(reminders->model()->rowCount(), 8);
+    window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 200 && QApplication::focusWidget() != reminders; ++step) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), reminders);
+    for (int row = 0; row < reminders->model()->rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        const QModelIndex current = reminders->currentIndex();
+        ASSERT_TRUE(current.isValid());
+        const QRect cell = reminders->visualRect(current);
+        EXPECT_TRUE(shows(reminders, QRect(reminders->viewport()->mapTo(reminders, cell.topLeft()), cell.size())))
+            << "the current reminder is out of view";
+        QTest::keyClick(reminders, Qt::Key_Down);
+    }
+}
+
+// Reached by Tab, a list shows its keyboard position as a chosen row, and the first Down moves
+// on from the row it shows: the register, and the import review's lines.
+TEST_F(KeyboardTest, ATableReachedByTabShowsItsCurrentRow)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    auto* registerTable = window->findChild<QTableView*>(QStringLiteral("registerTable"));
+    ASSERT_NE(registerTable, nullptr);
+    window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 200 && QApplication::focusWidget() != registerTable; ++step) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), registerTable);
+    const auto chosenRows = [](QTableView* table) {
+        QList<int> rows;
+        for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
+            rows.append(index.row());
+        }
+        return rows;
+    };
+    ASSERT_TRUE(registerTable->currentIndex().isValid());
+    const int shown = registerTable->currentIndex().row();
+    EXPECT_EQ(chosenRows(registerTable), QList<int> {shown}) << "the keyboard's row is not shown";
+    QTest::keyClick(registerTable, Qt::Key_Down);
+    EXPECT_EQ(chosenRows(registerTable), QList<int> {shown + 1});
+
+    ImportSession statement;
+    statement.fileName = QStringLiteral("statement.csv");
+    statement.accountID = *chequing;
+    for (const char* payee : {"Corner Bakery", "Book Nook", "Tea House"}) {
+        ImportedTransaction line;
+        line.id = QUuid::createUuid();
+        line.date = now;
+        line.payee = QString::fromLatin1(payee);
+        line.amount = Decimal(-7);
+        statement.items.append(line);
+    }
+    app.appState()->setSheet(ActiveSheet::importReview(statement));
+    settle();
+    QDialog* sheet = window->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    activate(*sheet);
+    auto* lines = sheet->findChild<QTableView*>();
+    ASSERT_NE(lines, nullptr);
+    for (int step = 0; step < 50 && QApplication::focusWidget() != lines; ++step) {
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), lines);
+    ASSERT_TRUE(lines->currentIndex().isValid());
+    EXPECT_EQ(chosenRows(lines), QList<int> {lines->currentIndex().row()});
+    QTest::keyClick(lines, Qt::Key_Down);
+    EXPECT_EQ(chosenRows(lines), QList<int> {lines->currentIndex().row()});
 }

@@ -369,3 +369,31 @@ TEST_F(PlanningScreensTest, GoalEditorCreatesEditsAndDeletes)
     undo.undo();
     EXPECT_EQ(store->library().goals[0], first);
 }
+
+// Space on a goal's "Contribute…" opens the popover; Return there adds the amount, and the
+// keyboard comes back to that goal's button, on its redrawn card, in either of two goals.
+TEST_F(PlanningScreensTest, TheKeyboardComesBackToTheGoalAfterAContribution)
+{
+    setGoals({goal("Trip", 1000, 300), goal("Car", 5000, 0)});
+    GoalsView view(context);
+    view.resize(900, 600);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    settle();
+    for (const qsizetype card : {1, 0}) {
+        SCOPED_TRACE(card);
+        const SavingsGoal before = store->library().goals[card];
+        view.cards()[card]->contributeButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        settle();
+        ASSERT_NE(view.popover(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), view.popover()->amountField());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(store->library().goals[card].saved, before.saved + Decimal(25));
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keyboard went nowhere";
+        EXPECT_EQ(QApplication::focusWidget(), view.cards()[card]->contributeButton());
+    }
+}

@@ -35,9 +35,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QTest>
 #include <QThread>
 #include <QThreadPool>
-#include <QtTest/QTest>
 
 using namespace tobaru;
 
@@ -502,4 +502,35 @@ TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
             EXPECT_EQ(lockView(app)->errorText(), c.error);
         }
     }
+}
+
+// Unlocking gives the keyboard back to the window: to where it was when the lock came
+// down (Ctrl+Shift+L), or, for a window that started locked, to its first stop.
+TEST_F(ScreenLockTest, UnlockingGivesTheKeyboardBackToTheWindow)
+{
+    auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success(), true);
+    TobaruApp& app = startLocked(authenticator);
+    QWidget* window = app.mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget* split = app.mainWindow()->contentView()->splitView();
+    const auto unlock = [&] {
+        ASSERT_TRUE(locked(app));
+        type(app, systemPassword);
+        settle();
+        ASSERT_FALSE(locked(app));
+    };
+    unlock();
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keyboard went nowhere";
+    EXPECT_TRUE(split->isAncestorOf(QApplication::focusWidget()));
+
+    // Somewhere further in, then locked and unlocked again.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* was = QApplication::focusWidget();
+    ASSERT_NE(was, nullptr);
+    ASSERT_TRUE(split->isAncestorOf(was));
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    settle();
+    unlock();
+    EXPECT_EQ(QApplication::focusWidget(), was);
 }

@@ -5,6 +5,7 @@
 
 #include "frame/AppState.h"
 #include "frame/Screen.h"
+#include "frame/SheetScaffold.h"
 #include "kit/Alert.h"
 #include "kit/AmountField.h"
 #include "ops/SampleLibrary.h"
@@ -229,5 +230,82 @@ TEST_F(SheetKeyboardTest, TheGoalsSymbolsAreOneTabStopWorkedWithArrows)
             << QApplication::focusWidget()->toolTip().toStdString();
         EXPECT_EQ(editor->draft().goal.symbolName, step.chosen);
         EXPECT_EQ(editor->iconPicker()->checkedButton()->toolTip(), step.chosen);
+    }
+}
+
+// Return presses the sheet's primary action from a field however often Tab has gone round the
+// sheet, past Save and Cancel, and the edit reaches the library.
+TEST_F(SheetKeyboardTest, ReturnSavesFromAFieldAfterTabHasPassedSave)
+{
+    TobaruApp& app = startWithSample();
+    const Library& sample = app.store()->library();
+    ImportSession statement;
+    statement.fileName = QStringLiteral("statement.csv");
+    statement.accountID = sample.accounts.front().id;
+    ImportedTransaction line;
+    line.id = QUuid::createUuid();
+    line.date = now;
+    line.payee = QStringLiteral("Corner Bakery");
+    line.amount = Decimal(-7);
+    statement.items.append(line);
+
+    // Each sheet, and the field Return is pressed in when it is not the first one (Return in
+    // Payee fills from the payee's last entry instead).
+    struct Case {
+        ActiveSheet request;
+        const char* returnIn;
+    };
+    // An entry with one category, so its Amount field shows.
+    const auto plain = std::find_if(sample.transactions.begin(), sample.transactions.end(),
+        [](const Transaction& t) { return t.splits.empty() && !t.transferID; });
+    ASSERT_NE(plain, sample.transactions.end());
+    const QList<Case> cases = {
+        {ActiveSheet::newTransaction(sample.accounts.front().id), "amount"},
+        {ActiveSheet::editTransaction(plain->id), "amount"},
+        {ActiveSheet::editAccount(sample.accounts.front().id), nullptr},
+        {ActiveSheet::importReview(statement), nullptr},
+        {ActiveSheet::scheduled(sample.scheduled.front().id), nullptr},
+        {ActiveSheet::investment(std::nullopt, sample.investmentTransactions.front().id), nullptr},
+        {ActiveSheet::security(sample.securities.front().id), nullptr},
+        {ActiveSheet::updatePrices(), nullptr},
+        {ActiveSheet::goal(sample.goals.front().id), nullptr},
+        {ActiveSheet::category(sample.categories.front().id, sample.categories.front().kind), nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const int rounds : {1, 2, 3}) {
+            SCOPED_TRACE(rawValue(c.request.kind).toStdString() + " after " + std::to_string(rounds) + " rounds");
+            const Library before = app.store()->library();
+            // Each round saves something new: another typed figure, another statement line.
+            ActiveSheet request = c.request;
+            if (request.kind == ActiveSheet::Kind::importReview) {
+                ImportSession next = statement;
+                next.items[0].amount = Decimal(-7 - rounds);
+                request = ActiveSheet::importReview(next);
+            }
+            QDialog* sheet = openSheet(app, request);
+            ASSERT_NE(sheet, nullptr);
+            auto* primary = sheet->findChild<SheetScaffold*>()->primaryButton();
+            if (QWidget* field = topLeftTextField(*sheet)) {
+                ASSERT_EQ(QApplication::focusWidget(), field);
+                typeInto(*sheet, QString::number(70 + rounds));
+            }
+            ASSERT_TRUE(primary->isEnabled());
+            QWidget* target = c.returnIn ? sheet->findChild<QWidget*>(QString::fromLatin1(c.returnIn))
+                                         : QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            // Round the sheet through Save, back to the field.
+            int passes = 0;
+            for (int step = 0; step < 300 && (passes < rounds || QApplication::focusWidget() != target); ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                passes += QApplication::focusWidget() == primary ? 1 : 0;
+            }
+            ASSERT_EQ(passes, rounds);
+            ASSERT_EQ(QApplication::focusWidget(), target);
+            QTest::keyClick(target, Qt::Key_Return);
+            settle();
+            EXPECT_EQ(app.mainWindow()->contentView()->sheetDialog(), nullptr) << "the sheet is still open";
+            EXPECT_NE(app.store()->library(), before) << "nothing was saved";
+            closeSheet(app);
+        }
     }
 }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 using namespace tobaru;
@@ -106,6 +107,20 @@ protected:
             QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QApplication::sendEvent(target, &event);
         }
+    }
+
+    // The shown widgets of that name, top to bottom (split lines' parts).
+    template <typename T = QWidget> QList<T*> shownNamed(const char* name) const
+    {
+        QList<T*> shown;
+        for (T* widget : editor->findChildren<T*>(QString::fromLatin1(name))) {
+            if (widget->isVisible()) {
+                shown.append(widget);
+            }
+        }
+        std::sort(shown.begin(), shown.end(),
+            [](T* a, T* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+        return shown;
     }
 
     const Transaction* stored(const QUuid& id) const { return store->library().transactions.findById(id); }
@@ -293,18 +308,34 @@ TEST_F(TransactionEditorTest, SplitModeShowsTheLinesTotal)
     EXPECT_FALSE(find<AmountField>("amount")->isVisible());
     EXPECT_EQ(total->amount(), dec("54.20"));
     settle();
-    QList<AmountField*> lines;
-    for (AmountField* field : editor->findChildren<AmountField*>(QStringLiteral("lineAmount"))) {
-        if (field->isVisible()) {
-            lines.append(field);
-        }
-    }
+    const QList<AmountField*> lines = shownNamed<AmountField>("lineAmount");
     ASSERT_EQ(lines.size(), 2);
     type(lines[1], QStringLiteral("10"));
     EXPECT_EQ(total->amount(), dec("64.20"));
     editor->scaffold()->primaryButton()->click();
     EXPECT_EQ(stored(grocerID)->amount, dec("-64.20"));
     EXPECT_EQ(stored(grocerID)->splits.size(), 2);
+}
+
+// Space on "Split Across Categories…" hides the button; the caret goes on to the first new line,
+// and Tab then walks that line.
+TEST_F(TransactionEditorTest, SplittingPutsTheCaretOnTheFirstSplitLine)
+{
+    open(grocerID);
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    find<QWidget>("category")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), find<QPushButton>("splitAcross"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    const QList<QWidget*> categories = shownNamed("lineCategory");
+    ASSERT_EQ(categories.size(), 2);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), categories.front())
+        << "focus is on " << QApplication::focusWidget()->objectName().toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("lineMemo"));
 }
 
 TEST_F(TransactionEditorTest, TabFollowsTheFormInEachMode)
@@ -367,4 +398,36 @@ TEST_F(TransactionEditorTest, SectionsShareOneLabelColumn)
     EXPECT_EQ(left("payee"), left("category"));
     EXPECT_EQ(left("payee"), left("memo"));
     EXPECT_EQ(left("payee"), left("status"));
+}
+
+// A category and an account with very long names: every label of the form shows whole, and the
+// long names are cut with "…" in the room they have, in the picker and in the subtitle.
+TEST_F(TransactionEditorTest, LongNamesLeaveTheLabelsWhole)
+{
+    const QString longName = QString(QStringLiteral("Household Repairs and Renovations ")).repeated(5).trimmed();
+    store->mutate({}, [&](Library& library) {
+        library.categories.mutableAt(0).name = longName;
+        library.accounts.mutableAt(0).name = longName;
+    });
+    open(grocerID);
+    dialog->show();
+    settle();
+    ASSERT_EQ(editor->width(), 540);
+    for (auto* form : editor->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+            auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+            if (!label || !label->isVisible()) {
+                continue;
+            }
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        }
+    }
+    auto* subtitle = editor->findChild<QLabel*>(QStringLiteral("sheetSubtitle"));
+    ASSERT_NE(subtitle, nullptr);
+    EXPECT_TRUE(subtitle->text().endsWith(QStringLiteral("…"))) << subtitle->text().toStdString();
+    EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->contentsRect().width());
+    auto* category = find<QWidget>("category");
+    EXPECT_LE(category->mapTo(editor, QPoint(category->width(), 0)).x(), editor->width());
 }

@@ -1,6 +1,7 @@
 #include "SheetScaffold.h"
 
 #include "kit/ActionText.h"
+#include "kit/FittedLabel.h"
 #include "kit/Typography.h"
 
 #include <QDialog>
@@ -44,8 +45,8 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     header->setSpacing(2);
     // The title goes to the sheet's title bar (see windowTitle), and only there.
     setWindowTitle(m_options.title);
-    m_subtitle = new QLabel;
-    m_subtitle->setTextFormat(Qt::PlainText);
+    // A long account or file name is cut with "…", whole in the tooltip, within the sheet's width.
+    m_subtitle = new FittedLabel;
     m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
     m_subtitle->setFont(Typography::callout());
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
@@ -95,7 +96,7 @@ void SheetScaffold::setCanSave(bool canSave)
 void SheetScaffold::setSubtitle(std::optional<QString> subtitle)
 {
     m_options.subtitle = std::move(subtitle);
-    m_subtitle->setText(m_options.subtitle.value_or(QString()));
+    m_subtitle->setTexts({m_options.subtitle.value_or(QString())});
     m_subtitle->setVisible(m_options.subtitle.has_value());
 }
 

@@ -16,6 +16,8 @@ class QVBoxLayout;
 namespace tobaru
 {
 
+class FittedLabel;
+
 // The common frame of the editor sheets: a header with the subtitle, the editor's own form, and
 // a footer with an optional destructive action, Cancel and the primary action.
 // Placed in a sheet dialog: Escape cancels and only closes the sheet; Return runs the primary
@@ -61,7 +63,7 @@ private:
     void confirmDestructive();
 
     Options m_options;
-    QLabel* m_subtitle = nullptr;
+    FittedLabel* m_subtitle = nullptr;
     QWidget* m_content = nullptr;
     QPushButton* m_primary = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -118,11 +118,12 @@ Qt::ItemFlags ImportReviewModel::flags(const QModelIndex& index) const
     if (!index.isValid()) {
         return Qt::NoItemFlags;
     }
+    // Every cell is selectable, so the keyboard's row shows as a chosen row.
     if (index.column() == tick) {
-        return m_review.isDuplicate(index.row()) ? Qt::ItemIsUserCheckable
-                                                 : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
+        return m_review.isDuplicate(index.row()) ? Qt::ItemIsUserCheckable | Qt::ItemIsSelectable
+                                                 : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
-    return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 QVariant ImportReviewModel::headerData(int section, Qt::Orientation orientation, int role) const

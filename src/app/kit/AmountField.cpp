@@ -126,6 +126,16 @@ bool AmountField::leavesField(const QFocusEvent& event)
     return event.reason() != Qt::PopupFocusReason && event.reason() != Qt::ActiveWindowFocusReason;
 }
 
+void AmountField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // Choosing the whole text leaves the caret at its end, which scrolls a figure wider than the
+    // field to its last digits: keep it all chosen, the caret at the start.
+    if (!textFits() && hasSelectedText() && selectedText() == text()) {
+        setSelection(static_cast<int>(text().size()), -static_cast<int>(text().size()));
+    }
+}
+
 void AmountField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);

@@ -19,7 +19,8 @@ namespace tobaru
 // taken: an editor keeps its save disabled while any of its fields has unreadable text (see
 // unreadableChanged) and shows problem() beside the field (makeProblemLabel). Emptied text
 // shows the value again when editing ends. A figure wider than the field shows from its first
-// digit, cut with "…", while the field is not being edited, and whole in its tooltip.
+// digit, cut with "…", while the field is not being edited, and whole in its tooltip; reached
+// with the keyboard, it still shows from its first digit, all of it chosen.
 class AmountField : public QLineEdit
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ protected:
     // Whether the focus went elsewhere for good: a menu or another window takes it only for a
     // moment.
     static bool leavesField(const QFocusEvent& event);
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -1,11 +1,15 @@
 #include "FocusRules.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -33,6 +37,26 @@ bool marksNoFocus(const QAbstractButton& button)
 
 } // namespace
 
+void FocusRules::scrollIntoView(QWidget* widget, QRect rect)
+{
+    if (rect.isEmpty()) {
+        rect = widget->rect();
+    }
+    // From the innermost page out: each scrolls the part of the ones inside it that shows.
+    for (QWidget* outer = widget; outer && !outer->isWindow(); outer = outer->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(outer->parentWidget());
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) {
+            continue;
+        }
+        const QRect inPage(widget->mapTo(area->widget(), rect.topLeft()), rect.size());
+        // Margins as small as the rectangle allows: a tall one shows from its top.
+        const int xMargin = std::clamp((area->viewport()->width() - inPage.width()) / 2, 0, 12);
+        const int yMargin = std::clamp((area->viewport()->height() - inPage.height()) / 2, 0, 12);
+        area->ensureVisible(
+            inPage.center().x(), inPage.center().y(), inPage.width() / 2 + xMargin, inPage.height() / 2 + yMargin);
+    }
+}
+
 FocusRules::FocusRules(QObject* parent)
     : QObject(parent)
 {
@@ -51,6 +75,14 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
         const bool control = qobject_cast<QTextEdit*>(watched) || qobject_cast<QPlainTextEdit*>(watched);
         if (area && !control) {
             area->setFocusPolicy(Qt::NoFocus);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+        // A mouse click lands on what shows already; a pop-up closing gives back the focus it took.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+            scrollIntoView(static_cast<QWidget*>(watched));
         }
         return false;
     }

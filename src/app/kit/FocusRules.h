@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
+
+class QWidget;
 
 namespace tobaru
 {
@@ -14,12 +17,17 @@ namespace tobaru
 //   controls after it stay in reach.
 // - A button the style draws the same with the keyboard focus as without (a flat link-like
 //   button, a toolbar item, a symbol, a sheet's default button) shows a ring while it has it.
+// - A widget the keyboard reaches is scrolled into view in every scrolling page around it.
 class FocusRules : public QObject
 {
     Q_OBJECT
 public:
     // Watches the application; the rules hold while this lives.
     explicit FocusRules(QObject* parent = nullptr);
+
+    // Scrolls every scrolling page that holds `widget` so that `rect` (in the widget's own
+    // coordinates; its whole rectangle when empty) shows, as far as the page can show it.
+    static void scrollIntoView(QWidget* widget, QRect rect = {});
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace tobaru
 {
@@ -102,6 +103,33 @@ void Metric::refresh()
     fitFigure();
 }
 
+namespace
+{
+
+// The largest size from `natural` down to Metric::minimumScale of it at which `text` fits
+// `available`. Sizes are rounded as fonts are made, so each one is measured again.
+std::optional<QFont> fittingFont(const QFont& natural, const QString& text, int available)
+{
+    const int needed = QFontMetrics(natural).horizontalAdvance(text);
+    if (needed <= available) {
+        return natural;
+    }
+    double scale = static_cast<double>(available) / needed;
+    for (; scale >= Metric::minimumScale; scale -= 0.02) {
+        const QFont font = Typography::scaled(natural, scale);
+        if (QFontMetrics(font).horizontalAdvance(text) <= available) {
+            return font;
+        }
+    }
+    const QFont smallest = Typography::scaled(natural, Metric::minimumScale);
+    if (QFontMetrics(smallest).horizontalAdvance(text) <= available) {
+        return smallest;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void Metric::fitFigure()
 {
     QFont natural = m_large ? Typography::largeFigure() : Typography::title3();
@@ -110,28 +138,22 @@ void Metric::fitFigure()
     }
     natural = Typography::withMonospacedDigits(natural);
     const QFontMetrics metrics(natural);
-    const int needed = metrics.horizontalAdvance(m_texts[0]);
     const int available = m_figure->width();
-    // Whole, shrunk as far as minimumScale; else the compact form, shrunk as needed; else that
-    // cut with an ellipsis. The full figure is then in the tooltip.
+    // Whole, shrunk as far as minimumScale; else the compact form, shrunk as far; else that cut
+    // with an ellipsis at the smallest size. The full figure is then in the tooltip. Whatever is
+    // chosen is measured at the size it is drawn, so no figure is cut without its ellipsis.
     QString shown = m_texts[0];
     QFont font = natural;
-    if (needed > 0 && available > 0 && needed > available) {
-        const auto scaleFor
-            = [&](const QString& text) { return static_cast<double>(available) / metrics.horizontalAdvance(text); };
-        const double wholeScale = scaleFor(m_texts[0]);
-        if (wholeScale >= minimumScale || m_texts.size() < 2) {
-            font = Typography::scaled(natural, std::max(minimumScale, wholeScale));
-        } else {
+    if (available > 0) {
+        if (const std::optional<QFont> whole = fittingFont(natural, m_texts[0], available)) {
+            font = *whole;
+        } else if (const std::optional<QFont> compact
+            = m_texts.size() > 1 ? fittingFont(natural, m_texts[1], available) : std::nullopt) {
             shown = m_texts[1];
-            double scale = std::clamp(scaleFor(shown), minimumScale, 1.0);
-            font = Typography::scaled(natural, scale);
-            // A scaled font's sizes are rounded: smaller steps until the compact form fits.
-            while (QFontMetrics(font).horizontalAdvance(shown) > available && scale > minimumScale) {
-                scale = std::max(minimumScale, scale - 0.02);
-                font = Typography::scaled(natural, scale);
-            }
-            shown = QFontMetrics(font).elidedText(shown, Qt::ElideRight, available);
+            font = *compact;
+        } else {
+            font = Typography::scaled(natural, minimumScale);
+            shown = QFontMetrics(font).elidedText(m_texts.back(), Qt::ElideRight, available);
         }
     }
     m_figure->setFont(font);

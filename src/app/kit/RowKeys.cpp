@@ -1,7 +1,11 @@
 #include "RowKeys.h"
 
+#include "FocusRules.h"
 #include <QAbstractItemView>
+
 #include <QEvent>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 
 namespace tobaru
@@ -41,8 +45,48 @@ RowKeys& RowKeys::toggle(Action action)
     return *this;
 }
 
+void RowKeys::showKeyboardRow()
+{
+    QItemSelectionModel* selection = m_view->selectionModel();
+    QAbstractItemModel* model = m_view->model();
+    if (!selection || !model || selection->hasSelection()
+        || m_view->selectionMode() == QAbstractItemView::NoSelection) {
+        return;
+    }
+    QModelIndex row = m_view->currentIndex();
+    if (!row.isValid()) {
+        row = model->index(0, 0, m_view->rootIndex());
+    }
+    if (row.isValid()) {
+        selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void RowKeys::scrollToCurrent(const QModelIndex& current)
+{
+    if (!current.isValid() || !m_view->hasFocus()) {
+        return;
+    }
+    const QRect cell = m_view->visualRect(current);
+    // The whole row, in the view's own coordinates.
+    const QRect row(m_view->viewport()->mapTo(m_view, QPoint(0, cell.top())), QSize(m_view->width(), cell.height()));
+    FocusRules::scrollIntoView(m_view, row);
+}
+
 bool RowKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view && event->type() == QEvent::FocusIn) {
+        if (QItemSelectionModel* selection = m_view->selectionModel()) {
+            // Made anew with each model the view is given: followed once the view has the keys.
+            connect(
+                selection, &QItemSelectionModel::currentChanged, this, &RowKeys::scrollToCurrent, Qt::UniqueConnection);
+        }
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+            showKeyboardRow();
+        }
+        return false;
+    }
     if (watched != m_view || event->type() != QEvent::KeyPress) {
         return false;
     }

@@ -13,6 +13,9 @@ namespace tobaru
 // The keys of every list and table: Tab reaches it, the arrows move its current row (the view's
 // own), Return or Enter opens that row, Delete or Backspace asks to delete it, and Space does
 // what a click on it toggles. A key whose action is not given goes on to the view as usual.
+// Reached with the keyboard, the view shows where the keyboard is: a chosen row (the current
+// one, else the first), so the first arrow moves from a row the user can see; and the current
+// row is scrolled into view in the pages around a view that does not scroll itself.
 //
 //     RowKeys::of(table).open([this](const QModelIndex& row) { ... });
 class RowKeys : public QObject
@@ -33,6 +36,8 @@ public:
 
 private:
     explicit RowKeys(QAbstractItemView* view);
+    void showKeyboardRow();
+    void scrollToCurrent(const QModelIndex& current);
 
     QAbstractItemView* m_view;
     Action m_open;

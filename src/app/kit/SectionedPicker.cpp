@@ -5,6 +5,10 @@
 
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -17,6 +21,36 @@ SectionedPicker::SectionedPicker(const QString& title, LibraryStore* store, QWid
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_store, &LibraryStore::indexChanged, this, &SectionedPicker::rebuild);
     connect(this, &QComboBox::activated, this, &SectionedPicker::pick);
+}
+
+QSize SectionedPicker::minimumSizeHint() const
+{
+    QSize size = QComboBox::minimumSizeHint();
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // Room for a short name, as "Groceries" or "Chequing", and the entry's symbol.
+    constexpr int shortName = 14;
+    const QSize text(fontMetrics().averageCharWidth() * shortName + iconSize().width() + 4, fontMetrics().height());
+    size.setWidth(std::min(size.width(), style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width()));
+    return size;
+}
+
+void SectionedPicker::paintEvent(QPaintEvent*)
+{
+    // As the combo box draws itself, with the chosen name cut to the room it has.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    }
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const int iconRoom = option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4;
+    option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - iconRoom - 2);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void SectionedPicker::setTitle(const QString& title)

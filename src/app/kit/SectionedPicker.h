@@ -36,11 +36,17 @@ public:
     // Picks an entry as the user would (headings cannot be picked).
     void pick(int entry);
 
+    // Asks for the width of its longest entry, but gives way to the labels beside it down to a
+    // short name's width; a chosen name longer than its width shows cut with "…".
+    QSize minimumSizeHint() const override;
+
 signals:
     void selectionEdited(const std::optional<QUuid>& selection);
 
 protected:
     SectionedPicker(const QString& title, LibraryStore* store, QWidget* parent);
+
+    void paintEvent(QPaintEvent* event) override;
 
     // What the picker lists for the current index.
     virtual QList<PickerEntry> makeEntries() const = 0;

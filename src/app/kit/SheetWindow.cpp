@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace tobaru
@@ -36,6 +37,20 @@ bool takesText(QWidget* widget)
     return false;
 }
 
+// Makes the dialog's default button its own, so that Return presses it from any field. A button
+// made default before it sat in its dialog is default only until the focus passes over it: a
+// button that had the focus gives the dialog back its own default, and the dialog had none.
+void settleDefaultButton(QDialog& dialog)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isDefault() && button->window() == &dialog) {
+            button->setDefault(false);
+            button->setDefault(true);
+            return;
+        }
+    }
+}
+
 // Puts the caret in the sheet's first text field as the sheet opens. The window is not active
 // yet; the field takes the focus once it is.
 class FirstFieldFocus : public QObject
@@ -52,6 +67,7 @@ public:
         if (event->type() == QEvent::Show && watched == parent()) {
             // Only as the sheet opens: shown again after the lock, it keeps the caret where it was.
             watched->removeEventFilter(this);
+            settleDefaultButton(*static_cast<QDialog*>(watched));
             if (QWidget* field = firstTextField(static_cast<QWidget*>(watched))) {
                 if (auto* line = qobject_cast<QLineEdit*>(field)) {
                     line->selectAll();

@@ -12,6 +12,7 @@
 #include "store/LibraryStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -130,15 +131,31 @@ void GoalsView::refresh()
 void GoalsView::rebuild()
 {
     m_built = true;
+    // The keyboard stays on the goal it was on (after a contribution, say), on its new card.
+    std::optional<QUuid> focused;
+    QWidget* focus = QApplication::focusWidget();
+    for (qsizetype i = 0; focus && i < m_cards.size(); ++i) {
+        if (m_cards[i]->isAncestorOf(focus) && i < m_shownGoals.size()) {
+            focused = m_shownGoals[i];
+        }
+    }
     qDeleteAll(m_cards);
     m_cards.clear();
+    m_shownGoals.clear();
     for (const SavingsGoal& goal : m_goals) {
         m_cards.append(new GoalCard(
             goal, m_context, [this, goal] { contribute(goal); }, m_grid));
+        m_shownGoals.append(goal.id);
     }
     m_pages->setCurrentIndex(m_cards.isEmpty() ? 0 : 1);
     m_columns = 0;
     layOutCards();
+    if (focused) {
+        const qsizetype at = m_shownGoals.indexOf(*focused);
+        if (at >= 0) {
+            m_cards[at]->contributeButton()->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 int GoalsView::columnCount() const

@@ -67,6 +67,8 @@ private:
     QWidget* m_grid = nullptr;
     QGridLayout* m_gridLayout = nullptr;
     QList<GoalCard*> m_cards;
+    // The goal of each card, in step with m_cards.
+    QList<QUuid> m_shownGoals;
     int m_columns = 0;
     QAction* m_newGoal = nullptr;
     QPointer<ContributionPopover> m_popover;

@@ -185,6 +185,10 @@ void ContentView::updateCover()
     if (wanted == m_coverKind && (m_cover || wanted == Cover::none)) {
         return;
     }
+    if (m_coverKind == Cover::none && wanted != Cover::none) {
+        QWidget* focus = window()->focusWidget();
+        m_focusUnderCover = focus && m_split->isAncestorOf(focus) ? focus : nullptr;
+    }
     if (m_cover) {
         Screen* leaving = m_cover;
         leaving->setEnabled(false);
@@ -201,8 +205,31 @@ void ContentView::updateCover()
         fade(m_cover, 0.0, 1.0);
     }
     m_split->setEnabled(wanted == Cover::none);
+    if (wanted == Cover::none) {
+        restoreFocus();
+    }
     animateBlur(wanted == Cover::none ? 0 : blurRadius);
     m_busy->raise();
+}
+
+void ContentView::restoreFocus()
+{
+    // The keyboard goes back where it was before the cover came, else to the window's first stop.
+    QWidget* target = std::exchange(m_focusUnderCover, nullptr);
+    if (!target || !target->isVisible() || !target->isEnabled()) {
+        target = nullptr;
+        for (QWidget* widget = m_split->nextInFocusChain(); widget && widget != m_split;
+             widget = widget->nextInFocusChain()) {
+            if (m_split->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
+                && (widget->focusPolicy() & Qt::TabFocus)) {
+                target = widget;
+                break;
+            }
+        }
+    }
+    if (target) {
+        target->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ContentView::animateBlur(qreal target)

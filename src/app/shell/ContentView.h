@@ -68,6 +68,7 @@ protected:
 
 private:
     void updateCover();
+    void restoreFocus();
     void animateBlur(qreal target);
     void updateBusyPanel();
     void placeOverlays();
@@ -83,6 +84,8 @@ private:
     QGraphicsBlurEffect* m_blur;
     qreal m_targetBlur = 0;
     QPointer<Screen> m_cover;
+    // Where the keyboard was in the window when a cover came over it.
+    QPointer<QWidget> m_focusUnderCover;
     Cover m_coverKind = Cover::none;
     BusyPanel* m_busy;
     QPointer<QDialog> m_sheetDialog;

@@ -205,6 +205,12 @@ QWidget* TransactionEditor::makeForm()
     m_split->setCursor(Qt::PointingHandCursor);
     Color::setTextColor(*m_split, QPalette::ButtonText, palette().color(QPalette::Link));
     bind(m_split, &QPushButton::clicked, [this] { m_draft.splitAcrossCategories(); });
+    // The button goes with the click; the caret goes on to the lines it made, not past them.
+    connect(m_split, &QPushButton::clicked, this, [this] {
+        if (!m_lineRows.empty()) {
+            m_lineRows.front().category->setFocus(Qt::TabFocusReason);
+        }
+    });
     details->addRow(m_split);
 
     m_linesBox = new QWidget;
