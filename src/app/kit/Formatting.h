@@ -46,7 +46,9 @@ public:
     // plain number with two fraction digits.
     QString currency(const Decimal& amount, QStringView currencyCode) const;
     // The short form for tight spaces, with the locale's thousand, million and billion
-    // abbreviations and one to three significant digits ("$1.23M", "1,23 G$").
+    // abbreviations and one to three significant digits ("$1.23M", "1,23 G$"); past the
+    // locale's largest abbreviation, in scientific form ("$1.23E19") rather than padded with
+    // zeros that would read as the figure's digits.
     QString compactCurrency(const Decimal& amount, QStringView currencyCode) const;
     // A fraction as a percentage, 1 meaning 100 % ("46%", "46 %"). A fraction that is not a
     // finite number, or beyond ±maxPercentFraction, is clamped first (NaN reads as 0).
