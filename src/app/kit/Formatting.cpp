@@ -378,6 +378,18 @@ QString Formatting::relativeDayDescription(Instant date, Instant now, const Cale
 
 std::optional<Decimal> Formatting::parseAmount(QStringView text) const
 {
+    return readAmount(text, nullptr);
+}
+
+std::optional<Formatting::AmountSize> Formatting::amountSizeProblem(QStringView text) const
+{
+    std::optional<AmountSize> problem;
+    readAmount(text, &problem);
+    return problem;
+}
+
+std::optional<Decimal> Formatting::readAmount(QStringView text, std::optional<AmountSize>* sizeProblem) const
+{
     const Engine& e = *m_engine;
     // Compatibility form: full-width digits and signs become ASCII, no-break spaces plain spaces.
     const QString input = withoutDirectionMarks(text.toString().normalized(QString::NormalizationForm_KC)).trimmed();
@@ -461,6 +473,11 @@ std::optional<Decimal> Formatting::parseAmount(QStringView text) const
         significant = significantFraction - fractionDigits.find_first_not_of('0');
     }
     if (significant > static_cast<std::size_t>(Decimal::maxDigits)) {
+        if (sizeProblem) {
+            *sizeProblem = significantInteger > static_cast<std::size_t>(Decimal::maxDigits)
+                ? AmountSize::tooLarge
+                : AmountSize::tooManyDigits;
+        }
         return std::nullopt;
     }
 
@@ -472,6 +489,10 @@ std::optional<Decimal> Formatting::parseAmount(QStringView text) const
     }
     const std::optional<Decimal> value = Decimal::parse(std::string_view(plain));
     if (value && !LibraryJson::isStorable(*value)) {
+        // At most 38 digits in all, so only a tiny fraction lies outside.
+        if (sizeProblem) {
+            *sizeProblem = AmountSize::tooManyDigits;
+        }
         return std::nullopt;
     }
     return value;
