@@ -4,22 +4,18 @@
 // keyboard) each until the window has painted. Target: well under 100 ms of the window's time per
 // action, with no freeze on opening.
 #include "BenchApplication.h"
-#include "frame/AppState.h"
+#include "SheetHost.h"
 #include "frame/SheetScaffold.h"
-#include "frame/ShellContext.h"
 #include "importing/ImportReviewView.h"
 #include "importing/StatementImportAction.h"
 #include "index/LibraryIndex.h"
 #include "store/LibraryStore.h"
-#include "store/PlainUndoManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
-#include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -34,20 +30,13 @@ constexpr qsizetype hugePayee = 12 * 1024 * 1024;
 constexpr qsizetype fileSize = 24 * 1000 * 1000;
 
 // The statement on disk, with the huge payee on its third line, and a library with one account.
-struct HostileStatement {
-    QTemporaryDir home;
+struct HostileStatement : SheetHost {
     QString path = home.filePath(QStringLiteral("statement.csv"));
-    QSettings settings {home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    BenchClock clock;
-    PlainUndoManager undo;
-    std::unique_ptr<LibraryStore> store;
-    AppState appState {false};
-    ShellContext context;
     DateParser dates {clock.calendar(), clock.now()};
 
     HostileStatement()
+        : SheetHost(oneAccount())
     {
-        ensureBenchApplication();
         QByteArray text = "Date,Payee,Amount,Memo\n2026-01-02,Grocer,-45.10,\n2026-01-03,Coffee,-4.50,\n";
         text += "2026-01-04," + QByteArray(hugePayee, 'P') + ",-12.00,\n";
         for (int i = 0; text.size() < fileSize; ++i) {
@@ -60,16 +49,16 @@ struct HostileStatement {
             qFatal("could not write the statement");
         }
         file.close();
+    }
 
+    static Library oneAccount()
+    {
         Library library(QStringLiteral("CAD"));
         Account chequing;
         chequing.id = QUuid::createUuid();
         chequing.name = QStringLiteral("Chequing");
         library.accounts.push_back(chequing);
-        store = LibraryStore::preview(settings, clock);
-        store->replaceLibrary(std::move(library));
-        store->setUndoManager(&undo);
-        context = ShellContext {store.get(), &appState, nullptr, nullptr, &clock};
+        return library;
     }
 
     // Read, parse and open the review, shown and painted: what the import action does. Reading

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 using namespace tobaru;
 
 namespace
@@ -12,6 +14,20 @@ struct AmountCase {
     const char16_t* text;
     const char* expected; // nullptr: no amount
 };
+
+void expectReads(std::span<const AmountCase> cases)
+{
+    for (const AmountCase& c : cases) {
+        const std::optional<Decimal> value = AmountParser::parse(QStringView(c.text));
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(value.has_value());
+        } else {
+            ASSERT_TRUE(value.has_value());
+            EXPECT_EQ(*value, *Decimal::parse(std::string_view(c.expected)));
+        }
+    }
+}
 
 } // namespace
 
@@ -53,16 +69,7 @@ TEST(AmountParserTest, ReadsSignsSeparatorsAndSymbols)
         {u"12-34", nullptr},
         {u"()", nullptr},
     };
-    for (const AmountCase& c : cases) {
-        const std::optional<Decimal> value = AmountParser::parse(QStringView(c.text));
-        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        if (c.expected == nullptr) {
-            EXPECT_FALSE(value.has_value());
-        } else {
-            ASSERT_TRUE(value.has_value());
-            EXPECT_EQ(*value, *Decimal::parse(std::string_view(c.expected)));
-        }
-    }
+    expectReads(cases);
 }
 
 // An exponent scales the digits before it; without it "1e1200" would read as 11200. A number
@@ -90,16 +97,7 @@ TEST(AmountParserTest, ReadsAnExponentAsWrittenAndCountsWhatNoLibraryHolds)
         {u"1e5,000", nullptr},
         {u"1e5-3", nullptr},
     };
-    for (const AmountCase& c : exact) {
-        const std::optional<Decimal> value = AmountParser::parse(QStringView(c.text));
-        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
-        if (c.expected == nullptr) {
-            EXPECT_FALSE(value.has_value());
-        } else {
-            ASSERT_TRUE(value.has_value());
-            EXPECT_EQ(*value, *Decimal::parse(std::string_view(c.expected)));
-        }
-    }
+    expectReads(exact);
 
     const QString sevenThousandDigits = u'1' + QString(7000, u'0');
     const std::pair<QString, int> beyond[] = {
