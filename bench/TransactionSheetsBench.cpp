@@ -1,5 +1,6 @@
 #include "BenchApplication.h"
 #include "LargeLibraryWindow.h"
+#include "SheetHost.h"
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "frame/ShellContext.h"
@@ -34,37 +35,6 @@ using namespace tobaru;
 
 namespace
 {
-
-// A store in memory holding a library, with undo, and what a sheet is given.
-struct SheetHost {
-    QTemporaryDir home;
-    QSettings settings {home.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
-    BenchClock clock;
-    PlainUndoManager undo;
-    std::unique_ptr<LibraryStore> store;
-    AppState appState {false};
-    ShellContext context;
-
-    explicit SheetHost(Library library)
-    {
-        ensureBenchApplication();
-        store = LibraryStore::preview(settings, clock);
-        store->replaceLibrary(std::move(library));
-        store->setUndoManager(&undo);
-        context = ShellContext {store.get(), &appState, nullptr, nullptr, &clock};
-    }
-
-    // A shown sheet dialog holding `sheet`.
-    static std::unique_ptr<QDialog> present(QWidget* sheet)
-    {
-        auto dialog = std::make_unique<QDialog>();
-        auto* layout = new QVBoxLayout(dialog.get());
-        layout->addWidget(sheet);
-        dialog->show();
-        QApplication::processEvents();
-        return dialog;
-    }
-};
 
 // The generated library, with 5,000 more payees (each on one entry), so the payee list runs
 // into thousands.

@@ -120,3 +120,34 @@ TEST(AlertTest, TheAccessoryTakesTheFocus)
     EXPECT_TRUE(open->isDefault());
     EXPECT_EQ(field->parentWidget()->window(), &alert);
 }
+
+// A word longer than the column (a long category name) cannot wrap: it is cut with "…" where
+// the column ends, and the text is whole in the tooltip, in the heading as in the message.
+TEST(AlertTest, AWordWiderThanTheColumnIsCutWithAnEllipsisAndWholeInTheTooltip)
+{
+    const QString name = QStringLiteral("Groceries").repeated(19).left(170);
+    const QString title = QStringLiteral("Delete “%1”?").arg(name);
+    const QString message = QStringLiteral("Transactions in “%1” become uncategorized.").arg(name);
+    Alert alert(Alert::Icon::warning, title, message);
+    alert.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
+    alert.show();
+    QApplication::processEvents();
+
+    EXPECT_EQ(alert.message(), message);
+    for (const auto& [label, whole] :
+        {std::pair {part(alert, "alertTitle"), title}, {part(alert, "alertMessage"), message}}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_TRUE(label->text().contains(QStringLiteral("…"))) << label->text().toStdString();
+        EXPECT_EQ(label->toolTip(), whole);
+        // Every word fits the width the label has on screen, so nothing is clipped.
+        for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts)) {
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->contentsRect().width())
+                << word.toStdString();
+        }
+        EXPECT_LE(label->geometry().right(), alert.contentsRect().right());
+    }
+    // Text that wraps keeps no tooltip.
+    alert.setMessage(QStringLiteral("A short message."));
+    EXPECT_EQ(part(alert, "alertMessage")->text(), QStringLiteral("A short message."));
+    EXPECT_TRUE(part(alert, "alertMessage")->toolTip().isEmpty());
+}

@@ -236,3 +236,35 @@ TEST(AmountFieldFocusTest, AFigureTooWideShowsItsStartWhenReachedByKeys)
         EXPECT_EQ(field->text(), QStringLiteral("5"));
     }
 }
+
+// A number refused only for its size says so; other text is asked for as a number. The note
+// follows the text while it stays unreadable.
+TEST_F(AmountFieldTest, ANumberTooLargeToStoreSaysSoRatherThanAskingForANumber)
+{
+    std::unique_ptr<QLabel> problem(field.makeProblemLabel());
+    const struct {
+        QString typed;
+        const char* said;
+    } cases[] = {
+        {QStringLiteral("12x"), "Enter a number for Amount, such as 1,250.00."},
+        {QString(39, u'9'), "Amount is too large to store. Enter a number of at most 38 digits."},
+        {QStringLiteral("-1") + QStringLiteral(",234").repeated(13),
+            "Amount is too large to store. Enter a number of at most 38 digits."},
+        {u'1' + QString(1000, u'0'), "Amount is too large to store. Enter a number of at most 38 digits."},
+        {QStringLiteral("1.") + QString(38, u'1'),
+            "Amount has more digits than Tobaru can store. Enter at most 38 digits."},
+        {QStringLiteral("0.") + QString(1000, u'0') + u'1',
+            "Amount has more digits than Tobaru can store. Enter at most 38 digits."},
+        {QStringLiteral("1e40"), "Enter a number for Amount, such as 1,250.00."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(50).toStdString());
+        retype(c.typed);
+        EXPECT_TRUE(field.hasUnreadableText());
+        EXPECT_EQ(field.problem().toStdString(), c.said);
+        EXPECT_EQ(problem->text().toStdString(), c.said);
+    }
+    // 38 digits are taken.
+    retype(QString(38, u'9'));
+    EXPECT_FALSE(field.hasUnreadableText());
+}

@@ -336,3 +336,85 @@ TEST(FormattingTest, ParsingWhatWasShownGivesTheValueBack)
         }
     }
 }
+
+// Every figure a library holds shows with its own digits, however many it has: whole, rounded
+// once to the currency's places, grouped by the locale. Digits from 1 to 38, each at every
+// place the point can stand, with a five at the rounding place.
+TEST(FormattingTest, CurrencyAndNumberShowEveryDigitOfThirtyEightDigitFigures)
+{
+    const Formatting us = in("en_US");
+    const auto ungrouped = [](QString text) {
+        text.remove(u',');
+        text.remove(QStringLiteral("CA$"));
+        return text.toStdString();
+    };
+    for (int digits = 1; digits <= Decimal::maxDigits; ++digits) {
+        std::string coefficient;
+        for (int i = 0; i < digits; ++i) {
+            coefficient += static_cast<char>('1' + (i * 7 + digits) % 9);
+        }
+        for (int places = 0; places <= digits + 2; ++places) {
+            for (const char last : {'5', '9'}) {
+                std::string written = coefficient;
+                written.back() = last;
+                __int128 whole = 0;
+                for (const char digit : written) {
+                    whole = whole * 10 + (digit - '0');
+                }
+                const Decimal value = Decimal::fromParts(whole, -places);
+                SCOPED_TRACE(value.toString());
+                for (const Decimal& signedValue : {value, -value}) {
+                    const Decimal cents = signedValue.rounded(2, RoundingMode::plain);
+                    std::string expected = cents.toString();
+                    if (expected.find('.') == std::string::npos) {
+                        expected += ".";
+                    }
+                    expected.resize(expected.find('.') + 3, '0');
+                    if (expected == "-0.00") {
+                        expected = "0.00";
+                    }
+                    std::string shown = ungrouped(us.currency(signedValue, u"CAD"));
+                    if (shown == "-0.00") {
+                        shown = "0.00";
+                    }
+                    EXPECT_EQ(shown, expected);
+                    EXPECT_EQ(ungrouped(us.number(signedValue, 0)), signedValue.toString());
+                }
+            }
+        }
+    }
+}
+
+// Where a figure is too wide to show whole, its compact form shows its own leading digits and
+// no others: past the locale's largest abbreviation it turns scientific rather than pad three
+// digits with zeros that read as the figure's. Digits from 1 to 38, in several locales.
+TEST(FormattingTest, CompactCurrencyNeverPadsTheFigureWithZeros)
+{
+    for (const char* locale : {"en_US", "en_CA", "fr_CA", "de_DE", "ja_JP", "en_IN"}) {
+        const Formatting f = in(locale);
+        for (int digits = 1; digits <= Decimal::maxDigits; ++digits) {
+            __int128 whole = 0;
+            for (int i = 0; i < digits; ++i) {
+                whole = whole * 10 + (i % 9 + 1);
+            }
+            for (const Decimal& value : {Decimal::fromParts(whole, 0), Decimal::fromParts(-whole, 0)}) {
+                const QString shown = f.compactCurrency(value, u"CAD");
+                SCOPED_TRACE(locale + (" " + value.toString()) + " " + shown.toStdString());
+                // The digits before any exponent: at most three significant ones (four where the
+                // locale writes thousands in full, "1230 €"), never a run of padding zeros.
+                const QString mantissa = shown.section(QStringLiteral("E"), 0, 0);
+                QString figures;
+                for (const QChar c : mantissa) {
+                    if (c.isDigit()) {
+                        figures += QChar(u'0' + c.digitValue());
+                    }
+                }
+                EXPECT_LE(figures.size(), 4);
+                EXPECT_TRUE(figures.startsWith(QStringLiteral("123").left(std::min<qsizetype>(digits, 2))));
+            }
+        }
+    }
+    EXPECT_EQ(in("en_US").compactCurrency(dec("-12345678901234567890123456789012345678"), u"CAD").toStdString(),
+        "-CA$1.23E37");
+    EXPECT_EQ(in("en_CA").compactCurrency(dec("123456789012345678"), u"CAD").toStdString(), "$1.23E17");
+}

@@ -198,6 +198,17 @@ TEST_F(ImportReviewTest, ProposesTheSelectedAccountOnlyWhileItExists)
         const ImportReview review(*counted, store->library(), clock.calendar());
         EXPECT_TRUE(review.subtitle().endsWith(QString::fromUtf8(text))) << review.subtitle().toStdString();
     }
+    // So are texts of the file cut to 4,096 characters.
+    for (const auto& [shortened, text] : {std::pair {1, " · 1 text shortened to 4,096 characters"},
+             std::pair {4, " · 4 texts shortened to 4,096 characters"}}) {
+        const std::optional<ImportSession> counted
+            = StatementImportAction::session(QStringLiteral("/x/a.csv"), lines, std::nullopt, index, 2, shortened);
+        ASSERT_TRUE(counted.has_value());
+        const ImportReview review(*counted, store->library(), clock.calendar());
+        EXPECT_EQ(review.subtitle(),
+            QStringLiteral("10 transactions found · 3 already in this account · 2 skipped (amounts too large)")
+                + QString::fromUtf8(text));
+    }
 }
 
 TEST_F(ImportReviewTest, LoadsAStatementOrSaysWhyNot)

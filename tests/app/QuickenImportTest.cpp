@@ -1,3 +1,4 @@
+#include "LibraryViewFixture.h"
 #include "ShellFixture.h"
 #include "core/QuickenPackageFixture.h"
 
@@ -7,7 +8,9 @@
 #include "importing/QuickenImportAction.h"
 #include "importing/QuickenImportReview.h"
 #include "importing/QuickenImportReviewView.h"
+#include "kit/FittedLabel.h"
 #include "kit/Formatting.h"
+#include "kit/MoneyText.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuCommands.h"
@@ -347,4 +350,53 @@ TEST(QuickenImportReviewTest, PreviewListsOpenAccountsFirstByNameWithBalances)
     EXPECT_TRUE(QuickenImportReview::initialReplacing(empty));
     empty.accounts.push_back(Account {});
     EXPECT_FALSE(QuickenImportReview::initialReplacing(empty));
+}
+
+class QuickenImportReviewViewTest : public LibraryViewFixture
+{
+};
+
+// A name as long as the reader keeps (4,096 characters) is cut with "…" and whole in its
+// tooltip; the account's type and balance and every note stay within the sheet, drawn in full.
+TEST_F(QuickenImportReviewViewTest, ALongAccountNameLeavesTheBalanceAndTheNotesInView)
+{
+    QuickenImport import;
+    Account account;
+    account.id = QUuid::createUuid();
+    account.name = QStringLiteral("Joint Savings ").repeated(300).left(4096);
+    import.accounts = {account};
+    Transaction t;
+    t.id = QUuid::createUuid();
+    t.accountID = account.id;
+    t.amount = *Decimal::parse("-1234.56");
+    import.transactions = {t};
+    import.summary.shortenedTexts = 1;
+    QuickenImportSession session;
+    session.fileName = QStringLiteral("Home.quicken");
+    session.result = std::make_shared<const QuickenImport>(import);
+    QuickenImportReviewView view(session, context);
+    view.show();
+    settle();
+
+    // Across: the form scrolls up and down only.
+    const auto inSheet = [&](const QWidget* widget) {
+        const int left = widget->mapTo(&view, QPoint(0, 0)).x();
+        return left >= 0 && left + widget->width() <= view.width();
+    };
+    auto* name = view.findChild<FittedLabel*>(QStringLiteral("accountName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(name->fullText(), account.name);
+    EXPECT_TRUE(name->toolTip().contains(account.name.left(200)));
+    EXPECT_TRUE(inSheet(name));
+    auto* balance = view.findChild<MoneyText*>();
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(inSheet(balance));
+    EXPECT_FALSE(balance->isShortened()) << balance->text().toStdString();
+    EXPECT_GE(balance->width(), balance->fontMetrics().horizontalAdvance(balance->text()));
+    const QList<QLabel*> notes = view.findChildren<QLabel*>(QStringLiteral("note"));
+    ASSERT_EQ(notes.size(), 2);
+    for (const QLabel* note : notes) {
+        EXPECT_TRUE(inSheet(note)) << note->text().toStdString();
+    }
 }

@@ -169,24 +169,67 @@ TEST(StatementImporterTest, DecodesEachOfxEntityOnceAndLeavesUnknownOnesAsWritte
 
 TEST(StatementImporterTest, LinesWithAmountsALibraryCantHoldAreSkippedAndCounted)
 {
-    const QByteArray thousandDigits = "1" + QByteArray(1100, '0');
+    // Written in full, with an exponent, and beyond any Decimal.
+    const QByteArray bigAmounts[] = {"1" + QByteArray(1100, '0'), "1e1200", "1E+99999", "1" + QByteArray(7000, '0')};
+    for (const QByteArray& big : bigAmounts) {
+        const std::pair<ImportFormat, QByteArray> cases[] = {
+            {ImportFormat::csv, "Date,Payee,Amount\n2024-01-05,Big," + big + "\n2024-01-06,Coffee,-4.50\n"},
+            {ImportFormat::csv, "Date,Payee,Debit,Credit\n2024-01-05,Big,," + big + "\n2024-01-06,Coffee,4.50,\n"},
+            {ImportFormat::qif, "!Type:Bank\nD01/05/2024\nT-" + big + "\nPBig\n^\nD01/06/2024\nT-4.50\nPCoffee\n^\n"},
+            {ImportFormat::ofx,
+                "<OFX><STMTTRN><DTPOSTED>20240105<TRNAMT>" + big
+                    + "<NAME>Big</STMTTRN><STMTTRN><DTPOSTED>20240106<TRNAMT>-4.50<NAME>Coffee</STMTTRN></OFX>"},
+        };
+        for (const auto& [format, data] : cases) {
+            const StatementImporter::Parsed parsed = StatementImporter::parseCounted(data, format, statementDates());
+            EXPECT_EQ(parsed.outOfRange, 1) << data.left(60).constData();
+            ASSERT_EQ(parsed.lines.size(), 1) << data.left(60).constData();
+            EXPECT_EQ(parsed.lines[0].payee, QStringLiteral("Coffee"));
+        }
+        // A file of nothing else says so, rather than that it holds no transactions.
+        EXPECT_EQ(csv(("Date,Payee,Amount\n2024-01-05,Big," + big + "\n").constData()),
+            QStringList {QStringLiteral("error: The amounts in the file are too large for Tobaru to store.")})
+            << big.left(20).constData();
+    }
+    // An exponent that keeps the amount storable reads as its value.
+    const StatementImporter::Parsed small = StatementImporter::parseCounted(
+        "Date,Payee,Amount\n2024-01-05,Shop,-1.5e2\n", ImportFormat::csv, statementDates());
+    ASSERT_EQ(small.lines.size(), 1);
+    EXPECT_EQ(small.lines[0].amount, Decimal(-150));
+    EXPECT_EQ(small.outOfRange, 0);
+}
+
+// Every text a statement brings is cut to 4,096 characters, as the other program's are, and
+// each cut is counted; a character outside the basic plane is never split at the cut.
+TEST(StatementImporterTest, LongTextsAreCutAndCounted)
+{
+    const QByteArray longText = QByteArray(4095, 'x') + "\xF0\x9F\x98\x80" + QByteArray(5000, 'y');
+    const QString kept(4095, u'x');
+    const QByteArray exact(4096, 'z');
     const std::pair<ImportFormat, QByteArray> cases[] = {
-        {ImportFormat::csv, "Date,Payee,Amount\n2024-01-05,Big," + thousandDigits + "\n2024-01-06,Coffee,-4.50\n"},
         {ImportFormat::csv,
-            "Date,Payee,Debit,Credit\n2024-01-05,Big,," + thousandDigits + "\n2024-01-06,Coffee,4.50,\n"},
+            "Date,Payee,Amount,Memo,Category,Number\n2024-01-05," + longText + ",-4.50," + longText + "," + longText
+                + "," + longText + "\n2024-01-06," + exact + ",-1,,,\n"},
         {ImportFormat::qif,
-            "!Type:Bank\nD01/05/2024\nT-" + thousandDigits + "\nPBig\n^\nD01/06/2024\nT-4.50\nPCoffee\n^\n"},
+            "!Type:Bank\nD01/05/2024\nT-4.50\nP" + longText + "\nM" + longText + "\nL" + longText + "\nN" + longText
+                + "\n^\nD01/06/2024\nT-1\nP" + exact + "\n^\n"},
         {ImportFormat::ofx,
-            "<OFX><STMTTRN><DTPOSTED>20240105<TRNAMT>" + thousandDigits
-                + "<NAME>Big</STMTTRN><STMTTRN><DTPOSTED>20240106<TRNAMT>-4.50<NAME>Coffee</STMTTRN></OFX>"},
+            "<STMTTRN><DTPOSTED>20240105<TRNAMT>-4.50<NAME>" + longText + "<MEMO>" + longText + "<CHECKNUM>" + longText
+                + "<FITID>" + longText + "</STMTTRN><STMTTRN><DTPOSTED>20240106<TRNAMT>-1<NAME>" + exact
+                + "</STMTTRN>"},
     };
     for (const auto& [format, data] : cases) {
         const StatementImporter::Parsed parsed = StatementImporter::parseCounted(data, format, statementDates());
-        EXPECT_EQ(parsed.outOfRange, 1) << data.left(60).constData();
-        ASSERT_EQ(parsed.lines.size(), 1) << data.left(60).constData();
-        EXPECT_EQ(parsed.lines[0].payee, QStringLiteral("Coffee"));
+        SCOPED_TRACE(static_cast<int>(format));
+        ASSERT_EQ(parsed.lines.size(), 2);
+        const ImportedTransaction& cut = parsed.lines[0];
+        EXPECT_EQ(parsed.shortenedTexts, 4);
+        EXPECT_EQ(cut.payee, kept);
+        EXPECT_EQ(cut.memo, kept);
+        EXPECT_EQ(cut.checkNumber, kept);
+        EXPECT_EQ(cut.categoryName.value_or(kept), kept);
+        EXPECT_EQ(cut.importID.value_or(kept), kept);
+        // A text of exactly the limit is whole.
+        EXPECT_EQ(parsed.lines[1].payee, QString::fromLatin1(exact));
     }
-    // A file of nothing else has no transactions to offer.
-    EXPECT_EQ(
-        csv(("Date,Payee,Amount\n2024-01-05,Big," + thousandDigits + "\n").constData()), QStringList {noTransactions});
 }

@@ -19,6 +19,8 @@ struct ImportSession {
     QUuid accountID;
     // Lines of the file left out for an amount too large to store.
     int skippedLines = 0;
+    // Texts of the lines cut to their first 4,096 characters.
+    int shortenedTexts = 0;
 
     friend bool operator==(const ImportSession&, const ImportSession&) = default;
 };

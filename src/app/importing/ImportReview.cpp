@@ -46,6 +46,7 @@ void ImportReview::refresh(const Library& library, const Calendar& calendar)
     std::fill(m_duplicate.begin(), m_duplicate.end(), false);
     m_duplicateCount = 0;
     if (!m_accountExists) {
+        countImportable();
         return;
     }
     std::vector<std::reference_wrapper<const Transaction>> entries;
@@ -61,24 +62,26 @@ void ImportReview::refresh(const Library& library, const Calendar& calendar)
             ++m_duplicateCount;
         }
     }
+    countImportable();
+}
+
+void ImportReview::countImportable()
+{
+    m_importableCount = 0;
+    for (qsizetype row = 0; row < lineCount(); ++row) {
+        m_importableCount += isTicked(row) ? 1 : 0;
+    }
 }
 
 void ImportReview::setIncluded(qsizetype row, bool included)
 {
+    const bool wasTicked = isTicked(row);
     if (included) {
         m_included.insert(line(row).id);
     } else {
         m_included.remove(line(row).id);
     }
-}
-
-int ImportReview::importableCount() const
-{
-    int count = 0;
-    for (qsizetype row = 0; row < lineCount(); ++row) {
-        count += isTicked(row) ? 1 : 0;
-    }
-    return count;
+    m_importableCount += (isTicked(row) ? 1 : 0) - (wasTicked ? 1 : 0);
 }
 
 QString ImportReview::title() const
@@ -93,6 +96,10 @@ QString ImportReview::subtitle() const
     if (const int n = m_session.skippedLines; n > 0) {
         text += n == 1 ? QStringLiteral(" · 1 skipped (amount too large)")
                        : QStringLiteral(" · %1 skipped (amounts too large)").arg(n);
+    }
+    if (const int n = m_session.shortenedTexts; n > 0) {
+        text += n == 1 ? QStringLiteral(" · 1 text shortened to 4,096 characters")
+                       : QStringLiteral(" · %1 texts shortened to 4,096 characters").arg(n);
     }
     return text;
 }

@@ -40,7 +40,8 @@ public:
     bool isTicked(qsizetype row) const { return !isDuplicate(row) && m_included.contains(line(row).id); }
     void setIncluded(qsizetype row, bool included);
 
-    int importableCount() const;
+    // Kept as ticks change: the sheet asks on every tick, and a statement may hold 300,000 lines.
+    int importableCount() const { return m_importableCount; }
     // An account that exists is chosen and something would be added.
     bool canImport() const { return m_accountExists && importableCount() > 0; }
 
@@ -57,12 +58,15 @@ public:
     int importInto(LibraryStore& store, Instant now, const Calendar& calendar) const;
 
 private:
+    void countImportable();
+
     ImportSession m_session;
     std::optional<QUuid> m_accountID;
     bool m_accountExists = false;
     QSet<QUuid> m_included;
     std::vector<bool> m_duplicate;
     int m_duplicateCount = 0;
+    int m_importableCount = 0;
 };
 
 } // namespace tobaru

@@ -5,6 +5,7 @@
 #include "frame/SheetScaffold.h"
 #include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
+#include "kit/FittedLabel.h"
 #include "kit/Formatting.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
@@ -177,7 +178,14 @@ QWidget* QuickenImportReviewView::buildAccounts()
         auto* icon = new QLabel(row);
         icon->setPixmap(Icons::icon(symbolName(account.type)).pixmap(16, 16));
         line->addWidget(icon);
-        line->addWidget(plainText(account.name, row, account.isClosed));
+        // A name of thousands of characters is cut with "…" and whole in its tooltip, so the type
+        // and the balance stay within the sheet.
+        auto* name = new FittedLabel({account.name}, row);
+        name->setObjectName(QStringLiteral("accountName"));
+        if (account.isClosed) {
+            Color::setTextColor(*name, QPalette::WindowText, Color::secondary(name->palette()));
+        }
+        line->addWidget(name);
         if (account.isClosed) {
             auto* closed = plainText(QStringLiteral("Closed"), row, true);
             closed->setFont(Typography::caption());

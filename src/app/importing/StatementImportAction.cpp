@@ -45,7 +45,7 @@ std::optional<QUuid> StatementImportAction::targetAccount(
 }
 
 std::optional<ImportSession> StatementImportAction::session(const QString& path, QList<ImportedTransaction> lines,
-    const std::optional<QUuid>& selected, const LibraryIndex& index, int skippedLines)
+    const std::optional<QUuid>& selected, const LibraryIndex& index, int skippedLines, int shortenedTexts)
 {
     const std::optional<QUuid> target = targetAccount(selected, index);
     if (!target) {
@@ -56,6 +56,7 @@ std::optional<ImportSession> StatementImportAction::session(const QString& path,
     session.items = std::move(lines);
     session.accountID = *target;
     session.skippedLines = skippedLines;
+    session.shortenedTexts = shortenedTexts;
     return session;
 }
 

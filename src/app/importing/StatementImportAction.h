@@ -33,9 +33,10 @@ public:
     static std::optional<QUuid> targetAccount(const std::optional<QUuid>& selected, const LibraryIndex& index);
 
     // The review's payload for the file's lines, or none when there is no account to import into.
-    // `skippedLines` were left out of the file for an amount too large to store.
+    // `skippedLines` were left out of the file for an amount too large to store, and
+    // `shortenedTexts` of the lines' texts were cut.
     static std::optional<ImportSession> session(const QString& path, QList<ImportedTransaction> lines,
-        const std::optional<QUuid>& selected, const LibraryIndex& index, int skippedLines = 0);
+        const std::optional<QUuid>& selected, const LibraryIndex& index, int skippedLines = 0, int shortenedTexts = 0);
 };
 
 } // namespace tobaru

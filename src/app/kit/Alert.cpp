@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -50,13 +51,41 @@ QStyle::StandardPixmap iconPixmap(Alert::Icon icon)
     return QStyle::SP_CustomBase;
 }
 
+// Wrapping breaks lines between words only, so a word wider than the column (a long name) would
+// be clipped with no sign of it: such a word is cut to the column with "…", and the whole text
+// goes to the label's tooltip.
+void setColumnText(QLabel& label, const QString& text)
+{
+    const QFontMetrics metrics(label.font());
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString shown;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (metrics.horizontalAdvance(match.captured()) <= Alert::textWidth) {
+            continue;
+        }
+        shown += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        shown += metrics.elidedText(match.captured(), Qt::ElideRight, Alert::textWidth);
+        copied = match.capturedEnd();
+    }
+    if (copied == 0) {
+        label.setText(text);
+        label.setToolTip(QString());
+        return;
+    }
+    shown += QStringView(text).sliced(copied);
+    label.setText(shown);
+    label.setToolTip(text);
+}
+
 } // namespace
 
 Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* parent)
     : QDialog(parent)
     , m_icon(icon)
     , m_title(title)
-    , m_heading(new QLabel(title))
+    , m_heading(new QLabel)
     , m_message(new QLabel)
     , m_column(new QVBoxLayout)
     , m_box(new QDialogButtonBox(Qt::Horizontal))
@@ -85,6 +114,7 @@ Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* p
     m_heading->setObjectName(QStringLiteral("alertTitle"));
     m_heading->setFont(bold);
     m_heading->setTextFormat(Qt::PlainText);
+    setColumnText(*m_heading, title);
     m_heading->setWordWrap(true);
     m_heading->setFixedWidth(textWidth);
     m_heading->setVisible(showsHeading());
@@ -111,14 +141,10 @@ bool Alert::showsHeading() const
     return !m_title.isEmpty() && m_title != programName;
 }
 
-QString Alert::message() const
-{
-    return m_message->text();
-}
-
 void Alert::setMessage(const QString& message)
 {
-    m_message->setText(message);
+    m_messageText = message;
+    setColumnText(*m_message, message);
     m_message->setVisible(!message.isEmpty());
 }
 

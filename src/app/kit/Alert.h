@@ -16,7 +16,8 @@ namespace tobaru
 
 // Every alert and confirmation of the program: an icon, the alert's title in bold, its message
 // under it at a readable width, an optional control below (a password field), and the buttons
-// the alert offers. Titles and messages are shown as plain text, whatever they hold. The title
+// the alert offers. A word wider than the text column is cut with "…", the text whole in the
+// tooltip. Titles and messages are shown as plain text, whatever they hold. The title
 // bar names the program; an alert titled with the program's name alone ("Tobaru") shows no
 // heading, so the name is not said twice.
 //
@@ -52,7 +53,8 @@ public:
 
     Icon icon() const { return m_icon; }
     QString title() const { return m_title; }
-    QString message() const;
+    // The message as given (the label may show a word too long for its column cut short).
+    QString message() const { return m_messageText; }
     void setMessage(const QString& message);
     // Whether the bold heading is shown (not for an alert titled with the program's name).
     bool showsHeading() const;
@@ -82,6 +84,7 @@ private:
 
     Icon m_icon;
     QString m_title;
+    QString m_messageText;
     QLabel* m_heading;
     QLabel* m_message;
     QVBoxLayout* m_column;

@@ -70,6 +70,13 @@ QString AmountField::problem() const
     if (!m_unreadable) {
         return {};
     }
+    // A number refused only for its size is told so, not asked for again as if it were none.
+    const QString subject = m_title.isEmpty() ? QStringLiteral("The number") : m_title;
+    if (const std::optional<Formatting::AmountSize> size = m_formatting.amountSizeProblem(text())) {
+        return *size == Formatting::AmountSize::tooLarge
+            ? QStringLiteral("%1 is too large to store. Enter a number of at most 38 digits.").arg(subject)
+            : QStringLiteral("%1 has more digits than Tobaru can store. Enter at most 38 digits.").arg(subject);
+    }
     const QString example = displayText(Decimal(1250), m_formatting);
     if (m_title.isEmpty()) {
         return QStringLiteral("Enter a number, such as %1.").arg(example);
@@ -89,6 +96,8 @@ QLabel* AmountField::makeProblemLabel(QWidget* parent)
         label->setVisible(m_unreadable);
     };
     connect(this, &AmountField::unreadableChanged, label, show);
+    // The reason changes with the text while it stays unreadable ("12x", then 40 digits).
+    connect(this, &QLineEdit::textChanged, label, show);
     show();
     return label;
 }

@@ -99,6 +99,7 @@ struct Formatting::Engine {
     std::mutex mutex;
     std::map<std::u16string, LocalizedNumberFormatter> currencies;
     std::map<std::u16string, LocalizedNumberFormatter> compactCurrencies;
+    std::map<std::u16string, LocalizedNumberFormatter> scientificCurrencies;
     std::map<int, LocalizedNumberFormatter> percents;
     std::map<std::pair<int, int>, LocalizedNumberFormatter> numbers;
     std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator;
@@ -216,18 +217,28 @@ QString Formatting::compactCurrency(const Decimal& amount, QStringView currencyC
 {
     const std::u16string code = isoCode(currencyCode);
     const std::lock_guard lock(m_engine->mutex);
-    auto it = m_engine->compactCurrencies.find(code);
-    if (it == m_engine->compactCurrencies.end()) {
-        auto formatter = m_engine->base()
-                             .notation(icu::number::Notation::compactShort())
-                             .precision(Precision::minMaxSignificantDigits(1, 3));
-        if (!code.empty()) {
-            UErrorCode status = U_ZERO_ERROR;
-            formatter = formatter.unit(icu::CurrencyUnit(code.c_str(), status));
+    const auto formatter = [&](std::map<std::u16string, LocalizedNumberFormatter>& cache,
+                               const icu::number::Notation& notation) -> const LocalizedNumberFormatter& {
+        auto it = cache.find(code);
+        if (it == cache.end()) {
+            auto made = m_engine->base().notation(notation).precision(Precision::minMaxSignificantDigits(1, 3));
+            if (!code.empty()) {
+                UErrorCode status = U_ZERO_ERROR;
+                made = made.unit(icu::CurrencyUnit(code.c_str(), status));
+            }
+            it = cache.emplace(code, std::move(made)).first;
         }
-        it = m_engine->compactCurrencies.emplace(code, std::move(formatter)).first;
+        return it->second;
+    };
+    QString text
+        = Engine::format(formatter(m_engine->compactCurrencies, icu::number::Notation::compactShort()), amount);
+    // Beyond the locale's largest unit the compact form pads its three digits with zeros
+    // ("$12,300,000T"), which read as the figure's own digits: the scientific form says the
+    // same in three digits ("$1.23E19").
+    if (std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }) > 4) {
+        text = Engine::format(formatter(m_engine->scientificCurrencies, icu::number::Notation::scientific()), amount);
     }
-    return Engine::format(it->second, amount);
+    return text;
 }
 
 QString Formatting::percent(double fraction, int fractionDigits) const
@@ -371,6 +382,18 @@ QString Formatting::relativeDayDescription(Instant date, Instant now, const Cale
 
 std::optional<Decimal> Formatting::parseAmount(QStringView text) const
 {
+    return readAmount(text, nullptr);
+}
+
+std::optional<Formatting::AmountSize> Formatting::amountSizeProblem(QStringView text) const
+{
+    std::optional<AmountSize> problem;
+    readAmount(text, &problem);
+    return problem;
+}
+
+std::optional<Decimal> Formatting::readAmount(QStringView text, std::optional<AmountSize>* sizeProblem) const
+{
     const Engine& e = *m_engine;
     // Compatibility form: full-width digits and signs become ASCII, no-break spaces plain spaces.
     const QString input = withoutDirectionMarks(text.toString().normalized(QString::NormalizationForm_KC)).trimmed();
@@ -454,6 +477,11 @@ std::optional<Decimal> Formatting::parseAmount(QStringView text) const
         significant = significantFraction - fractionDigits.find_first_not_of('0');
     }
     if (significant > static_cast<std::size_t>(Decimal::maxDigits)) {
+        if (sizeProblem) {
+            *sizeProblem = significantInteger > static_cast<std::size_t>(Decimal::maxDigits)
+                ? AmountSize::tooLarge
+                : AmountSize::tooManyDigits;
+        }
         return std::nullopt;
     }
 
@@ -465,6 +493,10 @@ std::optional<Decimal> Formatting::parseAmount(QStringView text) const
     }
     const std::optional<Decimal> value = Decimal::parse(std::string_view(plain));
     if (value && !LibraryJson::isStorable(*value)) {
+        // At most 38 digits in all, so only a tiny fraction lies outside.
+        if (sizeProblem) {
+            *sizeProblem = AmountSize::tooManyDigits;
+        }
         return std::nullopt;
     }
     return value;

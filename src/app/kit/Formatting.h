@@ -46,7 +46,9 @@ public:
     // plain number with two fraction digits.
     QString currency(const Decimal& amount, QStringView currencyCode) const;
     // The short form for tight spaces, with the locale's thousand, million and billion
-    // abbreviations and one to three significant digits ("$1.23M", "1,23 G$").
+    // abbreviations and one to three significant digits ("$1.23M", "1,23 G$"); past the
+    // locale's largest abbreviation, in scientific form ("$1.23E19") rather than padded with
+    // zeros that would read as the figure's digits.
     QString compactCurrency(const Decimal& amount, QStringView currencyCode) const;
     // A fraction as a percentage, 1 meaning 100 % ("46%", "46 %"). A fraction that is not a
     // finite number, or beyond ±maxPercentFraction, is clamped first (NaN reads as 0).
@@ -73,6 +75,11 @@ public:
     // "−" (U+2212) or "+", any Unicode decimal digits and full-width forms. No value for
     // anything else, including more than 38 significant digits.
     std::optional<Decimal> parseAmount(QStringView text) const;
+    // Why parseAmount refuses a text written as a number in this locale: its whole part has more
+    // than 38 digits (so no library holds it), or it has more than 38 significant digits in all
+    // (or is too small to store). None when it reads, and for text that is no number at all.
+    enum class AmountSize { tooLarge, tooManyDigits };
+    std::optional<AmountSize> amountSizeProblem(QStringView text) const;
 
     // The fraction held to [low, high], NaN reading as 0: safe to scale and convert.
     static double clampedFraction(double fraction, double low, double high);
@@ -80,6 +87,7 @@ public:
     static int wholePercent(double fraction);
 
 private:
+    std::optional<Decimal> readAmount(QStringView text, std::optional<AmountSize>* sizeProblem) const;
     QString date(Instant t, const Calendar& calendar, QStringView skeleton, bool asPattern) const;
 
     struct Engine;

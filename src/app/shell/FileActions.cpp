@@ -59,7 +59,7 @@ void FileActions::importTransactions(const ShellContext& context)
         }
         auto parsed = std::get<StatementImporter::Parsed>(std::move(outcome));
         const std::optional<ImportSession> session = StatementImportAction::session(path, std::move(parsed.lines),
-            context.appState->selectedAccountID(), *context.store->index(), parsed.outOfRange);
+            context.appState->selectedAccountID(), *context.store->index(), parsed.outOfRange, parsed.shortenedTexts);
         if (session) {
             context.appState->setSheet(ActiveSheet::importReview(*session));
         }

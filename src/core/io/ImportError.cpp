@@ -14,6 +14,8 @@ QString ImportError::message() const
         return QStringLiteral("No transactions were found in the file.");
     case Case::fileTooLarge:
         return QStringLiteral("The file is larger than 25 MB.");
+    case Case::amountsTooLarge:
+        return QStringLiteral("The amounts in the file are too large for Tobaru to store.");
     }
     return {};
 }
@@ -29,6 +31,8 @@ const char* ImportError::what() const noexcept
         return "noTransactions";
     case Case::fileTooLarge:
         return "fileTooLarge";
+    case Case::amountsTooLarge:
+        return "amountsTooLarge";
     }
     return "ImportError";
 }

@@ -12,7 +12,9 @@ namespace tobaru
 class ImportError : public std::exception
 {
 public:
-    enum class Case { unreadable, unsupportedFormat, noTransactions, fileTooLarge };
+    // amountsTooLarge: the file's lines all had amounts a library file can't hold, so saying
+    // that nothing was found would mislead.
+    enum class Case { unreadable, unsupportedFormat, noTransactions, fileTooLarge, amountsTooLarge };
 
     explicit ImportError(Case c)
         : m_case(c)

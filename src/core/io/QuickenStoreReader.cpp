@@ -1,5 +1,6 @@
 #include "QuickenStoreReader.h"
 
+#include "io/ImportedText.h"
 #include "io/QuickenCategoryBuilder.h"
 #include "io/QuickenImportError.h"
 #include "io/QuickenRawRecords.h"
@@ -31,10 +32,6 @@ constexpr double latestDate = 7'289'654'400.0 - referenceDate;
 // Parents followed up an entity's chain; loops end here.
 constexpr int maximumEntityDepth = 31;
 
-// Names, payees, notes and memos are cut to this many characters: the store is outside data,
-// and one huge text would otherwise cost seconds and hundreds of megabytes on every screen.
-constexpr qsizetype longestText = 4096;
-
 // A number column, rounded to `places` when given; absent for NULL and text that is not a
 // number. A number the library file couldn't hold is absent too, and sets `refused`.
 std::optional<Decimal> storable(
@@ -63,11 +60,11 @@ std::optional<Decimal> rounded(const SQLiteReader::Row& row, int column, int pla
     return storable(row, column, refused, places);
 }
 
-// A text column cut to longestText, counted in `shortened` when cut.
+// A text column cut to ImportedText::longest, counted in `shortened` when cut.
 std::optional<QString> boundedText(const SQLiteReader::Row& row, int column, int& shortened)
 {
     bool cut = false;
-    std::optional<QString> text = row.text(column, longestText, cut);
+    std::optional<QString> text = row.text(column, ImportedText::longest, cut);
     shortened += cut ? 1 : 0;
     return text;
 }

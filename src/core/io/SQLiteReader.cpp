@@ -1,5 +1,6 @@
 #include "SQLiteReader.h"
 
+#include "io/ImportedText.h"
 #include "io/QuickenImportError.h"
 
 #include <QByteArray>
@@ -127,10 +128,7 @@ std::optional<QString> SQLiteReader::Row::text(int column, qsizetype maxLength, 
     // whole units before any sequence the cut splits.
     const qsizetype size = sqlite3_column_bytes(m_statement, column);
     QString text = QString::fromUtf8(bytes, std::min(size, 3 * maxLength + 3));
-    shortened = text.size() > maxLength;
-    if (shortened) {
-        text.truncate(text.at(maxLength - 1).isHighSurrogate() ? maxLength - 1 : maxLength);
-    }
+    shortened = ImportedText::cut(text, maxLength);
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "io/HugePages.h"
 #include "io/ImportError.h"
+#include "io/ImportedText.h"
 #include "io/WholeFileReader.h"
 #include "model/LibraryJson.h"
 
@@ -86,9 +87,17 @@ StatementImporter::Parsed StatementImporter::parseCounted(
     lines.removeIf([](const ImportedTransaction& line) { return !LibraryJson::isStorable(line.amount); });
     const auto outOfRange = static_cast<int>(before - lines.size());
     if (lines.isEmpty()) {
-        throw ImportError(ImportError::Case::noTransactions);
+        throw ImportError(outOfRange > 0 ? ImportError::Case::amountsTooLarge : ImportError::Case::noTransactions);
     }
-    return Parsed {std::move(lines), outOfRange};
+    int shortened = 0;
+    for (ImportedTransaction& line : lines) {
+        shortened += ImportedText::cut(line.payee) ? 1 : 0;
+        shortened += ImportedText::cut(line.memo) ? 1 : 0;
+        shortened += ImportedText::cut(line.checkNumber) ? 1 : 0;
+        shortened += line.categoryName && ImportedText::cut(*line.categoryName) ? 1 : 0;
+        shortened += line.importID && ImportedText::cut(*line.importID) ? 1 : 0;
+    }
+    return Parsed {std::move(lines), outOfRange, shortened};
 }
 
 } // namespace tobaru

@@ -32,15 +32,19 @@ public:
     // other failures.
     static QByteArray read(const QString& path);
 
-    // The lines of a statement, and how many were left out for an amount a library file can't
-    // hold (a line of a thousand digits): shown on the review, never imported.
+    // The lines of a statement, how many were left out for an amount a library file can't hold
+    // (a line of a thousand digits), and how many of their texts were cut to
+    // ImportedText::longest characters: both counts are shown on the review.
     struct Parsed {
         QList<ImportedTransaction> lines;
         int outOfRange = 0;
+        int shortenedTexts = 0;
     };
 
     // Checks the size, reads the bytes as UTF-8 or else as Latin-1, and parses them by the
-    // format. The lines come in file order. Throws ImportError.
+    // format. The lines come in file order, their texts cut to ImportedText::longest
+    // characters. Throws ImportError: amountsTooLarge when every line read was left out for its
+    // amount.
     static Parsed parseCounted(const QByteArray& data, ImportFormat format, const DateParser& dates);
     // The same, lines only.
     static QList<ImportedTransaction> parse(const QByteArray& data, ImportFormat format, const DateParser& dates);
