@@ -65,25 +65,65 @@ void BM_SwitchReports(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchReports)->Unit(benchmark::kMillisecond);
 
-// Moving through the date ranges on the two reports that do most work per range.
-void BM_SwitchRanges(benchmark::State& state)
+// The first showing of a report: the screen made afresh with the report and "All Dates" chosen
+// (as they are read back at launch), its chart card made, and the screen painted.
+void BM_ReportFirstShowing(benchmark::State& state)
+{
+    ReportsView& inWindow = reportsView();
+    const auto kind = static_cast<ReportKind>(state.range(0));
+    inWindow.setReport(kind);
+    paintWindow();
+    const QSize size = inWindow.size();
+    const ShellContext context = largeLibraryWindow().app->context();
+    for (auto _ : state) {
+        ReportsView view(context);
+        view.resize(size);
+        view.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(view.grab());
+        state.PauseTiming();
+        view.hide();
+        state.ResumeTiming();
+    }
+    state.SetLabel(rawName(kind).data());
+}
+BENCHMARK(BM_ReportFirstShowing)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// Choosing one date range on one report, from another range, until the window is painted: one
+// row per report and range, "All Dates" (every month of the thirty years) among them. Net
+// worth and the portfolio do not read the range.
+void BM_SwitchToRange(benchmark::State& state)
 {
     ReportsView& view = reportsView();
-    view.setReport(static_cast<ReportKind>(state.range(0)));
+    const auto kind = static_cast<ReportKind>(state.range(0));
+    const auto range = static_cast<DateRangePreset>(state.range(1));
+    const DateRangePreset other
+        = range == DateRangePreset::thisMonth ? DateRangePreset::lastMonth : DateRangePreset::thisMonth;
+    view.setReport(kind);
+    view.setRange(other);
     paintWindow();
-    std::size_t next = 0;
     for (auto _ : state) {
-        view.setRange(allCases<DateRangePreset>()[next++ % caseCount<DateRangePreset>]);
+        view.setRange(range);
         paintWindow();
+        state.PauseTiming();
+        view.setRange(other);
+        paintWindow();
+        state.ResumeTiming();
     }
     view.setRange(DateRangePreset::allTime);
-    state.SetLabel(rawName(static_cast<ReportKind>(state.range(0))).data());
+    state.SetLabel((QString::fromLatin1(rawName(kind).data()) + u' ' + title(range)).toStdString());
 }
-BENCHMARK(BM_SwitchRanges)
-    ->Arg(static_cast<int>(ReportKind::spendingByCategory))
-    ->Arg(static_cast<int>(ReportKind::incomeExpense))
-    ->Arg(static_cast<int>(ReportKind::spendingByPayee))
-    ->Arg(static_cast<int>(ReportKind::cashFlow))
-    ->Unit(benchmark::kMillisecond);
+
+void rangeRows(benchmark::internal::Benchmark* benchmark)
+{
+    for (const ReportKind kind : allCases<ReportKind>()) {
+        if (usesDateRange(kind)) {
+            for (const DateRangePreset range : allCases<DateRangePreset>()) {
+                benchmark->Args({static_cast<int>(kind), static_cast<int>(range)});
+            }
+        }
+    }
+}
+BENCHMARK(BM_SwitchToRange)->Apply(rangeRows)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/TestDecimal.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -142,6 +144,63 @@ TEST(BarChartKit, GroupedBarsKeepTheirSetsAndEscapeNames)
     EXPECT_LT(chart.valueMarks().front().value, 0);
 }
 
+// The texts Qt Charts has laid out in the chart's scene, as drawn (elided where they were cut).
+QStringList drawnTexts(const QChartView& view)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && text->isVisible()) {
+            texts.append(text->toPlainText());
+        }
+    }
+    return texts;
+}
+
+// A month axis names every month while the names fit; over decades it shows the years instead,
+// as many as fit whole, and the line drops points it has no room for.
+TEST(BarChartKit, CrowdedMonthsAreLabelledByYear)
+{
+    const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (const int months : {12, 360}) {
+        SCOPED_TRACE(months);
+        QStringList categories;
+        QList<ChartMarks::Mark> years;
+        QList<double> values;
+        for (int i = 0; i < months; ++i) {
+            categories.append(names[i % 12]);
+            values.append(100 + i % 7);
+            if (i % 12 == 0) {
+                years.append({static_cast<double>(i), QString::number(1996 + i / 12)});
+            }
+        }
+        BarChart chart(BarChart::Layout::grouped);
+        chart.resize(700, 280);
+        chart.setCategories(categories);
+        chart.setCategoryMarks(years);
+        chart.setSeries({{"Income", Color::green(), values}, {"Expenses", Color::orange(), values}});
+        chart.setLine(BarChart::Line {"Net", Color::blue(), values});
+        chart.show();
+        QApplication::processEvents();
+
+        const QStringList drawn = drawnTexts(chart);
+        EXPECT_FALSE(drawn.join(QString()).contains(u'\u2026')) << drawn.join(u',').toStdString();
+        EXPECT_EQ(chart.showsEveryCategory(), months == 12);
+        const QStringList labels = chart.categoryAxisLabels();
+        if (months == 12) {
+            EXPECT_EQ(labels, names);
+            EXPECT_TRUE(drawn.contains(QStringLiteral("Dec")));
+        } else {
+            // Years only, at least every few years across the thirty.
+            EXPECT_GE(labels.size(), 5);
+            for (const QString& label : labels) {
+                EXPECT_TRUE(label.size() == 4 && label.toInt() >= 1996 && label.toInt() < 2026) << label.toStdString();
+                EXPECT_TRUE(drawn.contains(label)) << label.toStdString();
+            }
+            EXPECT_FALSE(drawn.contains(QStringLiteral("Jan")));
+        }
+    }
+}
+
 TEST(BarChartKit, StackedBarsSpanTheirSumsAndTheLine)
 {
     BarChart chart(BarChart::Layout::stacked);
@@ -180,6 +239,58 @@ TEST(DonutChartKit, NegativeItemsKeepTheirColourButGetNoSector)
     const QPainterPath ring = DonutChart::sectorPath(75, DonutChart::Sector {0, 0, 360, Color::blue()}, style);
     EXPECT_TRUE(ring.contains(QPointF(0, -middle)));
     EXPECT_FALSE(ring.contains(QPointF(0, 0)));
+}
+
+// Pixels painted in the colour (within a small tolerance for rounding).
+int pixelsOf(const QImage& image, const QColor& color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - color.red()) <= 4 && std::abs(pixel.green() - color.green()) <= 4
+                && std::abs(pixel.blue() - color.blue()) <= 4) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Every positive item is painted, down to a sliver of a per cent, in each donut the program
+// shows: the dashboard's, the reports' and the inspector's allocation.
+TEST(DonutChartKit, EveryPositiveItemIsPaintedHoweverSmall)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+        DonutChart::Style style;
+    };
+    const std::vector<Case> cases = {
+        {"spending card", {150, 150}, {0.62, 1.5, 3}},
+        {"report", {240, 240}, {0.58, 1.5, 4}},
+        {"allocation", {120, 180}, {0.6, 1, 3}},
+    };
+    const QList<DonutChart::Item> items = {{"Housing", dec("6000")}, {"Food", dec("2500")}, {"Refunds", dec("-40")},
+        {"Health & Fitness", dec("180")}, {"Fees", dec("140")}, {"Gifts", dec("50")}, {"Stamps", dec("1")}};
+    for (const Case& c : cases) {
+        DonutChart donut;
+        donut.setStyle(c.style);
+        donut.setFixedSize(c.size);
+        donut.setItems(items);
+        const QImage image = donut.grab().toImage();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const int painted = pixelsOf(image, Color::chartColor(i));
+            if (items[i].value > Decimal()) {
+                EXPECT_GE(painted, 12) << c.name << ": " << items[i].name.toStdString();
+            } else {
+                EXPECT_EQ(painted, 0) << c.name << ": " << items[i].name.toStdString();
+            }
+        }
+        // The large items keep their order of size: the smallest give up nothing they need.
+        EXPECT_GT(pixelsOf(image, Color::chartColor(0)), 2 * pixelsOf(image, Color::chartColor(1))) << c.name;
+        EXPECT_GT(pixelsOf(image, Color::chartColor(3)), pixelsOf(image, Color::chartColor(6))) << c.name;
+    }
 }
 
 TEST(ChartLegendKit, RowsSharesAndLiteralNames)

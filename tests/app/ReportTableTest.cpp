@@ -251,4 +251,57 @@ TEST_F(ReportTableTest, CashFlowAndTaxFiguresTotalTheirLines)
     EXPECT_EQ(ReportFigures::tax(lastYear), ReportFigures::TaxFigures {});
 }
 
+// "All Dates" over a long library lists every month of it, so Income & Expense totals what Cash
+// Flow totals; only a runaway date past a century cuts the list, and the period line then says
+// which months are shown.
+TEST(ReportLongRangeTest, AllDatesListsEveryMonthOrSaysWhichAreShown)
+{
+    struct Case {
+        const char* name;
+        Instant first;
+        const char* firstRow;
+        qsizetype rows;
+        const char* income;
+        QString description;
+    };
+    const std::vector<Case> cases = {
+        {"thirty years", utc(1996, 3, 8), "March 1996", 340, "1350",
+            "All Dates \u00B7 Mar 8, 1996 \u2013 Jun 15, 2024"},
+        {"a runaway date", utc(1850, 3, 8), "July 1924", 1200, "1250",
+            "All Dates \u00B7 Mar 8, 1850 \u2013 Jun 15, 2024 (months shown: Jul 1924 \u2013 Jun 2024)"},
+    };
+    for (const Case& c : cases) {
+        IndexTestLibrary library;
+        library.now = utc(2024, 6, 15, 12);
+        const QUuid chequing = library.account(QStringLiteral("Chequing"), AccountType::chequing, Decimal(), c.first);
+        const QUuid salary = library.category(QStringLiteral("Salary"), CategoryKind::income);
+        const QUuid food = library.category(QStringLiteral("Food"));
+        library.add(chequing, c.first, "100", QStringLiteral("Early"), salary);
+        library.add(chequing, utc(2001, 5, 5), "250", QStringLiteral("Acme"), salary);
+        library.add(chequing, utc(2001, 5, 6), "-40", QStringLiteral("Grocer"), food);
+        library.add(chequing, utc(2024, 6, 1), "1000", QStringLiteral("Acme"), salary);
+        const LibraryIndex index = library.index();
+        const Calendar calendar = Calendar::utc();
+        const Formatting english(QLocale(QLocale::English, QLocale::UnitedStates));
+        const DateInterval all = ReportPeriod::interval(DateRangePreset::allTime, index, library.now, calendar);
+        const ReportSource source {index, all, true, calendar, english};
+
+        const ReportTable months = ReportTable::make(ReportKind::incomeExpense, source);
+        ASSERT_EQ(months.rows.size(), c.rows + 1) << c.name;
+        EXPECT_EQ(months.rows.first().first(), QString::fromUtf8(c.firstRow)) << c.name;
+        EXPECT_EQ(months.rows.last()[1], QString::fromUtf8(c.income)) << c.name;
+        EXPECT_EQ(months.rows.last()[2], QStringLiteral("40")) << c.name;
+        // Cash Flow's inflows over the same period hold every month.
+        EXPECT_EQ(ReportFigures::cashFlow(source).inflows, dec("1350")) << c.name;
+        EXPECT_EQ(
+            ReportPeriod::description(ReportKind::incomeExpense, DateRangePreset::allTime, all, calendar, english),
+            c.description)
+            << c.name;
+        // The other reports cover the whole period and say nothing of months.
+        EXPECT_EQ(ReportPeriod::description(ReportKind::cashFlow, DateRangePreset::allTime, all, calendar, english),
+            c.description.section(QStringLiteral(" ("), 0, 0))
+            << c.name;
+    }
+}
+
 } // namespace

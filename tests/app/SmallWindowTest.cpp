@@ -8,6 +8,8 @@
 #include "kit/Metric.h"
 #include "kit/TableColumns.h"
 #include "ops/SampleLibrary.h"
+#include "reports/ReportChart.h"
+#include "reports/ReportsView.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 
 #include <optional>
 
@@ -162,7 +165,7 @@ void expectTablesFit(const QWidget& screen, bool allColumns)
         if (header->length() > view->viewport()->width()) {
             for (const TableColumns::Column& column : fit->columns()) {
                 if (column.kind == TableColumns::Kind::text) {
-                    EXPECT_LE(header->sectionSize(column.section), std::min(fit->textFloor(), column.minimum))
+                    EXPECT_LE(header->sectionSize(column.section), TableColumns::floorOf(column, fit->textFloor()))
                         << view->objectName().toStdString() << " column " << column.section;
                 }
             }
@@ -325,4 +328,58 @@ TEST_F(SmallWindowTest, TheBudgetOfAQuietMonthShowsItsTotalsWhole)
         actuals += metric->titleText().compare(QStringLiteral("Actual"), Qt::CaseInsensitive) == 0 ? 1 : 0;
     }
     EXPECT_EQ(actuals, 2);
+}
+
+// Reports at the smallest window, after every report was shown: each chart card is as tall as
+// its own content (the figure rows are not left in a card sized for the tallest chart), so the
+// Details table starts in view; figures show whole or compact; the portfolio table's names stay
+// readable and its last row clears the horizontal scroll bar.
+TEST_F(SmallWindowTest, ReportsFitTheirCardsToTheReportShown)
+{
+    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.showMainWindow();
+    state = app.appState();
+    MainWindow* window = app.mainWindow();
+    window->resize(window->minimumSize());
+    settle();
+    auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
+    ASSERT_NE(reports, nullptr);
+    reports->setRange(DateRangePreset::allTime);
+    for (const ReportKind kind : allCases<ReportKind>()) {
+        reports->setReport(kind);
+        settle();
+    }
+    const auto* page = reports->findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    for (const ReportKind kind : {ReportKind::cashFlow, ReportKind::tax, ReportKind::portfolio}) {
+        reports->setReport(kind);
+        settle();
+        SCOPED_TRACE(rawName(kind));
+        const QWidget* chartCard = reports->chart()->parentWidget();
+        EXPECT_LE(chartCard->height(), chartCard->sizeHint().height());
+        // Under a row of figures the Details table's header and first rows show without scrolling.
+        if (kind != ReportKind::portfolio) {
+            const QWidget* table = reports->tableView();
+            const int tableTop = table->mapTo(page->viewport(), QPoint(0, 0)).y();
+            EXPECT_LT(tableTop + 80, page->viewport()->height()) << "table at " << tableTop;
+        }
+        expectMetricsWhole(*reports);
+    }
+
+    // The portfolio table: symbols whole, names not cut to a letter or two, every row above
+    // the scroll bar.
+    const QTableView* grid = reports->tableView();
+    const QAbstractItemModel* model = grid->model();
+    ASSERT_GT(model->rowCount(), 0);
+    const QFontMetrics metrics(grid->font());
+    int widestSymbol = 0;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        widestSymbol = std::max(widestSymbol, metrics.horizontalAdvance(model->index(row, 0).data().toString()));
+    }
+    EXPECT_GE(grid->columnWidth(0), widestSymbol + 8);
+    EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Royal Bank")));
+    const int rowsHeight = model->rowCount() * grid->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(grid->viewport()->height(), rowsHeight);
 }

@@ -127,6 +127,15 @@ TEST(LibraryIndexCashFlowTest, LongPeriodsReportTheLatest240Months)
     const QList<MonthlyCashFlow> exact = index.cashFlow({utc(2004, 7, 1), utc(2024, 6, 30)}, Calendar::utc());
     ASSERT_EQ(exact.size(), 240);
     EXPECT_EQ(exact.front().month, utc(2004, 7, 1));
+
+    // A caller may ask for more: every month from the first, or the latest of a longer run.
+    const QList<MonthlyCashFlow> every = index.cashFlow(allDates, Calendar::utc(), 1200);
+    ASSERT_EQ(every.size(), 294);
+    EXPECT_EQ(every.front().month, utc(2000, 1, 1));
+    EXPECT_EQ(every.front().expenses, dec("1"));
+    const QList<MonthlyCashFlow> latest = index.cashFlow(allDates, Calendar::utc(), 100);
+    ASSERT_EQ(latest.size(), 100);
+    EXPECT_EQ(latest.front().month, utc(2016, 3, 1));
 }
 
 TEST(LibraryIndexCashFlowTest, ActualsBySignOfTheCategoryKind)

@@ -5,6 +5,7 @@
 #include "kit/Typography.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QtCharts/QBarCategoryAxis>
 #include <QtCharts/QBarSeries>
 #include <QtCharts/QBarSet>
@@ -17,6 +18,7 @@
 #include <QtCharts/QStackedBarSeries>
 
 #include <algorithm>
+#include <limits>
 
 namespace tobaru
 {
@@ -42,6 +44,16 @@ double valueOf(const QList<double>& values, qsizetype at)
     return at < values.size() ? values[at] : 0.0;
 }
 
+// Room between neighbouring category labels.
+constexpr double labelGap = 8;
+// The least width of a category that still shows the line's points.
+constexpr double pointSlot = 10;
+// Before the chart is first laid out its plot is the view less about this much for the value axis.
+constexpr int valueAxisRoom = 60;
+// The share of a category its bars take: the default, and where the categories are crowded.
+constexpr double barWidth = 0.5;
+constexpr double crowdedBarWidth = 0.8;
+
 } // namespace
 
 BarChart::BarChart(Layout layout, QWidget* parent)
@@ -56,18 +68,27 @@ BarChart::BarChart(Layout layout, QWidget* parent)
     chart->addSeries(m_bars);
     chart->addSeries(m_lineSeries);
 
-    m_categoryAxis = new QBarCategoryAxis(chart);
+    const bool horizontal = layout == Layout::horizontal;
+    if (horizontal) {
+        m_nameAxis = new QBarCategoryAxis(chart);
+        // Horizontal bars read from the top: the first category is the largest in a ranking.
+        m_nameAxis->setReverse(true);
+        m_categoryAxis = m_nameAxis;
+    } else {
+        // Bars stand at their category's index; the labels are chosen to fit.
+        m_positionAxis = new QCategoryAxis(chart);
+        m_positionAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        m_categoryAxis = m_positionAxis;
+        connect(chart, &QChart::plotAreaChanged, this, &BarChart::labelCategories);
+    }
     m_valueAxis = new QCategoryAxis(chart);
     m_valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const bool horizontal = layout == Layout::horizontal;
     chart->addAxis(m_categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
     chart->addAxis(m_valueAxis, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
     for (QAbstractSeries* series : chart->series()) {
         series->attachAxis(m_categoryAxis);
         series->attachAxis(m_valueAxis);
     }
-    // Horizontal bars read from the top: the first category is the largest in a ranking.
-    m_categoryAxis->setReverse(horizontal);
     m_categoryAxis->setGridLineVisible(false);
     if (horizontal) {
         // The line has no meaning across a ranking.
@@ -113,6 +134,15 @@ void BarChart::setLine(const std::optional<Line>& line)
     rebuild();
 }
 
+void BarChart::setCategoryMarks(const QList<ChartMarks::Mark>& marks)
+{
+    if (marks == m_categoryMarks) {
+        return;
+    }
+    m_categoryMarks = marks;
+    labelCategories();
+}
+
 void BarChart::setLegendVisible(bool visible)
 {
     chart()->legend()->setVisible(visible);
@@ -141,7 +171,7 @@ void BarChart::setFormatting(const Formatting& formatting)
 
 QStringList BarChart::categoryAxisLabels() const
 {
-    return m_categoryAxis->categories();
+    return m_nameAxis ? m_nameAxis->categories() : m_positionAxis->categoriesLabels();
 }
 
 QStringList BarChart::legendLabels() const
@@ -167,17 +197,19 @@ QList<QObject*> BarChart::barSetObjects() const
 void BarChart::rebuild()
 {
     const qsizetype count = m_categories.size();
-    QStringList escapedCategories;
-    for (const QString& category : m_categories) {
-        // The axis keys its categories by text, so two alike need an invisible difference.
-        QString label = ChartMarks::escaped(category);
-        while (escapedCategories.contains(label)) {
-            label += QChar(0x200B);
+    if (m_nameAxis) {
+        QStringList escapedCategories;
+        for (const QString& category : m_categories) {
+            // The axis keys its categories by text, so two alike need an invisible difference.
+            QString label = ChartMarks::escaped(category);
+            while (escapedCategories.contains(label)) {
+                label += QChar(0x200B);
+            }
+            escapedCategories.append(label);
         }
-        escapedCategories.append(label);
-    }
-    if (m_categoryAxis->categories() != escapedCategories) {
-        m_categoryAxis->setCategories(escapedCategories);
+        if (m_nameAxis->categories() != escapedCategories) {
+            m_nameAxis->setCategories(escapedCategories);
+        }
     }
 
     // Keep the sets while the series are the same ones; otherwise start them afresh.
@@ -218,13 +250,12 @@ void BarChart::rebuild()
             low = std::min(low, value);
             high = std::max(high, value);
         }
-        if (set->count() == count) {
-            for (qsizetype i = 0; i < count; ++i) {
-                if (set->at(i) != values[i]) {
-                    set->replace(i, values[i]);
-                }
-            }
-        } else {
+        // Replaced as a whole: Qt Charts lays the series out again for every single value.
+        bool same = set->count() == count;
+        for (qsizetype i = 0; same && i < count; ++i) {
+            same = set->at(i) == values[i];
+        }
+        if (!same) {
             set->remove(0, set->count());
             set->append(values);
         }
@@ -249,7 +280,6 @@ void BarChart::rebuild()
         pen.setWidthF(m_line->width);
         m_lineSeries->setPen(pen);
         m_lineSeries->setColor(m_line->color);
-        m_lineSeries->setPointsVisible(m_line->showsPoints);
     }
     m_lineSeries->replace(linePoints);
     m_lineSeries->setVisible(m_line.has_value() && m_layout != Layout::horizontal);
@@ -262,6 +292,55 @@ void BarChart::rebuild()
     m_valueMarks = ChartMarks::currencyMarks(low, high, m_steps, m_currencyCode, m_formatting, true);
     ChartMarks::apply(*m_valueAxis, m_valueMarks);
     m_valueAxis->setRange(m_valueMarks.front().value, m_valueMarks.back().value);
+    labelCategories();
+}
+
+void BarChart::labelCategories()
+{
+    if (!m_positionAxis) {
+        return;
+    }
+    const qsizetype count = m_categories.size();
+    const double plotWidth = chart()->plotArea().width() > 0
+        ? chart()->plotArea().width()
+        : static_cast<double>(std::max(0, width() - valueAxisRoom));
+    const double slot = plotWidth / static_cast<double>(std::max<qsizetype>(count, 1));
+    const QFontMetricsF metrics(m_positionAxis->labelsFont());
+    double widest = 0;
+    for (const QString& category : m_categories) {
+        widest = std::max(widest, metrics.horizontalAdvance(category));
+    }
+    QList<ChartMarks::Mark> shown;
+    m_showsEveryCategory = widest + labelGap <= slot;
+    if (m_showsEveryCategory) {
+        for (qsizetype i = 0; i < count; ++i) {
+            shown.append({static_cast<double>(i), m_categories[i]});
+        }
+    } else {
+        // The coarser marks (or else the names), each kept where it clears the one before.
+        QList<ChartMarks::Mark> candidates = m_categoryMarks;
+        if (candidates.isEmpty()) {
+            for (qsizetype i = 0; i < count; ++i) {
+                candidates.append({static_cast<double>(i), m_categories[i]});
+            }
+        }
+        double clearFrom = -std::numeric_limits<double>::infinity();
+        for (const ChartMarks::Mark& mark : std::as_const(candidates)) {
+            const double centre = mark.value * slot;
+            const double half = metrics.horizontalAdvance(mark.label) / 2;
+            if (centre - half >= clearFrom) {
+                shown.append(mark);
+                clearFrom = centre + half + labelGap;
+            }
+        }
+    }
+    if (shown != m_shownCategoryMarks || m_positionAxis->count() != shown.size()) {
+        m_shownCategoryMarks = shown;
+        ChartMarks::apply(*m_positionAxis, shown);
+    }
+    m_positionAxis->setRange(-0.5, static_cast<double>(std::max<qsizetype>(count, 1)) - 0.5);
+    m_bars->setBarWidth(m_showsEveryCategory ? barWidth : crowdedBarWidth);
+    m_lineSeries->setPointsVisible(m_line && m_line->showsPoints && slot >= pointSlot);
 }
 
 void BarChart::applyColors(const QPalette& base)

@@ -25,6 +25,10 @@ namespace tobaru
 // ChartMarks in the compact currency form and can be hidden; the standard legend, when shown,
 // sits below the plot. Every category and series name is escaped before Qt Charts sees it.
 //
+// Upright bars sit on a numbered axis: where every category's name fits under its bars each is
+// shown, and where the slots are too narrow (hundreds of months) the coarser marks given with
+// setCategoryMarks (years) are shown, as many as fit, and the line drops its points.
+//
 // The layout is fixed when the chart is made. Setting data keeps the series and bar sets while
 // their names stay the same and replaces only their values.
 class BarChart : public QChartView
@@ -63,6 +67,9 @@ public:
     const QList<Series>& series() const { return m_series; }
     void setLine(const std::optional<Line>& line);
     const std::optional<Line>& line() const { return m_line; }
+    // Marks at category positions (the value is the category's index) for when the names do not
+    // fit, such as each January labelled with its year.
+    void setCategoryMarks(const QList<ChartMarks::Mark>& marks);
 
     void setLegendVisible(bool visible);
     void setValueAxisVisible(bool visible);
@@ -72,6 +79,8 @@ public:
     const QList<ChartMarks::Mark>& valueMarks() const { return m_valueMarks; }
     // What Qt Charts is given for the categories and the legend, escaped.
     QStringList categoryAxisLabels() const;
+    // Whether each category carries its name, rather than the coarser marks or fewer names.
+    bool showsEveryCategory() const { return m_showsEveryCategory; }
     QStringList legendLabels() const;
     // The bar sets made so far: replacing data keeps them.
     QList<QObject*> barSetObjects() const;
@@ -82,6 +91,8 @@ protected:
 private:
     void rebuild();
     void applyColors(const QPalette& base);
+    // Chooses the category labels that fit the plot's width.
+    void labelCategories();
 
     Layout m_layout;
     QStringList m_categories;
@@ -92,11 +103,17 @@ private:
     Formatting m_formatting;
     int m_steps = 0;
     QList<ChartMarks::Mark> m_valueMarks;
+    QList<ChartMarks::Mark> m_categoryMarks;
+    QList<ChartMarks::Mark> m_shownCategoryMarks;
+    bool m_showsEveryCategory = true;
 
-    // Owned by the chart.
+    // Owned by the chart. The category axis is m_nameAxis for horizontal bars and
+    // m_positionAxis for upright ones.
     QAbstractBarSeries* m_bars = nullptr;
     QLineSeries* m_lineSeries = nullptr;
-    QBarCategoryAxis* m_categoryAxis = nullptr;
+    QAbstractAxis* m_categoryAxis = nullptr;
+    QBarCategoryAxis* m_nameAxis = nullptr;
+    QCategoryAxis* m_positionAxis = nullptr;
     QCategoryAxis* m_valueAxis = nullptr;
 };
 

@@ -97,24 +97,70 @@ QList<DonutChart::Sector> DonutChart::sectorsFor(const QList<Item>& items)
         const double end = before.doubleValue() / whole * 360.0;
         sectors.append(Sector {i, start, end - start, Color::chartColor(i)});
     }
+    widenThinSectors(sectors);
     return sectors;
+}
+
+void DonutChart::widenThinSectors(QList<Sector>& sectors)
+{
+    const double least = std::min(minimumSweep, 360.0 / static_cast<double>(std::max<qsizetype>(sectors.size(), 1)));
+    // The thin sectors take the least sweep; the others share what is left in proportion. That
+    // can bring another under the least, so repeat until none is (at most once per sector).
+    QList<bool> raised(sectors.size(), false);
+    for (bool again = true; again;) {
+        again = false;
+        double fixed = 0;
+        double free = 0;
+        for (qsizetype i = 0; i < sectors.size(); ++i) {
+            if (raised[i]) {
+                fixed += least;
+            } else {
+                free += sectors[i].spanAngle;
+            }
+        }
+        const double scale = free > 0 ? (360.0 - fixed) / free : 0;
+        for (qsizetype i = 0; i < sectors.size(); ++i) {
+            if (!raised[i] && sectors[i].spanAngle * scale < least) {
+                raised[i] = true;
+                again = true;
+            }
+        }
+        if (!again && fixed > 0) {
+            double start = 0;
+            for (qsizetype i = 0; i < sectors.size(); ++i) {
+                sectors[i].spanAngle = raised[i] ? least : sectors[i].spanAngle * scale;
+                sectors[i].startAngle = start;
+                start += sectors[i].spanAngle;
+            }
+            // The last closes the circle exactly.
+            sectors.last().spanAngle = 360.0 - sectors.last().startAngle;
+        }
+    }
 }
 
 QPainterPath DonutChart::sectorPath(double outerRadius, const Sector& sector, const Style& style)
 {
     // Drawn inside its final outline by the corner radius, then widened by a round-joined
     // stroke of that radius: the widening rounds every corner.
+    const bool full = sector.spanAngle >= 360.0 - 1e-9;
     const double corner = std::max(0.0, style.cornerRadius);
     const double inner = outerRadius * style.innerRadiusRatio;
     const double thickness = outerRadius - inner;
-    const double shrink = std::min(corner, thickness / 2 - 0.5);
+    // A thin sector keeps most of its width at the hole's edge: the gap takes at most a third
+    // of it, and the corners round within half of the rest.
+    const double innerArc = full ? 0 : std::max(inner, 0.0) * sector.spanAngle * std::numbers::pi / 180.0;
+    const double gap = full || innerArc <= 0 ? style.angularInset : std::min(style.angularInset, innerArc / 3);
+    double shrink = std::min(corner, thickness / 2 - 0.5);
+    if (!full && innerArc > 0) {
+        shrink = std::min(shrink, (innerArc - gap) * 0.4);
+    }
+    shrink = std::max(shrink, 0.0);
     const double outerR = outerRadius - shrink;
     const double innerR = inner + shrink;
-    const double halfGap = style.angularInset / 2 + shrink;
-    if (outerR <= 0 || innerR < 0 || outerR <= innerR) {
+    const double halfGap = gap / 2 + shrink;
+    if (outerR <= 0 || innerR < 0 || outerR <= innerR || sector.spanAngle <= 0) {
         return {};
     }
-    const bool full = sector.spanAngle >= 360.0 - 1e-9;
     const double outerTrim = full ? 0 : halfGap / outerR * 180.0 / std::numbers::pi;
     const double innerTrim = full || innerR <= 0 ? 0 : halfGap / innerR * 180.0 / std::numbers::pi;
     const double outerSpan = sector.spanAngle - 2 * outerTrim;

@@ -18,7 +18,9 @@ namespace tobaru
 // hole. The item at position i takes the chart palette's colour i (modulo 12), the colour
 // ChartLegend gives it too. An item whose amount is zero or below is kept (its position, and
 // so every later colour, stays) but gets no sector: a negative angle would distort every other
-// one. Amounts stay exact; they become doubles only to size the sectors.
+// one. Every positive item is drawn, however small: it sweeps at least minimumSweep (the larger
+// ones give up the difference), and a thin sector narrows its gap and rounds its corners less
+// so that it still shows. Amounts stay exact; they become doubles only to size the sectors.
 class DonutChart : public QWidget
 {
     Q_OBJECT
@@ -52,6 +54,8 @@ public:
 
     // Sectors other than the highlighted one are drawn at this opacity.
     static constexpr double dimmedOpacity = 0.35;
+    // The least angle of a sector, in degrees (less when there are too many items for it).
+    static constexpr double minimumSweep = 3;
 
     explicit DonutChart(QWidget* parent = nullptr);
 
@@ -81,6 +85,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static void widenThinSectors(QList<Sector>& sectors);
+
     QList<Item> m_items;
     QList<Sector> m_sectors;
     Style m_style;

@@ -79,7 +79,7 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
         case Kind::text:
             least += column.minimum;
             ideal += column.ideal;
-            floors += std::min(floor, column.minimum);
+            floors += floorOf(column, floor);
             stretching += column.stretches ? 1 : 0;
             break;
         }
@@ -96,7 +96,7 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         if (column.kind == Kind::text) {
-            const int lowest = std::min(floor, column.minimum);
+            const int lowest = floorOf(column, floor);
             widths[i] = crowded < 1.0 ? lowest + static_cast<int>(crowded * (column.minimum - lowest))
                                       : column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
             used += widths[i];

@@ -34,12 +34,15 @@ public:
         int ideal = 0;
         // Text: takes a share of the room beyond every column's ideal.
         bool stretches = false;
+        // Text: never gives way below its least width; the table scrolls sideways instead. For
+        // tables read rather than scanned, where a name cut to a letter says nothing.
+        bool keepsMinimum = false;
     };
     static Column fixed(int section, int width) { return {section, Kind::fixed, width, width, false}; }
     static Column figure(int section) { return {section, Kind::figure, 0, 0, false}; }
-    static Column text(int section, int minimum, int ideal, bool stretches = false)
+    static Column text(int section, int minimum, int ideal, bool stretches = false, bool keepsMinimum = false)
     {
-        return {section, Kind::text, minimum, std::max(minimum, ideal), stretches};
+        return {section, Kind::text, minimum, std::max(minimum, ideal), stretches, keepsMinimum};
     }
 
     // A model too long to measure cell by cell answers headerData(section, Qt::Horizontal,
@@ -63,8 +66,13 @@ public:
     static constexpr int noFloor = std::numeric_limits<int>::max();
     static QList<int> share(
         const QList<Column>& columns, const QList<int>& figureWidths, int available, int floor = noFloor);
-    // The least a text column shrinks to in a crowded table: a letter and an ellipsis.
+    // The least a text column shrinks to in a crowded table: a letter and an ellipsis, or its
+    // least width if it keeps that.
     int textFloor() const;
+    static int floorOf(const Column& column, int floor)
+    {
+        return column.keepsMinimum ? column.minimum : std::min(floor, column.minimum);
+    }
 
     QHeaderView* header() const { return m_header; }
     // The columns as they stand now.

@@ -10,9 +10,10 @@
 #include "kit/Color.h"
 #include "kit/DonutChart.h"
 #include "kit/Metric.h"
+#include "kit/Typography.h"
 
 #include <QBoxLayout>
-#include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QStackedLayout>
 
 namespace tobaru
@@ -73,6 +74,55 @@ private:
     QWidget* m_legend;
 };
 
+// Headline figures side by side where each fits whole at its least size, else one above the
+// other, so a narrow page shows every figure whole rather than cut.
+class FigureRow : public QWidget
+{
+public:
+    FigureRow()
+        : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(24);
+    }
+
+    void addFigure(Metric* metric)
+    {
+        m_metrics.append(metric);
+        // Across, each figure takes an equal share of the row.
+        m_layout->addWidget(metric, 1);
+    }
+
+    // Lays the figures out again for their current amounts.
+    void refit()
+    {
+        const QFontMetrics least(
+            Typography::scaled(Typography::withMonospacedDigits(Typography::largeFigure()), Metric::minimumScale));
+        int widest = 0;
+        for (const Metric* metric : std::as_const(m_metrics)) {
+            widest = std::max(widest, least.horizontalAdvance(metric->amountText()) + 2);
+        }
+        const auto count = static_cast<int>(m_metrics.size());
+        const bool across = width() >= count * widest + (count - 1) * m_layout->spacing();
+        if (across != (m_layout->direction() == QBoxLayout::LeftToRight)) {
+            m_layout->setDirection(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+            m_layout->setSpacing(across ? 24 : 12);
+            updateGeometry();
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        refit();
+    }
+
+private:
+    QBoxLayout* m_layout;
+    QList<Metric*> m_metrics;
+};
+
 } // namespace
 
 ReportChart::ReportChart(ReportKind kind, QWidget* parent)
@@ -112,16 +162,13 @@ ReportChart::ReportChart(ReportKind kind, QWidget* parent)
 
 void ReportChart::makeFigures(const QStringList& titles, const QList<QColor>& tints)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(24);
+    auto* row = new FigureRow;
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto* metric = new Metric(titles[i], Decimal(), tints[i], true);
         m_metrics.append(metric);
-        // Each figure takes an equal share of the row, so none is cut short.
-        layout->addWidget(metric, 1);
+        row->addFigure(metric);
     }
+    m_figures = row;
     m_pages->addWidget(row);
 }
 
@@ -203,13 +250,19 @@ void ReportChart::showItems(
 void ReportChart::showMonths(const ReportSource& source, const QString& currencyCode)
 {
     QStringList months;
+    // Where the months are too many to name, each January is marked with its year.
+    QList<ChartMarks::Mark> years;
     QList<BarChart::Series> series;
     BarChart::Line line;
     if (m_kind == ReportKind::incomeExpense) {
-        const QList<MonthlyCashFlow> flows = source.index.cashFlow(source.interval, source.calendar);
+        const QList<MonthlyCashFlow> flows = ReportFigures::months(source);
         series = {{QStringLiteral("Income"), Color::green(), {}}, {QStringLiteral("Expenses"), Color::orange(), {}}};
         line = {QStringLiteral("Net"), Color::blue(), {}};
         for (const MonthlyCashFlow& flow : flows) {
+            if (source.calendar.month(flow.month) == 1) {
+                years.append(
+                    {static_cast<double>(months.size()), source.formatting.date(flow.month, source.calendar, u"y")});
+            }
             months.append(ChartMarks::monthName(flow.month, source.calendar, source.formatting));
             series[0].values.append(flow.income.doubleValue());
             series[1].values.append(flow.expenses.doubleValue());
@@ -230,6 +283,7 @@ void ReportChart::showMonths(const ReportSource& source, const QString& currency
     m_bars->setCurrencyCode(currencyCode);
     m_bars->setFormatting(source.formatting);
     m_bars->setCategories(months);
+    m_bars->setCategoryMarks(years);
     m_bars->setSeries(series);
     m_bars->setLine(line);
     m_pages->setCurrentWidget(m_drawing);
@@ -256,12 +310,14 @@ void ReportChart::update(const ReportSource& source, const QString& currencyCode
         m_metrics[0]->setAmount(figures.inflows);
         m_metrics[1]->setAmount(figures.outflows);
         m_metrics[2]->setAmount(figures.net);
+        static_cast<FigureRow*>(m_figures)->refit();
         return;
     }
     case ReportKind::tax: {
         const ReportFigures::TaxFigures figures = ReportFigures::tax(source);
         m_metrics[0]->setAmount(figures.taxableIncome);
         m_metrics[1]->setAmount(figures.taxRelatedExpenses);
+        static_cast<FigureRow*>(m_figures)->refit();
         return;
     }
     case ReportKind::incomeExpense:

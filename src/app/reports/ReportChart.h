@@ -63,6 +63,8 @@ private:
     ChartLegend* m_legend = nullptr;
     BarChart* m_bars = nullptr;
     BarAnnotations* m_annotations = nullptr;
+    // The row of figures of the cash flow and tax reports.
+    QWidget* m_figures = nullptr;
     QList<Metric*> m_metrics;
     QList<ReportFigures::Item> m_items;
 };

@@ -1,5 +1,6 @@
 #include "ReportFigures.h"
 
+#include "ReportPeriod.h"
 #include "ReportSource.h"
 #include "ReportTable.h"
 #include "index/LibraryIndex.h"
@@ -62,6 +63,11 @@ QList<ReportFigures::Item> ReportFigures::payeeBars(const ReportSource& source)
 {
     return firstItems(
         source.index.spendingByPayee(source.interval), maxPayeeBars, [](const PayeeTotal& t) { return t.payee; });
+}
+
+QList<MonthlyCashFlow> ReportFigures::months(const ReportSource& source)
+{
+    return source.index.cashFlow(source.interval, source.calendar, ReportPeriod::maxMonths);
 }
 
 ReportFigures::CashFlowFigures ReportFigures::cashFlow(const ReportSource& source)

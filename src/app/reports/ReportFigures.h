@@ -1,5 +1,6 @@
 #pragma once
 
+#include "index/MonthlyCashFlow.h"
 #include "kit/DonutChart.h"
 #include "money/Decimal.h"
 
@@ -37,6 +38,10 @@ public:
     static QList<Item> payeeBars(const ReportSource& source);
     // 28 points per bar and 20 more.
     static int payeeChartHeight(qsizetype bars) { return payeeBarHeight * static_cast<int>(bars) + payeeChartPadding; }
+
+    // Income and expenses of every month of the period, oldest first; past ReportPeriod::maxMonths
+    // months, the latest ones.
+    static QList<MonthlyCashFlow> months(const ReportSource& source);
 
     // Total inflows, total outflows and their difference over the period.
     struct CashFlowFigures {

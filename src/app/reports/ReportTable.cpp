@@ -1,5 +1,6 @@
 #include "ReportTable.h"
 
+#include "ReportFigures.h"
 #include "ReportSource.h"
 #include "index/LibraryIndex.h"
 #include "io/Exporter.h"
@@ -42,7 +43,7 @@ ReportTable incomeExpense(const ReportSource& source)
     ReportTable table {
         {QStringLiteral("Month"), QStringLiteral("Income"), QStringLiteral("Expenses"), QStringLiteral("Net")}, {},
         {1, 2, 3}};
-    const QList<MonthlyCashFlow> flows = source.index.cashFlow(source.interval, source.calendar);
+    const QList<MonthlyCashFlow> flows = ReportFigures::months(source);
     Decimal income;
     Decimal expenses;
     Decimal net;

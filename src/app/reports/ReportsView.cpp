@@ -26,7 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QStackedWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -42,6 +42,8 @@ namespace
 constexpr int listWidth = 220;
 // Rows the Details grid shows before it scrolls on its own.
 constexpr int visibleTableRows = 24;
+// The least width of a label column of the grid.
+constexpr int labelColumnWidth = 96;
 
 } // namespace
 
@@ -127,7 +129,10 @@ QWidget* ReportsView::makeDetail()
     headerRow->addWidget(m_rollUpSwitch, 0, Qt::AlignTop);
     page->addPart(header);
 
-    m_chartCards = new QStackedWidget;
+    m_chartCards = new QWidget;
+    auto* cards = new QVBoxLayout(m_chartCards);
+    cards->setContentsMargins(0, 0, 0, 0);
+    cards->setSpacing(0);
     m_chartCards->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
     page->addPart(m_chartCards);
 
@@ -148,12 +153,14 @@ QWidget* ReportsView::makeDetail()
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->verticalHeader()->setDefaultSectionSize(QFontMetrics(Typography::callout()).height() + 9);
     m_tableView->horizontalHeader()->setHighlightSections(false);
-    // Figures whole; the label column gives way, and past that the table scrolls sideways.
+    // Figures whole; the label columns give way down to a readable width (a symbol, the start
+    // of a name), and past that the table scrolls sideways.
     TableColumns::install(m_tableView, [model = m_model] {
         QList<TableColumns::Column> columns;
         for (int column = 0; column < model->columnCount(); ++column) {
-            columns.append(model->table().numericColumns.contains(column) ? TableColumns::figure(column)
-                                                                          : TableColumns::text(column, 80, 160, true));
+            columns.append(model->table().numericColumns.contains(column)
+                    ? TableColumns::figure(column)
+                    : TableColumns::text(column, labelColumnWidth, 160, true, true));
         }
         return columns;
     });
@@ -167,6 +174,7 @@ QWidget* ReportsView::makeDetail()
     connect(copy, &QAction::triggered, this, [this] { QGuiApplication::clipboard()->setText(selectedText()); });
     m_tableView->addAction(copy);
     m_tableView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(m_tableView->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &ReportsView::fitTableHeight);
     details->setContent(m_tableView);
     page->addPart(details);
     return page;
@@ -262,7 +270,8 @@ ReportChart* ReportsView::chartFor(ReportKind kind)
         auto* card = new Card(title(kind), symbolName(kind));
         chart = new ReportChart(kind);
         card->setContent(chart);
-        m_chartCards->addWidget(card);
+        card->hide();
+        m_chartCards->layout()->addWidget(card);
     }
     return chart;
 }
@@ -283,7 +292,12 @@ void ReportsView::refresh()
 
     ReportChart* chart = chartFor(m_report);
     chart->update(source, currency);
-    m_chartCards->setCurrentWidget(chart->parentWidget());
+    for (const ReportChart* other : m_charts) {
+        if (other && other != chart) {
+            other->parentWidget()->hide();
+        }
+    }
+    chart->parentWidget()->show();
 
     m_model->setCurrencyCode(currency);
     m_model->setTable(
@@ -294,8 +308,12 @@ void ReportsView::refresh()
 void ReportsView::fitTableHeight()
 {
     const int rows = std::min(m_model->rowCount(), visibleTableRows);
-    const int height = m_tableView->horizontalHeader()->sizeHint().height()
+    int height = m_tableView->horizontalHeader()->sizeHint().height()
         + rows * m_tableView->verticalHeader()->defaultSectionSize() + 2;
+    // A table that scrolls sideways keeps its last row above the scroll bar.
+    if (m_tableView->horizontalScrollBar()->maximum() > 0) {
+        height += m_tableView->horizontalScrollBar()->sizeHint().height();
+    }
     m_tableView->setFixedHeight(height);
 }
 

@@ -19,7 +19,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
-class QStackedWidget;
 class QTableView;
 
 namespace tobaru
@@ -101,8 +100,9 @@ private:
     FittedLabel* m_title = nullptr;
     FittedLabel* m_description = nullptr;
     QCheckBox* m_rollUpSwitch = nullptr;
-    // One card per report, made when the report is first shown.
-    QStackedWidget* m_chartCards = nullptr;
+    // One card per report, made when the report is first shown; only the shown one is visible,
+    // so the column is as tall as that card alone.
+    QWidget* m_chartCards = nullptr;
     std::array<ReportChart*, caseCount<ReportKind>> m_charts {};
     QTableView* m_tableView = nullptr;
     ReportTableModel* m_model = nullptr;

@@ -1569,16 +1569,16 @@ DateInterval LibraryIndex::clamp(DateInterval interval) const
     return DateInterval {start, std::max(start, upper)};
 }
 
-QList<MonthlyCashFlow> LibraryIndex::cashFlow(DateInterval interval, const Calendar& calendar) const
+QList<MonthlyCashFlow> LibraryIndex::cashFlow(DateInterval interval, const Calendar& calendar, int maxMonths) const
 {
     const DateInterval period = clamp(interval);
-    std::vector<Instant> starts = calendar.months(period);
+    std::vector<Instant> starts = calendar.months(period, maxMonths);
     // A longer period reports its latest months rather than stopping years short of today.
-    if (starts.size() == static_cast<std::size_t>(Calendar::maxMonths)) {
+    if (maxMonths > 0 && starts.size() == static_cast<std::size_t>(maxMonths)) {
         const Instant lastMonth = calendar.startOfMonth(period.end);
         if (starts.back() < lastMonth) {
-            if (const auto first = calendar.addingMonths(lastMonth, 1 - Calendar::maxMonths)) {
-                std::vector<Instant> latest = calendar.months(DateInterval {*first, period.end});
+            if (const auto first = calendar.addingMonths(lastMonth, 1 - maxMonths)) {
+                std::vector<Instant> latest = calendar.months(DateInterval {*first, period.end}, maxMonths);
                 if (!latest.empty()) {
                     starts = std::move(latest);
                 }

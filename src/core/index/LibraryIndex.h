@@ -176,9 +176,10 @@ public:
     // The interval narrowed to the library's data: from its first data date (entries and
     // opening dates) to the later of its last data date and `now`. Never runs backwards.
     DateInterval clamp(DateInterval interval) const;
-    // Income and net spending per month of the clamped interval, oldest first; at most 240
-    // months, the latest ones.
-    QList<MonthlyCashFlow> cashFlow(DateInterval interval, const Calendar& calendar) const;
+    // Income and net spending per month of the clamped interval, oldest first; at most
+    // `maxMonths` months, the latest ones.
+    QList<MonthlyCashFlow> cashFlow(
+        DateInterval interval, const Calendar& calendar, int maxMonths = Calendar::maxMonths) const;
     // What a category took in or spent over the interval (not clamped), signed so that
     // spending in an expense category and income in an income category are positive. With
     // `includeChildren`, every category whose top level is this one counts too.

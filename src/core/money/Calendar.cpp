@@ -350,12 +350,12 @@ Instant Calendar::endOfMonth(Instant t) const
     return dayStart(next.days()).addingSeconds(-1);
 }
 
-std::vector<Instant> Calendar::months(DateInterval interval) const
+std::vector<Instant> Calendar::months(DateInterval interval, int limit) const
 {
     std::vector<Instant> starts;
     const CivilDate first = CivilDate::fromDays(dayNumber(interval.start));
     std::int64_t monthIndex = first.year * 12 + first.month - 1;
-    while (starts.size() < static_cast<std::size_t>(maxMonths)) {
+    while (starts.size() < static_cast<std::size_t>(std::max(limit, 0))) {
         const std::int64_t year = CivilDate::floorDiv(monthIndex, 12);
         if (!starts.empty() && year > maxYear)
             break;

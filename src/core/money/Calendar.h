@@ -78,8 +78,8 @@ public:
     Instant endOfDay(Instant t) const;
     Instant endOfMonth(Instant t) const;
     // Ascending month starts from the interval's start month while not after its end;
-    // at most 240, and none past December 9999.
-    std::vector<Instant> months(DateInterval interval) const;
+    // at most `limit` (240 unless a caller asks for more), and none past December 9999.
+    std::vector<Instant> months(DateInterval interval, int limit = maxMonths) const;
 
     static constexpr int maxMonths = 240;
 
