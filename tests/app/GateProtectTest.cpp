@@ -111,7 +111,8 @@ TEST_F(GateProtectTest, AFailedWriteIsShownAndThePasswordsStay)
 
     // Keeping the data plain fails the same way, and says so in the same place.
     answerNoPassword(panel->buttons(), true);
-    EXPECT_TRUE(panel->errorText().has_value());
+    // The write fails on a worker.
+    EXPECT_TRUE(waitUntil([panel] { return panel->errorText().has_value(); }));
     EXPECT_FALSE(isOpen());
     EXPECT_FALSE(unencryptedByChoice());
 }

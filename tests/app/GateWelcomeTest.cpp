@@ -117,7 +117,8 @@ TEST_F(GateWelcomeTest, ChoosingNoPasswordWritesAPlainOwnerOnlyFileAndIsRemember
     EXPECT_FALSE(QFile::exists(dataFile()));
 
     answerNoPassword(buttons, true);
-    EXPECT_TRUE(isOpen());
+    // The plain file is written on a worker.
+    EXPECT_TRUE(waitUntil([this] { return isOpen(); }));
     EXPECT_EQ(gate(), nullptr);
     ASSERT_TRUE(QFile::exists(dataFile()));
     EXPECT_EQ(modeOf(dataFile()), 0600);
