@@ -86,8 +86,9 @@ QWidget* UpdatePricesView::makeForm()
     QFont semibold = Typography::body();
     semibold.setWeight(QFont::DemiBold);
     for (const Security& security : UpdatePricesDraft::rows(m_context.store->library())) {
-        auto* label = new QWidget;
-        auto* names = new QVBoxLayout(label);
+        // The row's pieces are laid out in nested layouts, not in widgets of their own: with a
+        // thousand securities every widget saved is a thousand fewer to make, polish and show.
+        auto* names = new QVBoxLayout;
         names->setContentsMargins(0, 0, 0, 0);
         names->setSpacing(0);
         // A long symbol or name is cut short with an ellipsis rather than widening the sheet.
@@ -101,8 +102,7 @@ QWidget* UpdatePricesView::makeForm()
             field, m_formatting, this, [this, id](const Decimal& price) { m_draft.edit(id, price); },
             [this, id](bool unreadable) { m_draft.setUnreadable(id, unreadable); }, [this] { changed(); });
         field->setValue(m_draft.shownPrice(security));
-        auto* control = new QWidget;
-        auto* column = new QVBoxLayout(control);
+        auto* column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
         column->addWidget(field, 0, Qt::AlignTrailing);
@@ -112,8 +112,8 @@ QWidget* UpdatePricesView::makeForm()
         QLabel* rule = makeRuleLabel();
         rule->setFixedWidth(200);
         column->addWidget(rule, 0, Qt::AlignTrailing);
-        rows->addWidget(label, row, 0, Qt::AlignLeading | Qt::AlignTop);
-        rows->addWidget(control, row, 1, Qt::AlignTrailing | Qt::AlignTop);
+        rows->addLayout(names, row, 0, Qt::AlignLeading | Qt::AlignTop);
+        rows->addLayout(column, row, 1, Qt::AlignTrailing | Qt::AlignTop);
         ++row;
         m_fields.insert(id, field);
         m_rules.insert(id, rule);
