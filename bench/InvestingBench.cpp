@@ -201,6 +201,13 @@ void BM_UpdatePricesOpen(benchmark::State& state)
         state.PauseTiming();
         appState->setSheet(std::nullopt);
         QApplication::processEvents();
+        // Outside an event loop a closed sheet's deferred deletion is delivered only when asked
+        // for: without it every opening would add its thousands of widgets to the window's.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (window.app->mainWindow()->findChild<UpdatePricesView*>()) {
+            state.SkipWithError("the closed Update Prices sheet is still in the window");
+            break;
+        }
         state.ResumeTiming();
     }
     state.counters["securities"] = static_cast<double>(window.app->store()->library().securities.size());
