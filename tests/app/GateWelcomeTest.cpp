@@ -1,15 +1,18 @@
 #include "GateFixture.h"
+#include "PaintedInk.h"
 
 #include "gate/GateCard.h"
 #include "gate/GatePanel.h"
 #include "gate/UnlockView.h"
 #include "gate/WelcomeView.h"
+#include "kit/Appearance.h"
 #include "kit/CurrencyList.h"
 #include "store/LibraryCrypto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QTest>
 #include <QUndoStack>
 
 using namespace tobaru;
@@ -253,5 +256,63 @@ TEST_F(GateWelcomeTest, ANewLibraryStartsInTheSystemLocalesCurrency)
         ASSERT_TRUE(app.start()) << c.localeName;
         EXPECT_EQ(app.store()->newLibraryCurrency(), c.currency) << c.localeName;
         EXPECT_EQ(app.store()->library().currencyCode, c.currency) << c.localeName;
+    }
+}
+
+// Return presses "Explore Sample Data" whichever control has the keys, so it reads apart from the
+// focus ring: filled with the accent and labelled in the accent's contrasting text, where the
+// focused picker shows only a ring and "Start Fresh" stays plain. The same after the scheme
+// changes while the screen shows, and the default button with the focus shows the ring too.
+TEST_F(GateWelcomeTest, TheDefaultButtonReadsApartFromTheFocusedControl)
+{
+    using Scheme = Appearance::Scheme;
+    struct KeepPalette {
+        QPalette palette = QApplication::palette();
+        ~KeepPalette() { QApplication::setPalette(palette); }
+    } keep;
+    const struct {
+        const char* name;
+        Scheme start;
+        Scheme shown;
+    } cases[] = {{"light", Scheme::light, Scheme::light}, {"dark", Scheme::dark, Scheme::dark},
+        {"light switched to dark", Scheme::light, Scheme::dark},
+        {"dark switched to light", Scheme::dark, Scheme::light}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setPalette(Appearance::palette(c.start));
+        WelcomeView* view = firstRun();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view->window()));
+        QApplication::setPalette(Appearance::palette(c.shown));
+        settle();
+        QPushButton* sample = view->exploreSampleButton();
+        ASSERT_EQ(QApplication::focusWidget(), sample);
+        for (int i = 0; i < 4 && QApplication::focusWidget() != view->currencyPicker(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), view->currencyPicker());
+
+        const QColor accent = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        // Inside the frame, ring or outline.
+        const auto fill = [](QWidget* widget, QImage* drawn = nullptr) {
+            const QImage image = widget->grab().toImage();
+            if (drawn) {
+                *drawn = image;
+            }
+            return painted::background(image, image.rect().adjusted(4, 4, -4, -4));
+        };
+        QImage unfocused;
+        const QColor sampleFill = fill(sample, &unfocused);
+        EXPECT_LT(painted::distance(sampleFill, accent), 30) << "the default button is not filled with the accent";
+        EXPECT_GT(painted::distance(painted::ink(unfocused, unfocused.rect().adjusted(4, 4, -4, -4)), sampleFill), 300)
+            << "its label does not read on the fill";
+        EXPECT_GT(painted::distance(fill(view->startFreshButton()), accent), 150) << "the plain button is filled";
+        EXPECT_GT(painted::distance(fill(view->currencyPicker()), accent), 150) << "the focused picker is filled";
+
+        for (int i = 0; i < 4 && QApplication::focusWidget() != sample; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), sample);
+        EXPECT_NE(sample->grab().toImage(), unfocused) << "the focused default button shows no ring";
     }
 }

@@ -1,9 +1,9 @@
 #include "Appearance.h"
 
 #include "kit/Color.h"
+#include "kit/KitStyle.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 namespace tobaru
 {
@@ -75,11 +75,16 @@ QPalette Appearance::palette(Scheme scheme)
     return palette;
 }
 
+void Appearance::useStyle()
+{
+    if (!qobject_cast<KitStyle*>(QApplication::style())) {
+        QApplication::setStyle(new KitStyle);
+    }
+}
+
 void Appearance::apply(QApplication& app, Scheme scheme)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
-    }
+    useStyle();
     QApplication::setPalette(palette(scheme));
     Q_UNUSED(app);
 }

@@ -26,10 +26,10 @@ bool marksNoFocus(const QAbstractButton& button)
     if (!button.styleSheet().isEmpty()) {
         return false;
     }
-    // A flat button draws no frame to mark, and a sheet's default button is drawn the same with
-    // the focus as without.
+    // A flat button draws no frame to mark. The kit's style marks the focus on a default button
+    // inside its fill, where a ring in the accent colour would not show.
     if (const auto* push = qobject_cast<const QPushButton*>(&button)) {
-        return push->isFlat() || push->isDefault();
+        return push->isFlat();
     }
     const auto* tool = qobject_cast<const QToolButton*>(&button);
     return tool && tool->autoRaise();

@@ -16,7 +16,7 @@ namespace tobaru
 // - Tab leaves a list or table rather than walking its cells: the arrows move within it, and the
 //   controls after it stay in reach.
 // - A button the style draws the same with the keyboard focus as without (a flat link-like
-//   button, a toolbar item, a symbol, a sheet's default button) shows a ring while it has it.
+//   button, a toolbar item, a symbol) shows a ring while it has it.
 // - A widget the keyboard reaches is scrolled into view in every scrolling page around it.
 class FocusRules : public QObject
 {

@@ -1,0 +1,93 @@
+#include "KitStyle.h"
+
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+
+namespace tobaru
+{
+
+namespace
+{
+
+// A default button that can be pressed: a switched-off one is drawn as any other, since Return
+// does nothing to it, a flat one stays a link, and one that opens a menu keeps Fusion's arrow.
+bool isProminent(const QStyleOptionButton& button)
+{
+    constexpr auto plain = QStyleOptionButton::Flat | QStyleOptionButton::HasMenu;
+    return (button.features & QStyleOptionButton::DefaultButton) && !(button.features & plain)
+        && (button.state & QStyle::State_Enabled);
+}
+
+// The accent of the active group, so a default button reads the same in a window behind a sheet.
+QColor accent(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Highlight);
+}
+
+QColor onAccent(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::HighlightedText);
+}
+
+void drawProminentBevel(const QStyleOptionButton& button, QPainter& painter)
+{
+    QColor fill = accent(button.palette);
+    if (button.state & (QStyle::State_Sunken | QStyle::State_On)) {
+        fill = fill.darker(120);
+    } else if (button.state & QStyle::State_MouseOver) {
+        fill = fill.lighter(108);
+    }
+    // The frame Fusion gives a button, one pixel in from the top.
+    const QRectF frame = QRectF(button.rect).adjusted(0.5, 1.5, -0.5, -0.5);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(fill.darker(125), 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(frame, 3, 3);
+    const bool keyboardFocus
+        = (button.state & QStyle::State_HasFocus) && (button.state & QStyle::State_KeyboardFocusChange);
+    if (keyboardFocus) {
+        painter.setPen(QPen(onAccent(button.palette), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame.adjusted(2.25, 2.25, -2.25, -2.25), 2, 2);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+KitStyle::KitStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
+void KitStyle::drawControl(
+    ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (!button || !isProminent(*button)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    if (element == CE_PushButtonBevel) {
+        drawProminentBevel(*button, *painter);
+        return;
+    }
+    if (element == CE_PushButtonLabel) {
+        QStyleOptionButton label(*button);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            label.palette.setColor(group, QPalette::ButtonText, onAccent(button->palette));
+        }
+        // A symbol follows the text: drawn as on a selection, in the same contrasting colour.
+        if (!button->icon.isNull()) {
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            label.icon = QIcon(button->icon.pixmap(button->iconSize, ratio, QIcon::Selected));
+        }
+        QProxyStyle::drawControl(element, &label, painter, widget);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+} // namespace tobaru

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace tobaru
+{
+
+// Qt's Fusion style with the kit's own marks, for every window of the program. Fusion rings a
+// button with the accent colour both when it is the default and when it has the keyboard
+// focus, so a window could not tell which button Return presses from which control the keys
+// reach. Here the default button is filled with the palette's accent (Highlight) and labelled in
+// its contrasting text (HighlightedText); with the keyboard focus it shows a ring inside the
+// fill. Colours are read from the palette as each button paints, so a change of scheme while
+// the program runs takes effect at the next redraw.
+class KitStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    KitStyle();
+
+    void drawControl(
+        ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+};
+
+} // namespace tobaru
