@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
@@ -43,6 +44,11 @@ struct PanelAnswer {
             }
             if (choice != QStringLiteral(".")) {
                 panel->selectFile(choice);
+                // A shown panel whose name field already has the keys keeps its text through
+                // selectFile: type the choice there, as a person would.
+                if (auto* name = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                    name->setText(choice);
+                }
             }
             if (expectAlert) {
                 whenModal<Alert>([this](Alert* alert) {
