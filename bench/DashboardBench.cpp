@@ -83,14 +83,7 @@ void BM_DashboardFirstDraw(benchmark::State& state)
         editAmount(store, id, edit);
         QApplication::processEvents();
         state.ResumeTiming();
-        DashboardView view(context);
-        view.resize(size);
-        view.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view.grab());
-        state.PauseTiming();
-        view.hide();
-        state.ResumeTiming();
+        showFreshScreen<DashboardView>(state, context, size);
     }
     state.counters["width"] = size.width();
 }

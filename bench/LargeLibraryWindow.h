@@ -2,6 +2,7 @@
 
 #include "BenchApplication.h"
 #include "backup/BackupController.h"
+#include "frame/ShellContext.h"
 #include "shell/TobaruApp.h"
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
@@ -13,8 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 
+#include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
 
@@ -58,6 +61,20 @@ struct LargeLibraryWindow {
 inline LargeLibraryWindow& largeLibraryWindow()
 {
     return keptForRun<LargeLibraryWindow>();
+}
+
+// Shows a screen made afresh at `size` and waits until it is painted: the wait of a screen's
+// first showing. Hiding it is not timed; taking it down is, as leaving a screen does it.
+template <typename View> void showFreshScreen(benchmark::State& state, const ShellContext& context, QSize size)
+{
+    View view(context);
+    view.resize(size);
+    view.show();
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(view.grab());
+    state.PauseTiming();
+    view.hide();
+    state.ResumeTiming();
 }
 
 // For one benchmark, the window's library as `change` leaves it (put in without an undo step,

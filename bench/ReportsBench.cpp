@@ -76,14 +76,7 @@ void BM_ReportFirstShowing(benchmark::State& state)
     const QSize size = inWindow.size();
     const ShellContext context = largeLibraryWindow().app->context();
     for (auto _ : state) {
-        ReportsView view(context);
-        view.resize(size);
-        view.show();
-        QApplication::processEvents();
-        benchmark::DoNotOptimize(view.grab());
-        state.PauseTiming();
-        view.hide();
-        state.ResumeTiming();
+        showFreshScreen<ReportsView>(state, context, size);
     }
     state.SetLabel(rawName(kind).data());
 }
