@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -354,4 +355,92 @@ TEST(LibraryIndexDifferentialTest, LibraryOrderChangesNoFigure)
     EXPECT_EQ(ordered.payees(), mixed.payees());
     EXPECT_EQ(ordered.tags(), mixed.tags());
     EXPECT_EQ(ordered.netWorthSeries(12, Calendar::utc()), mixed.netWorthSeries(12, Calendar::utc()));
+}
+
+// An index made after an edit starts from the register order of the index before it. Whatever
+// the edit (entries changed in place, moved in time, tied with others, added, removed, or a
+// library read afresh), every register holds the entries and balances a fresh index gives.
+TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneOrdersAsAFreshOne)
+{
+    const Library& before = generated();
+    const LibraryIndex previous = indexOf(before);
+    const std::size_t n = before.transactions.size();
+    const Calendar calendar = Calendar::utc();
+    // An entry to copy from, in the middle of the library, and one whose keys it takes.
+    const std::size_t middle = n / 2;
+    const Transaction& model = before.transactions[middle];
+    const auto renewed = [](Transaction t, const QString& name) {
+        t.id = QUuid::createUuidV5(t.id, name);
+        return t;
+    };
+    struct EditCase {
+        const char* name;
+        std::function<void(Library&)> edit;
+    };
+    const std::vector<EditCase> cases {
+        {"memo changed", [&](Library& l) { l.transactions.modify(middle, [](Transaction& t) { t.memo = "noted"; }); }},
+        {"amount changed",
+            [&](Library& l) { l.transactions.modify(middle, [](Transaction& t) { t.amount += Decimal(1000); }); }},
+        {"moved three years back and one forward",
+            [&](Library& l) {
+                l.transactions.modify(middle, [&](Transaction& t) { t.date = *calendar.addingMonths(t.date, -36); });
+                l.transactions.modify(10, [&](Transaction& t) { t.date = *calendar.addingMonths(t.date, 12); });
+            }},
+        {"tied with another entry at one instant and amount",
+            [&](Library& l) {
+                // Before it by payee, after it by payee, and equal to it in every key but place.
+                for (const auto& [at, payee] : {std::pair {std::size_t {20}, QStringLiteral("AAA")},
+                         {std::size_t {n - 20}, QStringLiteral("zzz")}, {std::size_t {30}, model.payee}}) {
+                    l.transactions.modify(at, [&, payee = payee](Transaction& t) {
+                        t.accountID = model.accountID;
+                        t.date = model.date;
+                        t.amount = model.amount;
+                        t.payee = payee;
+                    });
+                }
+            }},
+        {"entries added, one tied with an older one",
+            [&](Library& l) {
+                l.transactions.push_back(renewed(model, QStringLiteral("tie")));
+                Transaction newest = renewed(before.transactions[5], QStringLiteral("newest"));
+                newest.date = *calendar.addingMonths(generatedNow, 1);
+                l.transactions.push_back(newest);
+                Transaction oldest = renewed(before.transactions[6], QStringLiteral("oldest"));
+                oldest.date = *calendar.addingMonths(oldest.date, -600);
+                l.transactions.push_back(oldest);
+                l.transactions.modify(middle + 1, [](Transaction& t) { t.amount = -t.amount; });
+            }},
+        {"entry removed", [&](Library& l) { l.transactions.erase(middle); }},
+        {"read afresh, every entry a new copy",
+            [&](Library& l) {
+                const std::vector<Transaction> copies = l.transactions.toVector();
+                l.transactions = SharedList<Transaction>(copies.begin(), copies.end());
+            }},
+        {"many entries redated",
+            [&](Library& l) {
+                for (std::size_t i = 0; i < n; i += 7) {
+                    l.transactions.modify(i, [&](Transaction& t) { t.date = *calendar.addingDays(t.date, 3); });
+                }
+            }},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Library edited = before;
+        c.edit(edited);
+        const LibraryIndex carried(edited, generatedNow, calendar, QLocale(QLocale::English), &previous);
+        const LibraryIndex fresh = indexOf(edited);
+        for (const Account& account : edited.accounts) {
+            const auto a = carried.transactionsByAccount(account.id);
+            const auto b = fresh.transactionsByAccount(account.id);
+            ASSERT_EQ(a.size(), b.size()) << account.name.toStdString();
+            const LibraryIndex::RegisterBalances aBalances = carried.registerBalances(account.id);
+            const LibraryIndex::RegisterBalances bBalances = fresh.registerBalances(account.id);
+            for (std::size_t p = 0; p < a.size(); ++p) {
+                ASSERT_EQ(a[p]->id, b[p]->id) << account.name.toStdString() << " position " << p;
+                ASSERT_EQ(aBalances[p], bBalances[p]) << account.name.toStdString() << " position " << p;
+            }
+        }
+        EXPECT_EQ(carried.cashFlow(everyDate, calendar), fresh.cashFlow(everyDate, calendar));
+        EXPECT_EQ(carried.spendingByCategory(everyDate, false), fresh.spendingByCategory(everyDate, false));
+    }
 }

@@ -12,8 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 namespace tobaru
@@ -125,6 +127,10 @@ template <typename Less> std::vector<std::uint32_t> sortedByDateThen(const std::
 
 // How many items ahead a memory-bound loop asks for what it will read.
 constexpr std::size_t lookAhead = 8;
+
+// From this many entries the category lines are laid out on a thread of their own while the
+// registers are walked; below it a second thread costs more than it saves.
+constexpr std::size_t linesApartFrom = 16'384;
 
 void prefetch(const void* address)
 {
@@ -350,6 +356,9 @@ struct LibraryIndex::Data {
     };
     // Per known slot.
     std::vector<CashFigures> figures;
+    // Every entry position in register order across all accounts (so by date). The index made
+    // after an edit starts from it and places afresh only the entries the edit touched.
+    std::vector<std::uint32_t> walk;
 
     // ---- Investments: each account id's entries by date (equal dates in library order), and
     // the cash of the first k of them at [k].
@@ -450,15 +459,32 @@ struct LibraryIndex::Data {
     mutable std::once_flag allHoldingsBuilt;
     mutable QList<Holding> allHoldingsList;
 
-    Data(Library library, Instant now, const Calendar& calendar, const QLocale& locale);
+    Data(Library library, Instant now, const Calendar& calendar, const QLocale& locale, const Data* previous);
 
     void buildLookups();
     void buildCategories();
     void buildEntries();
-    // Returns the entry positions in register order across all accounts (so by date).
-    std::vector<std::uint32_t> buildRegisters();
-    void buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate);
+    void buildLines();
+    void buildRegisters(const Data* previous);
+    void buildCategoryIndex();
     void buildInvestments();
+
+    // Register order: by date, then at one instant the larger amount first, then payee in
+    // plain order, then library order. A strict total order of entry positions.
+    bool registerLess(std::uint32_t a, std::uint32_t b) const
+    {
+        if (entryDates[a] != entryDates[b]) {
+            return entryDates[a] < entryDates[b];
+        }
+        const Decimal amountA = entryAmounts[a];
+        const Decimal amountB = entryAmounts[b];
+        if (amountA != amountB) {
+            return amountA > amountB;
+        }
+        const int payeeOrder = Text::comparePlain(entries[a]->payee, entries[b]->payee);
+        return payeeOrder != 0 ? payeeOrder < 0 : a < b;
+    }
+    std::optional<std::vector<std::uint32_t>> carriedWalk(const Data& previous) const;
 
     QList<CategoryTotal> categoryTotals(
         DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const;
@@ -537,7 +563,8 @@ struct LibraryIndex::Data {
     }
 };
 
-LibraryIndex::Data::Data(Library library_, Instant now_, const Calendar& calendar, const QLocale& locale_)
+LibraryIndex::Data::Data(
+    Library library_, Instant now_, const Calendar& calendar, const QLocale& locale_, const Data* previous)
     : library(std::move(library_))
     , now(now_)
     , endOfToday(calendar.endOfDay(now_))
@@ -546,7 +573,18 @@ LibraryIndex::Data::Data(Library library_, Instant now_, const Calendar& calenda
     buildLookups();
     buildCategories();
     buildEntries();
-    buildCategoryIndex(buildRegisters());
+    // The category lines and the registers read the entries and their flat arrays and write
+    // nothing the other reads, so a long library lays out its lines while its registers are
+    // walked. (Leaving early, the lines' future waits for its thread.)
+    if (entries.size() >= linesApartFrom) {
+        std::future<void> lines = std::async(std::launch::async, [this] { buildLines(); });
+        buildRegisters(previous);
+        lines.get();
+    } else {
+        buildLines();
+        buildRegisters(previous);
+    }
+    buildCategoryIndex();
     buildInvestments();
     // Only the build reads these; afterwards the entries themselves answer.
     entryAmounts = PackedAmounts();
@@ -629,6 +667,23 @@ void LibraryIndex::Data::buildEntries()
     entryAmounts.reserve(n);
     entryCleared.resize(n);
     entryAccount.resize(n);
+    for (std::uint32_t position = 0; position < n; ++position) {
+        // Entries further on are asked for ahead of time.
+        if (position + 2 * lookAhead < n) {
+            prefetchObject(entries[position + 2 * lookAhead]);
+        }
+        const Transaction& entry = *entries[position];
+        entryDates[position] = entry.date;
+        entryAmounts.push_back(entry.amount);
+        entryCleared[position] = entry.cleared;
+        entryAccount[position] = addAccountSlot(entry.accountID);
+        noteDataDate(entry.date);
+    }
+}
+
+void LibraryIndex::Data::buildLines()
+{
+    const std::size_t n = entries.size();
     firstLine.resize(n + 1);
     // One line per entry, more for a split one: the line arrays grow by a quarter when splits
     // need more room, and only the lines written are touched.
@@ -664,12 +719,6 @@ void LibraryIndex::Data::buildEntries()
             prefetch(entries[position + lookAhead]->splits.constData());
         }
         const Transaction& entry = *entries[position];
-        entryDates[position] = entry.date;
-        entryAmounts.push_back(entry.amount);
-        entryCleared[position] = entry.cleared;
-        entryAccount[position] = addAccountSlot(entry.accountID);
-        noteDataDate(entry.date);
-
         firstLine[position] = static_cast<std::uint32_t>(lines);
         if (entry.isTransfer()) {
             continue;
@@ -690,24 +739,75 @@ void LibraryIndex::Data::buildEntries()
     firstLine[n] = static_cast<std::uint32_t>(lines);
 }
 
-std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
+std::optional<std::vector<std::uint32_t>> LibraryIndex::Data::carriedWalk(const Data& previous) const
+{
+    // An edit changes a few entries in place or adds some at the end, and copies the storage of
+    // a few dozen around them. Every other position holds the same entry, or one of the same
+    // date, amount and payee, so it keeps its place among the others, and only the positions
+    // whose order changed are placed afresh. Libraries further apart (an entry removed shifts
+    // every later position; another library shares nothing) are sorted whole.
+    const std::size_t n = entries.size();
+    const std::size_t kept = previous.entries.size();
+    const std::size_t most = std::max<std::size_t>(64, n / 64);
+    if (kept == 0 || n < kept || n - kept > most || previous.walk.size() != kept) {
+        return std::nullopt;
+    }
+    std::vector<std::uint32_t> moved;
+    for (std::uint32_t p = 0; p < kept; ++p) {
+        const Transaction* entry = entries[p];
+        const Transaction* before = previous.entries[p];
+        if (entry != before
+            && (entry->date != before->date || entry->amount != before->amount || entry->payee != before->payee)) {
+            moved.push_back(p);
+            if (moved.size() + (n - kept) > most) {
+                return std::nullopt;
+            }
+        }
+    }
+    for (std::size_t p = kept; p < n; ++p) {
+        moved.push_back(static_cast<std::uint32_t>(p));
+    }
+    if (moved.empty()) {
+        return previous.walk;
+    }
+
+    const auto less = [this](std::uint32_t a, std::uint32_t b) { return registerLess(a, b); };
+    std::vector<char> isMoved(kept, 0);
+    for (const std::uint32_t p : moved) {
+        if (p < kept) {
+            isMoved[p] = 1;
+        }
+    }
+    std::vector<std::uint32_t> staying;
+    staying.reserve(kept);
+    for (const std::uint32_t p : previous.walk) {
+        if (!isMoved[p]) {
+            staying.push_back(p);
+        }
+    }
+    std::sort(moved.begin(), moved.end(), less);
+    std::vector<std::uint32_t> walk;
+    walk.reserve(n);
+    auto from = staying.cbegin();
+    for (const std::uint32_t p : moved) {
+        const auto to = std::lower_bound(from, staying.cend(), p, less);
+        walk.insert(walk.end(), from, to);
+        walk.push_back(p);
+        from = to;
+    }
+    walk.insert(walk.end(), from, staying.cend());
+    return walk;
+}
+
+void LibraryIndex::Data::buildRegisters(const Data* previous)
 {
     const std::size_t n = entries.size();
     // Register order over all accounts at once; restricted to one account it is that account's
-    // register. By date, then at one instant the larger amount first, then payee in plain
-    // order, then library order.
-    std::vector<std::uint32_t> walk = sortedByDateThen(entryDates, [this](std::uint32_t a, std::uint32_t b) {
-        if (entryDates[a] != entryDates[b]) {
-            return entryDates[a] < entryDates[b];
-        }
-        const Decimal amountA = entryAmounts[a];
-        const Decimal amountB = entryAmounts[b];
-        if (amountA != amountB) {
-            return amountA > amountB;
-        }
-        const int payeeOrder = Text::comparePlain(entries[a]->payee, entries[b]->payee);
-        return payeeOrder != 0 ? payeeOrder < 0 : a < b;
-    });
+    // register.
+    std::optional<std::vector<std::uint32_t>> carried = previous ? carriedWalk(*previous) : std::nullopt;
+    walk = carried
+        ? std::move(*carried)
+        : sortedByDateThen(entryDates, [this](std::uint32_t a, std::uint32_t b) { return registerLess(a, b); });
 
     registerStart.assign(accountSlotIDs.size() + 1, 0);
     for (const std::uint32_t slot : entryAccount) {
@@ -765,16 +865,14 @@ std::vector<std::uint32_t> LibraryIndex::Data::buildRegisters()
             place(i);
         }
     }
-
-    return walk;
 }
 
-void LibraryIndex::Data::buildCategoryIndex(const std::vector<std::uint32_t>& entriesByDate)
+void LibraryIndex::Data::buildCategoryIndex()
 {
     // Each category's lines by date: visit the entries by date and bucket their lines.
     std::vector<std::uint32_t> byDate;
     byDate.reserve(lineEntry.size());
-    for (const std::uint32_t position : entriesByDate) {
+    for (const std::uint32_t position : walk) {
         for (std::uint32_t line = firstLine[position]; line < firstLine[position + 1]; ++line) {
             byDate.push_back(line);
         }
@@ -1064,8 +1162,9 @@ LibraryIndex::LibraryIndex()
 {
 }
 
-LibraryIndex::LibraryIndex(Library library, Instant now, const Calendar& calendar, const QLocale& locale)
-    : d(std::make_shared<const Data>(std::move(library), now, calendar, locale))
+LibraryIndex::LibraryIndex(
+    Library library, Instant now, const Calendar& calendar, const QLocale& locale, const LibraryIndex* previous)
+    : d(std::make_shared<const Data>(std::move(library), now, calendar, locale, previous ? previous->d.get() : nullptr))
 {
 }
 

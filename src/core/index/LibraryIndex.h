@@ -49,8 +49,11 @@ public:
     // The index of an empty library at the Unix epoch, in UTC.
     LibraryIndex();
     // `now` and `calendar` fix where today ends. `locale` orders names (accounts, categories,
-    // payees) as the user reads them, case ignored.
-    LibraryIndex(Library library, Instant now, const Calendar& calendar, const QLocale& locale = QLocale());
+    // payees) as the user reads them, case ignored. `previous`, the index of the library this
+    // one was edited from, lends its register order, so only the entries the edit touched are
+    // placed afresh; what the index answers is the same with it or without.
+    LibraryIndex(Library library, Instant now, const Calendar& calendar, const QLocale& locale = QLocale(),
+        const LibraryIndex* previous = nullptr);
 
     const Library& library() const;
     // The instant the index was built for.

@@ -344,7 +344,9 @@ void LibraryStore::setUnencryptedByChoice(bool value)
 void LibraryStore::install(Library library)
 {
     m_library = std::make_shared<const Library>(std::move(library));
-    m_index = std::make_shared<const LibraryIndex>(*m_library, m_clock->now(), m_clock->calendar(), m_locale);
+    // The old index lends its register order: an edit is placed, not sorted again.
+    m_index = std::make_shared<const LibraryIndex>(
+        *m_library, m_clock->now(), m_clock->calendar(), m_locale, m_index.get());
     emit libraryChanged();
     emit indexChanged();
 }
