@@ -130,7 +130,7 @@ constexpr std::size_t lookAhead = 8;
 
 // From this many entries the category lines are laid out on a thread of their own while the
 // registers are walked; below it a second thread costs more than it saves.
-constexpr std::size_t linesApartFrom = 16'384;
+constexpr std::size_t categoriesApartFrom = 16'384;
 
 void prefetch(const void* address)
 {
@@ -465,7 +465,9 @@ struct LibraryIndex::Data {
     void buildCategories();
     void buildEntries();
     void buildLines();
-    void buildRegisters(const Data* previous);
+    // Puts every entry position in register order across all accounts into `walk`.
+    void orderEntries(const Data* previous);
+    void buildRegisters();
     void buildCategoryIndex();
     void buildInvestments();
 
@@ -573,19 +575,25 @@ LibraryIndex::Data::Data(
     buildLookups();
     buildCategories();
     buildEntries();
-    // The category lines and the registers read the entries and their flat arrays and write
-    // nothing the other reads, so a long library lays out its lines while its registers are
-    // walked. (Leaving early, the lines' future waits for its thread.)
-    if (entries.size() >= linesApartFrom) {
-        std::future<void> lines = std::async(std::launch::async, [this] { buildLines(); });
-        buildRegisters(previous);
-        lines.get();
-    } else {
+    orderEntries(previous);
+    // The category lines and their index by date on one side, the registers and investments
+    // on the other: both read the entries, their flat arrays and their order, and neither
+    // writes what the other reads, so a long library builds them at once. (Leaving early, the
+    // lines' future waits for its thread.)
+    const auto buildCategoryPart = [this] {
         buildLines();
-        buildRegisters(previous);
+        buildCategoryIndex();
+    };
+    if (entries.size() >= categoriesApartFrom) {
+        std::future<void> categoryPart = std::async(std::launch::async, buildCategoryPart);
+        buildRegisters();
+        buildInvestments();
+        categoryPart.get();
+    } else {
+        buildCategoryPart();
+        buildRegisters();
+        buildInvestments();
     }
-    buildCategoryIndex();
-    buildInvestments();
     // Only the build reads these; afterwards the entries themselves answer.
     entryAmounts = PackedAmounts();
     std::vector<ClearedState>().swap(entryCleared);
@@ -799,15 +807,19 @@ std::optional<std::vector<std::uint32_t>> LibraryIndex::Data::carriedWalk(const 
     return walk;
 }
 
-void LibraryIndex::Data::buildRegisters(const Data* previous)
+void LibraryIndex::Data::orderEntries(const Data* previous)
 {
-    const std::size_t n = entries.size();
     // Register order over all accounts at once; restricted to one account it is that account's
     // register.
     std::optional<std::vector<std::uint32_t>> carried = previous ? carriedWalk(*previous) : std::nullopt;
     walk = carried
         ? std::move(*carried)
         : sortedByDateThen(entryDates, [this](std::uint32_t a, std::uint32_t b) { return registerLess(a, b); });
+}
+
+void LibraryIndex::Data::buildRegisters()
+{
+    const std::size_t n = entries.size();
 
     registerStart.assign(accountSlotIDs.size() + 1, 0);
     for (const std::uint32_t slot : entryAccount) {
