@@ -411,6 +411,12 @@ TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneOrdersAsAFreshOn
                 l.transactions.modify(middle + 1, [](Transaction& t) { t.amount = -t.amount; });
             }},
         {"entry removed", [&](Library& l) { l.transactions.erase(middle); }},
+        {"cleared state and account changed",
+            [&](Library& l) {
+                l.transactions.modify(middle, [](Transaction& t) { t.cleared = ClearedState::reconciled; });
+                l.transactions.modify(middle + 2, [&](Transaction& t) { t.accountID = before.accounts.front().id; });
+            }},
+        {"an account removed, its entries filed under an unknown id", [&](Library& l) { l.accounts.erase(1); }},
         {"read afresh, every entry a new copy",
             [&](Library& l) {
                 const std::vector<Transaction> copies = l.transactions.toVector();
@@ -429,7 +435,12 @@ TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneOrdersAsAFreshOn
         c.edit(edited);
         const LibraryIndex carried(edited, generatedNow, calendar, QLocale(QLocale::English), &previous);
         const LibraryIndex fresh = indexOf(edited);
-        for (const Account& account : edited.accounts) {
+        EXPECT_EQ(carried.clamp(everyDate), fresh.clamp(everyDate));
+        for (const Account& account : before.accounts) {
+            EXPECT_EQ(carried.endingCash(account.id), fresh.endingCash(account.id));
+            EXPECT_EQ(carried.currentCash(account.id), fresh.currentCash(account.id));
+            EXPECT_EQ(carried.clearedBalance(account.id), fresh.clearedBalance(account.id));
+            EXPECT_EQ(carried.reconciledBalance(account.id), fresh.reconciledBalance(account.id));
             const auto a = carried.transactionsByAccount(account.id);
             const auto b = fresh.transactionsByAccount(account.id);
             ASSERT_EQ(a.size(), b.size()) << account.name.toStdString();

@@ -329,7 +329,8 @@ struct LibraryIndex::Data {
     // each entry once and works on these.
     std::vector<const Transaction*> entries;
     std::vector<Instant> entryDates;
-    // Amounts and cleared states only while the registers are built.
+    // Amounts and cleared states are read by the build alone (afterwards the entries answer), and
+    // by the next index made after an edit, which takes unchanged entries' fields from here.
     PackedAmounts entryAmounts;
     std::vector<ClearedState> entryCleared;
     std::vector<std::uint32_t> entryAccount;
@@ -463,7 +464,8 @@ struct LibraryIndex::Data {
 
     void buildLookups();
     void buildCategories();
-    void buildEntries();
+    // Fields of the entries `previous` holds at the same positions are taken from its arrays.
+    void buildEntries(const Data* previous);
     void buildLines();
     // Puts every entry position in register order across all accounts into `walk`.
     void orderEntries(const Data* previous);
@@ -574,7 +576,7 @@ LibraryIndex::Data::Data(
 {
     buildLookups();
     buildCategories();
-    buildEntries();
+    buildEntries(previous);
     orderEntries(previous);
     // The category lines and their index by date on one side, the registers and investments
     // on the other: both read the entries, their flat arrays and their order, and neither
@@ -594,9 +596,7 @@ LibraryIndex::Data::Data(
         buildRegisters();
         buildInvestments();
     }
-    // Only the build reads these; afterwards the entries themselves answer.
-    entryAmounts = PackedAmounts();
-    std::vector<ClearedState>().swap(entryCleared);
+    // Only the build reads these.
     std::vector<std::uint32_t>().swap(firstLine);
 }
 
@@ -664,7 +664,7 @@ void LibraryIndex::Data::buildCategories()
         known, categorySlotIDs.size(), [this](std::uint32_t slot) { return topSlot[slot]; }, topMembers);
 }
 
-void LibraryIndex::Data::buildEntries()
+void LibraryIndex::Data::buildEntries(const Data* previous)
 {
     const std::size_t n = library.transactions.size();
     entries.reserve(n);
@@ -675,17 +675,37 @@ void LibraryIndex::Data::buildEntries()
     entryAmounts.reserve(n);
     entryCleared.resize(n);
     entryAccount.resize(n);
+
+    // After an edit most positions hold the very entry the previous index read (it is alive
+    // while this one is built, so the same address is the same unchanged entry), and its
+    // fields are copied from that index's arrays rather than read from the scattered entries.
+    // Its account slots mean the same here when both libraries list the same accounts and it
+    // met no unknown ones.
+    const bool sameSlots = previous && previous->knownAccountSlots == knownAccountSlots
+        && previous->accountSlotIDs.size() == knownAccountSlots
+        && std::equal(accountSlotIDs.cbegin(), accountSlotIDs.cend(), previous->accountSlotIDs.cbegin());
+    const std::size_t kept = sameSlots ? std::min(n, previous->entryAmounts.size()) : 0;
+    const auto unchanged
+        = [&](std::size_t position) { return position < kept && previous->entries[position] == entries[position]; };
+
     for (std::uint32_t position = 0; position < n; ++position) {
-        // Entries further on are asked for ahead of time.
-        if (position + 2 * lookAhead < n) {
+        // Entries further on that must be read are asked for ahead of time.
+        if (position + 2 * lookAhead < n && !unchanged(position + 2 * lookAhead)) {
             prefetchObject(entries[position + 2 * lookAhead]);
         }
-        const Transaction& entry = *entries[position];
-        entryDates[position] = entry.date;
-        entryAmounts.push_back(entry.amount);
-        entryCleared[position] = entry.cleared;
-        entryAccount[position] = addAccountSlot(entry.accountID);
-        noteDataDate(entry.date);
+        if (unchanged(position)) {
+            entryDates[position] = previous->entryDates[position];
+            entryAmounts.push_back(previous->entryAmounts, position);
+            entryCleared[position] = previous->entryCleared[position];
+            entryAccount[position] = previous->entryAccount[position];
+        } else {
+            const Transaction& entry = *entries[position];
+            entryDates[position] = entry.date;
+            entryAmounts.push_back(entry.amount);
+            entryCleared[position] = entry.cleared;
+            entryAccount[position] = addAccountSlot(entry.accountID);
+        }
+        noteDataDate(entryDates[position]);
     }
 }
 

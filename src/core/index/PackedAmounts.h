@@ -32,6 +32,17 @@ public:
 
     void push_back(const Decimal& amount) { m_words.push_back(pack(amount)); }
     void set(std::size_t position, const Decimal& amount) { m_words[position] = pack(amount); }
+    // The amount at `position` of another array: its word as it is, unless it lives in that
+    // array's side table.
+    void push_back(const PackedAmounts& other, std::size_t position)
+    {
+        const std::uint64_t word = other.m_words[position];
+        if ((word & exponentMask) == sideTag) [[unlikely]] {
+            push_back(other.sideAmount(word));
+        } else {
+            m_words.push_back(word);
+        }
+    }
 
     // Inline, so a loop over the array keeps each amount in registers; the rare side-table
     // read stays out of line.
