@@ -357,12 +357,12 @@ TEST(LibraryIndexDifferentialTest, LibraryOrderChangesNoFigure)
     EXPECT_EQ(ordered.netWorthSeries(12, Calendar::utc()), mixed.netWorthSeries(12, Calendar::utc()));
 }
 
-// An index made after an edit starts from the register order of the index before it. Whatever
-// the edit (entries changed in place, moved in time, tied with others, added, removed, or a
-// library read afresh), every register holds the entries and balances a fresh index gives.
-TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneOrdersAsAFreshOne)
+// An index made after an edit starts from the index before it: its register order and the
+// fields and lines of unchanged entries. Whatever the edit (entries changed in place, moved in
+// time, tied with others, added, removed, recategorised, a category's kind changed, or a
+// library read afresh), it answers as a fresh index of the edited library.
+void expectAnIndexMadeFromThePreviousOneAnswersAsAFreshOne(const Library& before)
 {
-    const Library& before = generated();
     const LibraryIndex previous = indexOf(before);
     const std::size_t n = before.transactions.size();
     const Calendar calendar = Calendar::utc();
@@ -417,6 +417,62 @@ TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneOrdersAsAFreshOn
                 l.transactions.modify(middle + 2, [&](Transaction& t) { t.accountID = before.accounts.front().id; });
             }},
         {"an account removed, its entries filed under an unknown id", [&](Library& l) { l.accounts.erase(1); }},
+        {"one entry uncategorised, one given an unknown category, one split's lines changed",
+            [&](Library& l) {
+                for (std::size_t i = middle;; ++i) {
+                    if (!l.transactions[i].isTransfer() && !l.transactions[i].isSplit()) {
+                        l.transactions.modify(i, [](Transaction& t) { t.categoryID.reset(); });
+                        l.transactions.modify(i + 1, [](Transaction& t) {
+                            t.categoryID = QUuid::createUuidV5(QUuid(), QStringLiteral("unknown"));
+                            t.splits.clear();
+                            t.transferAccountID.reset();
+                            t.transferID.reset();
+                        });
+                        break;
+                    }
+                }
+                for (std::size_t i = 0;; ++i) {
+                    if (l.transactions[i].isSplit()) {
+                        l.transactions.modify(i, [](Transaction& t) {
+                            QList<Split> splits = t.splits;
+                            splits.front().categoryID.reset();
+                            t.splits = splits;
+                        });
+                        break;
+                    }
+                }
+            }},
+        {"a plain entry split in two and a split one made a transfer, so later lines move",
+            [&](Library& l) {
+                for (std::size_t i = n / 3;; ++i) {
+                    if (!l.transactions[i].isTransfer() && !l.transactions[i].isSplit()) {
+                        l.transactions.modify(i, [](Transaction& t) {
+                            const Decimal half = t.amount / Decimal(2);
+                            t.splits = {Split {QUuid::createUuidV5(t.id, QStringLiteral("a")), t.categoryID, {}, half},
+                                Split {
+                                    QUuid::createUuidV5(t.id, QStringLiteral("b")), std::nullopt, {}, t.amount - half}};
+                            t.categoryID.reset();
+                        });
+                        break;
+                    }
+                }
+                for (std::size_t i = n / 4;; ++i) {
+                    if (l.transactions[i].isSplit()) {
+                        l.transactions.modify(i, [&](Transaction& t) {
+                            t.splits.clear();
+                            t.transferAccountID = before.accounts.back().id;
+                            t.transferID = QUuid::createUuidV5(t.id, QStringLiteral("mirror"));
+                        });
+                        break;
+                    }
+                }
+            }},
+        {"a category's kind changed",
+            [&](Library& l) {
+                l.categories.modify(0, [](Category& c) {
+                    c.kind = c.kind == CategoryKind::income ? CategoryKind::expense : CategoryKind::income;
+                });
+            }},
         {"read afresh, every entry a new copy",
             [&](Library& l) {
                 const std::vector<Transaction> copies = l.transactions.toVector();
@@ -451,7 +507,26 @@ TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneOrdersAsAFreshOn
                 ASSERT_EQ(aBalances[p], bBalances[p]) << account.name.toStdString() << " position " << p;
             }
         }
+        EXPECT_EQ(carried.categoryLines(everyDate), fresh.categoryLines(everyDate));
+        EXPECT_EQ(carried.uncategorizedCount(), fresh.uncategorizedCount());
         EXPECT_EQ(carried.cashFlow(everyDate, calendar), fresh.cashFlow(everyDate, calendar));
         EXPECT_EQ(carried.spendingByCategory(everyDate, false), fresh.spendingByCategory(everyDate, false));
+        EXPECT_EQ(carried.incomeByCategory(everyDate, true), fresh.incomeByCategory(everyDate, true));
+        EXPECT_EQ(carried.spendingByPayee(everyDate), fresh.spendingByPayee(everyDate));
+        // Each category's lines by date, as the budget's actuals of a few months find them.
+        for (int back = 6; back <= 120; back += 19) {
+            const DateInterval months {
+                *calendar.addingMonths(generatedNow, -back - 3), *calendar.addingMonths(generatedNow, -back)};
+            for (const Category& category : edited.categories) {
+                ASSERT_EQ(carried.actual(category.id, months, true), fresh.actual(category.id, months, true))
+                    << category.name.toStdString() << ", " << back << " months back";
+            }
+        }
     }
+}
+
+TEST(LibraryIndexDifferentialTest, AnIndexMadeFromThePreviousOneAnswersAsAFreshOne)
+{
+    expectAnIndexMadeFromThePreviousOneAnswersAsAFreshOne(generated());
+    expectAnIndexMadeFromThePreviousOneAnswersAsAFreshOne(unpackable());
 }

@@ -396,8 +396,8 @@ struct LibraryIndex::Data {
     std::vector<bool> lineIsIncome;
     std::vector<Instant> lineDates;
     Instant lineDate(std::size_t line) const { return lineDates[line]; }
-    // The first line of each entry (one more than there are entries), only while the index
-    // is built.
+    // The first line of each entry (one more than there are entries): read by the build, and by
+    // the next index made after an edit, which copies the lines of unchanged entries.
     std::vector<std::uint32_t> firstLine;
     // The lines of category slot s, by date: slotLines[slotLineStart[s] .. [s + 1]), with their
     // dates alongside for searching.
@@ -466,7 +466,8 @@ struct LibraryIndex::Data {
     void buildCategories();
     // Fields of the entries `previous` holds at the same positions are taken from its arrays.
     void buildEntries(const Data* previous);
-    void buildLines();
+    // The lines of the entries `previous` holds at the same positions are copied from it.
+    void buildLines(const Data* previous);
     // Puts every entry position in register order across all accounts into `walk`.
     void orderEntries(const Data* previous);
     void buildRegisters();
@@ -582,8 +583,8 @@ LibraryIndex::Data::Data(
     // on the other: both read the entries, their flat arrays and their order, and neither
     // writes what the other reads, so a long library builds them at once. (Leaving early, the
     // lines' future waits for its thread.)
-    const auto buildCategoryPart = [this] {
-        buildLines();
+    const auto buildCategoryPart = [this, previous] {
+        buildLines(previous);
         buildCategoryIndex();
     };
     if (entries.size() >= categoriesApartFrom) {
@@ -596,8 +597,6 @@ LibraryIndex::Data::Data(
         buildRegisters();
         buildInvestments();
     }
-    // Only the build reads these.
-    std::vector<std::uint32_t>().swap(firstLine);
 }
 
 void LibraryIndex::Data::buildLookups()
@@ -709,10 +708,23 @@ void LibraryIndex::Data::buildEntries(const Data* previous)
     }
 }
 
-void LibraryIndex::Data::buildLines()
+void LibraryIndex::Data::buildLines(const Data* previous)
 {
     const std::size_t n = entries.size();
     firstLine.resize(n + 1);
+    // An unchanged entry's lines are those the previous index laid out for it when both
+    // libraries have the same categories and it met no unknown ones (so every slot, and whether
+    // a line is income, means the same here). Its count of entries needing a category is then
+    // corrected by the entries that changed.
+    const bool carry = previous && previous->firstLine.size() == previous->entries.size() + 1
+        && n >= previous->entries.size() && previous->categorySlotIDs == categorySlotIDs
+        && previous->slotKind == slotKind;
+    const std::size_t kept = carry ? previous->entries.size() : 0;
+    const auto unchanged
+        = [&](std::size_t position) { return position < kept && previous->entries[position] == entries[position]; };
+    const auto needsCategory
+        = [](const Transaction& entry) { return !entry.isTransfer() && !entry.isSplit() && !entry.categoryID; };
+    uncategorizedCount = carry ? previous->uncategorizedCount : 0;
     // One line per entry, more for a split one: the line arrays grow by a quarter when splits
     // need more room, and only the lines written are touched.
     std::size_t lines = 0;
@@ -738,12 +750,38 @@ void LibraryIndex::Data::buildLines()
     };
 
     for (std::uint32_t position = 0; position < n; ++position) {
+        if (unchanged(position)) {
+            // The whole run of unchanged entries at once.
+            std::uint32_t end = position + 1;
+            while (end < n && unchanged(end)) {
+                ++end;
+            }
+            const std::uint32_t from = previous->firstLine[position];
+            const std::uint32_t to = previous->firstLine[end];
+            makeRoom(to - from);
+            for (std::uint32_t p = position; p < end; ++p) {
+                firstLine[p] = previous->firstLine[p] - from + static_cast<std::uint32_t>(lines);
+            }
+            lineAmount.append(previous->lineAmount, from, to);
+            lineEntry.insert(lineEntry.end(), previous->lineEntry.begin() + from, previous->lineEntry.begin() + to);
+            lineCategory.insert(
+                lineCategory.end(), previous->lineCategory.begin() + from, previous->lineCategory.begin() + to);
+            lineIsIncome.insert(
+                lineIsIncome.end(), previous->lineIsIncome.begin() + from, previous->lineIsIncome.begin() + to);
+            lineDates.insert(lineDates.end(), previous->lineDates.begin() + from, previous->lineDates.begin() + to);
+            lines += to - from;
+            position = end - 1;
+            continue;
+        }
+        if (position < kept && needsCategory(*previous->entries[position])) {
+            --uncategorizedCount;
+        }
         // Entries further on are asked for ahead of time, and the split lines of nearer ones
         // (their entry has arrived by then).
-        if (position + 2 * lookAhead < n) {
+        if (position + 2 * lookAhead < n && !unchanged(position + 2 * lookAhead)) {
             prefetchObject(entries[position + 2 * lookAhead]);
         }
-        if (position + lookAhead < n && entries[position + lookAhead]->isSplit()) {
+        if (position + lookAhead < n && !unchanged(position + lookAhead) && entries[position + lookAhead]->isSplit()) {
             prefetch(entries[position + lookAhead]->splits.constData());
         }
         const Transaction& entry = *entries[position];
@@ -759,7 +797,7 @@ void LibraryIndex::Data::buildLines()
         } else {
             makeRoom(1);
             addLine(position, entry.categoryID, entry.amount);
-            if (!entry.categoryID) {
+            if (needsCategory(entry)) {
                 ++uncategorizedCount;
             }
         }

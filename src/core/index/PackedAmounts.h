@@ -43,6 +43,18 @@ public:
             m_words.push_back(word);
         }
     }
+    // The amounts at [first, last) of another array, in order.
+    void append(const PackedAmounts& other, std::size_t first, std::size_t last)
+    {
+        if (other.m_side.empty()) {
+            m_words.insert(m_words.end(), other.m_words.begin() + static_cast<std::ptrdiff_t>(first),
+                other.m_words.begin() + static_cast<std::ptrdiff_t>(last));
+            return;
+        }
+        for (std::size_t position = first; position < last; ++position) {
+            push_back(other, position);
+        }
+    }
 
     // Inline, so a loop over the array keeps each amount in registers; the rare side-table
     // read stays out of line.
