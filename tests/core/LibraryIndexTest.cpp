@@ -304,6 +304,17 @@ TEST(LibraryIndexTest, DanglingReferencesAreToleratedAndRepeatedIdsResolved)
     EXPECT_EQ(rows[0].balance, dec("2"));
     EXPECT_EQ(rows[1].balance, dec("3"));
     EXPECT_EQ(index.runningBalance(first.id), dec("3"));
+
+    // With an id repeated no entry's place in the library is vouched for; with each id once,
+    // every entry's is.
+    EXPECT_EQ(index.libraryPosition(first.id), std::nullopt);
+    EXPECT_EQ(index.libraryPosition(lib.library.transactions[0].id), std::nullopt);
+    lib.library.transactions.erase(3);
+    const LibraryIndex unique = lib.index();
+    for (std::size_t p = 0; p < lib.library.transactions.size(); ++p) {
+        EXPECT_EQ(unique.libraryPosition(lib.library.transactions[p].id), p);
+    }
+    EXPECT_EQ(unique.libraryPosition(ghost), std::nullopt);
 }
 
 TEST(LibraryIndexTest, FirstReadsFromManyThreadsAgree)

@@ -141,6 +141,48 @@ TEST_F(UpsertTest, SavingEitherLegRewritesTheOtherInPlace)
     EXPECT_TRUE(pairsNameEachOther(library));
 }
 
+// Where the caller says an entry stands is taken only when that position holds it: a stale
+// or wrong position, or none, finds the entry by searching, and nothing is added twice.
+TEST_F(UpsertTest, AKnownPositionIsTakenOnlyWhereItHoldsTheId)
+{
+    Ops::upsert(library, entry(a, "-1"));
+    Ops::upsert(library, transfer(a, b, "-50"));
+    Ops::upsert(library, entry(a, "-3"));
+    const std::vector<Transaction> before = library.transactions.toVector();
+    const auto truePosition = [&before](const QUuid& id) -> std::optional<std::size_t> {
+        for (std::size_t p = 0; p < before.size(); ++p) {
+            if (before[p].id == id) {
+                return p;
+            }
+        }
+        return std::nullopt;
+    };
+    const std::vector<std::pair<const char*, Ops::KnownPosition>> providers {
+        {"true positions", truePosition},
+        {"each one off by one",
+            [&](const QUuid& id) { return std::optional<std::size_t>((truePosition(id).value_or(0) + 1) % 4); }},
+        {"past the end", [](const QUuid&) { return std::optional<std::size_t>(99); }},
+        {"none known", [](const QUuid&) { return std::optional<std::size_t>(); }},
+        {"no provider", {}},
+    };
+    for (const auto& [name, knownPosition] : providers) {
+        SCOPED_TRACE(name);
+        library.transactions = SharedList<Transaction>(before.begin(), before.end());
+        for (const std::size_t p : {std::size_t {0}, std::size_t {2}, std::size_t {3}}) {
+            Transaction edited = before[p];
+            edited.amount = edited.amount * Decimal(10);
+            Ops::upsert(library, edited, knownPosition);
+            ASSERT_EQ(Ops::positionOf(library.transactions, edited.id, knownPosition), p);
+        }
+        ASSERT_EQ(library.transactions.size(), before.size());
+        for (std::size_t p = 0; p < before.size(); ++p) {
+            EXPECT_EQ(library.transactions[p].id, before[p].id) << p;
+            EXPECT_EQ(library.transactions[p].amount, before[p].amount * Decimal(10)) << p;
+        }
+        EXPECT_TRUE(pairsNameEachOther(library));
+    }
+}
+
 TEST_F(UpsertTest, ChangingTheOtherAccountMovesTheSameLeg)
 {
     Ops::upsert(library, transfer(a, b, "-50"));

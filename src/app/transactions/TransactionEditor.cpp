@@ -474,15 +474,23 @@ void TransactionEditor::save()
 {
     stopFollowingTheLibrary();
     bool vanished = false;
+    // The library's index knows where each entry stands, so the largest register is not
+    // searched entry by entry for the one saved (the index was asked for it when the sheet
+    // opened).
+    const std::shared_ptr<const LibraryIndex> index = m_context.store->index();
+    const LibraryOperations::KnownPosition knownPosition
+        = [&index](const QUuid& id) { return index->libraryPosition(id); };
     m_context.store->mutate(m_draft.saveActionName(), [&](Library& library) {
         // The entry as the library holds it now, not as it was when the sheet opened.
-        const Transaction* current = library.transactions.findById(m_draft.draft.id);
+        const std::optional<std::size_t> at
+            = LibraryOperations::positionOf(library.transactions, m_draft.draft.id, knownPosition);
+        const Transaction* current = at ? &library.transactions[*at] : nullptr;
         if (!current && m_draft.loadedFromLibrary()) {
             vanished = true;
             return;
         }
         if (const std::optional<Transaction> saved = m_draft.savedEntry(current)) {
-            LibraryOperations::upsert(library, *saved);
+            LibraryOperations::upsert(library, *saved, knownPosition);
         }
     });
     if (vanished && m_context.appState) {

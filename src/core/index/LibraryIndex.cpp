@@ -1284,6 +1284,15 @@ const Transaction* LibraryIndex::transactionByID(const QUuid& id) const
     return position == none ? nullptr : d->entries[position];
 }
 
+std::optional<std::size_t> LibraryIndex::libraryPosition(const QUuid& transactionID) const
+{
+    if (d->entryLookup().repeatedIDs) {
+        return std::nullopt;
+    }
+    const std::uint32_t position = d->entryPosition(transactionID);
+    return position == none ? std::nullopt : std::optional<std::size_t>(position);
+}
+
 std::optional<Decimal> LibraryIndex::runningBalance(const QUuid& transactionID) const
 {
     const Data::EntryLookup& lookup = d->entryLookup();

@@ -75,6 +75,8 @@ public:
     std::span<const Transaction* const> transactionsByAccount(const QUuid& accountID) const;
     // The last entry of the library with that id, or null.
     const Transaction* transactionByID(const QUuid& id) const;
+    // The entry's position in the library, when no other entry has its id; else none.
+    std::optional<std::size_t> libraryPosition(const QUuid& transactionID) const;
     // The account's cash right after the entry, walking the register from the opening
     // balance. The cash of the account's investment entries counts as in its cash figures: an
     // entry's row holds the activity dated up to the next entry, the last row the activity up to

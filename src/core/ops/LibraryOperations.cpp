@@ -106,12 +106,27 @@ bool removeFormerMirror(SharedList<Transaction>& transactions, const QUuid& mirr
         > 0;
 }
 
-// The positions of the first transactions with the two ids, found in one pass.
-std::pair<std::optional<std::size_t>, std::optional<std::size_t>> positionsOf(
-    const SharedList<Transaction>& transactions, const QUuid& id, const std::optional<QUuid>& otherID)
+// Where `knownPosition` places the id, when that position holds it.
+std::optional<std::size_t> knownAt(
+    const SharedList<Transaction>& transactions, const QUuid& id, const LibraryOperations::KnownPosition& knownPosition)
 {
-    std::optional<std::size_t> first;
-    std::optional<std::size_t> second;
+    const std::optional<std::size_t> at = knownPosition ? knownPosition(id) : std::nullopt;
+    return at && *at < transactions.size() && transactions[*at].id == id ? at : std::nullopt;
+}
+
+// The positions of the first transactions with the two ids: where `knownPosition` places them
+// when those positions hold them, else found in one pass.
+std::pair<std::optional<std::size_t>, std::optional<std::size_t>> positionsOf(
+    const SharedList<Transaction>& transactions, const QUuid& id, const std::optional<QUuid>& otherID,
+    const LibraryOperations::KnownPosition& knownPosition)
+{
+    std::optional<std::size_t> first = knownAt(transactions, id, knownPosition);
+    std::optional<std::size_t> second = otherID ? knownAt(transactions, *otherID, knownPosition) : std::nullopt;
+    if (first && (second || !otherID)) {
+        return {first, second};
+    }
+    first.reset();
+    second.reset();
     std::size_t position = 0;
     for (const Transaction& t : transactions) {
         if (!first && t.id == id) {
@@ -321,13 +336,20 @@ void LibraryOperations::upsert(Library& library, const SavingsGoal& goal)
     replaceOrAppend(library.goals, goal);
 }
 
-void LibraryOperations::upsert(Library& library, const Transaction& transaction)
+std::optional<std::size_t> LibraryOperations::positionOf(
+    const SharedList<Transaction>& transactions, const QUuid& id, const KnownPosition& knownPosition)
+{
+    const std::optional<std::size_t> at = knownAt(transactions, id, knownPosition);
+    return at ? at : transactions.indexOfId(id);
+}
+
+void LibraryOperations::upsert(Library& library, const Transaction& transaction, const KnownPosition& knownPosition)
 {
     SharedList<Transaction>& transactions = library.transactions;
     Transaction entry = transaction;
     // The transaction upsert is the common edit on the largest list: one pass finds both the
     // stored version and the mirror the entry names.
-    auto [storedAt, namedAt] = positionsOf(transactions, entry.id, entry.transferID);
+    auto [storedAt, namedAt] = positionsOf(transactions, entry.id, entry.transferID, knownPosition);
     const std::optional<QUuid> formerMirrorID = storedAt ? transactions[*storedAt].transferID : std::nullopt;
 
     if (!isTransferToOtherAccount(entry)) {
@@ -356,7 +378,7 @@ void LibraryOperations::upsert(Library& library, const Transaction& transaction)
     // A leg that is no longer the mirror would count the transfer twice in its account.
     if (formerMirrorID && *formerMirrorID != *entry.transferID
         && removeFormerMirror(transactions, *formerMirrorID, entry.id)) {
-        std::tie(storedAt, mirrorAt) = positionsOf(transactions, entry.id, mirror.id);
+        std::tie(storedAt, mirrorAt) = positionsOf(transactions, entry.id, mirror.id, {});
     }
     place(transactions, mirrorAt, mirror);
     place(transactions, storedAt, entry);

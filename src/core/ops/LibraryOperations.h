@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -48,7 +49,16 @@ public:
     //   removed, and a split entry's amount becomes the sum of its lines, without a category.
     //   A sum outside the range a library file holds throws AmountRangeError, and nothing
     //   changes.
-    static void upsert(Library& library, const Transaction& transaction);
+    //
+    // `knownPosition` may tell where a transaction stands in the library (as an index made of
+    // it before the change knows); a position holding another id is not taken, and for an id it
+    // does not place the list is searched.
+    using KnownPosition = std::function<std::optional<std::size_t>(const QUuid&)>;
+    static void upsert(Library& library, const Transaction& transaction, const KnownPosition& knownPosition = {});
+    // The position of the first transaction with the id, taken from `knownPosition` when it
+    // holds that id.
+    static std::optional<std::size_t> positionOf(
+        const SharedList<Transaction>& transactions, const QUuid& id, const KnownPosition& knownPosition);
 
     // The account with its register, investment entries and reminders (also those that only
     // transfer to it). The other legs of its transfers stay as plain, uncategorised entries.
