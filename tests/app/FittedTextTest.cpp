@@ -20,6 +20,7 @@
 #include "sidebar/SidebarView.h"
 #include "support/TestDecimal.h"
 
+#include <QAccessible>
 #include <QListWidget>
 
 using namespace tobaru;
@@ -247,7 +248,10 @@ TEST(TwoLineLabelTest, CutsEachLineToItsRoomAndPaintsInThePaletteOfTheMoment)
         EXPECT_LE(QFontMetrics(captionFont).horizontalAdvance(caption), room);
         EXPECT_EQ(label.shownTitle() != QStringLiteral("VFV"), w.titleCut) << label.shownTitle().toStdString();
     }
-    EXPECT_EQ(label.accessibleName(), QStringLiteral("VFV, ") + name);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("VFV, ") + name);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
 
     const QPalette original = QApplication::palette();
     label.resize(label.sizeHint());

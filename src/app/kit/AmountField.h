@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 class QLabel;
 
 namespace tobaru
@@ -75,7 +77,8 @@ private:
     bool textFits() const;
     // Where the line edit draws its text.
     QRect textRect() const;
-    void updateToolTip();
+    // `fits`: whether the text fits the field, when the caller has just measured it.
+    void updateToolTip(std::optional<bool> fits = std::nullopt);
     void showValue(const Decimal& value);
     void setUnreadable(bool unreadable);
 

@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Typography.h"
 
+#include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -46,6 +47,34 @@ void drawLine(QPainter& painter, const QRect& rect, Qt::LayoutDirection directio
     painter.drawText(rect, flags, text);
 }
 
+// Read out as static text giving both lines. Made only when something asks: setting a widget's
+// accessible name builds its interface at once, a cost a list of a thousand rows should not pay.
+class AccessibleTwoLineLabel : public QAccessibleWidget
+{
+public:
+    explicit AccessibleTwoLineLabel(TwoLineLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto* label = static_cast<const TwoLineLabel*>(widget());
+        if (kind != QAccessible::Name || !label->accessibleName().isEmpty()) {
+            return QAccessibleWidget::text(kind);
+        }
+        return label->caption().isEmpty() ? label->title() : label->title() + QStringLiteral(", ") + label->caption();
+    }
+};
+
+QAccessibleInterface* accessibleTwoLineLabel(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TwoLineLabel::staticMetaObject.className())) {
+        return new AccessibleTwoLineLabel(static_cast<TwoLineLabel*>(object));
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TwoLineLabel::TwoLineLabel(const QString& title, const QString& caption, int maxWidth, QWidget* parent)
@@ -57,7 +86,8 @@ TwoLineLabel::TwoLineLabel(const QString& title, const QString& caption, int max
     , m_maxWidth(maxWidth)
 {
     m_titleFont.setWeight(QFont::DemiBold);
-    setAccessibleName(m_caption.isEmpty() ? m_title : m_title + QStringLiteral(", ") + m_caption);
+    static const bool accessible = (QAccessible::installFactory(accessibleTwoLineLabel), true);
+    Q_UNUSED(accessible);
 }
 
 int TwoLineLabel::room() const

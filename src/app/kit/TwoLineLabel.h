@@ -10,7 +10,8 @@ namespace tobaru
 // A title over a caption, painted by one widget rather than two labels, for lists with a row
 // per item: the title in semibold body text and the label's text colour, the caption in the
 // caption style and the secondary text colour, both read from the palette when painted. Each
-// line is cut with "…" to the width it gets, at most `maxWidth`. Never read as rich text.
+// line is cut with "…" to the width it gets, at most `maxWidth`. Never read as rich text. Read
+// out as static text with both lines, the title first.
 class TwoLineLabel : public QWidget
 {
     Q_OBJECT
