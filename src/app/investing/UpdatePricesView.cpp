@@ -77,13 +77,11 @@ QWidget* UpdatePricesView::makeForm()
     for (const Security& security : UpdatePricesDraft::rows(m_context.store->library())) {
         // With a thousand securities every widget counts: the symbol and name are painted by one
         // widget, the price's column is a layout rather than a widget, and the notes under a
-        // price are made only when it first has something to say. Each widget is made in the
-        // list, so laying it out moves nothing.
+        // price are made only when it first has something to say.
         // A long symbol or name is cut short with an ellipsis rather than widening the sheet.
-        auto* names = new TwoLineLabel(security.symbol, security.name, nameWidth, list);
-        auto* field = new AmountField(security.symbol, list);
+        auto* names = new TwoLineLabel(security.symbol, security.name, nameWidth);
+        auto* field = new AmountField(security.symbol, m_draft.shownPrice(security));
         field->setFixedWidth(120);
-        field->setValue(m_draft.shownPrice(security));
         const QUuid id = security.id;
         bindAmountField(
             field, m_formatting, this, [this, id](const Decimal& price) { m_draft.edit(id, price); },

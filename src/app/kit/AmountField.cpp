@@ -13,7 +13,13 @@ namespace tobaru
 {
 
 AmountField::AmountField(const QString& title, QWidget* parent)
+    : AmountField(title, Decimal(), parent)
+{
+}
+
+AmountField::AmountField(const QString& title, const Decimal& value, QWidget* parent)
     : QLineEdit(parent)
+    , m_value(value)
 {
     setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     setFont(Typography::withMonospacedDigits(font()));

@@ -28,6 +28,8 @@ class AmountField : public QLineEdit
     Q_OBJECT
 public:
     explicit AmountField(const QString& title = {}, QWidget* parent = nullptr);
+    // Showing `value` from the start, as setValue would.
+    AmountField(const QString& title, const Decimal& value, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
