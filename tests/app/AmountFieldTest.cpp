@@ -143,8 +143,10 @@ TEST_F(AmountFieldTest, ARedrawWithTheSameValueKeepsWhatIsBeingTyped)
 
 TEST_F(AmountFieldTest, ReadsTheUsersLocale)
 {
-    field.setFormatting(Formatting(QLocale(QStringLiteral("de_DE"))));
     field.setValue(dec("1234.5"));
+    EXPECT_EQ(field.text().toStdString(), "1,234.50");
+    // The value shown is shown again in another locale.
+    field.setFormatting(Formatting(QLocale(QStringLiteral("de_DE"))));
     EXPECT_EQ(field.text().toStdString(), "1.234,50");
     retype(QStringLiteral("\u22122.000,25"));
     pressReturn(field);

@@ -1,11 +1,15 @@
 #include "LibraryViewFixture.h"
+#include "PaintedInk.h"
 
 #include "frame/ScreenHeader.h"
+#include "kit/Appearance.h"
+#include "kit/Color.h"
 #include "kit/EqualRow.h"
 #include "kit/FittedLabel.h"
 #include "kit/Formatting.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/TwoLineLabel.h"
 #include "kit/Typography.h"
 #include "register/RegisterView.h"
 #include "shell/ContentView.h"
@@ -16,6 +20,7 @@
 #include "sidebar/SidebarView.h"
 #include "support/TestDecimal.h"
 
+#include <QAccessible>
 #include <QListWidget>
 
 using namespace tobaru;
@@ -217,4 +222,53 @@ TEST_F(FittedTextTest, ALongAccountNameNeitherNarrowsTheSidebarNorPushesTheTitle
     const QRect titleInWindow(title->mapTo(window, QPoint(0, 0)), title->size());
     EXPECT_LE(titleInWindow.right(), window->width());
     expectHonest(*title, {longName});
+}
+
+// A symbol over its name in one painted widget: each line is cut with "…" to the room it gets,
+// never to more than its widest, and both take their colours from the palette in use when they
+// are painted, so switching between light and dark while it shows repaints it in the new one.
+TEST(TwoLineLabelTest, CutsEachLineToItsRoomAndPaintsInThePaletteOfTheMoment)
+{
+    const QString name = QStringLiteral("Vanguard S&P 500 Index ETF <b>CAD</b> Hedged Units ").repeated(3);
+    TwoLineLabel label(QStringLiteral("VFV"), name, 300);
+    label.resize(label.sizeHint());
+    EXPECT_LE(label.sizeHint().width(), 300);
+    const struct {
+        int width;
+        bool titleCut;
+    } widths[] = {{2000, false}, {300, false}, {120, false}, {20, true}};
+    for (const auto& w : widths) {
+        SCOPED_TRACE(w.width);
+        label.resize(w.width, label.sizeHint().height());
+        const int room = std::min(w.width, 300);
+        const QString caption = label.shownCaption();
+        EXPECT_TRUE(caption.endsWith(u'…')) << caption.toStdString();
+        EXPECT_TRUE(name.startsWith(caption.chopped(1))) << caption.toStdString();
+        QFont captionFont = Typography::caption();
+        EXPECT_LE(QFontMetrics(captionFont).horizontalAdvance(caption), room);
+        EXPECT_EQ(label.shownTitle() != QStringLiteral("VFV"), w.titleCut) << label.shownTitle().toStdString();
+    }
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&label);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("VFV, ") + name);
+    EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+
+    const QPalette original = QApplication::palette();
+    label.resize(label.sizeHint());
+    const QRect titleLine(0, 0, label.width(), label.height() / 2);
+    const QRect captionLine(0, label.height() / 2 + 1, label.width(), label.height() / 2 - 1);
+    for (const Appearance::Scheme scheme : {Appearance::Scheme::dark, Appearance::Scheme::light}) {
+        SCOPED_TRACE(scheme == Appearance::Scheme::dark ? "dark" : "light");
+        QApplication::setPalette(Appearance::palette(scheme));
+        QApplication::processEvents();
+        const QPalette palette = QApplication::palette();
+        const QImage image = label.grab().toImage();
+        const QColor ground = painted::background(image, label.rect());
+        const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+        EXPECT_LE(painted::distance(painted::ink(image, titleLine), text), 40);
+        const QColor grey = painted::over(Color::secondary(palette), ground);
+        EXPECT_LE(painted::distance(painted::ink(image, captionLine), grey), 40)
+            << painted::ink(image, captionLine).name().toStdString() << " for " << grey.name().toStdString();
+    }
+    QApplication::setPalette(original);
 }

@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
+
 using namespace tobaru;
 using tobaru::test::dec;
 
@@ -480,6 +482,75 @@ TEST_F(InvestmentEditorsTest, ABackDatedPriceIsFiledInOrderAndDoesNotBecomeCurre
     EXPECT_EQ(clock.calendar().components(x.priceHistory[0].date).day, 20);
     EXPECT_EQ(x.price, dec("30"));
     EXPECT_EQ(security(vfv).price, dec("90"));
+}
+
+// The notes under a price field: each shows under the field it is about and no other, says
+// what is wrong with the text typed there, and goes once the text is put right.
+TEST_F(InvestmentEditorsTest, UpdatePricesShowsEachNoteUnderItsOwnField)
+{
+    auto* sheet = open<UpdatePricesView>();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QWindow* window = dialog->windowHandle();
+    // The visible texts laid out under a field and ending where it ends, above the next field.
+    const auto notesUnder = [this, sheet](const QUuid& id) {
+        AmountField* field = sheet->field(id);
+        const QRect at(field->mapTo(sheet, QPoint(0, 0)), field->size());
+        int next = sheet->height();
+        for (const QUuid& other : {vfv, xeqt}) {
+            const int top = sheet->field(other)->mapTo(sheet, QPoint(0, 0)).y();
+            if (top > at.top()) {
+                next = std::min(next, top);
+            }
+        }
+        QStringList notes;
+        for (const QLabel* label : sheet->findChildren<QLabel*>()) {
+            const QRect note(label->mapTo(sheet, QPoint(0, 0)), label->size());
+            if (label->isVisible() && note.top() > at.bottom() && note.bottom() < next && note.right() == at.right()) {
+                notes.append(label->text());
+            }
+        }
+        return notes;
+    };
+    const QString notANumber = QStringLiteral("Enter a number for %1, such as 1,250.00.");
+    const QString aboveZero = QStringLiteral("Only a price above zero is recorded.");
+    struct Case {
+        const char* name;
+        QString typed;
+        // The note expected under the field, %1 standing for the symbol.
+        QStringList notes;
+    };
+    const QList<Case> cases = {
+        {"not a number", QStringLiteral("3o"), {notANumber}},
+        {"too long to store", QString(40, u'7'),
+            {QStringLiteral("%1 is too large to store. Enter a number of at most 38 digits.")}},
+        {"put right", QStringLiteral("31.5"), {}},
+        {"zero", QStringLiteral("0"), {aboveZero}},
+        {"below zero, then unreadable: one note at a time", QStringLiteral("-2x"), {notANumber}},
+        {"below zero", QStringLiteral("-2"), {aboveZero}},
+        {"put right again", QStringLiteral("12"), {}},
+    };
+    for (const auto& [typedIn, other] : {std::pair(vfv, xeqt), std::pair(xeqt, vfv)}) {
+        const QString symbol = sheet->field(typedIn)->title();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(symbol.toStdString() + ": " + c.name);
+            AmountField* field = sheet->field(typedIn);
+            QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar key : c.typed) {
+                QTest::keyClick(window, key.toLatin1());
+            }
+            // The focus moves on, so a readable price is taken.
+            QTest::keyClick(window, Qt::Key_Tab);
+            events::settle();
+            QStringList expected;
+            for (const QString& note : c.notes) {
+                expected.append(note.arg(symbol));
+            }
+            EXPECT_EQ(notesUnder(typedIn), expected);
+            EXPECT_EQ(notesUnder(other), QStringList());
+        }
+    }
 }
 
 // Only a price the user typed is recorded, however the focus moves: through the fields with

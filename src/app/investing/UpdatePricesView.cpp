@@ -4,8 +4,7 @@
 #include "frame/SheetScaffold.h"
 #include "kit/AmountField.h"
 #include "kit/DateField.h"
-#include "kit/TextLabel.h"
-#include "kit/Typography.h"
+#include "kit/TwoLineLabel.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
@@ -16,8 +15,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace tobaru
 {
 
@@ -26,14 +23,8 @@ namespace
 
 // Room for a security's symbol and name beside its price field.
 constexpr int nameWidth = 300;
-
-QLabel* elided(QLabel* label, const QString& text)
-{
-    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, nameWidth));
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setMinimumWidth(std::min(nameWidth, label->sizeHint().width()));
-    return label;
-}
+// The notes under a price field.
+constexpr int noteWidth = 200;
 
 } // namespace
 
@@ -83,40 +74,33 @@ QWidget* UpdatePricesView::makeForm()
     rows->setColumnStretch(0, 1);
     rows->setHorizontalSpacing(16);
     int row = 0;
-    QFont semibold = Typography::body();
-    semibold.setWeight(QFont::DemiBold);
     for (const Security& security : UpdatePricesDraft::rows(m_context.store->library())) {
-        // The row's pieces are laid out in nested layouts, not in widgets of their own: with a
-        // thousand securities every widget saved is a thousand fewer to make, polish and show.
-        auto* names = new QVBoxLayout;
-        names->setContentsMargins(0, 0, 0, 0);
-        names->setSpacing(0);
+        // With a thousand securities every widget counts: the symbol and name are painted by one
+        // widget, the price's column is a layout rather than a widget, and the notes under a
+        // price are made only when it first has something to say.
         // A long symbol or name is cut short with an ellipsis rather than widening the sheet.
-        names->addWidget(elided(TextLabel::make(security.symbol, semibold), security.symbol));
-        names->addWidget(elided(TextLabel::caption(security.name), security.name));
-
-        auto* field = new AmountField(security.symbol);
+        auto* names = new TwoLineLabel(security.symbol, security.name, nameWidth);
+        auto* field = new AmountField(security.symbol, m_draft.shownPrice(security));
         field->setFixedWidth(120);
         const QUuid id = security.id;
         bindAmountField(
             field, m_formatting, this, [this, id](const Decimal& price) { m_draft.edit(id, price); },
-            [this, id](bool unreadable) { m_draft.setUnreadable(id, unreadable); }, [this] { changed(); });
-        field->setValue(m_draft.shownPrice(security));
+            [this, id](bool unreadable) {
+                m_draft.setUnreadable(id, unreadable);
+                if (unreadable) {
+                    showProblemNote(id);
+                }
+            },
+            [this] { changed(); });
         auto* column = new QVBoxLayout;
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
         column->addWidget(field, 0, Qt::AlignTrailing);
-        QLabel* problem = field->makeProblemLabel();
-        problem->setFixedWidth(200);
-        column->addWidget(problem, 0, Qt::AlignTrailing);
-        QLabel* rule = makeRuleLabel();
-        rule->setFixedWidth(200);
-        column->addWidget(rule, 0, Qt::AlignTrailing);
-        rows->addLayout(names, row, 0, Qt::AlignLeading | Qt::AlignTop);
+        rows->addWidget(names, row, 0, Qt::AlignLeading | Qt::AlignTop);
         rows->addLayout(column, row, 1, Qt::AlignTrailing | Qt::AlignTop);
         ++row;
         m_fields.insert(id, field);
-        m_rules.insert(id, rule);
+        m_columns.insert(id, column);
     }
 
     auto* scroll = new QScrollArea;
@@ -129,10 +113,36 @@ QWidget* UpdatePricesView::makeForm()
     return content;
 }
 
+void UpdatePricesView::showProblemNote(const QUuid& id)
+{
+    if (m_problems.contains(id)) {
+        return;
+    }
+    // Made with the list as its parent, since it shows at once; it follows the field from now on.
+    QVBoxLayout* column = m_columns.value(id);
+    QLabel* problem = m_fields.value(id)->makeProblemLabel(column->parentWidget());
+    problem->setFixedWidth(noteWidth);
+    column->insertWidget(1, problem, 0, Qt::AlignTrailing);
+    m_problems.insert(id, problem);
+}
+
 void UpdatePricesView::changed()
 {
-    for (auto it = m_rules.cbegin(); it != m_rules.cend(); ++it) {
-        showRule(it.value(), m_draft.problem(it.key()));
+    // Only a typed price can have a problem, so only the rows typed in are looked at; a row's
+    // note is made the first time it has one, and goes last in the price's column.
+    const QHash<QUuid, Decimal>& typed = m_draft.prices();
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+        const std::optional<QString> problem = m_draft.problem(it.key());
+        QLabel* rule = m_rules.value(it.key());
+        if (!rule && problem) {
+            rule = makeRuleLabel();
+            rule->setFixedWidth(noteWidth);
+            m_columns.value(it.key())->addWidget(rule, 0, Qt::AlignTrailing);
+            m_rules.insert(it.key(), rule);
+        }
+        if (rule) {
+            showRule(rule, problem);
+        }
     }
     m_scaffold->setCanSave(m_draft.canSave());
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QVBoxLayout;
 
 namespace tobaru
 {
@@ -33,6 +34,8 @@ public:
 
 private:
     QWidget* makeForm();
+    // The note under a security's price saying why its text is not a number.
+    void showProblemNote(const QUuid& id);
     void changed();
     void update();
 
@@ -42,6 +45,9 @@ private:
     SheetScaffold* m_scaffold = nullptr;
     DateField* m_date = nullptr;
     QHash<QUuid, AmountField*> m_fields;
+    // Each security's price column: its field, then the notes under it once made.
+    QHash<QUuid, QVBoxLayout*> m_columns;
+    QHash<QUuid, QLabel*> m_problems;
     QHash<QUuid, QLabel*> m_rules;
 };
 

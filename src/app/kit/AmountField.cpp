@@ -13,7 +13,13 @@ namespace tobaru
 {
 
 AmountField::AmountField(const QString& title, QWidget* parent)
+    : AmountField(title, Decimal(), parent)
+{
+}
+
+AmountField::AmountField(const QString& title, const Decimal& value, QWidget* parent)
     : QLineEdit(parent)
+    , m_value(value)
 {
     setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     setFont(Typography::withMonospacedDigits(font()));
@@ -48,8 +54,10 @@ void AmountField::resetValue(const Decimal& value)
 
 void AmountField::setFormatting(const Formatting& formatting)
 {
+    // The same formatting shows the value as it is already shown.
+    const bool same = formatting == m_formatting;
     m_formatting = formatting;
-    if (!m_edited) {
+    if (!m_edited && !same) {
         showValue(m_value);
     }
 }
@@ -201,17 +209,23 @@ void AmountField::paintEvent(QPaintEvent* event)
 
 void AmountField::showStart()
 {
+    // Measured once: moving the caret leaves the text as it is.
+    const bool fits = textFits();
     // The caret of a figure that fits stays where it is; one that is cut moves to the start,
     // which scrolls the first digits into view.
-    if (!hasFocus() && !textFits() && cursorPosition() != 0) {
+    if (!hasFocus() && !fits && cursorPosition() != 0) {
         setCursorPosition(0);
     }
-    updateToolTip();
+    updateToolTip(fits);
 }
 
-void AmountField::updateToolTip()
+void AmountField::updateToolTip(std::optional<bool> fits)
 {
-    setToolTip(m_unreadable ? problem() : textFits() ? QString() : text());
+    if (m_unreadable) {
+        setToolTip(problem());
+        return;
+    }
+    setToolTip((fits ? *fits : textFits()) ? QString() : text());
 }
 
 void AmountField::setUnreadable(bool unreadable)

@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 class QLabel;
 
 namespace tobaru
@@ -26,6 +28,8 @@ class AmountField : public QLineEdit
     Q_OBJECT
 public:
     explicit AmountField(const QString& title = {}, QWidget* parent = nullptr);
+    // Showing `value` from the start, as setValue would.
+    AmountField(const QString& title, const Decimal& value, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString& title);
@@ -75,7 +79,8 @@ private:
     bool textFits() const;
     // Where the line edit draws its text.
     QRect textRect() const;
-    void updateToolTip();
+    // `fits`: whether the text fits the field, when the caller has just measured it.
+    void updateToolTip(std::optional<bool> fits = std::nullopt);
     void showValue(const Decimal& value);
     void setUnreadable(bool unreadable);
 

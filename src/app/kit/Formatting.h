@@ -39,6 +39,8 @@ public:
 
     // The ICU locale id in use ("fr_CA").
     QString localeName() const;
+    // Whether two format alike: copies, or made for one locale.
+    bool operator==(const Formatting& other) const = default;
 
     // The amount as currency: the locale's symbol placement, grouping and minus sign, and the
     // currency's usual fraction digits (two for CAD, none for JPY). An unknown but well-formed
