@@ -14,6 +14,7 @@
 #include "kit/AmountField.h"
 #include "kit/DateField.h"
 #include "kit/MoneyText.h"
+#include "kit/TwoLineLabel.h"
 #include "ops/LibraryOperations.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -683,3 +686,40 @@ TEST_F(InvestmentEditorsTest, TheWindowRoutesTheInvestingSheets)
 }
 
 } // namespace
+
+// A long name gives way to the notes under its price: the list never grows wider than its view,
+// so nothing scrolls sideways out of sight, and the name is cut shorter instead.
+TEST_F(InvestmentEditorsTest, UpdatePricesCutsALongNameRatherThanScrollingWhenANoteShows)
+{
+    Library library = store->library();
+    const qsizetype at = library.securities.indexOfId(vfv).value();
+    library.securities.modify(
+        at, [](Security& s) { s.name = QStringLiteral("Vanguard S&P 500 Index ETF ").repeated(3); });
+    store->replaceLibrary(library);
+    auto* sheet = open<UpdatePricesView>();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto* list = sheet->findChild<QScrollArea*>(QStringLiteral("securities"));
+    ASSERT_NE(list, nullptr);
+    TwoLineLabel* name = nullptr;
+    for (TwoLineLabel* label : sheet->findChildren<TwoLineLabel*>()) {
+        if (label->title() == QStringLiteral("VFV")) {
+            name = label;
+        }
+    }
+    ASSERT_NE(name, nullptr);
+
+    AmountField* field = sheet->field(vfv);
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    for (const char key : {'3', 'o'}) {
+        QTest::keyClick(dialog->windowHandle(), key);
+    }
+    events::settle();
+
+    EXPECT_LE(list->widget()->width(), list->viewport()->width());
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(name->shownCaption().endsWith(QChar(0x2026))) << name->shownCaption().toStdString();
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_GE(name->mapTo(sheet, QPoint(0, 0)).x(), list->mapTo(sheet, QPoint(0, 0)).x());
+}

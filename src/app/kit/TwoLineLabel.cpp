@@ -122,7 +122,11 @@ QSize TwoLineLabel::sizeHint() const
 
 QSize TwoLineLabel::minimumSizeHint() const
 {
-    return sizeHint();
+    // Narrower than its text when the row needs the room (a note beside it): the lines are cut
+    // shorter, down to a few letters.
+    const QSize hint = sizeHint();
+    const int fewLetters = QFontMetrics(m_titleFont).horizontalAdvance(QStringLiteral("MMM\u2026"));
+    return QSize(std::min(hint.width(), fewLetters), hint.height());
 }
 
 void TwoLineLabel::paintEvent(QPaintEvent* /*event*/)

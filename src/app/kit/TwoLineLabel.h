@@ -24,7 +24,8 @@ public:
     QString shownTitle() const;
     QString shownCaption() const;
 
-    // As wide as the longer line, up to `maxWidth`; as tall as the two lines.
+    // As wide as the longer line, up to `maxWidth`; as tall as the two lines. It may be made
+    // narrower, down to a few letters, and cuts its lines to fit.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
