@@ -193,6 +193,7 @@ void RegisterQuery::setIndex(std::shared_ptr<const LibraryIndex> index, const QU
             m_texts.categories.clear();
         }
     }
+    m_dates = index->registerDates(accountID);
     m_index = std::move(index);
     m_accountID = accountID;
     m_entries = entries;
@@ -444,15 +445,22 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
         uncategorizedText
             = hits(texts(RegisterColumn::category).values, [](const QString& text) { return text == uncategorized; });
     }
+    // Only the cleared filter reads the entries themselves; the others read the dates laid
+    // side by side, the search's and the categories' marks, or nothing.
+    const bool readsCleared = criteria.filter == RegisterFilter::uncleared;
     std::vector<int> shown;
-    shown.reserve(m_entries.size());
-    for (int p = 0; p < count; ++p) {
-        const Transaction& entry = *m_entries[p];
-        if ((found.empty() || found[p])
-            && bounds.keeps(
-                criteria.filter, entry.date, entry.cleared,
-                [&] { return uncategorizedText[m_texts.categories.ofEntry[p]] != 0; }, criteria.calendar)) {
-            shown.push_back(p);
+    if (criteria.filter == RegisterFilter::all && found.empty()) {
+        shown.resize(m_entries.size());
+        std::iota(shown.begin(), shown.end(), 0);
+    } else {
+        shown.reserve(m_entries.size());
+        for (int p = 0; p < count; ++p) {
+            if ((found.empty() || found[p])
+                && bounds.keeps(
+                    criteria.filter, m_dates[p], readsCleared ? m_entries[p]->cleared : ClearedState::uncleared,
+                    [&] { return uncategorizedText[m_texts.categories.ofEntry[p]] != 0; }, criteria.calendar)) {
+                shown.push_back(p);
+            }
         }
     }
 
@@ -474,7 +482,7 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
             std::size_t end = shown.size();
             while (end > 0) {
                 std::size_t start = end - 1;
-                while (start > 0 && m_entries[shown[start - 1]]->date == m_entries[shown[end - 1]]->date) {
+                while (start > 0 && m_dates[shown[start - 1]] == m_dates[shown[end - 1]]) {
                     --start;
                 }
                 reversed.insert(reversed.end(), shown.begin() + static_cast<std::ptrdiff_t>(start),
@@ -502,7 +510,7 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
         case RegisterColumn::date:
             column.whole.resize(m_entries.size());
             for (const int p : shown) {
-                column.whole[p] = key.column == RegisterColumn::date ? m_entries[p]->date.microseconds()
+                column.whole[p] = key.column == RegisterColumn::date ? m_dates[p].microseconds()
                                                                      : clearedRank(m_entries[p]->cleared);
             }
             break;

@@ -173,6 +173,7 @@ private:
     std::shared_ptr<const LibraryIndex> m_index;
     QUuid m_accountID;
     std::span<const Transaction* const> m_entries;
+    std::span<const Instant> m_dates;
     mutable Texts m_texts;
     // The texts of the current index being made on another thread.
     mutable QFuture<std::shared_ptr<Texts>> m_prepared;
