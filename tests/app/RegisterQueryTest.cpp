@@ -5,6 +5,7 @@
 #include "register/RegisterQuery.h"
 #include "register/RegisterTotals.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace tobaru;
@@ -78,6 +79,48 @@ TEST_F(RegisterQueryTest, FiltersAtTheirMidnightBoundariesAndWithFutureRows)
         << "neither the transfer nor the split entry; the category named Uncategorized is";
     EXPECT_EQ(shown(criteria(RegisterFilter::last30)), (QStringList {"t5", "t4", "t3", "t2", "t1"}))
         << "the future rent stays";
+}
+
+TEST_F(RegisterQueryTest, EachFilterAndDateOrderShowsWhatAPlainWalkOfTheRowsShows)
+{
+    // Older entries, two of them on one day, so that the date filters differ.
+    store->mutate(u"Add"_s, [&](Library& l) {
+        for (const Transaction& t : {entry(at(2025, 6, 1, 9), u"June"_s, "-5", groceries),
+                 entry(at(2025, 12, 31, 23, 59, 59), u"Eve"_s, "-6", std::nullopt),
+                 entry(at(2026, 2, 10, 9), u"Small"_s, "-7", groceries),
+                 entry(at(2026, 2, 10, 9), u"Large"_s, "70", groceries)}) {
+            LibraryOperations::upsert(l, t);
+        }
+    });
+    const std::shared_ptr<const LibraryIndex> index = store->index();
+    const QList<RegisterRow> rows = index->registerRows(chequing.id);
+    RegisterQuery query(QLocale(u"en_CA"_s));
+    query.setIndex(index, chequing.id);
+    for (const RegisterFilter filter : allCases<RegisterFilter>()) {
+        for (const bool newestFirst : {true, false}) {
+            SCOPED_TRACE(rawValue(filter).toStdString() + (newestFirst ? " newest first" : " oldest first"));
+            QList<RegisterRow> kept;
+            for (const RegisterRow& row : rows) {
+                if (RegisterQuery::keeps(filter, row, clock.now(), clock.calendar())) {
+                    kept.append(row);
+                }
+            }
+            std::stable_sort(kept.begin(), kept.end(), [newestFirst](const RegisterRow& a, const RegisterRow& b) {
+                return newestFirst ? b.date < a.date : a.date < b.date;
+            });
+            QList<QUuid> expected;
+            for (const RegisterRow& row : kept) {
+                expected.append(row.id);
+            }
+            RegisterQuery::Criteria c = criteria(filter);
+            c.sortOrder = {{RegisterColumn::date, !newestFirst}};
+            QList<QUuid> found;
+            for (const int p : query.positions(c)) {
+                found.append(index->transactionsByAccount(chequing.id)[p]->id);
+            }
+            EXPECT_EQ(found, expected);
+        }
+    }
 }
 
 TEST_F(RegisterQueryTest, SearchFindsEachFieldInTurn)
