@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace tobaru;
 using namespace Qt::StringLiterals;
@@ -349,18 +351,22 @@ TEST_F(RegisterQueryTest, RowEditsAndTheirUndoTitles)
 
 TEST_F(RegisterQueryTest, WhatAQueryKeepsAcrossAnEditMatchesAFreshQuery)
 {
-    // One query lives across the edits, its texts made before each (on another thread, or
-    // carried over); after each edit it must find and order exactly as a query made afresh.
-    RegisterQuery kept(QLocale(u"en_CA"_s));
-    kept.setIndex(store->index(), chequing.id);
-    kept.prepare();
+    // A query per search lives across the edits, its texts made before each (on another
+    // thread, or carried over) and its search last run before the edit; after each edit it
+    // must find and order exactly as a query made afresh.
     const QStringList searches = {u"metro"_s, u"Grocer"_s, u"Savings"_s, u"Mom"_s, u"30"_s, u"-99.90"_s, u"rent"_s,
         u"x"_s, u"Household"_s, u"Fuel & Gas"_s};
+    std::vector<std::unique_ptr<RegisterQuery>> kept;
+    for (qsizetype i = 0; i < searches.size(); ++i) {
+        kept.push_back(std::make_unique<RegisterQuery>(QLocale(u"en_CA"_s)));
+        kept.back()->setIndex(store->index(), chequing.id);
+        kept.back()->prepare();
+    }
     const auto warm = [&] {
-        for (const QString& search : searches) {
-            RegisterQuery::Criteria c = criteria(RegisterFilter::all, search);
+        for (qsizetype i = 0; i < searches.size(); ++i) {
+            RegisterQuery::Criteria c = criteria(RegisterFilter::all, searches[i]);
             c.sortOrder = {{RegisterColumn::category, true}, {RegisterColumn::payee, false}};
-            (void)kept.positions(c);
+            (void)kept[static_cast<std::size_t>(i)]->positions(c);
         }
     };
     struct Case {
@@ -410,16 +416,19 @@ TEST_F(RegisterQueryTest, WhatAQueryKeepsAcrossAnEditMatchesAFreshQuery)
         SCOPED_TRACE(c.edit);
         warm();
         store->mutate(u"Edit"_s, c.change);
-        kept.setIndex(store->index(), chequing.id);
-        kept.prepare();
+        for (const std::unique_ptr<RegisterQuery>& query : kept) {
+            query->setIndex(store->index(), chequing.id);
+            query->prepare();
+        }
         RegisterQuery fresh(QLocale(u"en_CA"_s));
         fresh.setIndex(store->index(), chequing.id);
-        for (const QString& search : searches) {
-            RegisterQuery::Criteria crit = criteria(RegisterFilter::all, search);
+        for (qsizetype i = 0; i < searches.size(); ++i) {
+            RegisterQuery::Criteria crit = criteria(RegisterFilter::all, searches[i]);
             for (const RegisterColumn column :
                 {RegisterColumn::payee, RegisterColumn::category, RegisterColumn::checkNumber}) {
                 crit.sortOrder = {{column, true}};
-                EXPECT_EQ(kept.positions(crit), fresh.positions(crit)) << search.toStdString();
+                EXPECT_EQ(kept[static_cast<std::size_t>(i)]->positions(crit), fresh.positions(crit))
+                    << searches[i].toStdString();
             }
         }
     }
