@@ -5,7 +5,10 @@
 #include "register/RegisterQuery.h"
 #include "register/RegisterTotals.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 using namespace tobaru;
 using namespace Qt::StringLiterals;
@@ -78,6 +81,48 @@ TEST_F(RegisterQueryTest, FiltersAtTheirMidnightBoundariesAndWithFutureRows)
         << "neither the transfer nor the split entry; the category named Uncategorized is";
     EXPECT_EQ(shown(criteria(RegisterFilter::last30)), (QStringList {"t5", "t4", "t3", "t2", "t1"}))
         << "the future rent stays";
+}
+
+TEST_F(RegisterQueryTest, EachFilterAndDateOrderShowsWhatAPlainWalkOfTheRowsShows)
+{
+    // Older entries, two of them on one day, so that the date filters differ.
+    store->mutate(u"Add"_s, [&](Library& l) {
+        for (const Transaction& t : {entry(at(2025, 6, 1, 9), u"June"_s, "-5", groceries),
+                 entry(at(2025, 12, 31, 23, 59, 59), u"Eve"_s, "-6", std::nullopt),
+                 entry(at(2026, 2, 10, 9), u"Small"_s, "-7", groceries),
+                 entry(at(2026, 2, 10, 9), u"Large"_s, "70", groceries)}) {
+            LibraryOperations::upsert(l, t);
+        }
+    });
+    const std::shared_ptr<const LibraryIndex> index = store->index();
+    const QList<RegisterRow> rows = index->registerRows(chequing.id);
+    RegisterQuery query(QLocale(u"en_CA"_s));
+    query.setIndex(index, chequing.id);
+    for (const RegisterFilter filter : allCases<RegisterFilter>()) {
+        for (const bool newestFirst : {true, false}) {
+            SCOPED_TRACE(rawValue(filter).toStdString() + (newestFirst ? " newest first" : " oldest first"));
+            QList<RegisterRow> kept;
+            for (const RegisterRow& row : rows) {
+                if (RegisterQuery::keeps(filter, row, clock.now(), clock.calendar())) {
+                    kept.append(row);
+                }
+            }
+            std::stable_sort(kept.begin(), kept.end(), [newestFirst](const RegisterRow& a, const RegisterRow& b) {
+                return newestFirst ? b.date < a.date : a.date < b.date;
+            });
+            QList<QUuid> expected;
+            for (const RegisterRow& row : kept) {
+                expected.append(row.id);
+            }
+            RegisterQuery::Criteria c = criteria(filter);
+            c.sortOrder = {{RegisterColumn::date, !newestFirst}};
+            QList<QUuid> found;
+            for (const int p : query.positions(c)) {
+                found.append(index->transactionsByAccount(chequing.id)[p]->id);
+            }
+            EXPECT_EQ(found, expected);
+        }
+    }
 }
 
 TEST_F(RegisterQueryTest, SearchFindsEachFieldInTurn)
@@ -306,18 +351,22 @@ TEST_F(RegisterQueryTest, RowEditsAndTheirUndoTitles)
 
 TEST_F(RegisterQueryTest, WhatAQueryKeepsAcrossAnEditMatchesAFreshQuery)
 {
-    // One query lives across the edits, its texts made before each (on another thread, or
-    // carried over); after each edit it must find and order exactly as a query made afresh.
-    RegisterQuery kept(QLocale(u"en_CA"_s));
-    kept.setIndex(store->index(), chequing.id);
-    kept.prepare();
+    // A query per search lives across the edits, its texts made before each (on another
+    // thread, or carried over) and its search last run before the edit; after each edit it
+    // must find and order exactly as a query made afresh.
     const QStringList searches = {u"metro"_s, u"Grocer"_s, u"Savings"_s, u"Mom"_s, u"30"_s, u"-99.90"_s, u"rent"_s,
         u"x"_s, u"Household"_s, u"Fuel & Gas"_s};
+    std::vector<std::unique_ptr<RegisterQuery>> kept;
+    for (qsizetype i = 0; i < searches.size(); ++i) {
+        kept.push_back(std::make_unique<RegisterQuery>(QLocale(u"en_CA"_s)));
+        kept.back()->setIndex(store->index(), chequing.id);
+        kept.back()->prepare();
+    }
     const auto warm = [&] {
-        for (const QString& search : searches) {
-            RegisterQuery::Criteria c = criteria(RegisterFilter::all, search);
+        for (qsizetype i = 0; i < searches.size(); ++i) {
+            RegisterQuery::Criteria c = criteria(RegisterFilter::all, searches[i]);
             c.sortOrder = {{RegisterColumn::category, true}, {RegisterColumn::payee, false}};
-            (void)kept.positions(c);
+            (void)kept[static_cast<std::size_t>(i)]->positions(c);
         }
     };
     struct Case {
@@ -367,16 +416,19 @@ TEST_F(RegisterQueryTest, WhatAQueryKeepsAcrossAnEditMatchesAFreshQuery)
         SCOPED_TRACE(c.edit);
         warm();
         store->mutate(u"Edit"_s, c.change);
-        kept.setIndex(store->index(), chequing.id);
-        kept.prepare();
+        for (const std::unique_ptr<RegisterQuery>& query : kept) {
+            query->setIndex(store->index(), chequing.id);
+            query->prepare();
+        }
         RegisterQuery fresh(QLocale(u"en_CA"_s));
         fresh.setIndex(store->index(), chequing.id);
-        for (const QString& search : searches) {
-            RegisterQuery::Criteria crit = criteria(RegisterFilter::all, search);
+        for (qsizetype i = 0; i < searches.size(); ++i) {
+            RegisterQuery::Criteria crit = criteria(RegisterFilter::all, searches[i]);
             for (const RegisterColumn column :
                 {RegisterColumn::payee, RegisterColumn::category, RegisterColumn::checkNumber}) {
                 crit.sortOrder = {{column, true}};
-                EXPECT_EQ(kept.positions(crit), fresh.positions(crit)) << search.toStdString();
+                EXPECT_EQ(kept[static_cast<std::size_t>(i)]->positions(crit), fresh.positions(crit))
+                    << searches[i].toStdString();
             }
         }
     }

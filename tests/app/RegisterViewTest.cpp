@@ -6,6 +6,7 @@
 #include "kit/Color.h"
 #include "kit/MoneyText.h"
 #include "kit/RowColors.h"
+#include "kit/TableColumns.h"
 #include "register/RegisterBadgeDelegate.h"
 #include "register/RegisterEdits.h"
 #include "register/RegisterFooter.h"
@@ -30,6 +31,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 
 using namespace tobaru;
@@ -185,6 +187,98 @@ TEST_F(RegisterViewTest, ModelSendsTheSmallestChangeForEachEdit)
         step.act();
         settle();
         EXPECT_EQ(seen.signals_, step.expected);
+    }
+}
+
+TEST_F(RegisterViewTest, WidestFiguresAfterEditsAreThoseOfTheRowsOnShow)
+{
+    // The figure columns' widest texts after each edit, on a view that lived through the
+    // edits, against a view made afresh; each text is one of the column's shown texts.
+    using C = RegisterColumn;
+    const auto widest = [](RegisterView& v, C column) {
+        return v.model()
+            ->headerData(static_cast<int>(column), Qt::Horizontal, TableColumns::widestTextsRole)
+            .toStringList();
+    };
+    const auto setAmount = [&](const QUuid& id, const char* amount) {
+        store->mutate(u"Edit"_s, [&](Library& l) {
+            l.transactions.modify(*l.transactions.indexOfId(id),
+                [&](Transaction& t) { t.amount = *Decimal::parse(std::string_view(amount)); });
+        });
+    };
+    const Transaction bonus = entry(at(2026, 3, 1, 9), u"Bonus"_s, "25000", salary);
+    // Every setting below shows the rent and the transfer, so the largest payment is known.
+    struct Step {
+        const char* label;
+        std::function<void()> act;
+        const char* largestPayment;
+    };
+    const Step steps[] = {
+        {"a new largest payment, the lowest balance with it", [&] { setAmount(t5.id, "-99999.99"); }, "99999.99"},
+        {"the largest payment made small", [&] { setAmount(t5.id, "-1"); }, "200"},
+        {"a new largest deposit under every balance",
+            [&] { store->mutate(u"Add"_s, [&](Library& l) { LibraryOperations::upsert(l, bonus); }); }, "200"},
+        {"that deposit deleted", [&] { RegisterEdits::deleteTransactions(*store, {bonus.id}); }, "200"},
+        {"a memo",
+            [&] {
+                store->mutate(u"Edit"_s, [&](Library& l) {
+                    l.transactions.modify(*l.transactions.indexOfId(t3.id), [](Transaction& t) { t.memo = u"m"_s; });
+                });
+            },
+            "200"},
+        {"the memo undone", [&] { undo.undo(); }, "200"},
+        {"the deletion undone", [&] { undo.undo(); }, "200"},
+        {"the deposit's adding undone", [&] { undo.undo(); }, "200"},
+        {"the small payment undone", [&] { undo.undo(); }, "99999.99"},
+        {"the large payment undone", [&] { undo.undo(); }, "1250"},
+    };
+    struct Setting {
+        const char* label;
+        RegisterFilter filter;
+        QString search;
+        QList<RegisterSortKey> order;
+    };
+    const Setting settings[] = {
+        {"every row", RegisterFilter::all, {}, RegisterQuery::defaultSortOrder()},
+        // Finds the transfer and the rent only: the bonus is never on show.
+        {"a search", RegisterFilter::all, u"an"_s, RegisterQuery::defaultSortOrder()},
+        {"uncleared, oldest first", RegisterFilter::uncleared, {}, {{C::date, true}}},
+        {"by payment", RegisterFilter::all, {}, {{C::payment, false}}},
+    };
+    const auto apply = [](RegisterView& v, const Setting& setting) {
+        v.setFilter(setting.filter);
+        v.setSearchText(setting.search);
+        v.setSortOrder(setting.order);
+    };
+    for (const Setting& setting : settings) {
+        apply(*view, setting);
+        settle();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(setting.label) + ": " + step.label);
+            for (const C column : {C::date, C::payment, C::deposit, C::balance}) {
+                (void)widest(*view, column);
+            }
+            step.act();
+            settle();
+            RegisterView fresh(chequing, context, {});
+            apply(fresh, setting);
+            EXPECT_EQ(widest(*view, C::payment),
+                QStringList {
+                    MoneyText::formatted(*Decimal::parse(std::string_view(step.largestPayment)), false, u"CAD"_s, {})});
+            for (const C column : {C::date, C::payment, C::deposit, C::balance}) {
+                const QStringList texts = widest(*view, column);
+                EXPECT_EQ(texts, widest(fresh, column)) << static_cast<int>(column);
+                QStringList shown;
+                for (int r = 0; r < view->model()->rowCount(); ++r) {
+                    shown.append(view->model()->index(r, static_cast<int>(column)).data().toString());
+                }
+                for (const QString& text : texts) {
+                    const bool noneShown
+                        = std::all_of(shown.cbegin(), shown.cend(), [](const QString& t) { return t.isEmpty(); });
+                    EXPECT_TRUE(noneShown || shown.contains(text)) << text.toStdString();
+                }
+            }
+        }
     }
 }
 

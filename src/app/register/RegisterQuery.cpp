@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <unordered_map>
 
@@ -120,6 +121,22 @@ template <typename Value, typename Test> std::vector<char> hits(const std::vecto
     return found;
 }
 
+// The marks of a field's distinct values, tested only for the values added since they were
+// made (values are only ever appended until the field is made afresh).
+template <typename Marks, typename Distinct, typename Test>
+const std::vector<char>& marksOf(Marks& marks, const Distinct& distinct, Test test)
+{
+    if (marks.generation != distinct.generation) {
+        marks.generation = distinct.generation;
+        marks.found.clear();
+    }
+    marks.found.reserve(distinct.values.size());
+    for (std::size_t i = marks.found.size(); i < distinct.values.size(); ++i) {
+        marks.found.push_back(test(distinct.values[i]) ? 1 : 0);
+    }
+    return marks.found;
+}
+
 } // namespace
 
 // The date limits of the filters at one instant.
@@ -163,6 +180,13 @@ struct RegisterQuery::Bounds {
     }
 };
 
+std::uint64_t RegisterQuery::nextGeneration()
+{
+    // Fields are made on the window's thread and on the warm-up's.
+    static std::atomic<std::uint64_t> last {0};
+    return ++last;
+}
+
 RegisterQuery::RegisterQuery(const QLocale& locale)
     : m_collator(sortCollator(locale))
     , m_index(std::make_shared<const LibraryIndex>())
@@ -179,31 +203,45 @@ void RegisterQuery::setIndex(std::shared_ptr<const LibraryIndex> index, const QU
     } else {
         // The old index is alive until the end of this call, so an entry at the same address
         // is the same, unchanged entry.
-        const std::vector<int> carried = unchangedEntries(entries);
+        const std::vector<Run> carried = unchangedEntries(entries);
+        const std::size_t count = entries.size();
         const auto field = [&](auto member) { return [&, member](std::size_t p) { return entries[p]->*member; }; };
-        m_texts.payees.carry(carried, field(&Transaction::payee));
-        m_texts.checkNumbers.carry(carried, field(&Transaction::checkNumber));
-        m_texts.memos.carry(carried, field(&Transaction::memo));
-        m_texts.tags.carry(carried, field(&Transaction::tags));
-        m_texts.amounts.carry(carried, field(&Transaction::amount));
+        m_texts.payees.carry(carried, count, field(&Transaction::payee));
+        m_texts.checkNumbers.carry(carried, count, field(&Transaction::checkNumber));
+        m_texts.memos.carry(carried, count, field(&Transaction::memo));
+        m_texts.tags.carry(carried, count, field(&Transaction::tags));
+        m_texts.amounts.carry(carried, count, field(&Transaction::amount));
         // Category texts name categories and accounts, which an edit may rename.
         if (index->categoryPaths() == m_index->categoryPaths() && index->accounts() == m_index->accounts()) {
-            m_texts.categories.carry(carried, [&](std::size_t p) { return index->categoryDescription(*entries[p]); });
+            m_texts.categories.carry(
+                carried, count, [&](std::size_t p) { return index->categoryDescription(*entries[p]); });
         } else {
             m_texts.categories.clear();
         }
     }
+    m_dates = index->registerDates(accountID);
     m_index = std::move(index);
     m_accountID = accountID;
     m_entries = entries;
 }
 
-std::vector<int> RegisterQuery::unchangedEntries(std::span<const Transaction* const> entries) const
+std::vector<RegisterQuery::Run> RegisterQuery::unchangedEntries(std::span<const Transaction* const> entries) const
 {
     // An edit adds, removes or moves a few entries and copies the storage of a few dozen
     // around them; the rest are the same entries in the same order. Walk both in step.
     constexpr std::size_t lookAhead = 8;
-    std::vector<int> carried(entries.size(), -1);
+    std::vector<Run> runs;
+    const auto append = [&runs](std::size_t p, std::ptrdiff_t old) {
+        if (!runs.empty()) {
+            Run& last = runs.back();
+            const bool follows = old < 0 ? last.old < 0 : last.old >= 0 && last.old + last.length == old;
+            if (follows) {
+                ++last.length;
+                return;
+            }
+        }
+        runs.push_back({static_cast<std::ptrdiff_t>(p), old, 1});
+    };
     std::size_t q = 0;
     const std::size_t oldCount = m_entries.size();
     for (std::size_t p = 0; p < entries.size(); ++p) {
@@ -215,15 +253,14 @@ std::vector<int> RegisterQuery::unchangedEntries(std::span<const Transaction* co
                 break;
             }
         }
-        if (match == oldCount) {
-            continue; // new here, or moved here
+        const bool same = match != oldCount && m_entries[match] == entry;
+        // New here or moved here, or changed.
+        append(p, same ? static_cast<std::ptrdiff_t>(match) : -1);
+        if (match != oldCount) {
+            q = match + 1;
         }
-        if (m_entries[match] == entry) {
-            carried[p] = static_cast<int>(match);
-        }
-        q = match + 1;
     }
-    return carried;
+    return runs;
 }
 
 bool RegisterQuery::isReady(const Texts& texts, Part part)
@@ -367,16 +404,21 @@ std::vector<char> RegisterQuery::searchHits(const QString& query) const
     const Distinct<QString>& payees = texts(RegisterColumn::payee);
     const Distinct<QString>& categories = texts(RegisterColumn::category);
     const Distinct<QString>& checkNumbers = texts(RegisterColumn::checkNumber);
-    const std::vector<char> payeeHits = hits(payees.values, ignoringCase);
-    const std::vector<char> categoryHits = hits(categories.values, ignoringCase);
-    const std::vector<char> memoHits = hits(texts(Part::memos).memos.values, ignoringCase);
-    const std::vector<char> checkNumberHits
-        = hits(checkNumbers.values, [&query](const QString& text) { return text.contains(query, Qt::CaseSensitive); });
-    const std::vector<char> tagHits = hits(texts(Part::tags).tags.values,
+    SearchMarks& marks = m_searchMarks;
+    if (marks.query != query) {
+        marks = SearchMarks();
+        marks.query = query;
+    }
+    const std::vector<char>& payeeHits = marksOf(marks.payees, payees, ignoringCase);
+    const std::vector<char>& categoryHits = marksOf(marks.categories, categories, ignoringCase);
+    const std::vector<char>& memoHits = marksOf(marks.memos, texts(Part::memos).memos, ignoringCase);
+    const std::vector<char>& checkNumberHits = marksOf(marks.checkNumbers, checkNumbers,
+        [&query](const QString& text) { return text.contains(query, Qt::CaseSensitive); });
+    const std::vector<char>& tagHits = marksOf(marks.tags, texts(Part::tags).tags,
         [&query](const QStringList& list) { return anyContainsIgnoringCase(list, query); });
     const std::optional<Decimal> number = plainNumber(query);
-    const std::vector<char> amountHits
-        = hits(texts(Part::amounts).amounts.values, [&query, &number](const Decimal& amount) {
+    const std::vector<char>& amountHits
+        = marksOf(marks.amounts, texts(Part::amounts).amounts, [&query, &number](const Decimal& amount) {
               const Decimal magnitude = amount.magnitude();
               return (number && (amount == *number || magnitude == *number)) || amountText(magnitude).contains(query);
           });
@@ -444,15 +486,22 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
         uncategorizedText
             = hits(texts(RegisterColumn::category).values, [](const QString& text) { return text == uncategorized; });
     }
+    // Only the cleared filter reads the entries themselves; the others read the dates laid
+    // side by side, the search's and the categories' marks, or nothing.
+    const bool readsCleared = criteria.filter == RegisterFilter::uncleared;
     std::vector<int> shown;
-    shown.reserve(m_entries.size());
-    for (int p = 0; p < count; ++p) {
-        const Transaction& entry = *m_entries[p];
-        if ((found.empty() || found[p])
-            && bounds.keeps(
-                criteria.filter, entry.date, entry.cleared,
-                [&] { return uncategorizedText[m_texts.categories.ofEntry[p]] != 0; }, criteria.calendar)) {
-            shown.push_back(p);
+    if (criteria.filter == RegisterFilter::all && found.empty()) {
+        shown.resize(m_entries.size());
+        std::iota(shown.begin(), shown.end(), 0);
+    } else {
+        shown.reserve(m_entries.size());
+        for (int p = 0; p < count; ++p) {
+            if ((found.empty() || found[p])
+                && bounds.keeps(
+                    criteria.filter, m_dates[p], readsCleared ? m_entries[p]->cleared : ClearedState::uncleared,
+                    [&] { return uncategorizedText[m_texts.categories.ofEntry[p]] != 0; }, criteria.calendar)) {
+                shown.push_back(p);
+            }
         }
     }
 
@@ -474,7 +523,7 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
             std::size_t end = shown.size();
             while (end > 0) {
                 std::size_t start = end - 1;
-                while (start > 0 && m_entries[shown[start - 1]]->date == m_entries[shown[end - 1]]->date) {
+                while (start > 0 && m_dates[shown[start - 1]] == m_dates[shown[end - 1]]) {
                     --start;
                 }
                 reversed.insert(reversed.end(), shown.begin() + static_cast<std::ptrdiff_t>(start),
@@ -502,7 +551,7 @@ std::vector<int> RegisterQuery::positions(const Criteria& criteria) const
         case RegisterColumn::date:
             column.whole.resize(m_entries.size());
             for (const int p : shown) {
-                column.whole[p] = key.column == RegisterColumn::date ? m_entries[p]->date.microseconds()
+                column.whole[p] = key.column == RegisterColumn::date ? m_dates[p].microseconds()
                                                                      : clearedRank(m_entries[p]->cleared);
             }
             break;

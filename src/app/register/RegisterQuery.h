@@ -104,8 +104,17 @@ private:
     // entries has a few thousand payees, so a search tests each payee once and a sort orders
     // each once. Made on first use, and carried to the next index for every entry that did
     // not change, so an edit works out only the values of the entries it touched.
+    // Entries first .. first + length - 1 of a new index: the old index's entries from `old`
+    // on, unchanged, or new ones (old -1).
+    struct Run {
+        std::ptrdiff_t first;
+        std::ptrdiff_t old;
+        std::ptrdiff_t length;
+    };
     template <typename Value> struct Distinct {
         bool ready = false;
+        // Changes whenever `values` is made afresh, so marks kept per value know they are stale.
+        std::uint64_t generation = 0;
         // Per entry, the position of its value in `values`.
         std::vector<int> ofEntry;
         std::vector<Value> values;
@@ -116,6 +125,7 @@ private:
         void clear()
         {
             ready = false;
+            generation = nextGeneration();
             ofEntry.clear();
             values.clear();
             ranks.clear();
@@ -130,16 +140,22 @@ private:
             }
             return found->second;
         }
-        // For an index whose entry p is the old entry carried[p] (or a new one, -1).
-        template <typename ValueOf> void carry(const std::vector<int>& carried, ValueOf valueOf)
+        // For an index made of `runs` of the old entries (and new ones); `count` entries.
+        template <typename ValueOf> void carry(const std::vector<Run>& runs, std::size_t count, ValueOf valueOf)
         {
             if (!ready) {
                 return;
             }
             const std::size_t valueCount = values.size();
-            std::vector<int> next(carried.size());
-            for (std::size_t p = 0; p < carried.size(); ++p) {
-                next[p] = carried[p] >= 0 ? ofEntry[static_cast<std::size_t>(carried[p])] : add(valueOf(p));
+            std::vector<int> next(count);
+            for (const Run& run : runs) {
+                if (run.old >= 0) {
+                    std::copy_n(ofEntry.begin() + run.old, run.length, next.begin() + run.first);
+                } else {
+                    for (std::ptrdiff_t p = run.first; p < run.first + run.length; ++p) {
+                        next[static_cast<std::size_t>(p)] = add(valueOf(static_cast<std::size_t>(p)));
+                    }
+                }
             }
             ofEntry = std::move(next);
             if (values.size() != valueCount) {
@@ -157,6 +173,22 @@ private:
         Distinct<Decimal> amounts;
     };
     enum class Part { payees, categories, checkNumbers, memos, tags, amounts };
+    static std::uint64_t nextGeneration();
+    // Whether a search finds each distinct value of one field, kept for the last search: an
+    // edit adds a few values, and only those are tested again.
+    struct Marks {
+        std::uint64_t generation = 0;
+        std::vector<char> found;
+    };
+    struct SearchMarks {
+        QString query;
+        Marks payees;
+        Marks categories;
+        Marks checkNumbers;
+        Marks memos;
+        Marks tags;
+        Marks amounts;
+    };
     static void build(Texts& texts, Part part, const LibraryIndex& index, std::span<const Transaction* const> entries);
     static bool isReady(const Texts& texts, Part part);
     // The texts with `part` made; takes over a warm-up first.
@@ -166,14 +198,16 @@ private:
     // Per entry, its order in a text column.
     std::vector<std::int64_t> textOrder(RegisterColumn column, const std::vector<int>& shown) const;
     std::vector<char> searchHits(const QString& query) const;
-    // Per entry of `entries`, the position in m_entries of the same unchanged entry, or -1.
-    std::vector<int> unchangedEntries(std::span<const Transaction* const> entries) const;
+    // `entries` as runs of m_entries' unchanged entries and of new ones, in order.
+    std::vector<Run> unchangedEntries(std::span<const Transaction* const> entries) const;
 
     QCollator m_collator;
     std::shared_ptr<const LibraryIndex> m_index;
     QUuid m_accountID;
     std::span<const Transaction* const> m_entries;
+    std::span<const Instant> m_dates;
     mutable Texts m_texts;
+    mutable SearchMarks m_searchMarks;
     // The texts of the current index being made on another thread.
     mutable QFuture<std::shared_ptr<Texts>> m_prepared;
 };

@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <optional>
+
 namespace tobaru
 {
 
@@ -22,6 +25,98 @@ RegisterColumn columnOf(int section)
 }
 
 } // namespace
+
+// The figures whose texts are the longest: the largest payment and deposit (0 when there is
+// none), and the highest and the lowest balance, whose text may carry a minus sign.
+struct RegisterTableModel::Extremes {
+    Decimal lowestAmount;
+    Decimal largestDeposit;
+    Decimal highestBalance;
+    Decimal lowestBalance;
+
+    static Extremes startingAt(const Decimal& balance) { return {Decimal(), Decimal(), balance, balance}; }
+    void include(const Decimal& amount, const Decimal& balance)
+    {
+        if (amount < lowestAmount) {
+            lowestAmount = amount;
+        } else if (largestDeposit < amount) {
+            largestDeposit = amount;
+        }
+        if (balance < lowestBalance) {
+            lowestBalance = balance;
+        } else if (highestBalance < balance) {
+            highestBalance = balance;
+        }
+    }
+};
+
+// The extremes after a change of some rows: rows that left the table, or changed, leave with
+// their old figures; rows that came, or changed, come with their new ones. The old extremes
+// stand, widened by what came, unless a row that left held one that nothing that came reaches:
+// then only a pass over every row can tell the new one.
+class RegisterTableModel::ExtremesUpdate
+{
+public:
+    explicit ExtremesUpdate(const Extremes* before)
+    {
+        if (before) {
+            m_before = *before;
+        }
+    }
+
+    void leave(const Decimal& amount, const Decimal& balance)
+    {
+        if (!m_before) {
+            return;
+        }
+        m_lostPayment = m_lostPayment || (amount.isNegative() && amount == m_before->lowestAmount);
+        m_lostDeposit = m_lostDeposit || (Decimal() < amount && amount == m_before->largestDeposit);
+        m_lostHighest = m_lostHighest || balance == m_before->highestBalance;
+        m_lostLowest = m_lostLowest || balance == m_before->lowestBalance;
+    }
+
+    void come(const Decimal& amount, const Decimal& balance)
+    {
+        if (!m_before) {
+            return;
+        }
+        if (!m_came) {
+            m_came = Extremes::startingAt(balance);
+        }
+        m_came->include(amount, balance);
+    }
+
+    // None when the extremes must be found again.
+    std::unique_ptr<Extremes> result() const
+    {
+        if (!m_before) {
+            return nullptr;
+        }
+        const Extremes& before = *m_before;
+        if (!m_came) {
+            return m_lostPayment || m_lostDeposit || m_lostHighest || m_lostLowest ? nullptr
+                                                                                   : std::make_unique<Extremes>(before);
+        }
+        const Extremes& came = *m_came;
+        if ((m_lostPayment && before.lowestAmount < came.lowestAmount)
+            || (m_lostDeposit && came.largestDeposit < before.largestDeposit)
+            || (m_lostHighest && came.highestBalance < before.highestBalance)
+            || (m_lostLowest && before.lowestBalance < came.lowestBalance)) {
+            return nullptr;
+        }
+        return std::make_unique<Extremes>(Extremes {std::min(before.lowestAmount, came.lowestAmount),
+            std::max(before.largestDeposit, came.largestDeposit), std::max(before.highestBalance, came.highestBalance),
+            std::min(before.lowestBalance, came.lowestBalance)});
+    }
+
+private:
+    std::optional<Extremes> m_before;
+    std::optional<Extremes> m_came;
+    bool m_lostPayment = false;
+    bool m_lostDeposit = false;
+    bool m_lostHighest = false;
+    bool m_lostLowest = false;
+};
 
 struct RegisterTableModel::Widest {
     QStringList date;
@@ -84,17 +179,22 @@ void RegisterTableModel::show(
     const std::span<const Transaction* const> oldEntries = m_entries;
     const std::vector<int> oldPositions = m_positions;
     const std::span<const Transaction* const> entries = index->transactionsByAccount(accountID);
-    const auto oldID = [&](std::size_t i) -> const QUuid& { return oldEntries[oldPositions[i]]->id; };
-    const auto newID = [&](std::size_t i) -> const QUuid& { return entries[positions[i]]->id; };
+    // The old index is alive until the end of this call, so an entry at the same address is
+    // the same entry: most rows are matched without reading the entry.
+    const auto sameEntry = [&](std::size_t oldRow, std::size_t newRow) {
+        const Transaction* was = oldEntries[oldPositions[oldRow]];
+        const Transaction* is = entries[positions[newRow]];
+        return was == is || was->id == is->id;
+    };
     const std::size_t oldCount = oldPositions.size();
     const std::size_t newCount = positions.size();
     std::size_t prefix = 0;
-    while (prefix < oldCount && prefix < newCount && oldID(prefix) == newID(prefix)) {
+    while (prefix < oldCount && prefix < newCount && sameEntry(prefix, prefix)) {
         ++prefix;
     }
     std::size_t suffix = 0;
     while (suffix < oldCount - prefix && suffix < newCount - prefix
-        && oldID(oldCount - 1 - suffix) == newID(newCount - 1 - suffix)) {
+        && sameEntry(oldCount - 1 - suffix, newCount - 1 - suffix)) {
         ++suffix;
     }
     const bool sameRows = prefix == oldCount && prefix == newCount;
@@ -115,11 +215,14 @@ void RegisterTableModel::show(
     if ((!sameRows && !inserted && !removed) || (!sameRows && (oldCount == 0 || newCount == 0))) {
         beginResetModel();
         take();
+        m_extremes.reset();
         m_texts.clear();
         m_texts.resize(m_positions.size());
         endResetModel();
         return;
     }
+    // Another account's extremes say nothing of this one's.
+    ExtremesUpdate update(accountID == m_accountID ? m_extremes.get() : nullptr);
     if (inserted) {
         const int first = static_cast<int>(prefix);
         const int last = static_cast<int>(newCount - suffix) - 1;
@@ -128,10 +231,20 @@ void RegisterTableModel::show(
         std::vector<std::unique_ptr<Texts>> blank(static_cast<std::size_t>(last - first + 1));
         m_texts.insert(
             m_texts.begin() + first, std::make_move_iterator(blank.begin()), std::make_move_iterator(blank.end()));
+        const LibraryIndex::RegisterBalances balances = m_index->registerBalances(m_accountID);
+        for (int r = first; r <= last; ++r) {
+            const int p = m_positions[r];
+            update.come(m_entries[p]->amount, balances[static_cast<std::size_t>(p)]);
+        }
         endInsertRows();
     } else if (removed) {
         const int first = static_cast<int>(prefix);
         const int last = static_cast<int>(oldCount - suffix) - 1;
+        const LibraryIndex::RegisterBalances balances = oldIndex->registerBalances(m_accountID);
+        for (int r = first; r <= last; ++r) {
+            const int p = oldPositions[r];
+            update.leave(oldEntries[p]->amount, balances[static_cast<std::size_t>(p)]);
+        }
         beginRemoveRows({}, first, last);
         take();
         m_texts.erase(m_texts.begin() + first, m_texts.begin() + last + 1);
@@ -140,13 +253,14 @@ void RegisterTableModel::show(
         take();
     }
     // The rows on either side of the change may show new figures (running balances).
-    announceChanged(*oldIndex, oldEntries, oldPositions, 0, 0, static_cast<int>(prefix), namesChanged);
+    announceChanged(*oldIndex, oldEntries, oldPositions, 0, 0, static_cast<int>(prefix), namesChanged, update);
     announceChanged(*oldIndex, oldEntries, oldPositions, static_cast<int>(oldCount - suffix),
-        static_cast<int>(newCount - suffix), static_cast<int>(suffix), namesChanged);
+        static_cast<int>(newCount - suffix), static_cast<int>(suffix), namesChanged, update);
+    m_extremes = update.result();
 }
 
 void RegisterTableModel::announceChanged(const LibraryIndex& oldIndex, std::span<const Transaction* const> oldEntries,
-    const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all)
+    const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all, ExtremesUpdate& update)
 {
     int firstChanged = -1;
     int lastChanged = -1;
@@ -157,9 +271,14 @@ void RegisterTableModel::announceChanged(const LibraryIndex& oldIndex, std::span
         const int newP = m_positions[newFirst + i];
         const Transaction* was = oldEntries[oldP];
         const Transaction* is = m_entries[newP];
-        const bool changed = all || (was != is && !(*was == *is))
-            || oldBalances[static_cast<std::size_t>(oldP)] != newBalances[static_cast<std::size_t>(newP)];
-        if (changed) {
+        const Decimal oldBalance = oldBalances[static_cast<std::size_t>(oldP)];
+        const Decimal newBalance = newBalances[static_cast<std::size_t>(newP)];
+        const bool figuresChanged = (was != is && !(*was == *is)) || oldBalance != newBalance;
+        if (figuresChanged) {
+            update.leave(was->amount, oldBalance);
+            update.come(is->amount, newBalance);
+        }
+        if (all || figuresChanged) {
             if (firstChanged < 0) {
                 firstChanged = newFirst + i;
             }
@@ -318,6 +437,19 @@ QVariant RegisterTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
+const RegisterTableModel::Extremes& RegisterTableModel::extremes() const
+{
+    if (!m_extremes) {
+        const LibraryIndex::RegisterBalances balances = m_index->registerBalances(m_accountID);
+        Extremes found = Extremes::startingAt(balances[static_cast<std::size_t>(m_positions.front())]);
+        for (const int p : m_positions) {
+            found.include(m_entries[p]->amount, balances[static_cast<std::size_t>(p)]);
+        }
+        m_extremes = std::make_unique<Extremes>(found);
+    }
+    return *m_extremes;
+}
+
 const RegisterTableModel::Widest& RegisterTableModel::widest() const
 {
     if (m_widest) {
@@ -327,34 +459,15 @@ const RegisterTableModel::Widest& RegisterTableModel::widest() const
     if (m_positions.empty()) {
         return *m_widest;
     }
-    // One pass over the amounts: the longest text is that of the largest magnitude, or of the
-    // most negative balance with its minus sign.
-    const LibraryIndex::RegisterBalances balances = m_index->registerBalances(m_accountID);
-    Decimal lowestAmount;
-    Decimal largestDeposit;
-    Decimal highest = balances[static_cast<std::size_t>(m_positions.front())];
-    Decimal lowest = highest;
-    for (const int p : m_positions) {
-        const Decimal& amount = m_entries[p]->amount;
-        if (amount < lowestAmount) {
-            lowestAmount = amount;
-        } else if (largestDeposit < amount) {
-            largestDeposit = amount;
-        }
-        const Decimal balance = balances[static_cast<std::size_t>(p)];
-        if (balance < lowest) {
-            lowest = balance;
-        } else if (highest < balance) {
-            highest = balance;
-        }
-    }
-    const Decimal largestPayment = -lowestAmount;
+    // The longest amount text is that of the largest magnitude, or of the most negative
+    // balance with its minus sign.
+    const Extremes& found = extremes();
     const auto money
         = [this](const Decimal& amount) { return MoneyText::formatted(amount, false, m_currencyCode, m_formatting); };
     m_widest->date = {texts(0).date, texts(rowCount() - 1).date};
-    m_widest->payment = {money(largestPayment)};
-    m_widest->deposit = {money(largestDeposit)};
-    m_widest->balance = {money(highest), money(lowest)};
+    m_widest->payment = {money(-found.lowestAmount)};
+    m_widest->deposit = {money(found.largestDeposit)};
+    m_widest->balance = {money(found.highestBalance), money(found.lowestBalance)};
     return *m_widest;
 }
 

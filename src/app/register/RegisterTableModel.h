@@ -52,6 +52,8 @@ public:
 
     // The transaction id of a shown row.
     const QUuid& id(int shownRow) const { return m_entries[m_positions[shownRow]]->id; }
+    // The entry of a shown row, as the index keeps it.
+    const Transaction& entry(int shownRow) const { return *m_entries[m_positions[shownRow]]; }
     // A shown row, made the first time it is asked for.
     const RegisterRow& row(int shownRow) const;
     // The shown row of a transaction; -1 when it is not on show.
@@ -71,14 +73,22 @@ private:
     struct Texts;
     const Texts& texts(int shownRow) const;
     void forget(int first, int last);
+    // The figures of the rows on show whose texts are the widest, and how a change of a few
+    // rows moves them.
+    struct Extremes;
+    class ExtremesUpdate;
     // Announces, among `count` rows from old row oldFirst and new row newFirst (the same
-    // entries), those whose entry or running balance changed; every one when `all`.
+    // entries), those whose entry or running balance changed; every one when `all`. The
+    // figures of the changed rows go to `update`.
     void announceChanged(const LibraryIndex& oldIndex, std::span<const Transaction* const> oldEntries,
-        const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all);
+        const std::vector<int>& oldPositions, int oldFirst, int newFirst, int count, bool all, ExtremesUpdate& update);
 
-    // The widest texts of the date and amount columns, found on the first ask after a change.
+    // The widest texts of the date and amount columns, made on the first ask after a change
+    // from the extremes, which a pass over every row finds only when a change may have
+    // taken one away.
     struct Widest;
     const Widest& widest() const;
+    const Extremes& extremes() const;
 
     std::shared_ptr<const LibraryIndex> m_index;
     QUuid m_accountID;
@@ -87,6 +97,7 @@ private:
     mutable std::vector<std::unique_ptr<Texts>> m_texts;
     mutable qint64 m_formattedRows = 0;
     mutable std::unique_ptr<Widest> m_widest;
+    mutable std::unique_ptr<Extremes> m_extremes;
     Formatting m_formatting;
     QString m_currencyCode;
     Calendar m_calendar = Calendar::utc();

@@ -2,10 +2,26 @@
 
 #include "index/LibraryIndex.h"
 
+#include <vector>
+
 namespace tobaru
 {
 
 RegisterTotals RegisterTotals::make(const LibraryIndex& index, const QUuid& accountID, const QSet<QUuid>& selection)
+{
+    std::vector<const Transaction*> selected;
+    if (!selection.isEmpty()) {
+        for (const Transaction* entry : index.transactionsByAccount(accountID)) {
+            if (selection.contains(entry->id)) {
+                selected.push_back(entry);
+            }
+        }
+    }
+    return make(index, accountID, selection.size(), selected);
+}
+
+RegisterTotals RegisterTotals::make(const LibraryIndex& index, const QUuid& accountID, qsizetype selectedCount,
+    std::span<const Transaction* const> selectedEntries)
 {
     RegisterTotals totals;
     totals.cleared = index.clearedBalance(accountID).value_or(Decimal());
@@ -15,13 +31,9 @@ RegisterTotals RegisterTotals::make(const LibraryIndex& index, const QUuid& acco
     if (account != index.accounts().cend() && account->creditLimit && *account->creditLimit > Decimal()) {
         totals.availableCredit = *account->creditLimit + totals.today;
     }
-    totals.selectedCount = selection.size();
-    if (!selection.isEmpty()) {
-        for (const Transaction* entry : index.transactionsByAccount(accountID)) {
-            if (selection.contains(entry->id)) {
-                totals.selectionSum += entry->amount;
-            }
-        }
+    totals.selectedCount = selectedCount;
+    for (const Transaction* entry : selectedEntries) {
+        totals.selectionSum += entry->amount;
     }
     return totals;
 }

@@ -6,11 +6,13 @@
 #include <QUuid>
 
 #include <optional>
+#include <span>
 
 namespace tobaru
 {
 
 class LibraryIndex;
+struct Transaction;
 
 // The figures of the register's footer, read from the index.
 struct RegisterTotals {
@@ -26,6 +28,10 @@ struct RegisterTotals {
     Decimal selectionSum;
 
     static RegisterTotals make(const LibraryIndex& index, const QUuid& accountID, const QSet<QUuid>& selection);
+    // The same, for a selection of `selectedCount` ids whose entries in the account are
+    // `selectedEntries` (a table's selected rows), without walking the account's register.
+    static RegisterTotals make(const LibraryIndex& index, const QUuid& accountID, qsizetype selectedCount,
+        std::span<const Transaction* const> selectedEntries);
 
     friend bool operator==(const RegisterTotals&, const RegisterTotals&) = default;
 };

@@ -386,13 +386,17 @@ void RegisterView::tableSelectionChanged()
         return;
     }
     QSet<QUuid> ids;
+    std::vector<const Transaction*> entries;
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     ids.reserve(rows.size());
+    entries.reserve(static_cast<std::size_t>(rows.size()));
     for (const QModelIndex& index : rows) {
-        ids.insert(m_model->id(index.row()));
+        const Transaction& entry = m_model->entry(index.row());
+        ids.insert(entry.id);
+        entries.push_back(&entry);
     }
     m_selection = std::move(ids);
-    showFooter();
+    showFooter(entries);
 }
 
 void RegisterView::restoreSelection()
@@ -423,10 +427,12 @@ void RegisterView::restoreSelection()
     tableSelectionChanged();
 }
 
-void RegisterView::showFooter()
+void RegisterView::showFooter(std::span<const Transaction* const> selectedEntries)
 {
-    m_footer->show(RegisterTotals::make(*m_context.store->index(), m_account.id, m_selection), m_context.currencyCode(),
-        m_formatting);
+    // The selection's sum from its rows: a small selection costs little however long the
+    // register.
+    m_footer->show(RegisterTotals::make(*m_context.store->index(), m_account.id, m_selection.size(), selectedEntries),
+        m_context.currencyCode(), m_formatting);
 }
 
 void RegisterView::showEmptyState()

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 class QAction;
 class QComboBox;
@@ -98,7 +99,7 @@ private:
     void recompute(Scroll scroll);
     void showNewOrder();
     void showAccount();
-    void showFooter();
+    void showFooter(std::span<const Transaction* const> selectedEntries);
     void showEmptyState();
     void tableSelectionChanged();
     void restoreSelection();

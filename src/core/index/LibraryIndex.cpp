@@ -344,6 +344,8 @@ struct LibraryIndex::Data {
     // register order for known slots and library order for unknown ones.
     std::vector<std::uint32_t> registerStart;
     std::vector<const Transaction*> registerEntries;
+    // Their dates, position by position, for the register's passes that read only dates.
+    std::vector<Instant> registerDates;
     // The running balance at each register position of the known slots (which come first).
     PackedAmounts registerBalances;
     Decimal registerBalance(std::size_t p) const { return registerBalances[p]; }
@@ -886,10 +888,12 @@ void LibraryIndex::Data::buildRegisters()
     std::partial_sum(registerStart.begin(), registerStart.end(), registerStart.begin());
     std::vector<std::uint32_t> cursor(registerStart.begin(), registerStart.end() - 1);
     registerEntries.resize(n);
+    registerDates.resize(n);
     registerBalances.resize(registerStart[knownAccountSlots]);
     const auto place = [&](std::uint32_t i) {
         const std::uint32_t p = cursor[entryAccount[i]]++;
         registerEntries[p] = entries[i];
+        registerDates[p] = entryDates[i];
         return p;
     };
 
@@ -1278,6 +1282,16 @@ std::span<const Transaction* const> LibraryIndex::transactionsByAccount(const QU
         .subspan(d->registerStart[slot], d->registerStart[slot + 1] - d->registerStart[slot]);
 }
 
+std::span<const Instant> LibraryIndex::registerDates(const QUuid& accountID) const
+{
+    const std::uint32_t slot = d->accountSlot(accountID);
+    if (slot == none) {
+        return {};
+    }
+    return std::span(d->registerDates)
+        .subspan(d->registerStart[slot], d->registerStart[slot + 1] - d->registerStart[slot]);
+}
+
 const Transaction* LibraryIndex::transactionByID(const QUuid& id) const
 {
     const std::uint32_t position = d->entryPosition(id);
@@ -1534,15 +1548,11 @@ LibraryIndex::RegisterBalances LibraryIndex::registerBalances(const QUuid& accou
     const std::uint32_t slot = d->accountSlot(accountID);
     if (slot != none && slot < d->knownAccountSlots) {
         balances.m_data = d;
+        balances.m_amounts = &d->registerBalances;
         balances.m_first = d->registerStart[slot];
         balances.m_count = d->registerStart[slot + 1] - d->registerStart[slot];
     }
     return balances;
-}
-
-Decimal LibraryIndex::RegisterBalances::operator[](std::size_t position) const
-{
-    return position < m_count ? m_data->registerBalance(m_first + position) : Decimal();
 }
 
 // ---- Categories

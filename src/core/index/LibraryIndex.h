@@ -5,6 +5,7 @@
 #include "index/Holding.h"
 #include "index/MonthlyCashFlow.h"
 #include "index/NetWorthPoint.h"
+#include "index/PackedAmounts.h"
 #include "index/PayeeTotal.h"
 #include "index/RegisterRow.h"
 #include "model/AccountGroup.h"
@@ -73,6 +74,9 @@ public:
     // An account's entries in register order. Entries filed under an id no account has come
     // in library order. The pointers live as long as this index or a copy of it.
     std::span<const Transaction* const> transactionsByAccount(const QUuid& accountID) const;
+    // The dates of those entries, position by position, side by side in memory: passes that
+    // read only dates need not visit each entry.
+    std::span<const Instant> registerDates(const QUuid& accountID) const;
     // The last entry of the library with that id, or null.
     const Transaction* transactionByID(const QUuid& id) const;
     // The entry's position in the library, when no other entry has its id; else none.
@@ -211,12 +215,17 @@ class LibraryIndex::RegisterBalances
 {
 public:
     std::size_t size() const { return m_count; }
-    // 0 past the end.
-    Decimal operator[](std::size_t position) const;
+    // 0 past the end. Inline: passes over a whole register read one word per row.
+    Decimal operator[](std::size_t position) const
+    {
+        return position < m_count ? (*m_amounts)[m_first + position] : Decimal();
+    }
 
 private:
     friend class LibraryIndex;
+    // Keeps the amounts alive.
     std::shared_ptr<const Data> m_data;
+    const PackedAmounts* m_amounts = nullptr;
     std::size_t m_first = 0;
     std::size_t m_count = 0;
 };
