@@ -66,6 +66,37 @@ TEST(LibraryIndexRegisterTest, RowsCarryEntryFieldsAndRunningBalances)
     EXPECT_EQ(qHash(lib.index().registerRows(chequing)[0]), qHash(rows[0]));
 }
 
+// In an account with investment entries the balances read in one pass (which the register
+// sorts and sizes its column by) are the balances its rows show: the cash with the investment
+// activity up to the next entry, and on the last row up to today.
+TEST(LibraryIndexRegisterTest, TheBalancesReadInOnePassAreTheRowsInAnAccountWithInvestments)
+{
+    IndexTestLibrary lib;
+    const QUuid brokerage = lib.account("RRSP", AccountType::brokerage, dec("100"));
+    const QUuid stock = lib.security("ACME", dec("13"));
+    lib.add(brokerage, utc(2024, 1, 10), "5000", "Contribution");
+    lib.invest(brokerage, stock, utc(2024, 2, 1), InvestmentAction::buy, "100", "40", "9.99");
+    lib.add(brokerage, utc(2024, 3, 10), "2000", "Contribution");
+    lib.invest(brokerage, stock, utc(2024, 4, 1), InvestmentAction::sell, "50", "45", "9.99");
+    lib.invest(brokerage, std::nullopt, utc(2024, 5, 1), InvestmentAction::interest, "0", "0", "0", "12.34");
+    lib.add(brokerage, utc(2024, 5, 10), "-300", "Withdrawal");
+    lib.invest(brokerage, stock, utc(2024, 6, 1), InvestmentAction::buy, "10", "41", "0");
+    const LibraryIndex index = lib.index();
+
+    const QList<RegisterRow> rows = index.registerRows(brokerage);
+    const LibraryIndex::RegisterBalances balances = index.registerBalances(brokerage);
+    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(balances.size(), 3u);
+    const std::vector<Decimal> shown {dec("1090.01"), dec("5342.36"), dec("4632.36")};
+    for (std::size_t p = 0; p < balances.size(); ++p) {
+        EXPECT_EQ(rows[static_cast<qsizetype>(p)].balance, shown[p]) << p;
+        EXPECT_EQ(balances[p], shown[p]) << p;
+        EXPECT_EQ(index.registerBalance(brokerage, p), shown[p]) << p;
+    }
+    EXPECT_EQ(balances[3], Decimal());
+    EXPECT_EQ(shown.back(), index.currentCash(brokerage));
+}
+
 TEST(LibraryIndexRegisterTest, PaymentAndDepositColumns)
 {
     struct Case {

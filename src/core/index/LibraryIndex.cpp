@@ -1551,8 +1551,15 @@ LibraryIndex::RegisterBalances LibraryIndex::registerBalances(const QUuid& accou
         balances.m_amounts = &d->registerBalances;
         balances.m_first = d->registerStart[slot];
         balances.m_count = d->registerStart[slot + 1] - d->registerStart[slot];
+        balances.m_slot = slot;
+        balances.m_withInvestments = d->slotLedgers[slot] != nullptr;
     }
     return balances;
+}
+
+Decimal LibraryIndex::RegisterBalances::withInvestments(std::size_t position) const
+{
+    return m_data->cashAfter(m_slot, m_first + position);
 }
 
 // ---- Categories

@@ -215,19 +215,27 @@ class LibraryIndex::RegisterBalances
 {
 public:
     std::size_t size() const { return m_count; }
-    // 0 past the end. Inline: passes over a whole register read one word per row.
+    // 0 past the end. Inline: passes over a whole register read one word per row, unless the
+    // account's investment activity counts in its cash.
     Decimal operator[](std::size_t position) const
     {
-        return position < m_count ? (*m_amounts)[m_first + position] : Decimal();
+        if (position >= m_count) {
+            return Decimal();
+        }
+        return m_withInvestments ? withInvestments(position) : (*m_amounts)[m_first + position];
     }
 
 private:
     friend class LibraryIndex;
+    Decimal withInvestments(std::size_t position) const;
+
     // Keeps the amounts alive.
     std::shared_ptr<const Data> m_data;
     const PackedAmounts* m_amounts = nullptr;
     std::size_t m_first = 0;
     std::size_t m_count = 0;
+    std::uint32_t m_slot = 0;
+    bool m_withInvestments = false;
 };
 
 } // namespace tobaru
