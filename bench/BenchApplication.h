@@ -3,6 +3,8 @@
 #include "money/Clock.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -23,6 +25,32 @@ public:
 };
 
 // One offscreen application for the widget benchmarks, made on first use.
+// Runs the event loop turn by turn until a turn delivers no layout request: until then a screen
+// just shown is still moving its parts, and a frame drawn now is not the one a person is waiting
+// for.
+inline void untilLaidOut()
+{
+    class LayoutRequests : public QObject
+    {
+    public:
+        int count = 0;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            return false;
+        }
+    } requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
+    for (int turn = 0; turn < 50; ++turn) {
+        requests.count = 0;
+        QApplication::processEvents();
+        if (requests.count == 0) {
+            break;
+        }
+    }
+    QCoreApplication::instance()->removeEventFilter(&requests);
+}
+
 inline void ensureBenchApplication()
 {
     if (!QApplication::instance()) {

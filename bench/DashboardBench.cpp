@@ -111,7 +111,7 @@ void BM_DashboardAfterEdit(benchmark::State& state)
         if (!wholePath) {
             state.ResumeTiming();
         }
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(window.app->mainWindow()->grab());
     }
 }

@@ -101,7 +101,7 @@ void BM_InvestingOverviewRedraw(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         portfolio.editPrice(step++);
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(portfolio.view->grab());
     }
     state.counters["holdings"] = static_cast<double>(portfolio.store->index()->allHoldings().size());
@@ -121,7 +121,7 @@ void BM_SecurityInspectorSwitch(benchmark::State& state)
     for (auto _ : state) {
         flip = !flip;
         portfolio.view->select(flip ? first : second);
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(inspector.grab());
     }
     state.counters["points"] = static_cast<double>(library.securities[1].priceHistory.size());
@@ -148,7 +148,7 @@ void BM_InvestingOverviewOpen(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         appState->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(window.app->mainWindow()->grab());
     }
     state.counters["securities"] = static_cast<double>(store.library().securities.size());
@@ -174,7 +174,7 @@ void BM_InvestingOverviewRefresh(benchmark::State& state)
         store.mutate(QStringLiteral("Update Prices"), [&](Library& library) {
             LibraryOperations::updatePrice(library, id, price, clock.now(), clock.calendar());
         });
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(window.app->mainWindow()->grab());
     }
 }
@@ -197,6 +197,7 @@ void BM_UpdatePricesOpen(benchmark::State& state)
             state.SkipWithError("no Update Prices sheet in the window");
             break;
         }
+        untilLaidOut();
         benchmark::DoNotOptimize(sheet->window()->grab());
         state.PauseTiming();
         appState->setSheet(std::nullopt);

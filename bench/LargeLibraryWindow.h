@@ -70,7 +70,7 @@ template <typename View> void showFreshScreen(benchmark::State& state, const She
     View view(context);
     view.resize(size);
     view.show();
-    QApplication::processEvents();
+    untilLaidOut();
     benchmark::DoNotOptimize(view.grab());
     state.PauseTiming();
     view.hide();

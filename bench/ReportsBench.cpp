@@ -28,7 +28,7 @@ ReportsView& reportsView()
 
 void paintWindow()
 {
-    QApplication::processEvents();
+    untilLaidOut();
     benchmark::DoNotOptimize(largeLibraryWindow().app->mainWindow()->grab());
 }
 

@@ -27,7 +27,7 @@ void BM_SwitchSidebarItem(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         window.app->appState()->setSelection(items[next++ % items.size()]);
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(window.app->mainWindow()->grab());
     }
 }

@@ -197,7 +197,7 @@ void saveRepeatedly(benchmark::State& state, LargeLibraryWindow& window, const Q
         typeKey(memo, Qt::Key_Return);
         // The sheet's closing and the screens' refresh run in the turns after the edit.
         QApplication::processEvents();
-        QApplication::processEvents();
+        untilLaidOut();
         benchmark::DoNotOptimize(window.app->mainWindow()->grab());
     }
 }
