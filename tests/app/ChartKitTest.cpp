@@ -293,6 +293,30 @@ TEST(DonutChartKit, EveryPositiveItemIsPaintedHoweverSmall)
     }
 }
 
+// A chart painted again after its items, its style or its size changed shows the change: the
+// sectors' outlines kept from one painting are not those of the next.
+TEST(DonutChartKit, EachPaintingShowsTheItemsStyleAndSizeOfTheMoment)
+{
+    DonutChart donut;
+    donut.setStyle({0.62, 1.5, 3});
+    donut.setFixedSize(150, 150);
+    donut.setItems({{"First", dec("50")}, {"Second", dec("50")}});
+    const QImage even = donut.grab().toImage();
+    EXPECT_NEAR(pixelsOf(even, Color::chartColor(0)), pixelsOf(even, Color::chartColor(1)), 60);
+
+    donut.setItems({{"First", dec("90")}, {"Second", dec("10")}});
+    const QImage uneven = donut.grab().toImage();
+    EXPECT_GT(pixelsOf(uneven, Color::chartColor(0)), 5 * pixelsOf(uneven, Color::chartColor(1)));
+
+    donut.setStyle({0.3, 1.5, 3});
+    const QImage thicker = donut.grab().toImage();
+    EXPECT_GT(pixelsOf(thicker, Color::chartColor(0)), pixelsOf(uneven, Color::chartColor(0)) * 5 / 4);
+
+    donut.setFixedSize(300, 300);
+    const QImage larger = donut.grab().toImage();
+    EXPECT_GT(pixelsOf(larger, Color::chartColor(0)), 3 * pixelsOf(thicker, Color::chartColor(0)));
+}
+
 TEST(ChartLegendKit, RowsSharesAndLiteralNames)
 {
     const QList<DonutChart::Item> items

@@ -9,6 +9,7 @@
 #include "kit/Formatting.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/TextLabel.h"
 #include "kit/TwoLineLabel.h"
 #include "kit/Typography.h"
 #include "register/RegisterView.h"
@@ -71,6 +72,37 @@ class FittedTextTest : public LibraryViewFixture
 };
 
 // A metric given no more than its least width shows its figure whole or compact, never cut.
+// A wrapping label remembers its height at each width, and gives the height of the lines of the
+// moment: after its text, its font or its margins change it is as tall as a plain wrapped label
+// of the same text would be.
+TEST(FittedLabelTest, AWrappingLabelIsAsTallAsItsLinesAfterEveryChange)
+{
+    const QString shortText = QStringLiteral("Rewards Visa is using 69% of its limit.");
+    const QString longText = shortText.repeated(4);
+    QLabel* wrapping = TextLabel::wrapping(shortText, Typography::body());
+    std::unique_ptr<QLabel> owner(wrapping);
+    QLabel plain;
+    plain.setTextFormat(Qt::PlainText);
+    plain.setWordWrap(true);
+    const auto expectSameHeights = [&](const char* step) {
+        plain.setText(wrapping->text());
+        plain.setFont(wrapping->font());
+        plain.setContentsMargins(wrapping->contentsMargins());
+        for (const int width : {60, 140, 300, 140, 60}) {
+            EXPECT_EQ(wrapping->heightForWidth(width), plain.heightForWidth(width)) << step << " at " << width;
+        }
+    };
+    expectSameHeights("first text");
+    wrapping->setText(longText);
+    expectSameHeights("longer text");
+    wrapping->setFont(Typography::title2());
+    expectSameHeights("larger font");
+    wrapping->setContentsMargins(0, 10, 0, 10);
+    expectSameHeights("margins");
+    const std::unique_ptr<QLabel> first(TextLabel::wrapping(shortText, Typography::body()));
+    EXPECT_GT(wrapping->heightForWidth(140), first->heightForWidth(140));
+}
+
 TEST(FittedLabelTest, AMetricAtItsLeastWidthShowsItsFigureWholeOrCompact)
 {
     for (const char* amount : {"0", "3850", "-999999999999.99"}) {

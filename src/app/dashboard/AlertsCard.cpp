@@ -72,8 +72,7 @@ void AlertsCard::setAlerts(const QList<DashboardFigures::Alert>& alerts)
         symbol->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         symbol->setPixmap(Icons::pixmap(alert.symbolName, size, alert.color, devicePixelRatioF()));
         row->addPart(symbol, 0, Qt::AlignTop);
-        QLabel* text = TextLabel::make(alert.text, Typography::body());
-        text->setWordWrap(true);
+        QLabel* text = TextLabel::wrapping(alert.text, Typography::body());
         // Its box can be taller than its lines; they start at the top, beside the symbol.
         text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Any width will do; the height follows the lines at the width given.

@@ -42,12 +42,14 @@ void DonutChart::setItems(const QList<Item>& items)
     }
     m_items = items;
     m_sectors = sectorsFor(m_items);
+    m_paths.clear();
     update();
 }
 
 void DonutChart::setStyle(const Style& style)
 {
     m_style = style;
+    m_paths.clear();
     update();
 }
 
@@ -212,10 +214,18 @@ void DonutChart::paintEvent(QPaintEvent*)
     const QRectF box = rect();
     const double outer = std::min(box.width(), box.height()) / 2.0;
     painter.translate(box.center());
-    for (const Sector& sector : m_sectors) {
+    if (m_paths.size() != m_sectors.size() || m_pathsRadius != outer) {
+        m_paths.clear();
+        for (const Sector& sector : m_sectors) {
+            m_paths.append(sectorPath(outer, sector, m_style));
+        }
+        m_pathsRadius = outer;
+    }
+    for (qsizetype i = 0; i < m_sectors.size(); ++i) {
+        const Sector& sector = m_sectors[i];
         const bool dimmed = m_allDimmed || (m_highlighted && *m_highlighted != sector.item);
         painter.setOpacity(dimmed ? dimmedOpacity : 1.0);
-        painter.fillPath(sectorPath(outer, sector, m_style), sector.color);
+        painter.fillPath(m_paths[i], sector.color);
     }
     painter.setOpacity(1.0);
 

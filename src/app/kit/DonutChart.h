@@ -94,6 +94,10 @@ private:
     QString m_caption;
     std::optional<qsizetype> m_highlighted;
     bool m_allDimmed = false;
+    // The sectors' outlines at the radius they were made for: a chart is painted again and again
+    // at one size (a highlight, a screen settling), and rounding the corners is costly.
+    QList<QPainterPath> m_paths;
+    double m_pathsRadius = -1;
 };
 
 } // namespace tobaru

@@ -5,8 +5,54 @@
 
 #include <QLabel>
 
+#include <utility>
+#include <vector>
+
 namespace tobaru
 {
+
+namespace
+{
+
+class WrappingLabel : public QLabel
+{
+public:
+    int heightForWidth(int width) const override
+    {
+        if (text() != m_text || font() != m_font) {
+            m_heights.clear();
+            m_text = text();
+            m_font = font();
+        }
+        for (const auto& [known, height] : m_heights) {
+            if (known == width) {
+                return height;
+            }
+        }
+        const int height = QLabel::heightForWidth(width);
+        if (m_heights.size() == keptWidths) {
+            m_heights.erase(m_heights.begin());
+        }
+        m_heights.emplace_back(width, height);
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // Style, margins and the like change the lines too.
+        m_heights.clear();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    static constexpr std::size_t keptWidths = 8;
+    mutable QString m_text;
+    mutable QFont m_font;
+    mutable std::vector<std::pair<int, int>> m_heights;
+};
+
+} // namespace
 
 QLabel* TextLabel::make(const QString& text, const QFont& font, const QColor& color)
 {
@@ -29,6 +75,16 @@ QLabel* TextLabel::secondary(const QString& text, const QFont& font)
 QLabel* TextLabel::caption(const QString& text)
 {
     return secondary(text, Typography::caption());
+}
+
+QLabel* TextLabel::wrapping(const QString& text, const QFont& font)
+{
+    QLabel* label = new WrappingLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    label->setText(text);
+    label->setWordWrap(true);
+    return label;
 }
 
 QLabel* TextLabel::title(const QString& text)

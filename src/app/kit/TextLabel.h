@@ -24,6 +24,10 @@ public:
     static QLabel* caption(const QString& text);
     // A screen's title: title 2, semibold.
     static QLabel* title(const QString& text);
+    // Wrapped over as many lines as its width needs. Its height at a width is worked out once
+    // while its text and font stay: nested layouts ask for it again and again as a screen
+    // settles, and each answer would lay the text out anew.
+    static QLabel* wrapping(const QString& text, const QFont& font);
 };
 
 } // namespace tobaru
