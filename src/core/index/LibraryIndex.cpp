@@ -16,6 +16,7 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace tobaru
@@ -589,15 +590,21 @@ LibraryIndex::Data::Data(
         buildLines(previous);
         buildCategoryIndex();
     };
+    std::future<void> categoryPart;
     if (entries.size() >= categoriesApartFrom) {
-        std::future<void> categoryPart = std::async(std::launch::async, buildCategoryPart);
-        buildRegisters();
-        buildInvestments();
-        categoryPart.get();
-    } else {
+        try {
+            categoryPart = std::async(std::launch::async, buildCategoryPart);
+        } catch (const std::system_error&) {
+            // No thread to be had: one after the other, as for a short library.
+        }
+    }
+    if (!categoryPart.valid()) {
         buildCategoryPart();
-        buildRegisters();
-        buildInvestments();
+    }
+    buildRegisters();
+    buildInvestments();
+    if (categoryPart.valid()) {
+        categoryPart.get();
     }
 }
 
