@@ -493,6 +493,12 @@ struct LibraryIndex::Data {
         return payeeOrder != 0 ? payeeOrder < 0 : a < b;
     }
     std::optional<std::vector<std::uint32_t>> carriedWalk(const Data& previous) const;
+    // Whether the previous index read the very entry at this position, one of its first `kept`:
+    // it is alive while this one is built, so the same address is the same, unchanged entry.
+    bool unchangedAt(const Data* previous, std::size_t kept, std::size_t position) const
+    {
+        return position < kept && previous->entries[position] == entries[position];
+    }
 
     QList<CategoryTotal> categoryTotals(
         DateInterval interval, bool rollUp, bool income, const LibraryIndex& index) const;
@@ -684,24 +690,21 @@ void LibraryIndex::Data::buildEntries(const Data* previous)
     entryCleared.resize(n);
     entryAccount.resize(n);
 
-    // After an edit most positions hold the very entry the previous index read (it is alive
-    // while this one is built, so the same address is the same unchanged entry), and its
-    // fields are copied from that index's arrays rather than read from the scattered entries.
+    // After an edit most positions hold the very entry the previous index read, and its fields
+    // are copied from that index's arrays rather than read from the scattered entries.
     // Its account slots mean the same here when both libraries list the same accounts and it
     // met no unknown ones.
     const bool sameSlots = previous && previous->knownAccountSlots == knownAccountSlots
         && previous->accountSlotIDs.size() == knownAccountSlots
         && std::equal(accountSlotIDs.cbegin(), accountSlotIDs.cend(), previous->accountSlotIDs.cbegin());
     const std::size_t kept = sameSlots ? std::min(n, previous->entryAmounts.size()) : 0;
-    const auto unchanged
-        = [&](std::size_t position) { return position < kept && previous->entries[position] == entries[position]; };
 
     for (std::uint32_t position = 0; position < n; ++position) {
         // Entries further on that must be read are asked for ahead of time.
-        if (position + 2 * lookAhead < n && !unchanged(position + 2 * lookAhead)) {
+        if (position + 2 * lookAhead < n && !unchangedAt(previous, kept, position + 2 * lookAhead)) {
             prefetchObject(entries[position + 2 * lookAhead]);
         }
-        if (unchanged(position)) {
+        if (unchangedAt(previous, kept, position)) {
             entryDates[position] = previous->entryDates[position];
             entryAmounts.push_back(previous->entryAmounts, position);
             entryCleared[position] = previous->entryCleared[position];
@@ -729,8 +732,6 @@ void LibraryIndex::Data::buildLines(const Data* previous)
         && n >= previous->entries.size() && previous->categorySlotIDs == categorySlotIDs
         && previous->slotKind == slotKind;
     const std::size_t kept = carry ? previous->entries.size() : 0;
-    const auto unchanged
-        = [&](std::size_t position) { return position < kept && previous->entries[position] == entries[position]; };
     const auto needsCategory
         = [](const Transaction& entry) { return !entry.isTransfer() && !entry.isSplit() && !entry.categoryID; };
     uncategorizedCount = carry ? previous->uncategorizedCount : 0;
@@ -759,10 +760,10 @@ void LibraryIndex::Data::buildLines(const Data* previous)
     };
 
     for (std::uint32_t position = 0; position < n; ++position) {
-        if (unchanged(position)) {
+        if (unchangedAt(previous, kept, position)) {
             // The whole run of unchanged entries at once.
             std::uint32_t end = position + 1;
-            while (end < n && unchanged(end)) {
+            while (end < n && unchangedAt(previous, kept, end)) {
                 ++end;
             }
             const std::uint32_t from = previous->firstLine[position];
@@ -787,10 +788,11 @@ void LibraryIndex::Data::buildLines(const Data* previous)
         }
         // Entries further on are asked for ahead of time, and the split lines of nearer ones
         // (their entry has arrived by then).
-        if (position + 2 * lookAhead < n && !unchanged(position + 2 * lookAhead)) {
+        if (position + 2 * lookAhead < n && !unchangedAt(previous, kept, position + 2 * lookAhead)) {
             prefetchObject(entries[position + 2 * lookAhead]);
         }
-        if (position + lookAhead < n && !unchanged(position + lookAhead) && entries[position + lookAhead]->isSplit()) {
+        if (position + lookAhead < n && !unchangedAt(previous, kept, position + lookAhead)
+            && entries[position + lookAhead]->isSplit()) {
             prefetch(entries[position + lookAhead]->splits.constData());
         }
         const Transaction& entry = *entries[position];
@@ -831,7 +833,7 @@ std::optional<std::vector<std::uint32_t>> LibraryIndex::Data::carriedWalk(const 
     for (std::uint32_t p = 0; p < kept; ++p) {
         const Transaction* entry = entries[p];
         const Transaction* before = previous.entries[p];
-        if (entry != before
+        if (!unchangedAt(&previous, kept, p)
             && (entry->date != before->date || entry->amount != before->amount || entry->payee != before->payee)) {
             moved.push_back(p);
             if (moved.size() + (n - kept) > most) {
