@@ -547,3 +547,17 @@ TEST_F(LibraryStorePasswords, SaveInFlightNeverLandsOverARekeyedFile)
     spin(LibraryStore::saveDelayMilliseconds + 400);
     EXPECT_EQ(decryptedDataFile(newPassword), s.library());
 }
+
+// A save asked for while a password change is still running (quitting, logging out) waits for
+// it and writes under the new key, which the keyring remembers: file and keyring agree.
+TEST_F(LibraryStorePasswords, ASaveAskedForDuringAPasswordChangeUsesTheNewKey)
+{
+    LibraryStore& s = start(Start::openProtected);
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    QFuture<void> change = s.changePassword(password, newPassword);
+    s.saveNow();
+    EXPECT_EQ(decryptedDataFile(newPassword), s.library());
+    EXPECT_EQ(passwords->load(), std::optional(newPassword));
+    EXPECT_EQ(cryptoFailure(std::move(change)), std::nullopt);
+    EXPECT_FALSE(s.isBusy());
+}

@@ -183,7 +183,7 @@ QWidget* QuickenImportReviewView::buildAccounts()
         auto* name = new FittedLabel({account.name}, row);
         name->setObjectName(QStringLiteral("accountName"));
         if (account.isClosed) {
-            Color::setTextColor(*name, QPalette::WindowText, Color::secondary(name->palette()));
+            Color::setTextShade(*name, QPalette::WindowText, Color::Shade::secondary);
         }
         line->addWidget(name);
         if (account.isClosed) {

@@ -16,6 +16,7 @@
 #include "ops/LibraryOperations.h"
 #include "ops/SampleLibrary.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPromise>
@@ -475,9 +476,11 @@ void LibraryStore::saveNow()
         return;
     }
     // What waits is older than what is written here; a password operation's own write lands
-    // first.
+    // first, and its ending (the new key taken, the keyring told) runs before this write, which
+    // would otherwise go out under the key the operation has just replaced.
     if (m_busy) {
         m_keyWork->waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     m_saves->cancelWaiting();
     m_saves->waitForIdle();
