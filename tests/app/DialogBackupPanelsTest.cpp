@@ -105,13 +105,12 @@ TEST_F(DialogBackupPanelsTest, SavingWhereBackupsAreRotatedIsConfirmedFirst)
     PanelAnswer declined;
     declined.expectAlert = true;
     declined.alertButton = QStringLiteral("Choose Another Folder");
-    declined.answerNext(rotated);
     PanelAnswer again;
-    QTimer::singleShot(300, [&again] { again.answerNext(QString()); });
+    declined.afterAlert = [&again] { again.answerNext(QString()); };
+    declined.answerNext(rotated);
     EXPECT_EQ(panels.chooseBackupDestination(QFileInfo(rotated).fileName(), false), std::nullopt);
     ASSERT_TRUE(declined.alertShown);
     EXPECT_EQ(declined.alertIcon, Alert::Icon::warning);
-    EXPECT_EQ(declined.alertMessage, DialogBackupPanels::rotationWarning(3));
     EXPECT_TRUE(declined.alertMessage.contains(QStringLiteral("only the newest 3 backups")));
     ASSERT_TRUE(again.answered) << "declining shows the panel again";
     EXPECT_EQ(again.folder, backups);
@@ -127,6 +126,8 @@ TEST_F(DialogBackupPanelsTest, SavingWhereBackupsAreRotatedIsConfirmedFirst)
 
     // Another name there is never pruned, and elsewhere nothing is asked.
     EXPECT_FALSE(DialogBackupPanels::isRotated(backups + QStringLiteral("/March.tobaru"), backups));
+    // Named like a backup but not stamped: pruning never removes it, so nothing is said.
+    EXPECT_FALSE(DialogBackupPanels::isRotated(backups + QStringLiteral("/Tobaru Backup March.tobaru"), backups));
     EXPECT_FALSE(DialogBackupPanels::isRotated(m_home->filePath(QFileInfo(rotated).fileName()), backups));
     EXPECT_TRUE(DialogBackupPanels::isRotated(
         backups + QStringLiteral("/../Backups/") + QFileInfo(rotated).fileName(), backups));

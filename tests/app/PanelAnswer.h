@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,8 @@ struct PanelAnswer {
     QString alertTitle;
     QString alertMessage;
     QString alertButton;
+    // Runs once the alert is answered: the moment to answer whatever that answer brings up next.
+    std::function<void()> afterAlert;
 
     void answerNext(const QString& choice)
     {
@@ -61,13 +65,17 @@ struct PanelAnswer {
                     } else {
                         alert->reject();
                     }
+                    if (afterAlert) {
+                        afterAlert();
+                    }
                 });
             }
             static_cast<QDialog*>(panel)->accept();
         });
     }
 
-    // Runs `act` on the modal window of type T once one shows, looking for up to a second.
+    // Runs `act` on the modal window of type T once one shows, looking for up to ten seconds (a
+    // loaded machine is slow to show one); a window that never shows fails the test.
     template <typename T> static void whenModal(std::function<void(T*)> act)
     {
         auto* poll = new QTimer;
@@ -75,13 +83,15 @@ struct PanelAnswer {
         poll->setInterval(10);
         QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
             auto* modal = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!modal && ++*tries < 100) {
+            if (!modal && ++*tries < 1000) {
                 return;
             }
             poll->stop();
             poll->deleteLater();
             if (modal) {
                 act(modal);
+            } else {
+                ADD_FAILURE() << "no " << T::staticMetaObject.className() << " showed to be answered";
             }
         });
         poll->start();

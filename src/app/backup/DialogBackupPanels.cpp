@@ -45,9 +45,7 @@ QString DialogBackupPanels::automaticFolder() const
 bool DialogBackupPanels::isRotated(const QString& path, const QString& automaticFolder)
 {
     const QFileInfo file(path);
-    const QString name = file.fileName();
-    return !automaticFolder.isEmpty() && name.startsWith(AutoBackup::filePrefix)
-        && name.endsWith(u'.' + AutoBackup::fileExtension)
+    return !automaticFolder.isEmpty() && AutoBackup::isPrunable(file.fileName())
         && comparable(file.absolutePath()) == comparable(automaticFolder);
 }
 

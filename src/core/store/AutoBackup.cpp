@@ -44,6 +44,11 @@ QString AutoBackup::fileName(Instant at, const Calendar& calendar)
         + fileExtension;
 }
 
+bool AutoBackup::isPrunable(const QString& name)
+{
+    return stampedName().match(name).hasMatch();
+}
+
 std::optional<Instant> AutoBackup::stampOfFileName(const QString& name, const Calendar& calendar)
 {
     const QRegularExpressionMatch match = stampedName().match(name);
@@ -106,7 +111,7 @@ QStringList AutoBackup::prune(const QString& folder, int keep, const Calendar& c
     for (qsizetype i = std::max(keep, 1); i < all.size(); ++i) {
         const QString& path = all[i];
         const QFileInfo info(path);
-        if (path == kept || !stampedName().match(info.fileName()).hasMatch()) {
+        if (path == kept || !isPrunable(info.fileName())) {
             continue;
         }
         tried.append(path);

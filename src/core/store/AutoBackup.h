@@ -29,6 +29,10 @@ public:
     // writes; in a repeated hour the first occurrence is taken.
     static std::optional<Instant> stampOfFileName(const QString& name, const Calendar& calendar);
 
+    // Whether pruning may ever remove a backup of that name: only names fileName writes, so a
+    // backup the user named goes only when the user removes it.
+    static bool isPrunable(const QString& name);
+
     static bool isDue(std::optional<Instant> last, int intervalDays, Instant now, const Calendar& calendar);
 
     // The regular files directly inside `folder` whose names begin with the prefix and end in
