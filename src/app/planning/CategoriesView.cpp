@@ -119,13 +119,7 @@ CategoriesView::CategoriesView(ShellContext context, QWidget* parent)
     inset->setContentsMargins(18, 6, 18, 18);
     inset->addWidget(m_tree);
     layout->addLayout(inset, 1);
-    RoleColors::follow(*m_tree, QStringLiteral("budgets"), [this](const QPalette& base) {
-        for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-            if (!(*it)->text(treeBudgetColumn).isEmpty()) {
-                (*it)->setForeground(treeBudgetColumn, Color::secondary(base));
-            }
-        }
-    });
+    RoleColors::follow(*m_tree, QStringLiteral("budgets"), [this](const QPalette& base) { shadeBudgets(base); });
 
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
         [this](QTreeWidgetItem* item) { edit(item->data(treeNameColumn, rowRole).toInt()); });
@@ -197,7 +191,6 @@ void CategoriesView::rebuild()
     parentFont.setWeight(QFont::DemiBold);
     QFont captionFont = Typography::caption();
     const QFont totalFont = Typography::withMonospacedDigits(body);
-    const QColor secondary = Color::secondary();
 
     // The current row is kept by category across a redraw.
     std::optional<QUuid> current;
@@ -229,7 +222,6 @@ void CategoriesView::rebuild()
         if (row.budget) {
             item->setText(treeBudgetColumn, CategoryTree::budgetText(*row.budget, formatting));
             item->setFont(treeBudgetColumn, captionFont);
-            item->setForeground(treeBudgetColumn, secondary);
         }
         item->setText(treeTotalColumn, MoneyText::formatted(row.total, false, currencyCode, formatting));
         item->setFont(treeTotalColumn, totalFont);
@@ -238,11 +230,21 @@ void CategoriesView::rebuild()
             item->setForeground(treeTotalColumn, Color::red());
         }
     }
+    shadeBudgets(QGuiApplication::palette());
     m_tree->expandAll();
     if (restored) {
         m_tree->setCurrentItem(restored);
     }
     m_tree->setUpdatesEnabled(true);
+}
+
+void CategoriesView::shadeBudgets(const QPalette& base)
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if (!(*it)->text(treeBudgetColumn).isEmpty()) {
+            (*it)->setForeground(treeBudgetColumn, Color::secondary(base));
+        }
+    }
 }
 
 QMenu* CategoriesView::contextMenu(int row)

@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QPalette;
 class QTreeWidget;
 
 namespace tobaru
@@ -49,6 +50,8 @@ protected:
 
 private:
     void rebuild();
+    // The budget column's faded text, in the shade the application's palette gives.
+    void shadeBudgets(const QPalette& base);
 
     ShellContext m_context;
     CategoryKind m_kind = CategoryKind::expense;
