@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -123,6 +124,8 @@ TEST_F(FilePanelTest, TransactionExportsAreOwnerOnlyWithTheirExtension)
     app.showMainWindow();
     settle();
     const mode_t oldMask = ::umask(022);
+    // Put back however the test ends, so no later test runs under this one's umask.
+    const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
     const QString exports = makeFolder(QStringLiteral("Exports"));
     app.appState()->setSelection(SidebarItem::account(library.accounts.front().id));
     settle();
@@ -147,5 +150,4 @@ TEST_F(FilePanelTest, TransactionExportsAreOwnerOnlyWithTheirExtension)
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         EXPECT_GT(info.st_size, 0);
     }
-    ::umask(oldMask);
 }

@@ -71,7 +71,6 @@ class FittedTextTest : public LibraryViewFixture
 {
 };
 
-// A metric given no more than its least width shows its figure whole or compact, never cut.
 // A wrapping label remembers its height at each width, and gives the height of the lines of the
 // moment: after its text, its font or its margins change it is as tall as a plain wrapped label
 // of the same text would be.
@@ -103,6 +102,7 @@ TEST(FittedLabelTest, AWrappingLabelIsAsTallAsItsLinesAfterEveryChange)
     EXPECT_GT(wrapping->heightForWidth(140), first->heightForWidth(140));
 }
 
+// A metric given no more than its least width shows its figure whole or compact, never cut.
 TEST(FittedLabelTest, AMetricAtItsLeastWidthShowsItsFigureWholeOrCompact)
 {
     for (const char* amount : {"0", "3850", "-999999999999.99"}) {

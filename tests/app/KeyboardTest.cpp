@@ -383,7 +383,8 @@ TEST_F(KeyboardTest, ATableReachedByTabShowsItsCurrentRow)
     }
     ASSERT_EQ(QApplication::focusWidget(), lines);
     ASSERT_TRUE(lines->currentIndex().isValid());
-    EXPECT_EQ(chosenRows(lines), QList<int> {lines->currentIndex().row()});
+    const int first = lines->currentIndex().row();
+    EXPECT_EQ(chosenRows(lines), QList<int> {first});
     QTest::keyClick(lines, Qt::Key_Down);
-    EXPECT_EQ(chosenRows(lines), QList<int> {lines->currentIndex().row()});
+    EXPECT_EQ(chosenRows(lines), QList<int> {first + 1});
 }
