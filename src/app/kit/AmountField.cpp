@@ -82,8 +82,12 @@ QString AmountField::problem() const
     const QString subject = m_title.isEmpty() ? QStringLiteral("The number") : m_title;
     if (const std::optional<Formatting::AmountSize> size = m_formatting.amountSizeProblem(text())) {
         return *size == Formatting::AmountSize::tooLarge
-            ? QStringLiteral("%1 is too large to store. Enter a number of at most 38 digits.").arg(subject)
-            : QStringLiteral("%1 has more digits than Tobaru can store. Enter at most 38 digits.").arg(subject);
+            ? QStringLiteral("%1 is too large to store. Enter a number of at most %2 digits.")
+                  .arg(subject)
+                  .arg(Decimal::maxDigits)
+            : QStringLiteral("%1 has more digits than Tobaru can store. Enter at most %2 digits.")
+                  .arg(subject)
+                  .arg(Decimal::maxDigits);
     }
     const QString example = displayText(Decimal(1250), m_formatting);
     if (m_title.isEmpty()) {

@@ -123,10 +123,11 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
     // unencrypted copy, so none may outlive the next start.
     if (m_filePath) {
         const QFileInfo file(*m_filePath);
-        // Saves write beside the file a link leads to.
-        for (const QFileInfo& written : {file, QFileInfo(LibraryFiles::writtenPath(*m_filePath))}) {
+        const QFileInfo written(LibraryFiles::writtenPath(*m_filePath));
+        // Saves write beside the file a link leads to; a plain file's folder is looked in once.
+        for (const QFileInfo& folder : written == file ? QList<QFileInfo> {file} : QList<QFileInfo> {file, written}) {
             OwnerOnlyFileWriter::removeLeftovers(
-                written.path(), [name = written.fileName()](QStringView target) { return target == name; });
+                folder.path(), [name = folder.fileName()](QStringView target) { return target == name; });
         }
         StoreBackups::removeLeftovers(file.dir().filePath(StoreBackups::backupsFolderName));
     }
