@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QObject>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -46,6 +47,9 @@ inline void untilLaidOut()
         QApplication::processEvents();
         if (requests.count == 0) {
             break;
+        }
+        if (turn == 49) {
+            std::fprintf(stderr, "untilLaidOut: still laying out after 50 turns; the frame is timed as it stands\n");
         }
     }
     QCoreApplication::instance()->removeEventFilter(&requests);

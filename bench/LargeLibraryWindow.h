@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchApplication.h"
+#include "WriteLibrary.h"
 #include "backup/BackupController.h"
 #include "frame/ShellContext.h"
 #include "shell/TobaruApp.h"
@@ -39,7 +40,8 @@ struct LargeLibraryWindow {
         QDir().mkpath(QFileInfo(env.dataFilePath).absolutePath());
         QFile file(env.dataFilePath);
         file.open(QIODevice::WriteOnly);
-        file.write(LibraryStore::encode(LibraryGenerator::generate()));
+        // The library a person with decades of data has: 200,000 entries over thirty years.
+        file.write(LibraryStore::encode(LibraryGenerator::generate(writtenLibraryOptions(200'000))));
         file.close();
         QSettings(env.settingsFilePath, QSettings::IniFormat).setValue(LibraryStore::unencryptedKey, true);
         env.passwordStore = [] { return std::make_unique<InMemoryPasswordStore>(); };

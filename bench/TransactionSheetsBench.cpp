@@ -196,7 +196,6 @@ void saveRepeatedly(benchmark::State& state, LargeLibraryWindow& window, const Q
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         // The sheet's closing and the screens' refresh run in the turns after the edit.
-        QApplication::processEvents();
         untilLaidOut();
         benchmark::DoNotOptimize(window.app->mainWindow()->grab());
     }
