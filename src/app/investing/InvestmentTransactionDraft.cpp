@@ -115,8 +115,8 @@ Decimal InvestmentTransactionDraft::total() const
 
 std::optional<QString> InvestmentTransactionDraft::totalProblem() const
 {
-    if (!usesShares(draft.action) || hasUnreadableNumber()
-        || (LibraryJson::isStorable(draft.shares * draft.price) && LibraryJson::isStorable(total()))) {
+    // The rule the library applies when the entry is saved.
+    if (!usesShares(draft.action) || hasUnreadableNumber() || LibraryJson::isStorable(draft)) {
         return std::nullopt;
     }
     return QStringLiteral("This total is too large for Tobaru to store.");

@@ -1451,6 +1451,11 @@ bool LibraryJson::isStorable(const Decimal& value)
     return value.isZero() || (value.magnitude() < largest && value.magnitude() >= smallest);
 }
 
+bool LibraryJson::isStorable(const InvestmentTransaction& entry)
+{
+    return isStorable(entry.shares * entry.price) && isStorable(entry.cashEffect());
+}
+
 void LibraryJson::checkStorable(const Library& edited, const Library& base)
 {
     // The writer itself checks, so this looks at exactly the numbers a save would write.

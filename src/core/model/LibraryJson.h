@@ -31,6 +31,9 @@ public:
     // index makes can leave the Decimal's range; beyond it a number can only come from a
     // damaged or crafted file. Whatever takes amounts from the user keeps to it too.
     static bool isStorable(const Decimal& value);
+    // Whether an investment entry's figures may be stored: shares times price, which is its
+    // cost or proceeds in every figure made from it, and its cash.
+    static bool isStorable(const InvestmentTransaction& entry);
 
     // Throws AmountRangeError when `edited`, a copy of `base` after an edit, holds an amount
     // isStorable refuses in anything the edit added or changed. Unchanged parts are skipped in

@@ -324,8 +324,7 @@ void LibraryOperations::upsert(Library& library, const Security& security)
 
 void LibraryOperations::upsert(Library& library, const InvestmentTransaction& entry)
 {
-    // Shares times price is the entry's cost or proceeds in every figure made from it.
-    if (!LibraryJson::isStorable(entry.shares * entry.price) || !LibraryJson::isStorable(entry.cashEffect())) {
+    if (!LibraryJson::isStorable(entry)) {
         throw AmountRangeError();
     }
     replaceOrAppend(library.investmentTransactions, entry);
