@@ -98,17 +98,6 @@ bool WindowLock::isKeptOverLock(const QWidget* window)
     return window->property(keptProperty).toBool();
 }
 
-QList<QWidget*> WindowLock::stowedWindows() const
-{
-    QList<QWidget*> windows;
-    for (const Stowed& stowed : m_stowed) {
-        if (stowed.window && stowed.showAgain) {
-            windows.append(stowed.window);
-        }
-    }
-    return windows;
-}
-
 void WindowLock::update()
 {
     const bool allows = allowsData();

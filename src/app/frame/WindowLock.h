@@ -46,9 +46,6 @@ public:
     static void keepOverLock(QWidget* window);
     static bool isKeptOverLock(const QWidget* window);
 
-    // The windows hidden by the lock, to be shown again when it is lifted.
-    QList<QWidget*> stowedWindows() const;
-
 signals:
     // isLocked() or allowsData() changed.
     void changed();

@@ -116,9 +116,7 @@ void SecuritySettings::refresh()
     // A file still locked behind the gate is encrypted, though its key isn't held yet.
     const bool usesPassword = store.usesPassword() || store.accessState().is(LibraryStore::AccessState::Case::locked);
     const bool open = SecuritySettingsRules::isPasswordSectionEnabled(store);
-    // No colour for the grey case: the note draws its own secondary text, which follows the scheme.
-    const SecuritySettingsRules::Encryption encryption
-        = SecuritySettingsRules::encryption(usesPassword, open, QColor());
+    const SecuritySettingsRules::Encryption encryption = SecuritySettingsRules::encryption(usesPassword, open);
     m_encryption->setNote(encryption.text, encryption.symbol, encryption.color);
     m_setPassword->setVisible(!usesPassword);
     m_remember->setVisible(usesPassword);

@@ -11,14 +11,13 @@ bool SecuritySettingsRules::isPasswordSectionEnabled(const LibraryStore& store)
     return store.accessState().is(LibraryStore::AccessState::Case::open);
 }
 
-SecuritySettingsRules::Encryption SecuritySettingsRules::encryption(
-    bool usesPassword, bool isOpen, const QColor& secondary)
+SecuritySettingsRules::Encryption SecuritySettingsRules::encryption(bool usesPassword, bool isOpen)
 {
     if (!usesPassword) {
         return {QStringLiteral("Off: no password"), QStringLiteral("lock.open"), Color::orange()};
     }
     return {QStringLiteral("AES-256-GCM with your password"), QStringLiteral("lock.fill"),
-        isOpen ? Color::green() : secondary};
+        isOpen ? Color::green() : QColor()};
 }
 
 QString SecuritySettingsRules::passwordFooter(bool usesPassword, bool isPasswordSaved)

@@ -25,8 +25,9 @@ public:
     // The password section acts only while the library is open.
     static bool isPasswordSectionEnabled(const LibraryStore& store);
     // "Off: no password" in orange, or "AES-256-GCM with your password", green while the
-    // library is open and grey otherwise (`secondary`).
-    static Encryption encryption(bool usesPassword, bool isOpen, const QColor& secondary);
+    // library is open; otherwise no colour, and the note draws its own secondary text, which
+    // follows the scheme.
+    static Encryption encryption(bool usesPassword, bool isOpen);
     static QString passwordFooter(bool usesPassword, bool isPasswordSaved);
     static QString screenLockTitle();
     static QString screenLockFooter();

@@ -8,6 +8,7 @@
 #include "gate/GateView.h"
 #include "gate/LockView.h"
 #include "kit/Alert.h"
+#include "kit/FocusChain.h"
 #include "shell/DetailView.h"
 #include "shell/FirstPaint.h"
 #include "shell/SheetRouter.h"
@@ -218,10 +219,8 @@ void ContentView::restoreFocus()
     QWidget* target = std::exchange(m_focusUnderCover, nullptr);
     if (!target || !target->isVisible() || !target->isEnabled()) {
         target = nullptr;
-        for (QWidget* widget = m_split->nextInFocusChain(); widget && widget != m_split;
-             widget = widget->nextInFocusChain()) {
-            if (m_split->isAncestorOf(widget) && widget->isVisible() && widget->isEnabled()
-                && (widget->focusPolicy() & Qt::TabFocus)) {
+        for (QWidget* widget : FocusChain::walk(m_split)) {
+            if (m_split->isAncestorOf(widget)) {
                 target = widget;
                 break;
             }
