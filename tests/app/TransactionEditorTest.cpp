@@ -1,4 +1,5 @@
 #include "LibraryViewFixture.h"
+#include "Settle.h"
 #include "core/IndexTestLibrary.h"
 
 #include "frame/SheetScaffold.h"
@@ -411,7 +412,10 @@ TEST_F(TransactionEditorTest, LongNamesLeaveTheLabelsWhole)
     });
     open(grocerID);
     dialog->show();
-    settle();
+    // A picker sized to its contents resizes itself a moment after its names change, and its
+    // form lays it out again one turn later: wait for both, as a person sees the sheet.
+    QTest::qWait(50);
+    events::settle();
     ASSERT_EQ(editor->width(), 540);
     for (auto* form : editor->findChildren<QFormLayout*>()) {
         for (int row = 0; row < form->rowCount(); ++row) {
