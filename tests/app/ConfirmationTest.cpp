@@ -55,17 +55,9 @@ protected:
     // password has not yet been seen to work).
     TobaruApp& start(bool protectedFile, bool lockOn)
     {
-        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), lockOn);
-        TobaruApp::Environment env = environment();
-        env.authenticator = [] { return std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()); };
-        TobaruApp& app = startApp(std::move(env));
-        if (protectedFile) {
-            QFuture<void> done = app.store()->setPassword(dataPassword, false);
-            settle([&] { return done.isFinished(); });
-        }
-        app.showMainWindow();
-        settle();
+        TobaruApp& app = startWithLock(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()), lockOn,
+            std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()),
+            protectedFile ? std::optional(dataPassword) : std::nullopt);
         if (lockOn) {
             app.screenLock()->attempt(dataPassword);
             settle([&] { return app.appState()->isUnlocked(); });

@@ -58,18 +58,8 @@ protected:
     // `protectedFile` the library gets a data-file password first.
     TobaruApp& startLocked(std::shared_ptr<FakeAuthenticator> authenticator, bool protectedFile = false)
     {
-        writeOpenLibrary(Library(QStringLiteral("CAD")));
-        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
-        TobaruApp::Environment env = environment();
-        env.authenticator = [authenticator] { return authenticator; };
-        TobaruApp& app = startApp(std::move(env));
-        if (protectedFile) {
-            QFuture<void> done = app.store()->setPassword(dataPassword, false);
-            settle([&] { return done.isFinished(); });
-        }
-        app.showMainWindow();
-        settle();
-        return app;
+        return startWithLock(Library(QStringLiteral("CAD")), true, std::move(authenticator),
+            protectedFile ? std::optional(dataPassword) : std::nullopt);
     }
 
     static LockView* lockView(TobaruApp& app)
@@ -277,18 +267,10 @@ TEST_F(ScreenLockTest, TurningTheLockOnAsksForThePasswordThatWillLiftIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshHome();
-        writeOpenLibrary(Library(QStringLiteral("CAD")));
         auto authenticator = std::make_shared<FakeAuthenticator>(c.answer, c.available);
         authenticator->accept(systemPassword);
-        TobaruApp::Environment env = environment();
-        env.authenticator = [authenticator] { return authenticator; };
-        TobaruApp& app = startApp(std::move(env));
-        if (c.protectedFile) {
-            QFuture<void> done = app.store()->setPassword(dataPassword, false);
-            settle([&] { return done.isFinished(); });
-        }
-        app.showMainWindow();
-        settle();
+        TobaruApp& app = startWithLock(Library(QStringLiteral("CAD")), false, authenticator,
+            c.protectedFile ? std::optional(dataPassword) : std::nullopt);
         ScreenLockSwitch* lockSwitch = app.settingsWindow()->view()->security()->screenLock();
         lockSwitch->request(true);
         settle();
@@ -330,8 +312,7 @@ TEST_F(ScreenLockTest, ALockNothingCouldLiftCannotBeTurnedOn)
     EXPECT_FALSE(app.preferences()->requireAuthentication());
 
     // Once the data file has a password, that can lift it.
-    QFuture<void> done = app.store()->setPassword(dataPassword, false);
-    settle([&] { return done.isFinished(); });
+    protect(app, dataPassword);
     ASSERT_TRUE(app.store()->usesPassword());
     EXPECT_TRUE(lockSwitch->isEnabled());
 }
@@ -411,8 +392,7 @@ TEST_F(ScreenLockTest, OnePasswordAtStartUpLiftsTheGateAndTheLock)
         writeOpenLibrary(Library(QStringLiteral("CAD")));
         {
             TobaruApp& first = startApp();
-            QFuture<void> done = first.store()->setPassword(dataPassword, false);
-            settle([&] { return done.isFinished(); });
+            protect(first, dataPassword);
         }
         setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
         // A second run over the same home: the first one ends with the fresh environment.

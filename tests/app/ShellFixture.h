@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Settle.h"
+#include "access/Authenticator.h"
+#include "frame/Preferences.h"
 #include "model/Library.h"
 #include "money/Clock.h"
 #include "ops/SampleLibrary.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 // Readable QString values in test failures.
@@ -129,6 +132,29 @@ protected:
         return app;
     }
     TobaruApp& startApp() { return startApp(environment()); }
+    // Gives the open library of `app` a data-file password and waits until it is written under it.
+    static void protect(TobaruApp& app, const QString& password)
+    {
+        QFuture<void> done = app.store()->setPassword(password, false);
+        tobaru::events::settle([&] { return done.isFinished(); });
+    }
+    // `library`, opened at start-up with its main window shown, the screen lock on as `lockOn` says and
+    // `authenticator` as the system's check; with `password`, the library has that data-file password first.
+    TobaruApp& startWithLock(const Library& library, bool lockOn, std::shared_ptr<const Authenticator> authenticator,
+        const std::optional<QString>& password = std::nullopt)
+    {
+        writeOpenLibrary(library);
+        setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), lockOn);
+        TobaruApp::Environment env = environment();
+        env.authenticator = [authenticator = std::move(authenticator)] { return authenticator; };
+        TobaruApp& app = startApp(std::move(env));
+        if (password) {
+            protect(app, *password);
+        }
+        app.showMainWindow();
+        tobaru::events::settle();
+        return app;
+    }
     // The sample library, opened at start-up with its main window shown.
     TobaruApp& startWithSample()
     {

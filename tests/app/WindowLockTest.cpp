@@ -269,8 +269,7 @@ TEST_F(WindowLockTest, SettingsPasswordSheetsAreHiddenAndOffWhileLocked)
         freshHome();
         TobaruApp& app = startUnlocked();
         if (c.protectedFile) {
-            QFuture<void> done = app.store()->setPassword(password, false);
-            settle([&] { return done.isFinished(); });
+            protect(app, password);
         }
         app.showSettings();
         SecuritySettings* security = app.settingsWindow()->view()->security();
