@@ -133,6 +133,29 @@ TEST_F(LibraryStoreLeftovers, AKilledSaveOrBackupLeavesNothingPastTheNextStart)
     }
 }
 
+// A library kept elsewhere through a link is saved beside the file the link leads to, under that
+// file's name: a killed save's copy there goes at the next start too.
+TEST_F(LibraryStoreLeftovers, AKilledSaveBesideALinkedLibraryGoesAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QByteArray library = LibraryStore::encode(sampleLibrary());
+    const QString synced = home.filePath(QStringLiteral("Synced"));
+    const QString target = QDir(synced).filePath(QStringLiteral("Current.quorvane"));
+    ASSERT_TRUE(QDir().mkpath(synced));
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    writeBytes(target, library);
+    ASSERT_TRUE(QFile::link(target, dataPath()));
+    setUnencryptedByChoice(true);
+
+    EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(dataPath(), library), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(hiddenNames(synced).size(), 1) << "the killed save's copy, beside the linked file";
+
+    LibraryStore& s = makeStore();
+    EXPECT_EQ(s.library(), sampleLibrary());
+    EXPECT_EQ(hiddenNames(synced), QStringList());
+    EXPECT_EQ(contentOf(target), library);
+}
+
 TEST_F(LibraryStoreLeftovers, ABackupRunClearsWhatAKilledOneLeftInItsFolder)
 {
     GTEST_FLAG_SET(death_test_style, "fast");

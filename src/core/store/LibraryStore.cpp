@@ -125,7 +125,9 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
         const QFileInfo file(*m_filePath);
         const QFileInfo written(LibraryFiles::writtenPath(*m_filePath));
         // Saves write beside the file a link leads to; a plain file's folder is looked in once.
-        for (const QFileInfo& folder : written == file ? QList<QFileInfo> {file} : QList<QFileInfo> {file, written}) {
+        // (QFileInfo's == would take a link for its target: the paths themselves are compared.)
+        const bool linked = written.absoluteFilePath() != file.absoluteFilePath();
+        for (const QFileInfo& folder : linked ? QList<QFileInfo> {file, written} : QList<QFileInfo> {file}) {
             OwnerOnlyFileWriter::removeLeftovers(
                 folder.path(), [name = folder.fileName()](QStringView target) { return target == name; });
         }
