@@ -240,27 +240,22 @@ TEST_F(RegisterQueryTest, MenuEntriesFollowTheRowsItIsOpenedOn)
 
 TEST_F(RegisterQueryTest, FooterFigures)
 {
-    const RegisterTotals chequingTotals = RegisterTotals::make(*store->index(), chequing.id, {t2.id, t4.id});
+    // The selection's count and sum are the view's (RegisterViewTest); these are the account's.
+    const auto totals = [&](const Account& account) { return RegisterTotals::make(*store->index(), account.id, 0, {}); };
+    const RegisterTotals chequingTotals = totals(chequing);
     EXPECT_EQ(chequingTotals.cleared, Decimal::fromCents(107450)) << "opening, the cleared and reconciled entries";
     EXPECT_EQ(chequingTotals.today, Decimal::fromCents(84450));
     EXPECT_EQ(chequingTotals.ending, Decimal::fromCents(-40550)) << "the future rent counts only here";
     EXPECT_EQ(chequingTotals.availableCredit, std::nullopt);
-    EXPECT_EQ(chequingTotals.selectedCount, 2);
-    EXPECT_EQ(chequingTotals.selectionSum, Decimal(70));
-
-    // A selected id that is not this account's entry counts but adds nothing.
-    const RegisterTotals cardTotals = RegisterTotals::make(*store->index(), card.id, {t4.id});
-    EXPECT_EQ(cardTotals.availableCredit, Decimal(3800));
-    EXPECT_EQ(cardTotals.selectedCount, 1);
-    EXPECT_EQ(cardTotals.selectionSum, Decimal());
+    EXPECT_EQ(totals(card).availableCredit, Decimal(3800));
 
     // Marking the future rent cleared moves Cleared at once.
     RegisterEdits::markAs(*store, ClearedState::cleared, {t5.id});
-    EXPECT_EQ(RegisterTotals::make(*store->index(), chequing.id, {}).cleared, Decimal::fromCents(-17550));
+    EXPECT_EQ(totals(chequing).cleared, Decimal::fromCents(-17550));
     store->mutate(u"No Limit"_s, [&](Library& l) {
         l.accounts.modify(*l.accounts.indexOfId(card.id), [](Account& a) { a.creditLimit = Decimal(); });
     });
-    EXPECT_EQ(RegisterTotals::make(*store->index(), card.id, {}).availableCredit, std::nullopt);
+    EXPECT_EQ(totals(card).availableCredit, std::nullopt);
 }
 
 TEST_F(RegisterQueryTest, DuplicateMakesAnIndependentUnclearedCopyDatedNow)

@@ -2,23 +2,8 @@
 
 #include "index/LibraryIndex.h"
 
-#include <vector>
-
 namespace tobaru
 {
-
-RegisterTotals RegisterTotals::make(const LibraryIndex& index, const QUuid& accountID, const QSet<QUuid>& selection)
-{
-    std::vector<const Transaction*> selected;
-    if (!selection.isEmpty()) {
-        for (const Transaction* entry : index.transactionsByAccount(accountID)) {
-            if (selection.contains(entry->id)) {
-                selected.push_back(entry);
-            }
-        }
-    }
-    return make(index, accountID, selection.size(), selected);
-}
 
 RegisterTotals RegisterTotals::make(const LibraryIndex& index, const QUuid& accountID, qsizetype selectedCount,
     std::span<const Transaction* const> selectedEntries)

@@ -2,7 +2,6 @@
 
 #include "money/Decimal.h"
 
-#include <QSet>
 #include <QUuid>
 
 #include <optional>
@@ -27,8 +26,7 @@ struct RegisterTotals {
     qsizetype selectedCount = 0;
     Decimal selectionSum;
 
-    static RegisterTotals make(const LibraryIndex& index, const QUuid& accountID, const QSet<QUuid>& selection);
-    // The same, for a selection of `selectedCount` ids whose entries in the account are
+    // The account's figures, and a selection of `selectedCount` rows whose entries are
     // `selectedEntries` (a table's selected rows), without walking the account's register.
     static RegisterTotals make(const LibraryIndex& index, const QUuid& accountID, qsizetype selectedCount,
         std::span<const Transaction* const> selectedEntries);

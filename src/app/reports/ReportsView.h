@@ -66,7 +66,6 @@ public:
     void exportCSV();
     void setSavePathChooser(SavePathChooser chooser);
     void setFileWriter(std::shared_ptr<const FileWriter> writer);
-    ExportFile& exportFile() { return m_exportFile; }
 
     QListWidget* reportList() const { return m_list; }
     QComboBox* rangePicker() const { return m_rangePicker; }
