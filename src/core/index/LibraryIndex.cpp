@@ -1016,13 +1016,13 @@ Decimal LibraryIndex::Data::cashAfter(std::uint32_t slot, std::size_t p) const
     const auto first = ledger->entries.cbegin();
     const auto last = ledger->entries.cend();
     const auto byDate = [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; };
-    const Instant date = registerEntries[p]->date;
+    const Instant date = registerDates[p];
     // Activity at the entry's own instant comes before it; activity up to the next entry
     // stands in this row, and after the last entry everything up to today (or to the entry's
     // own date, when later), so the last row shows the account's current cash.
     auto end = std::upper_bound(first, last, date, byDate);
     if (p + 1 < registerStart[slot + 1]) {
-        const Instant next = registerEntries[p + 1]->date;
+        const Instant next = registerDates[p + 1];
         end = std::max(end, std::lower_bound(first, last, next, [](const InvestmentTransaction* entry, Instant t) {
             return entry->date < t;
         }));
