@@ -81,6 +81,27 @@ protected:
     {
         return app.mainWindow()->contentView()->cover() == ContentView::Cover::lockView;
     }
+
+    // Settings ▸ Security ▸ Change Password…, the current password typed, "Don’t Use a Password"
+    // chosen and confirmed: the sheet, and the lock's question if one was asked.
+    static std::pair<QPointer<ChangePasswordSheet>, Alert*> removePassword(TobaruApp& app)
+    {
+        app.showSettings();
+        SecuritySettings* security = app.settingsWindow()->view()->security();
+        settle();
+        security->changePasswordButton()->click();
+        settle();
+        QPointer<ChangePasswordSheet> change = qobject_cast<ChangePasswordSheet*>(security->openSheet());
+        if (!change) {
+            ADD_FAILURE() << "no Change Password sheet";
+            return {};
+        }
+        change->currentField()->setText(dataPassword);
+        change->buttons()->noPasswordButton()->click();
+        PasswordChoiceButtons::confirmButton(change->buttons()->confirmation())->click();
+        settle();
+        return {change, app.screenLockGuard()->prompt()};
+    }
 };
 
 TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
@@ -345,19 +366,7 @@ TEST_F(ScreenLockTest, RemovingTheDataFilePasswordNeverLeavesALockNothingLifts)
         type(app, c.systemConfirmed ? systemPassword : dataPassword);
         ASSERT_FALSE(locked(app));
 
-        app.showSettings();
-        SecuritySettings* security = app.settingsWindow()->view()->security();
-        settle();
-        security->changePasswordButton()->click();
-        settle();
-        auto* change = qobject_cast<ChangePasswordSheet*>(security->openSheet());
-        ASSERT_NE(change, nullptr);
-        const QPointer<ChangePasswordSheet> shown(change);
-        change->currentField()->setText(dataPassword);
-        change->buttons()->noPasswordButton()->click();
-        PasswordChoiceButtons::confirmButton(change->buttons()->confirmation())->click();
-        settle();
-        Alert* question = app.screenLockGuard()->prompt();
+        const auto [shown, question] = removePassword(app);
         EXPECT_EQ(question != nullptr, c.answer.has_value());
         if (question && c.answer) {
             EXPECT_EQ(question->title(), QStringLiteral("Turn Off the Screen Lock?"));
@@ -369,6 +378,51 @@ TEST_F(ScreenLockTest, RemovingTheDataFilePasswordNeverLeavesALockNothingLifts)
         EXPECT_EQ(app.preferences()->requireAuthentication(), c.lockOn);
         if (shown) {
             shown->close();
+        }
+    }
+}
+
+// The lock's question says how to keep the lock: cancel, lock, and unlock with the system
+// password. Done so, the system is seen to take it, even where it is the data file's password too,
+// and the password is then removed without the question.
+TEST_F(ScreenLockTest, UnlockingWithTheSystemPasswordAsAdvisedLetsThePasswordGoWithTheLockKept)
+{
+    for (const QString& system : {systemPassword, dataPassword}) {
+        SCOPED_TRACE(system == dataPassword ? "one password for both" : "two passwords");
+        freshHome();
+        auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
+        authenticator->accept(system);
+        TobaruApp& app = startLocked(authenticator, true);
+        type(app, dataPassword);
+        ASSERT_FALSE(locked(app));
+        ASSERT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
+
+        {
+            const auto [sheet, question] = removePassword(app);
+            ASSERT_NE(question, nullptr);
+            question->button(QStringLiteral("Cancel"))->click();
+            settle();
+            ASSERT_TRUE(app.store()->usesPassword());
+            if (sheet) {
+                sheet->close();
+            }
+        }
+        app.mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        ASSERT_TRUE(locked(app));
+        type(app, system);
+        ASSERT_FALSE(locked(app));
+        EXPECT_TRUE(app.screenLock()->isSystemPasswordConfirmed());
+
+        const auto [sheet, question] = removePassword(app);
+        EXPECT_EQ(question, nullptr);
+        settle([&] { return !app.store()->usesPassword(); });
+        EXPECT_FALSE(app.store()->usesPassword());
+        EXPECT_TRUE(app.preferences()->requireAuthentication());
+        if (sheet) {
+            sheet->close();
         }
     }
 }

@@ -104,17 +104,27 @@ bool ScreenLock::attempt(const QString& password)
         return false;
     }
     setWorking(true);
-    if (m_store->usesPassword()) {
+    if (!m_store->usesPassword()) {
+        askSystem(password);
+    } else if (m_systemFirst && systemChecks()) {
+        // The person was asked for their system password: it goes to the system, so one that is
+        // also the data file's is seen to work; the data file's check follows a refusal.
+        m_pending = password;
+        askSystem(password);
+    } else {
         // The data file's password first: it is checked here, in a moment, and never goes to the
         // system, whose refusal may take seconds and may count against the user's account.
         if (systemChecks()) {
             m_pending = password;
         }
         m_dataFile.setFuture(m_store->checkPassword(password));
-    } else {
-        askSystem(password);
     }
     return true;
+}
+
+void ScreenLock::askSystemFirst()
+{
+    m_systemFirst = !m_systemConfirmed;
 }
 
 void ScreenLock::askSystem(const QString& password)
@@ -144,20 +154,29 @@ void ScreenLock::dataFileAnswered()
 void ScreenLock::systemAnswered()
 {
     const Authenticator::Result result = m_system.result();
+    const std::optional<QString> password = std::exchange(m_pending, std::nullopt);
+    if (result.outcome == Authenticator::Result::Outcome::unavailable) {
+        // Fail closed: the lock stays, and the next attempt uses what is left.
+        m_systemFailed = true;
+        emit changed();
+    }
+    if (result.outcome != Authenticator::Result::Outcome::success && password) {
+        // Still working: the same password may be the data file's.
+        m_dataFile.setFuture(m_store->checkPassword(*password));
+        return;
+    }
     setWorking(false);
     switch (result.outcome) {
     case Authenticator::Result::Outcome::success:
         m_systemConfirmed = true;
+        m_systemFirst = false;
         emit succeeded();
         return;
     case Authenticator::Result::Outcome::failure:
         emit failed(result.message);
         return;
     case Authenticator::Result::Outcome::unavailable:
-        // Fail closed: the lock stays, and the next attempt uses what is left. Where the data
-        // file's password was tried first, that is what the person meant to type.
-        m_systemFailed = true;
-        emit changed();
+        // Where the data file's password was tried first, that is what the person meant to type.
         emit failed(m_store->usesPassword() ? incorrectText() : result.message);
         return;
     }

@@ -17,7 +17,8 @@ class LibraryStore;
 // What lifts the window's screen lock, and one attempt at a time to lift it: the user's system
 // password, and the data file's password whenever the library has one, so that a system that
 // refuses every password (a locked or empty account password) can't lock the owner out. The data
-// file's password is tried first, and only a password it doesn't match goes to the system. When
+// file's password is tried first, and only a password it doesn't match goes to the system (unless
+// the person was asked for their system password: see askSystemFirst). When
 // the system can't check passwords at all (found before or at an attempt) only the data file's
 // password is left; with neither the lock can't be lifted here, and unavailableReason() says
 // why. A refusal, whatever the system says with it, leaves every method in place. Checks run off
@@ -47,6 +48,9 @@ public:
     // Checks `password` with the current method; false, doing nothing, while an attempt runs or
     // when there is no method. The answer comes as succeeded() or failed().
     bool attempt(const QString& password);
+    // Until the system accepts a password, attempts ask it before the data file: for a person
+    // told to lift the lock with their system password, which may be the data file's too.
+    void askSystemFirst();
 
 signals:
     void succeeded();
@@ -67,8 +71,8 @@ private:
     // The system said it can't check passwords; it isn't asked again this run.
     bool m_systemFailed = false;
     bool m_systemConfirmed = false;
-    // The attempt's password, held only while the data file's check runs and the system's may
-    // follow it.
+    bool m_systemFirst = false;
+    // The attempt's password, held only while its first check runs and the other may follow it.
     std::optional<QString> m_pending;
     QFutureWatcher<Authenticator::Result> m_system;
     QFutureWatcher<bool> m_dataFile;

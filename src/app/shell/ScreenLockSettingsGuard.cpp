@@ -69,6 +69,10 @@ QFuture<bool> ScreenLockSettingsGuard::authorizeRemovingPassword(QWidget* sheet)
                          "data file’s password the lock might never lift. Removing the password turns the screen "
                          "lock off. To keep the lock, cancel, lock Tobaru and unlock it with your system password "
                          "first.");
+    if (m_lock->method() != ScreenLock::Method::dataFilePassword) {
+        // As the advice says: the next unlocking asks the system.
+        m_lock->askSystemFirst();
+    }
     Prompt prompt {QStringLiteral("Turn Off the Screen Lock?"), message, QStringLiteral("Turn Off Lock"), {}};
     prompt.passwordField = false;
     prompt.acceptRole = Alert::Role::destructive;
