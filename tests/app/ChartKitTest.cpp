@@ -158,15 +158,25 @@ QStringList drawnTexts(const QChartView& view)
 
 // A month axis names every month while the names fit; over decades it shows the years instead,
 // as many as fit whole, and the line drops points it has no room for.
+// A month axis names every month where the names fit, every other month where only that fits,
+// and past that the years, as many as fit.
 TEST(BarChartKit, CrowdedMonthsAreLabelledByYear)
 {
     const QStringList names = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    for (const int months : {12, 360}) {
-        SCOPED_TRACE(months);
+    enum class Shown { everyMonth, everyOtherMonth, years };
+    struct Case {
+        int months;
+        int width;
+        Shown shown;
+    };
+    // 330 px: a report's plot in the smallest window.
+    const Case cases[] = {{12, 700, Shown::everyMonth}, {12, 330, Shown::everyOtherMonth}, {360, 700, Shown::years}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 months, %2 px").arg(c.months).arg(c.width).toStdString());
         QStringList categories;
         QList<ChartMarks::Mark> years;
         QList<double> values;
-        for (int i = 0; i < months; ++i) {
+        for (int i = 0; i < c.months; ++i) {
             categories.append(names[i % 12]);
             values.append(100 + i % 7);
             if (i % 12 == 0) {
@@ -174,7 +184,7 @@ TEST(BarChartKit, CrowdedMonthsAreLabelledByYear)
             }
         }
         BarChart chart(BarChart::Layout::grouped);
-        chart.resize(700, 280);
+        chart.resize(c.width, 280);
         chart.setCategories(categories);
         chart.setCategoryMarks(years);
         chart.setSeries({{"Income", Color::green(), values}, {"Expenses", Color::orange(), values}});
@@ -184,12 +194,19 @@ TEST(BarChartKit, CrowdedMonthsAreLabelledByYear)
 
         const QStringList drawn = drawnTexts(chart);
         EXPECT_FALSE(drawn.join(QString()).contains(u'\u2026')) << drawn.join(u',').toStdString();
-        EXPECT_EQ(chart.showsEveryCategory(), months == 12);
+        EXPECT_EQ(chart.showsEveryCategory(), c.shown == Shown::everyMonth);
         const QStringList labels = chart.categoryAxisLabels();
-        if (months == 12) {
+        switch (c.shown) {
+        case Shown::everyMonth:
             EXPECT_EQ(labels, names);
             EXPECT_TRUE(drawn.contains(QStringLiteral("Dec")));
-        } else {
+            break;
+        case Shown::everyOtherMonth:
+            EXPECT_EQ(labels, (QStringList {"Jan", "Mar", "May", "Jul", "Sep", "Nov"}));
+            EXPECT_TRUE(drawn.contains(QStringLiteral("Nov")));
+            EXPECT_FALSE(drawn.contains(QStringLiteral("1996")));
+            break;
+        case Shown::years:
             // Years only, at least every few years across the thirty.
             EXPECT_GE(labels.size(), 5);
             for (const QString& label : labels) {
@@ -197,6 +214,7 @@ TEST(BarChartKit, CrowdedMonthsAreLabelledByYear)
                 EXPECT_TRUE(drawn.contains(label)) << label.toStdString();
             }
             EXPECT_FALSE(drawn.contains(QStringLiteral("Jan")));
+            break;
         }
     }
 }

@@ -317,20 +317,31 @@ void BarChart::labelCategories()
             shown.append({static_cast<double>(i), m_categories[i]});
         }
     } else {
-        // The coarser marks (or else the names), each kept where it clears the one before.
-        QList<ChartMarks::Mark> candidates = m_categoryMarks;
-        if (candidates.isEmpty()) {
-            for (qsizetype i = 0; i < count; ++i) {
-                candidates.append({static_cast<double>(i), m_categories[i]});
+        // Each mark kept where it clears the one before.
+        const auto thinned = [&](const QList<ChartMarks::Mark>& candidates) {
+            QList<ChartMarks::Mark> kept;
+            double clearFrom = -std::numeric_limits<double>::infinity();
+            for (const ChartMarks::Mark& mark : candidates) {
+                const double centre = mark.value * slot;
+                const double half = metrics.horizontalAdvance(mark.label) / 2;
+                if (centre - half >= clearFrom) {
+                    kept.append(mark);
+                    clearFrom = centre + half + labelGap;
+                }
             }
+            return kept;
+        };
+        QList<ChartMarks::Mark> names;
+        for (qsizetype i = 0; i < count; ++i) {
+            names.append({static_cast<double>(i), m_categories[i]});
         }
-        double clearFrom = -std::numeric_limits<double>::infinity();
-        for (const ChartMarks::Mark& mark : std::as_const(candidates)) {
-            const double centre = mark.value * slot;
-            const double half = metrics.horizontalAdvance(mark.label) / 2;
-            if (centre - half >= clearFrom) {
-                shown.append(mark);
-                clearFrom = centre + half + labelGap;
+        // The names while at least every other one shows; past that the coarser marks, where
+        // two or more of them fit.
+        shown = thinned(names);
+        if (shown.size() * 2 < count) {
+            QList<ChartMarks::Mark> coarse = thinned(m_categoryMarks);
+            if (coarse.size() >= 2) {
+                shown = std::move(coarse);
             }
         }
     }

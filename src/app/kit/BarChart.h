@@ -26,8 +26,9 @@ namespace tobaru
 // sits below the plot. Every category and series name is escaped before Qt Charts sees it.
 //
 // Upright bars sit on a numbered axis: where every category's name fits under its bars each is
-// shown, and where the slots are too narrow (hundreds of months) the coarser marks given with
-// setCategoryMarks (years) are shown, as many as fit, and the line drops its points.
+// shown. Where the slots are too narrow the names are thinned to those that fit, and where that
+// leaves fewer than every other one (hundreds of months) the coarser marks given with
+// setCategoryMarks (years) are shown instead, as many as fit; the line then drops its points.
 //
 // The layout is fixed when the chart is made. Setting data keeps the series and bar sets while
 // their names stay the same and replaces only their values.
