@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -196,8 +197,11 @@ void TableColumns::scheduleRefit()
 bool TableColumns::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if ((watched == m_viewport && type == QEvent::Resize)
-        || (watched == m_view && (type == QEvent::FontChange || type == QEvent::StyleChange))) {
+    // The widths share the viewport's width: a view only growing taller keeps them (a change of
+    // contents refits on its own).
+    const bool widthChanged = watched == m_viewport && type == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width();
+    if (widthChanged || (watched == m_view && (type == QEvent::FontChange || type == QEvent::StyleChange))) {
         refit();
     }
     return QObject::eventFilter(watched, event);
