@@ -396,4 +396,12 @@ TEST_F(PlanningScreensTest, TheKeyboardComesBackToTheGoalAfterAContribution)
         ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keyboard went nowhere";
         EXPECT_EQ(QApplication::focusWidget(), view.cards()[card]->contributeButton());
     }
+
+    // On a card's Edit button, an undo that changes its goal leaves the keyboard on Edit.
+    const Decimal contributed = store->library().goals[0].saved;
+    view.cards()[0]->editButton()->setFocus(Qt::TabFocusReason);
+    undo.undo();
+    settle();
+    EXPECT_EQ(store->library().goals[0].saved, contributed - Decimal(25));
+    EXPECT_EQ(QApplication::focusWidget(), view.cards()[0]->editButton());
 }

@@ -131,12 +131,15 @@ void GoalsView::refresh()
 void GoalsView::rebuild()
 {
     m_built = true;
-    // The keyboard stays on the goal it was on (after a contribution, say), on its new card.
+    // The keyboard stays on the goal and the button it was on (after a contribution or an undo,
+    // say), on the goal's new card.
     std::optional<QUuid> focused;
+    bool onEdit = false;
     QWidget* focus = QApplication::focusWidget();
     for (qsizetype i = 0; focus && i < m_cards.size(); ++i) {
         if (m_cards[i]->isAncestorOf(focus) && i < m_shownGoals.size()) {
             focused = m_shownGoals[i];
+            onEdit = focus == m_cards[i]->editButton();
         }
     }
     qDeleteAll(m_cards);
@@ -153,7 +156,8 @@ void GoalsView::rebuild()
     if (focused) {
         const qsizetype at = m_shownGoals.indexOf(*focused);
         if (at >= 0) {
-            m_cards[at]->contributeButton()->setFocus(Qt::OtherFocusReason);
+            GoalCard* card = m_cards[at];
+            (onEdit ? card->editButton() : card->contributeButton())->setFocus(Qt::OtherFocusReason);
         }
     }
 }
