@@ -239,8 +239,8 @@ TEST(AmountFieldFocusTest, AFigureTooWideShowsItsStartWhenReachedByKeys)
     }
 }
 
-// A number refused only for its size says so; other text is asked for as a number. The note
-// follows the text while it stays unreadable.
+// A number refused only for its size says so; other text is asked for as a number. The note and
+// the field's tooltip follow the text while it stays unreadable.
 TEST_F(AmountFieldTest, ANumberTooLargeToStoreSaysSoRatherThanAskingForANumber)
 {
     std::unique_ptr<QLabel> problem(field.makeProblemLabel());
@@ -265,6 +265,7 @@ TEST_F(AmountFieldTest, ANumberTooLargeToStoreSaysSoRatherThanAskingForANumber)
         EXPECT_TRUE(field.hasUnreadableText());
         EXPECT_EQ(field.problem().toStdString(), c.said);
         EXPECT_EQ(problem->text().toStdString(), c.said);
+        EXPECT_EQ(field.toolTip().toStdString(), c.said);
     }
     // 38 digits are taken.
     retype(QString(38, u'9'));

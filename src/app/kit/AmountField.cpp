@@ -71,6 +71,10 @@ void AmountField::userEdited(const QString& text)
 {
     m_edited = true;
     setUnreadable(!text.trimmed().isEmpty() && !m_formatting.parseAmount(text));
+    if (m_unreadable) {
+        // The reason changes with the text while it stays unreadable ("12x", then 40 digits).
+        updateToolTip();
+    }
 }
 
 QString AmountField::problem() const
