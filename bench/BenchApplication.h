@@ -25,11 +25,12 @@ public:
     Calendar calendar() const override { return Calendar::utc(); }
 };
 
-// One offscreen application for the widget benchmarks, made on first use.
-// Runs the event loop turn by turn until a turn delivers no layout request: until then a screen
-// just shown is still moving its parts, and a frame drawn now is not the one a person is waiting
-// for.
-inline void untilLaidOut()
+// Runs the event loop turn by turn until a turn delivers no layout request, no queued call and no
+// update request: until then a screen is still moving its parts (a screen already showing
+// refreshes in a queued call, whose layout requests come a turn later) or has not yet painted
+// them. The shown window paints what changed in these turns, as on a person's screen, so the
+// wait ends with the frame a person was waiting for, painted once.
+inline void untilPainted()
 {
     class LayoutRequests : public QObject
     {
@@ -37,7 +38,8 @@ inline void untilLaidOut()
         int count = 0;
         bool eventFilter(QObject* /*watched*/, QEvent* event) override
         {
-            count += event->type() == QEvent::LayoutRequest ? 1 : 0;
+            const QEvent::Type type = event->type();
+            count += type == QEvent::LayoutRequest || type == QEvent::MetaCall || type == QEvent::UpdateRequest ? 1 : 0;
             return false;
         }
     } requests;
@@ -49,12 +51,13 @@ inline void untilLaidOut()
             break;
         }
         if (turn == 49) {
-            std::fprintf(stderr, "untilLaidOut: still laying out after 50 turns; the frame is timed as it stands\n");
+            std::fprintf(stderr, "untilPainted: still laying out after 50 turns; the frame is timed as it stands\n");
         }
     }
     QCoreApplication::instance()->removeEventFilter(&requests);
 }
 
+// One offscreen application for the widget benchmarks, made on first use.
 inline void ensureBenchApplication()
 {
     if (!QApplication::instance()) {

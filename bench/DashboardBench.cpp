@@ -111,8 +111,7 @@ void BM_DashboardAfterEdit(benchmark::State& state)
         if (!wholePath) {
             state.ResumeTiming();
         }
-        untilLaidOut();
-        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+        untilPainted();
     }
 }
 BENCHMARK(BM_DashboardAfterEdit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -94,15 +94,14 @@ struct LargePortfolio {
 };
 
 // From a new price to the overview drawn: the edit and the index rebuilt, totals, the holdings
-// table, the inspector with its chart and donut, and a full paint.
+// table, the inspector with its chart and donut, and the window painted.
 void BM_InvestingOverviewRedraw(benchmark::State& state)
 {
     LargePortfolio& portfolio = LargePortfolio::shared();
     int step = 0;
     for (auto _ : state) {
         portfolio.editPrice(step++);
-        untilLaidOut();
-        benchmark::DoNotOptimize(portfolio.view->grab());
+        untilPainted();
     }
     state.counters["holdings"] = static_cast<double>(portfolio.store->index()->allHoldings().size());
 }
@@ -116,13 +115,11 @@ void BM_SecurityInspectorSwitch(benchmark::State& state)
     const Library& library = portfolio.store->library();
     const QUuid first = library.securities[1].id;
     const QUuid second = library.securities[2].id;
-    SecurityInspector& inspector = *portfolio.view->inspector();
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
         portfolio.view->select(flip ? first : second);
-        untilLaidOut();
-        benchmark::DoNotOptimize(inspector.grab());
+        untilPainted();
     }
     state.counters["points"] = static_cast<double>(library.securities[1].priceHistory.size());
 }
@@ -148,8 +145,7 @@ void BM_InvestingOverviewOpen(benchmark::State& state)
         QApplication::processEvents();
         state.ResumeTiming();
         appState->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
-        untilLaidOut();
-        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+        untilPainted();
     }
     state.counters["securities"] = static_cast<double>(store.library().securities.size());
     state.counters["holdings"] = static_cast<double>(store.index()->allHoldings().size());
@@ -174,8 +170,7 @@ void BM_InvestingOverviewRefresh(benchmark::State& state)
         store.mutate(QStringLiteral("Update Prices"), [&](Library& library) {
             LibraryOperations::updatePrice(library, id, price, clock.now(), clock.calendar());
         });
-        untilLaidOut();
-        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+        untilPainted();
     }
 }
 BENCHMARK(BM_InvestingOverviewRefresh)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -197,8 +192,7 @@ void BM_UpdatePricesOpen(benchmark::State& state)
             state.SkipWithError("no Update Prices sheet in the window");
             break;
         }
-        untilLaidOut();
-        benchmark::DoNotOptimize(sheet->window()->grab());
+        untilPainted();
         state.PauseTiming();
         appState->setSheet(std::nullopt);
         QApplication::processEvents();

@@ -26,12 +26,6 @@ ReportsView& reportsView()
     return *view;
 }
 
-void paintWindow()
-{
-    untilLaidOut();
-    benchmark::DoNotOptimize(largeLibraryWindow().app->mainWindow()->grab());
-}
-
 // One report computed and shown over all dates: from choosing it in the list to the window
 // painted. The screen alternates with another report, so every iteration redraws.
 void BM_ShowReport(benchmark::State& state)
@@ -40,13 +34,13 @@ void BM_ShowReport(benchmark::State& state)
     const auto kind = static_cast<ReportKind>(state.range(0));
     const ReportKind other = kind == ReportKind::tax ? ReportKind::cashFlow : ReportKind::tax;
     view.setReport(other);
-    paintWindow();
+    untilPainted();
     for (auto _ : state) {
         view.setReport(kind);
-        paintWindow();
+        untilPainted();
         state.PauseTiming();
         view.setReport(other);
-        paintWindow();
+        untilPainted();
         state.ResumeTiming();
     }
     state.SetLabel(rawName(kind).data());
@@ -60,7 +54,7 @@ void BM_SwitchReports(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         view.setReport(allCases<ReportKind>()[next++ % caseCount<ReportKind>]);
-        paintWindow();
+        untilPainted();
     }
 }
 BENCHMARK(BM_SwitchReports)->Unit(benchmark::kMillisecond);
@@ -72,7 +66,7 @@ void BM_ReportFirstShowing(benchmark::State& state)
     ReportsView& inWindow = reportsView();
     const auto kind = static_cast<ReportKind>(state.range(0));
     inWindow.setReport(kind);
-    paintWindow();
+    untilPainted();
     const QSize size = inWindow.size();
     const ShellContext context = largeLibraryWindow().app->context();
     for (auto _ : state) {
@@ -94,13 +88,13 @@ void BM_SwitchToRange(benchmark::State& state)
         = range == DateRangePreset::thisMonth ? DateRangePreset::lastMonth : DateRangePreset::thisMonth;
     view.setReport(kind);
     view.setRange(other);
-    paintWindow();
+    untilPainted();
     for (auto _ : state) {
         view.setRange(range);
-        paintWindow();
+        untilPainted();
         state.PauseTiming();
         view.setRange(other);
-        paintWindow();
+        untilPainted();
         state.ResumeTiming();
     }
     view.setRange(DateRangePreset::allTime);

@@ -36,14 +36,14 @@ struct SheetHost {
         context = ShellContext {store.get(), &appState, nullptr, nullptr, &clock};
     }
 
-    // A shown sheet dialog holding `sheet`.
+    // A shown sheet dialog holding `sheet`, laid out and painted.
     static std::unique_ptr<QDialog> present(QWidget* sheet)
     {
         auto dialog = std::make_unique<QDialog>();
         auto* layout = new QVBoxLayout(dialog.get());
         layout->addWidget(sheet);
         dialog->show();
-        QApplication::processEvents();
+        untilPainted();
         return dialog;
     }
 };

@@ -15,7 +15,7 @@ namespace
 {
 
 // From setting the selection to the new screen drawn: the route, the screen's refresh and a
-// full paint of the window.
+// window painted.
 void BM_SwitchSidebarItem(benchmark::State& state)
 {
     LargeLibraryWindow& window = largeLibraryWindow();
@@ -27,8 +27,7 @@ void BM_SwitchSidebarItem(benchmark::State& state)
     std::size_t next = 0;
     for (auto _ : state) {
         window.app->appState()->setSelection(items[next++ % items.size()]);
-        untilLaidOut();
-        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+        untilPainted();
     }
 }
 BENCHMARK(BM_SwitchSidebarItem)->Unit(benchmark::kMillisecond);

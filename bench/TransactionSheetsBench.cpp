@@ -90,7 +90,6 @@ void BM_OpenTransactionEditor(benchmark::State& state)
         state.ResumeTiming();
         auto* editor = new TransactionEditor(host.context, entry, std::nullopt);
         std::unique_ptr<QDialog> dialog = SheetHost::present(editor);
-        benchmark::DoNotOptimize(dialog->grab());
         state.PauseTiming();
         dialog.reset();
         state.ResumeTiming();
@@ -196,8 +195,7 @@ void saveRepeatedly(benchmark::State& state, LargeLibraryWindow& window, const Q
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         // The sheet's closing and the screens' refresh run in the turns after the edit.
-        untilLaidOut();
-        benchmark::DoNotOptimize(window.app->mainWindow()->grab());
+        untilPainted();
     }
 }
 
