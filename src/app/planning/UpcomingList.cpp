@@ -1,6 +1,7 @@
 #include "UpcomingList.h"
 
 #include "kit/Color.h"
+#include "kit/FocusRules.h"
 #include "kit/Icons.h"
 #include "kit/Typography.h"
 
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStyleOptionButton>
 #include <QToolTip>
 
@@ -389,16 +389,7 @@ void UpcomingList::moveKeyboard(int rows, int columns)
         }
     }
     placeKeyboard(stops[at]);
-    const QRect button = buttonRect(stops[at].entry, *stops[at].action);
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-        if (auto* area = qobject_cast<QScrollArea*>(up)) {
-            if (area->widget()) {
-                const QPoint center = mapTo(area->widget(), button.center());
-                area->ensureVisible(center.x(), center.y(), 0, button.height() * 2);
-            }
-            break;
-        }
-    }
+    FocusRules::scrollIntoView(this, buttonRect(stops[at].entry, *stops[at].action));
     update();
 }
 
