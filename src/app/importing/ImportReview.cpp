@@ -1,5 +1,7 @@
 #include "ImportReview.h"
 
+#include "io/ImportedText.h"
+#include "kit/Formatting.h"
 #include "ops/LibraryOperations.h"
 #include "ops/StatementDuplicates.h"
 #include "store/LibraryStore.h"
@@ -98,8 +100,9 @@ QString ImportReview::subtitle() const
                        : QStringLiteral(" · %1 skipped (amounts too large)").arg(n);
     }
     if (const int n = m_session.shortenedTexts; n > 0) {
-        text += n == 1 ? QStringLiteral(" · 1 text shortened to 4,096 characters")
-                       : QStringLiteral(" · %1 texts shortened to 4,096 characters").arg(n);
+        const QString longest = Formatting().number(Decimal(ImportedText::longest), 0, 0);
+        text += n == 1 ? QStringLiteral(" · 1 text shortened to %1 characters").arg(longest)
+                       : QStringLiteral(" · %1 texts shortened to %2 characters").arg(n).arg(longest);
     }
     return text;
 }

@@ -3,6 +3,7 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "index/LibraryIndex.h"
+#include "io/ImportedText.h"
 #include "io/QuickenImportMerge.h"
 #include "kit/Formatting.h"
 #include "model/Library.h"
@@ -90,7 +91,8 @@ QStringList QuickenImportReview::notes() const
     if (const int n = summary.shortenedTexts; n > 0) {
         notes << QString::number(n) + QStringLiteral(" text")
                 + (n == 1 ? QStringLiteral(" was") : QStringLiteral("s were"))
-                + QStringLiteral(" longer than 4,096 characters and ")
+                + QStringLiteral(" longer than %1 characters and ")
+                      .arg(Formatting().number(Decimal(ImportedText::longest), 0, 0))
                 + (n == 1 ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" shortened.");
     }
     if (!result().securities.isEmpty()) {
