@@ -366,7 +366,9 @@ TEST_F(ScreenLockTest, RemovingTheDataFilePasswordNeverLeavesALockNothingLifts)
         type(app, c.systemConfirmed ? systemPassword : dataPassword);
         ASSERT_FALSE(locked(app));
 
-        const auto [shown, question] = removePassword(app);
+        const auto removal = removePassword(app);
+        const QPointer<ChangePasswordSheet> shown = removal.first;
+        Alert* question = removal.second;
         EXPECT_EQ(question != nullptr, c.answer.has_value());
         if (question && c.answer) {
             EXPECT_EQ(question->title(), QStringLiteral("Turn Off the Screen Lock?"));
