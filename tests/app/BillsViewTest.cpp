@@ -162,10 +162,11 @@ TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheClickedButton)
     }
 }
 
-TEST_F(BillsViewTest, ReturnAfterAClickStaysWithTheClickedReminder)
+TEST_F(BillsViewTest, ReturnAfterAClickActsOnlyOnTheClickedDueDate)
 {
-    // Car Loan is first and moves a month on; the paycheque then takes its row. The gym pass is
-    // due once and goes when it is entered.
+    // The car loan's next due date shows in the 60-day view, the paycheque's in the 30-day one:
+    // Return after the click must not book it early. The gym pass is due once and goes when it
+    // is entered. The click alone enters or skips; Return then has nothing to act on.
     const ScheduledTransaction loan
         = reminder(QStringLiteral("Car Loan"), "-350", Frequency::monthly, at(2026, 3, 3, 9));
     const ScheduledTransaction pay
@@ -174,33 +175,42 @@ TEST_F(BillsViewTest, ReturnAfterAClickStaysWithTheClickedReminder)
     struct Case {
         QString clicked;
         Action action;
+        int horizonDays;
         // Each reminder's next date after the click and Return (none once it is gone), and
         // the payees of the entries recorded.
         QMap<QString, std::optional<Instant>> nextDates;
         QStringList entered;
     };
     const QList<Case> cases = {
-        // Return enters the car loan again, now due in April; the paycheque is untouched.
-        {loan.payee, Action::enter,
-            {{loan.payee, at(2026, 5, 3, 9)}, {pay.payee, pay.nextDate}, {gym.payee, gym.nextDate}},
-            {loan.payee, loan.payee}},
-        {loan.payee, Action::skip,
-            {{loan.payee, at(2026, 5, 3, 9)}, {pay.payee, pay.nextDate}, {gym.payee, gym.nextDate}}, {}},
-        // The gym pass's row is gone with it: Return has nothing to act on.
-        {gym.payee, Action::enter, {{loan.payee, loan.nextDate}, {pay.payee, pay.nextDate}, {gym.payee, std::nullopt}},
-            {gym.payee}},
+        {pay.payee, Action::enter, 30,
+            {{loan.payee, loan.nextDate}, {pay.payee, at(2026, 3, 18, 9)}, {gym.payee, gym.nextDate}}, {pay.payee}},
+        {pay.payee, Action::skip, 30,
+            {{loan.payee, loan.nextDate}, {pay.payee, at(2026, 3, 18, 9)}, {gym.payee, gym.nextDate}}, {}},
+        {loan.payee, Action::enter, 60,
+            {{loan.payee, at(2026, 4, 3, 9)}, {pay.payee, pay.nextDate}, {gym.payee, gym.nextDate}}, {loan.payee}},
+        {loan.payee, Action::skip, 60,
+            {{loan.payee, at(2026, 4, 3, 9)}, {pay.payee, pay.nextDate}, {gym.payee, gym.nextDate}}, {}},
+        {gym.payee, Action::enter, 30,
+            {{loan.payee, loan.nextDate}, {pay.payee, pay.nextDate}, {gym.payee, std::nullopt}}, {gym.payee}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.clicked.toStdString() + (c.action == Action::enter ? " Enter" : " Skip"));
+        SCOPED_TRACE(c.clicked.toStdString() + (c.action == Action::enter ? " Enter, " : " Skip, ")
+            + std::to_string(c.horizonDays) + " days");
         withReminders({loan, pay, gym});
         auto view = shown();
+        view->setHorizonDays(c.horizonDays);
+        settle();
         view->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         UpcomingList& list = *view->upcomingList();
+        // The reminder's next due date is listed with its buttons once it is entered or skipped.
         QTest::mouseClick(
             &list, Qt::LeftButton, Qt::NoModifier, list.buttonRect(rowOf(list, c.clicked), c.action).center());
         settle();
         ASSERT_EQ(QApplication::focusWidget(), &list);
+        if (c.clicked != gym.payee) {
+            ASSERT_TRUE(list.isButtonEnabled(rowOf(list, c.clicked), c.action));
+        }
         QTest::keyClick(view->windowHandle(), Qt::Key_Return);
         settle();
 
@@ -217,6 +227,14 @@ TEST_F(BillsViewTest, ReturnAfterAClickStaysWithTheClickedReminder)
             entered.append(t.payee);
         }
         EXPECT_EQ(entered, c.entered);
+        // Until the keys place it again, on the first button.
+        EXPECT_EQ(list.keyboardButton(), std::nullopt);
+        QTest::keyClick(view->windowHandle(), Qt::Key_Down);
+        qsizetype first = 0;
+        while (first < list.entries().size() && !list.isButtonEnabled(first, Action::enter)) {
+            ++first;
+        }
+        EXPECT_EQ(list.keyboardButton(), std::pair(first, Action::enter));
     }
 }
 

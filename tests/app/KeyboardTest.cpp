@@ -8,7 +8,11 @@
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "kit/Alert.h"
+#include "kit/SegmentedPicker.h"
 #include "ops/SampleLibrary.h"
+#include "planning/GoalCard.h"
+#include "planning/GoalsView.h"
+#include "planning/UpcomingList.h"
 #include "register/RegisterView.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -18,6 +22,7 @@
 #include "shell/MenuCommands.h"
 #include "store/LibraryStore.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
@@ -30,6 +35,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -85,6 +92,16 @@ bool shows(QWidget* widget, QRect rect = {})
         }
     }
     return true;
+}
+
+// Presses `key` in `window` until `target` has the focus, a round of the window at most;
+// whether it has it.
+bool pressUntil(QWidget& window, QWidget* target, Qt::Key key = Qt::Key_Tab)
+{
+    for (int step = 0; step < 200 && QApplication::focusWidget() != target; ++step) {
+        QTest::keyClick(window.windowHandle(), key);
+    }
+    return QApplication::focusWidget() == target;
 }
 
 QString describe(QWidget* widget)
@@ -317,10 +334,7 @@ TEST_F(KeyboardTest, TheKeyboardPositionAlwaysShows)
     ASSERT_NE(reminders, nullptr);
     ASSERT_GE(reminders->model()->rowCount(), 8);
     window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-    for (int step = 0; step < 200 && QApplication::focusWidget() != reminders; ++step) {
-        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-    }
-    ASSERT_EQ(QApplication::focusWidget(), reminders);
+    ASSERT_TRUE(pressUntil(*window, reminders));
     for (int row = 0; row < reminders->model()->rowCount(); ++row) {
         SCOPED_TRACE(row);
         const QModelIndex current = reminders->currentIndex();
@@ -333,20 +347,13 @@ TEST_F(KeyboardTest, TheKeyboardPositionAlwaysShows)
 }
 
 // Reached by Tab, a list shows its keyboard position as a chosen row, and the first Down moves
-// on from the row it shows: the register, and the import review's lines.
+// on from the row it shows: the register, the Reports table, and the import review's lines.
 TEST_F(KeyboardTest, ATableReachedByTabShowsItsCurrentRow)
 {
     TobaruApp& app = startWithSample();
     MainWindow* window = app.mainWindow();
     const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    auto* registerTable = window->findChild<QTableView*>(QStringLiteral("registerTable"));
-    ASSERT_NE(registerTable, nullptr);
-    window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-    for (int step = 0; step < 200 && QApplication::focusWidget() != registerTable; ++step) {
-        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
-    }
-    ASSERT_EQ(QApplication::focusWidget(), registerTable);
     const auto chosenRows = [](QTableView* table) {
         QList<int> rows;
         for (const QModelIndex& index : table->selectionModel()->selectedRows()) {
@@ -354,11 +361,26 @@ TEST_F(KeyboardTest, ATableReachedByTabShowsItsCurrentRow)
         }
         return rows;
     };
-    ASSERT_TRUE(registerTable->currentIndex().isValid());
-    const int shown = registerTable->currentIndex().row();
-    EXPECT_EQ(chosenRows(registerTable), QList<int> {shown}) << "the keyboard's row is not shown";
-    QTest::keyClick(registerTable, Qt::Key_Down);
-    EXPECT_EQ(chosenRows(registerTable), QList<int> {shown + 1});
+    const std::pair<SidebarItem, QString> screens[] = {
+        {SidebarItem::account(*chequing), QStringLiteral("registerTable")},
+        {SidebarItem::overview(SidebarItem::Kind::reports), QStringLiteral("reportTable")},
+    };
+    for (const auto& [destination, name] : screens) {
+        SCOPED_TRACE(name.toStdString());
+        app.appState()->setSelection(destination);
+        settle();
+        activate(*window);
+        auto* table = window->contentView()->detailView()->currentScreen()->findChild<QTableView*>(name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->model()->rowCount(), 2);
+        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(pressUntil(*window, table));
+        ASSERT_TRUE(table->currentIndex().isValid());
+        const int shown = table->currentIndex().row();
+        EXPECT_EQ(chosenRows(table), QList<int> {shown}) << "the keyboard's row is not shown";
+        QTest::keyClick(table, Qt::Key_Down);
+        EXPECT_EQ(chosenRows(table), QList<int> {shown + 1});
+    }
 
     ImportSession statement;
     statement.fileName = QStringLiteral("statement.csv");
@@ -378,13 +400,257 @@ TEST_F(KeyboardTest, ATableReachedByTabShowsItsCurrentRow)
     activate(*sheet);
     auto* lines = sheet->findChild<QTableView*>();
     ASSERT_NE(lines, nullptr);
-    for (int step = 0; step < 50 && QApplication::focusWidget() != lines; ++step) {
-        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
-    }
-    ASSERT_EQ(QApplication::focusWidget(), lines);
+    ASSERT_TRUE(pressUntil(*sheet, lines));
     ASSERT_TRUE(lines->currentIndex().isValid());
     const int first = lines->currentIndex().row();
     EXPECT_EQ(chosenRows(lines), QList<int> {first});
     QTest::keyClick(lines, Qt::Key_Down);
     EXPECT_EQ(chosenRows(lines), QList<int> {first + 1});
+}
+
+// Tabbed onto from above or from below, at the smallest window and a usual one, the Upcoming
+// list shows the button the keys are on, with its ring, and Return presses that one.
+TEST_F(KeyboardTest, TheUpcomingListShowsTheButtonReturnPresses)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    ASSERT_TRUE(showChequing(app).has_value());
+    struct Case {
+        QSize size;
+        Qt::Key key;
+    };
+    for (const Case& c : {Case {{980, 620}, Qt::Key_Tab}, Case {{980, 620}, Qt::Key_Backtab},
+             Case {{1280, 820}, Qt::Key_Tab}, Case {{1280, 820}, Qt::Key_Backtab}}) {
+        SCOPED_TRACE(QStringLiteral("%1×%2 %3")
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .arg(QKeySequence(c.key).toString())
+                         .toStdString());
+        window->resize(c.size);
+        activate(*window);
+        QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+2")));
+        settle();
+        auto* list = window->findChild<UpcomingList*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->isVisible());
+        // From the sidebar above, or from the reminders' table below.
+        window
+            ->findChild<QWidget*>(
+                c.key == Qt::Key_Tab ? QStringLiteral("sidebarList") : QStringLiteral("remindersTable"))
+            ->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(pressUntil(*window, list, c.key));
+        settle();
+
+        const auto button = list->keyboardButton();
+        ASSERT_TRUE(button.has_value());
+        const auto [row, action] = *button;
+        const QRect place = list->buttonRect(row, action);
+        EXPECT_TRUE(shows(list, place)) << "the button the keys are on is out of view";
+        // Its ring: drawn unlike a button of the same kind the keys are not on.
+        const QImage drawn = list->grab().toImage();
+        std::optional<QRect> other;
+        for (qsizetype i = 0; i < list->entries().size() && !other; ++i) {
+            if (i != row && list->isButtonEnabled(i, action)) {
+                other = list->buttonRect(i, action);
+            }
+        }
+        ASSERT_TRUE(other.has_value());
+        const qreal ratio = drawn.devicePixelRatio();
+        const auto part = [&](const QRect& rect) {
+            return drawn.copy(QRect((QPointF(rect.topLeft()) * ratio).toPoint(), rect.size() * ratio));
+        };
+        EXPECT_NE(part(place), part(*other)) << "no ring on the button the keys are on";
+
+        // Return presses that button: its reminder's due date moves on, with an entry for Enter.
+        const UpcomingList::Entry entry = list->entries()[row];
+        const auto dueOf = [&app](const QUuid& id) {
+            for (const ScheduledTransaction& reminder : app.store()->library().scheduled) {
+                if (reminder.id == id) {
+                    return std::optional(reminder.nextDate);
+                }
+            }
+            return std::optional<Instant>();
+        };
+        // The entries of each payee.
+        const auto entries = [&app] {
+            QMap<QString, int> counts;
+            for (const Transaction& transaction : app.store()->library().transactions) {
+                ++counts[transaction.payee];
+            }
+            return counts;
+        };
+        QMap<QString, int> before = entries();
+        ASSERT_EQ(dueOf(entry.reminderID), entry.due);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_NE(dueOf(entry.reminderID), entry.due) << entry.text.toStdString();
+        QMap<QString, int> after = entries();
+        // Enter records the reminder's entry (a transfer's two sides), Skip none; nothing else.
+        EXPECT_EQ(after.take(entry.text) > before.take(entry.text), action == UpcomingList::Action::enter);
+        EXPECT_EQ(after, before);
+    }
+}
+
+// A table made again after an edit saved from its sheet keeps the edited row chosen, and the
+// keyboard's current row is that row: Return opens the same entry again. The investment
+// account's activity, the register and All Reminders.
+TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    QUuid retirement;
+    for (const Account& account : app.store()->library().accounts) {
+        if (account.type == AccountType::retirement) {
+            retirement = account.id;
+        }
+    }
+    ASSERT_FALSE(retirement.isNull());
+    const auto type = [](QDialog& sheet, const QString& text) {
+        for (QChar c : text) {
+            if (c == u'\t') {
+                QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
+            } else {
+                QTest::keyClick(sheet.windowHandle(), c.toLatin1());
+            }
+        }
+    };
+    struct Case {
+        SidebarItem destination;
+        QString table;
+        // Brings the table up on its screen; then, in the sheet, an edit typed before Return.
+        std::function<void(QWidget&)> showTable;
+        std::function<void(QDialog&)> edit;
+    };
+    const QList<Case> cases = {
+        {SidebarItem::account(retirement), QStringLiteral("activityTable"),
+            [](QWidget& screen) {
+                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
+                QAbstractButton* activity = picker->findChildren<QAbstractButton*>().value(1);
+                QTest::mouseClick(activity, Qt::LeftButton);
+                settle();
+            },
+            [type](QDialog& sheet) { type(sheet, QStringLiteral("7.77")); }},
+        {SidebarItem::account(*chequing), QStringLiteral("registerTable"), nullptr,
+            [type](QDialog& sheet) { type(sheet, QStringLiteral("Corner Bakery\t12.50")); }},
+        {SidebarItem::overview(SidebarItem::Kind::bills), QStringLiteral("remindersTable"), nullptr,
+            [type](QDialog& sheet) { type(sheet, QStringLiteral("Corner Bakery\t")); }},
+    };
+    const auto opened = [&app]() -> std::optional<QUuid> {
+        const std::optional<ActiveSheet>& sheet = app.appState()->sheet();
+        if (!sheet) {
+            return std::nullopt;
+        }
+        return sheet->kind == ActiveSheet::Kind::investment ? sheet->transactionID : sheet->id;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table.toStdString());
+        app.appState()->setSelection(c.destination);
+        settle();
+        activate(*window);
+        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        ASSERT_NE(screen, nullptr);
+        if (c.showTable) {
+            c.showTable(*screen);
+        }
+        auto* table = screen->findChild<QTableView*>(c.table);
+        ASSERT_NE(table, nullptr);
+        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(pressUntil(*window, table));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        settle();
+        const std::optional<QUuid> edited = opened();
+        ASSERT_TRUE(edited.has_value()) << "Return opens the row";
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        const Library before = app.store()->library();
+        c.edit(*sheet);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settle();
+        ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves";
+        EXPECT_NE(app.store()->library(), before) << "the edit is in";
+
+        activate(*window);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), table);
+        const QModelIndexList chosen = table->selectionModel()->selectedRows();
+        ASSERT_EQ(chosen.size(), 1);
+        EXPECT_EQ(table->currentIndex().row(), chosen.front().row()) << "the keys act on another row";
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(opened(), edited) << "Return opens another entry";
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+}
+
+// After an action that takes its control away for a moment, the keyboard is back where the
+// action started, or on the control that took its place: a goal's Edit, after its sheet saved
+// the goal and its card was made again; a transaction's Remove Splits, gone with the lines it
+// removes, gives way to the category that takes their place.
+TEST_F(KeyboardTest, TheKeyboardComesBackWhereTheActionStarted)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    ASSERT_TRUE(showChequing(app).has_value());
+    ASSERT_GE(app.store()->library().goals.size(), 2u);
+    const auto press = [](QWidget& target, Qt::Key key) {
+        QTest::keyClick(target.windowHandle(), key);
+        settle();
+    };
+
+    // The second goal's Edit, reached with Tab; its name changed in the sheet and saved with Return.
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::goals));
+    settle();
+    activate(*window);
+    auto* goals = qobject_cast<GoalsView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(goals, nullptr);
+    const QUuid edited = goals->cards()[1]->goal().id;
+    window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(pressUntil(*window, goals->cards()[1]->editButton()));
+    press(*window, Qt::Key_Space);
+    QDialog* sheet = window->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    activate(*sheet);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Canoe"));
+    press(*sheet, Qt::Key_Return);
+    ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves";
+    const auto& saved = app.store()->library().goals;
+    ASSERT_TRUE(std::any_of(saved.begin(), saved.end(),
+        [&](const SavingsGoal& goal) { return goal.id == edited && goal.name == QStringLiteral("Canoe"); }));
+    activate(*window);
+    settle();
+    auto* onEdit = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    ASSERT_NE(onEdit, nullptr);
+    const QList<GoalCard*> cards = goals->cards();
+    const auto card = std::find_if(
+        cards.begin(), cards.end(), [onEdit](const GoalCard* shown) { return shown->editButton() == onEdit; });
+    ASSERT_NE(card, cards.end()) << "the keyboard is on " << describe(onEdit).toStdString();
+    EXPECT_EQ((*card)->goal().id, edited);
+
+    // A new transaction split across categories, then Remove Splits pressed with Space.
+    ASSERT_TRUE(showChequing(app).has_value());
+    QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+    settle();
+    sheet = window->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    activate(*sheet);
+    auto* split = sheet->findChild<QPushButton*>(QStringLiteral("splitAcross"));
+    auto* removeSplits = sheet->findChild<QPushButton*>(QStringLiteral("removeSplits"));
+    auto* category = sheet->findChild<QWidget*>(QStringLiteral("category"));
+    ASSERT_TRUE(split && removeSplits && category);
+    QTest::mouseClick(split, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(removeSplits->isVisible());
+    ASSERT_TRUE(pressUntil(*sheet, removeSplits));
+    press(*sheet, Qt::Key_Space);
+    ASSERT_FALSE(removeSplits->isVisible());
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now == category || category->isAncestorOf(now)) << "the keyboard is on " << describe(now).toStdString();
+    app.appState()->setSheet(std::nullopt);
+    settle();
 }

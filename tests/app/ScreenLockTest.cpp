@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
@@ -569,4 +570,60 @@ TEST_F(ScreenLockTest, UnlockingGivesTheKeyboardBackToTheWindow)
     settle();
     unlock();
     EXPECT_EQ(QApplication::focusWidget(), was);
+}
+
+// The screen lock's checkbox, pressed with Space, waits greyed while its question and the check
+// run; then the keyboard is back on it, whatever the answer.
+TEST_F(ScreenLockTest, TheKeyboardIsBackOnTheLocksCheckboxAfterItsQuestion)
+{
+    const std::optional<QString> answers[] = {systemPassword, QStringLiteral("guess"), std::nullopt};
+    for (const std::optional<QString>& typed : answers) {
+        SCOPED_TRACE(typed.value_or(QStringLiteral("Cancel")).toStdString());
+        freshHome();
+        auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
+        authenticator->accept(systemPassword);
+        TobaruApp& app = startWithLock(Library(QStringLiteral("CAD")), false, authenticator);
+        app.showSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        SettingsView* view = settings->view();
+        view->setCurrentWidget(view->security());
+        settings->show();
+        settings->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        settle();
+        QCheckBox* toggle = view->security()->screenLockToggle();
+        view->tabBar()->setFocus(Qt::TabFocusReason);
+        for (int step = 0; step < 50 && QApplication::focusWidget() != toggle; ++step) {
+            QTest::keyClick(settings->windowHandle(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), toggle);
+        QTest::keyClick(settings->windowHandle(), Qt::Key_Space);
+        settle();
+        Alert* prompt = app.screenLockGuard()->prompt();
+        ASSERT_NE(prompt, nullptr);
+        prompt->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(prompt));
+        if (typed) {
+            QTest::keyClicks(prompt->findChild<QLineEdit*>(), *typed);
+            QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        } else {
+            QTest::keyClick(prompt->windowHandle(), Qt::Key_Escape);
+        }
+        ScreenLockSwitch* lockSwitch = view->security()->screenLock();
+        settle([&] { return !lockSwitch->isAsking(); });
+        settle();
+        EXPECT_EQ(app.preferences()->requireAuthentication(), typed == systemPassword);
+        // A refusal says so in an alert of its own; once it is read, the settings come back.
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<Alert*>(widget); alert && alert->isVisible()) {
+                alert->reject();
+            }
+        }
+        settle();
+        settings->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        settle();
+        EXPECT_TRUE(toggle->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), toggle);
+    }
 }

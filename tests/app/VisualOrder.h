@@ -111,7 +111,8 @@ inline QList<QWidget*> tabWalk(QWidget& window)
 }
 
 // The first stop of a Tab walk where keys do nothing: the frame or viewport of a scroll area
-// (a page, a chart) rather than a control. Lists, tables and text areas are controls.
+// (a page, a chart) rather than a control, or a table none of whose rows can be chosen. Lists,
+// tables and text areas are controls.
 inline std::optional<QString> deadScrollStop(const QList<QWidget*>& walk)
 {
     for (QWidget* widget : walk) {
@@ -120,8 +121,11 @@ inline std::optional<QString> deadScrollStop(const QList<QWidget*>& walk)
             area && area->viewport() == widget) {
             frame = area;
         }
-        if (qobject_cast<QAbstractScrollArea*>(frame) && !qobject_cast<QAbstractItemView*>(frame)
-            && !qobject_cast<QTextEdit*>(frame) && !qobject_cast<QPlainTextEdit*>(frame)) {
+        const auto* view = qobject_cast<QAbstractItemView*>(frame);
+        const bool showsOnly = view && view->selectionMode() == QAbstractItemView::NoSelection;
+        if ((qobject_cast<QAbstractScrollArea*>(frame) && !view && !qobject_cast<QTextEdit*>(frame)
+                && !qobject_cast<QPlainTextEdit*>(frame))
+            || showsOnly) {
             return QStringLiteral("%1 \"%2\"")
                 .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
         }

@@ -257,13 +257,7 @@ void InvestingView::select(const std::optional<QUuid>& securityID)
 
 void InvestingView::showSelection()
 {
-    const int row = m_selection ? m_model->rowOf(*m_selection) : -1;
-    QItemSelectionModel* selection = m_table->selectionModel();
-    if (row < 0) {
-        selection->clearSelection();
-        return;
-    }
-    selection->select(m_model->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    RowKeys::restoreSelection(m_table, m_selection ? m_model->rowOf(*m_selection) : -1);
 }
 
 void InvestingView::tableSelectionChanged()

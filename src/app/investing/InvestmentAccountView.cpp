@@ -240,7 +240,7 @@ void InvestmentAccountView::restoreActivitySelection()
             rows.select(m_activityModel->index(row, 0), m_activityModel->index(row, ActivityTableModel::cashEffect));
         }
     }
-    m_activityTable->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    RowKeys::restoreSelection(m_activityTable, rows);
     m_restoring = false;
 }
 

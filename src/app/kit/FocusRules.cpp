@@ -1,5 +1,7 @@
 #include "FocusRules.h"
 
+#include "RowKeys.h"
+
 #include <algorithm>
 
 #include <QAbstractItemView>
@@ -35,7 +37,88 @@ bool marksNoFocus(const QAbstractButton& button)
     return tool && tool->autoRaise();
 }
 
+// What one window remembers for the keyboard's return: the widget holding its focus (while
+// another window is active too), and a control that lost it by being disabled, with where the
+// focus went then.
+class KeyboardMemory : public QObject
+{
+public:
+    static KeyboardMemory* find(QWidget* window)
+    {
+        return static_cast<KeyboardMemory*>(window->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+    }
+    static KeyboardMemory& of(QWidget* window)
+    {
+        if (KeyboardMemory* memory = find(window)) {
+            return *memory;
+        }
+        auto* memory = new KeyboardMemory;
+        memory->setObjectName(name());
+        memory->setParent(window);
+        return *memory;
+    }
+
+    QPointer<QWidget> last;
+    QPointer<QWidget> away;
+    QPointer<QWidget> movedTo;
+
+private:
+    static QString name() { return QStringLiteral("keyboardMemory"); }
+};
+
 } // namespace
+
+void FocusRules::followFocus(QWidget* widget, QEvent* event)
+{
+    QWidget* window = widget->window();
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        KeyboardMemory& memory = KeyboardMemory::of(window);
+        memory.last = widget;
+        // The keyboard moved on: the control that went away no longer gets it back.
+        if (memory.away && widget != memory.movedTo && widget != memory.away) {
+            memory.away = nullptr;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (KeyboardMemory* memory = KeyboardMemory::find(window); memory && memory->last == widget
+            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            memory->last = nullptr;
+        }
+        // Qt moves the focus off a control as it disables it, before telling it so.
+        m_disabling = widget->isEnabled() ? nullptr : widget;
+        break;
+    }
+    case QEvent::EnabledChange: {
+        KeyboardMemory* memory = KeyboardMemory::find(window);
+        if (!memory) {
+            break;
+        }
+        if (!widget->isEnabled()) {
+            // In a window behind a question the focus moves without events: the control still
+            // held it, and the window's focus is elsewhere now.
+            const bool leaving = m_disabling == widget;
+            if (leaving) {
+                m_disabling = nullptr;
+            }
+            const bool held = leaving || (memory->last == widget && window->focusWidget() != widget);
+            if (held) {
+                memory->away = widget;
+                memory->movedTo = window->focusWidget();
+            }
+        } else if (memory->away == widget && window->focusWidget() == memory->movedTo && widget->isVisible()
+            && (widget->focusPolicy() & Qt::TabFocus)) {
+            memory->away = nullptr;
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
 
 void FocusRules::scrollIntoView(QWidget* widget, QRect rect)
 {
@@ -48,13 +131,22 @@ void FocusRules::scrollIntoView(QWidget* widget, QRect rect)
         if (!area || !area->widget() || !area->widget()->isAncestorOf(widget)) {
             continue;
         }
-        const QRect inPage(widget->mapTo(area->widget(), rect.topLeft()), rect.size());
-        // Margins as small as the rectangle allows: a tall one shows from its top.
+        QRect inPage(widget->mapTo(area->widget(), rect.topLeft()), rect.size());
+        // A rectangle larger than the page shows from its top: the page would otherwise stop at
+        // whichever edge it reached first, its bottom when coming from above.
+        inPage.setWidth(std::min(inPage.width(), area->viewport()->width()));
+        inPage.setHeight(std::min(inPage.height(), area->viewport()->height()));
+        // Margins as small as the rectangle allows.
         const int xMargin = std::clamp((area->viewport()->width() - inPage.width()) / 2, 0, 12);
         const int yMargin = std::clamp((area->viewport()->height() - inPage.height()) / 2, 0, 12);
         area->ensureVisible(
             inPage.center().x(), inPage.center().y(), inPage.width() / 2 + xMargin, inPage.height() / 2 + yMargin);
     }
+}
+
+bool FocusRules::scrollsOnFocus(Qt::FocusReason reason)
+{
+    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 FocusRules::FocusRules(QObject* parent)
@@ -69,6 +161,12 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
         if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
             // Arrows move in a list; Tab leaves it.
             view->setTabKeyNavigation(false);
+            // A table whose rows can't be chosen and have no keys of their own only shows
+            // figures: Tab passes it as it passes a page.
+            if (view->selectionMode() == QAbstractItemView::NoSelection
+                && !view->findChild<RowKeys*>(QString(), Qt::FindDirectChildrenOnly)) {
+                view->setFocusPolicy(Qt::NoFocus);
+            }
             return false;
         }
         auto* area = qobject_cast<QAbstractScrollArea*>(watched);
@@ -78,10 +176,14 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut
+            || event->type() == QEvent::EnabledChange)
+        && watched->isWidgetType()) {
+        followFocus(static_cast<QWidget*>(watched), event);
+    }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         // A mouse click lands on what shows already; a pop-up closing gives back the focus it took.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+        if (scrollsOnFocus(static_cast<QFocusEvent*>(event)->reason())) {
             scrollIntoView(static_cast<QWidget*>(watched));
         }
         return false;

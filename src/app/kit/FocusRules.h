@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
@@ -12,12 +13,16 @@ namespace tobaru
 // screen or sheet has to remember it:
 // - A scroll area that only holds other things (a screen's page, a sheet's rows, a chart) is no
 //   Tab stop: Tab goes to the controls inside, never to a frame where keys do nothing. Lists,
-//   tables and text areas are controls and keep their stop.
+//   tables and text areas are controls and keep their stop, unless their rows can't be chosen
+//   and have no keys (a table that only shows figures).
 // - Tab leaves a list or table rather than walking its cells: the arrows move within it, and the
 //   controls after it stay in reach.
 // - A button the style draws the same with the keyboard focus as without (a flat link-like
 //   button, a toolbar item, a symbol) shows a ring while it has it.
 // - A widget the keyboard reaches is scrolled into view in every scrolling page around it.
+// - A control the program disables while it holds the keyboard (while it asks a question or
+//   waits for an answer) takes the keyboard back once it is enabled again, unless the keyboard
+//   has moved on from where it went meanwhile.
 class FocusRules : public QObject
 {
     Q_OBJECT
@@ -27,12 +32,20 @@ public:
 
     // Scrolls every scrolling page that holds `widget` so that `rect` (in the widget's own
     // coordinates; its whole rectangle when empty) shows, as far as the page can show it.
+    // A rectangle larger than the page shows from its top (and its leading edge).
     static void scrollIntoView(QWidget* widget, QRect rect = {});
+    // Whether a widget given the focus for `reason` is scrolled into view: not after a click,
+    // which lands on what shows already, nor when a pop-up or the window gives the focus back.
+    static bool scrollsOnFocus(Qt::FocusReason reason);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followFocus(QWidget* widget, QEvent* event);
+
     QObject* m_painting = nullptr;
+    // A control losing the focus as it is disabled, until its EnabledChange comes.
+    QPointer<QWidget> m_disabling;
 };
 
 } // namespace tobaru

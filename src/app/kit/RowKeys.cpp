@@ -45,6 +45,40 @@ RowKeys& RowKeys::toggle(Action action)
     return *this;
 }
 
+void RowKeys::restoreSelection(QAbstractItemView* view, const QItemSelection& rows)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    if (!selection) {
+        return;
+    }
+    QModelIndex current = selection->currentIndex();
+    if (!rows.contains(current)) {
+        current = {};
+        for (const QItemSelectionRange& range : rows) {
+            if (range.isValid() && (!current.isValid() || range.top() < current.row())) {
+                current = range.topLeft();
+            }
+        }
+    }
+    if (current.isValid()) {
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    } else {
+        selection->clearCurrentIndex();
+    }
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+void RowKeys::restoreSelection(QAbstractItemView* view, int row)
+{
+    QItemSelection rows;
+    if (const QAbstractItemModel* model = view->model();
+        model && row >= 0 && row < model->rowCount(view->rootIndex())) {
+        rows.select(model->index(row, 0, view->rootIndex()),
+            model->index(row, model->columnCount(view->rootIndex()) - 1, view->rootIndex()));
+    }
+    restoreSelection(view, rows);
+}
+
 void RowKeys::showKeyboardRow()
 {
     QItemSelectionModel* selection = m_view->selectionModel();
@@ -84,6 +118,10 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
             showKeyboardRow();
+        }
+        // The page around shows the row the keys act on, not only some part of the view.
+        if (FocusRules::scrollsOnFocus(reason)) {
+            scrollToCurrent(m_view->currentIndex());
         }
         return false;
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QItemSelection;
 
 namespace tobaru
 {
@@ -31,6 +32,13 @@ public:
     RowKeys& open(Action action);
     RowKeys& remove(Action action);
     RowKeys& toggle(Action action);
+
+    // Chooses `rows` of `view` again (after its model was made anew, say) and keeps the keyboard's
+    // current row among them: where it was when it is one of them, else the first of them. The row
+    // that shows chosen is then the one the keys act on. Without rows the view has no current row.
+    static void restoreSelection(QAbstractItemView* view, const QItemSelection& rows);
+    // The same for one whole row, or none for -1.
+    static void restoreSelection(QAbstractItemView* view, int row);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -29,6 +29,7 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -138,6 +139,15 @@ BillsView::BillsView(const ShellContext& context, QWidget* parent)
         if (index.column() == RemindersModel::edit) {
             openEditor(m_remindersModel->reminderID(index.row()));
         }
+    });
+    // An edit makes the grid again: the reminder chosen stays chosen, with the keyboard on it.
+    connect(m_remindersModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndexList chosen = m_remindersTable->selectionModel()->selectedRows();
+        m_chosenReminder = chosen.isEmpty() ? QUuid() : m_remindersModel->reminderID(chosen.front().row());
+    });
+    connect(m_remindersModel, &QAbstractItemModel::modelReset, this, [this] {
+        RowKeys::restoreSelection(
+            m_remindersTable, m_chosenReminder.isNull() ? -1 : m_remindersModel->rowOf(m_chosenReminder));
     });
     connect(m_remindersTable, &QTableView::doubleClicked, this,
         [this](const QModelIndex& index) { openEditor(m_remindersModel->reminderID(index.row())); });
@@ -366,6 +376,7 @@ void BillsView::refreshUpcoming(const LibraryIndex& index, const Calendar& calen
             row.amountText = known->amount;
             row.enterRefusal = known->enterRefusal;
             row.reminderID = item.id;
+            row.due = occurrence.date;
             // Occurrences come out of the grouping in list order, so a running count is the
             // position in m_upcoming.
             row.occurrence = position++;

@@ -100,6 +100,8 @@ private:
     QLabel* m_reminderCount = nullptr;
     QTableView* m_remindersTable = nullptr;
     RemindersModel* m_remindersModel = nullptr;
+    // The reminder chosen in the grid, kept while the grid is made again.
+    QUuid m_chosenReminder;
 };
 
 } // namespace tobaru

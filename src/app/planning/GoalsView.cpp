@@ -12,7 +12,6 @@
 #include "store/LibraryStore.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -131,11 +130,12 @@ void GoalsView::refresh()
 void GoalsView::rebuild()
 {
     m_built = true;
-    // The keyboard stays on the goal and the button it was on (after a contribution or an undo,
-    // say), on the goal's new card.
+    // The keyboard stays on the goal and the button it was on (after a contribution, an edit in
+    // its sheet or an undo, say), on the goal's new card. The window's own focus widget: a sheet
+    // over the window holds the application's focus.
     std::optional<QUuid> focused;
     bool onEdit = false;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = window()->focusWidget();
     for (qsizetype i = 0; focus && i < m_cards.size(); ++i) {
         if (m_cards[i]->isAncestorOf(focus) && i < m_shownGoals.size()) {
             focused = m_shownGoals[i];

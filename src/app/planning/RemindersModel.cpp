@@ -44,6 +44,16 @@ void RemindersModel::setRows(const QList<Row>& rows)
     endResetModel();
 }
 
+int RemindersModel::rowOf(const QUuid& reminderID) const
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].id == reminderID) {
+            return static_cast<int>(row);
+        }
+    }
+    return -1;
+}
+
 int RemindersModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());

@@ -33,6 +33,8 @@ public:
         const LibraryIndex& index, const Calendar& calendar, const QString& currencyCode, const Formatting& formatting);
     void setRows(const QList<Row>& rows);
     QUuid reminderID(int row) const { return m_rows.value(row).id; }
+    // The row of a reminder, or -1.
+    int rowOf(const QUuid& reminderID) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -124,6 +124,16 @@ QSize UpcomingList::minimumSizeHint() const
     return {320, m_tops.back()};
 }
 
+QVariant UpcomingList::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle) {
+        if (const auto button = keyboardButton()) {
+            return buttonRect(button->first, button->second);
+        }
+    }
+    return QWidget::inputMethodQuery(query);
+}
+
 qsizetype UpcomingList::entryAt(QPoint point) const
 {
     if (m_entries.isEmpty() || point.y() < 0 || point.y() >= m_tops.back()) {
@@ -329,14 +339,16 @@ qsizetype UpcomingList::keyboardStop(const QList<Hit>& stops) const
         return -1;
     }
     const auto found = std::find_if(stops.begin(), stops.end(), [this](const Hit& stop) {
-        return m_entries[stop.entry].reminderID == m_keyboard->reminderID && stop.action == m_keyboard->action;
+        const Entry& entry = m_entries[stop.entry];
+        return entry.reminderID == m_keyboard->reminderID && entry.due == m_keyboard->due
+            && stop.action == m_keyboard->action;
     });
     return found == stops.end() ? -1 : static_cast<qsizetype>(found - stops.begin());
 }
 
 void UpcomingList::placeKeyboard(const Hit& stop)
 {
-    m_keyboard = KeyboardPlace {m_entries[stop.entry].reminderID, *stop.action};
+    m_keyboard = KeyboardPlace {m_entries[stop.entry].reminderID, m_entries[stop.entry].due, *stop.action};
 }
 
 std::optional<std::pair<qsizetype, UpcomingList::Action>> UpcomingList::keyboardButton() const
@@ -430,6 +442,12 @@ void UpcomingList::focusInEvent(QFocusEvent* event)
         if (!stops.isEmpty()) {
             placeKeyboard(event->reason() == Qt::TabFocusReason ? stops.front() : stops.back());
         }
+    }
+    // Reached other than by a click, the list shows the button the keys act on, wherever the
+    // rule for the whole widget left the page.
+    const auto button = keyboardButton();
+    if (button && FocusRules::scrollsOnFocus(event->reason())) {
+        FocusRules::scrollIntoView(this, buttonRect(button->first, button->second));
     }
     update();
 }

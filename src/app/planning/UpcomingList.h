@@ -1,5 +1,7 @@
 #pragma once
 
+#include "money/Instant.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -30,6 +32,8 @@ public:
         QString subtitle;
         QString amountText;
         QUuid reminderID;
+        // The due date this row stands for.
+        Instant due;
         // The position of the occurrence in the screen's list.
         qsizetype occurrence = -1;
         bool dueForAction = false;
@@ -53,13 +57,17 @@ public:
     bool isButtonEnabled(qsizetype entry, Action action) const;
 
     // The button the keyboard is on: arrows move it among the rows' enabled buttons, Space
-    // and Return press it. It belongs to a reminder, not to a row: when the list changes it
-    // follows its reminder, and it is cleared when that reminder's button is gone, until the
-    // keyboard places it again.
+    // and Return press it. It belongs to one due date of one reminder, not to a row: when the
+    // list changes it follows that due date, and it is cleared once the due date is gone
+    // (entered or skipped), until the keyboard places it again. Return never falls through to
+    // the reminder's next due date.
     std::optional<std::pair<qsizetype, Action>> keyboardButton() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The keyboard's button is the list's cursor: what a scrolling page shows of the list when
+    // Tab brings the focus to it.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     void actionTriggered(qsizetype occurrence, tobaru::UpcomingList::Action action);
@@ -101,9 +109,10 @@ private:
     QList<int> m_tops;
     Hit m_hovered;
     Hit m_pressed;
-    // The keyboard's place, by reminder, so a redraw that moves rows cannot hand it to another.
+    // The keyboard's place, by due date, so a redraw that moves rows cannot hand it to another.
     struct KeyboardPlace {
         QUuid reminderID;
+        Instant due;
         Action action = Action::enter;
     };
     std::optional<KeyboardPlace> m_keyboard;

@@ -415,7 +415,7 @@ void RegisterView::restoreSelection()
             runStart = -1;
         }
     }
-    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    RowKeys::restoreSelection(m_table, selection);
     if (!m_topRowID.isNull()) {
         const int top = m_model->shownRow(m_topRowID);
         if (top >= 0) {

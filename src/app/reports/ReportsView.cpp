@@ -9,6 +9,7 @@
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
 #include "kit/Icons.h"
+#include "kit/RowKeys.h"
 #include "kit/ScreenPage.h"
 #include "kit/TableColumns.h"
 #include "kit/TextLabel.h"
@@ -149,6 +150,8 @@ QWidget* ReportsView::makeDetail()
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tableView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Reached with Tab, the table shows the row its arrows move from.
+    RowKeys::of(m_tableView);
     m_tableView->verticalHeader()->hide();
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->verticalHeader()->setDefaultSectionSize(QFontMetrics(Typography::callout()).height() + 9);

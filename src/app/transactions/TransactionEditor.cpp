@@ -227,6 +227,12 @@ QWidget* TransactionEditor::makeForm()
     m_removeSplits->setObjectName(QStringLiteral("removeSplits"));
     m_removeSplits->setAutoDefault(false);
     bind(m_removeSplits, &QPushButton::clicked, [this] { m_draft.removeSplits(); });
+    // The button goes with the lines; the caret goes to the category that takes their place.
+    connect(m_removeSplits, &QPushButton::clicked, this, [this] {
+        if (m_category->isVisibleTo(this)) {
+            m_category->setFocus(Qt::TabFocusReason);
+        }
+    });
     buttons->addWidget(m_addLine);
     buttons->addStretch(1);
     buttons->addWidget(m_removeSplits);
