@@ -3,6 +3,7 @@
 #include "frame/Confirmation.h"
 #include "kit/AmountField.h"
 #include "kit/CircularGauge.h"
+#include "kit/DateField.h"
 #include "kit/DestructiveMenuItem.h"
 #include "kit/MoneyText.h"
 #include "planning/CategoriesView.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,7 +349,7 @@ TEST_F(PlanningScreensTest, GoalEditorCreatesEditsAndDeletes)
     type(fresh.targetField(), QStringLiteral("5,000.00"));
     fresh.targetField()->commit();
     fresh.dateSwitch()->click();
-    EXPECT_TRUE(fresh.datePicker()->isHidden());
+    EXPECT_FALSE(fresh.datePicker()->isVisibleTo(&fresh));
     fresh.primaryButton()->click();
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("New Goal"));
     ASSERT_EQ(store->library().goals.size(), 2u);
