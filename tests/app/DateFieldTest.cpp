@@ -330,3 +330,38 @@ TEST_F(DateEntryTest, WhatIsTypedInADateFieldIsTheDayStored)
         }
     }
 }
+
+// A price is for a day that has come: a later one typed is refused, naming the latest day, and
+// today itself is taken.
+TEST_F(DateEntryTest, APriceDateAfterTodayIsRefusedNamingTheLatestDay)
+{
+    const DefaultLocale english("en_US");
+    TobaruApp& app = startWithSample();
+    const Library before = app.store()->library();
+    app.appState()->setSheet(ActiveSheet::updatePrices());
+    events::settle();
+    QPointer<QDialog> sheet = app.mainWindow()->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    typeAmount(sheet->findChild<AmountField*>(), u"77"_s);
+    auto* field = sheet->findChild<DateField*>(u"priceDate"_s);
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), u"03/16/2026"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    events::settle();
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(app.store()->library() == before);
+    EXPECT_EQ(field->problem(), u"Enter a date no later than 03/15/2026."_s);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), u"3/15/26"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    events::settle();
+    EXPECT_TRUE(sheet.isNull() || !sheet->isVisible());
+    const std::optional<Instant> stored = everyDateField().back().stored(before, app.store()->library());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(Calendar::utc().components(*stored).day, 15);
+}
