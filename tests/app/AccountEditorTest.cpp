@@ -5,13 +5,13 @@
 #include "frame/SheetScaffold.h"
 #include "index/LibraryIndex.h"
 #include "kit/AmountField.h"
+#include "kit/DateField.h"
 
 #include "kit/Alert.h"
 #include "support/TestDecimal.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,7 +240,7 @@ TEST_F(AccountEditorTest, OpeningDatePickerKeepsTheTimeOfDay)
 {
     AccountEditor editor(std::nullopt, context);
     // 2026-03-15 08:00 in Toronto.
-    editor.openingDatePicker()->setDate(QDate(2025, 7, 1));
+    editor.openingDatePicker()->pickDay(QDate(2025, 7, 1));
     const DateComponents day = clock.calendar().components(editor.draft().draft.openingDate);
     EXPECT_EQ((std::array {day.year, day.month, day.day, day.hour, day.minute}), (std::array {2025, 7, 1, 8, 0}));
 }

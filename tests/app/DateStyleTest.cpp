@@ -1,3 +1,4 @@
+#include "DefaultLocale.h"
 #include "PlanningFixture.h"
 
 #include "accounts/AccountEditor.h"
@@ -8,25 +9,7 @@
 #include "planning/ScheduledEditor.h"
 #include "register/RegisterTableModel.h"
 
-#include <QDateEdit>
-
 using namespace tobaru;
-
-namespace
-{
-
-// Makes `name` the user's locale until the end of the scope.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const char* name) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~DefaultLocale() { QLocale::setDefault(m_saved); }
-
-private:
-    QLocale m_saved;
-};
-
-} // namespace
 
 class DateStyleTest : public PlanningFixture
 {

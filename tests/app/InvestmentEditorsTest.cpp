@@ -14,6 +14,7 @@
 #include "kit/AmountField.h"
 #include "kit/DateField.h"
 #include "kit/MoneyText.h"
+#include "kit/ShortDate.h"
 #include "kit/TwoLineLabel.h"
 #include "ops/LibraryOperations.h"
 #include "shell/ContentView.h"
@@ -40,6 +41,17 @@ using tobaru::test::dec;
 
 namespace
 {
+
+// Puts the caret of a date field in its month, wherever the locale writes it.
+void caretInMonth(DateField* field)
+{
+    auto* line = field->findChild<QLineEdit*>();
+    for (const ShortDate::Section& section : ShortDate::read(line->text(), field->date()).sections) {
+        if (section.field == ShortDate::Field::month) {
+            line->setCursorPosition(static_cast<int>(section.end));
+        }
+    }
+}
 
 // The sheets in a dialog over a small library: a brokerage account holding 12.3456 shares of
 // XEQT (current price 30, last point 30 on 1 March), VFV at 100 without history, and a chequing
@@ -473,7 +485,7 @@ TEST_F(InvestmentEditorsTest, ABackDatedPriceIsFiledInOrderAndDoesNotBecomeCurre
     DateField* date = sheet->dateField();
     // No day after today can be picked.
     EXPECT_EQ(date->maximumDate(), QDate(2026, 3, 15));
-    date->setDate(QDate(2026, 2, 20));
+    date->pickDay(QDate(2026, 2, 20));
     type(sheet->field(xeqt), QStringLiteral("20"));
     type(sheet->field(vfv), QStringLiteral("90"));
     sheet->scaffold()->primaryButton()->click();
@@ -622,7 +634,7 @@ TEST_F(InvestmentEditorsTest, UpdatePricesRecordsOnlyTheFieldsTypedInWhateverThe
                 break;
             case backOneMonth:
                 sheet->dateField()->setFocus(Qt::TabFocusReason);
-                sheet->dateField()->setCurrentSection(QDateTimeEdit::MonthSection);
+                caretInMonth(sheet->dateField());
                 QTest::keyClick(window, Qt::Key_Down);
                 break;
             case pressReturn:

@@ -1,8 +1,10 @@
+#include "DefaultLocale.h"
 #include "LibraryViewFixture.h"
 
 #include "frame/Confirmation.h"
 #include "kit/AmountField.h"
 #include "kit/CircularGauge.h"
+#include "kit/DateField.h"
 #include "kit/DestructiveMenuItem.h"
 #include "kit/MoneyText.h"
 #include "planning/CategoriesView.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -349,7 +350,7 @@ TEST_F(PlanningScreensTest, GoalEditorCreatesEditsAndDeletes)
     type(fresh.targetField(), QStringLiteral("5,000.00"));
     fresh.targetField()->commit();
     fresh.dateSwitch()->click();
-    EXPECT_TRUE(fresh.datePicker()->isHidden());
+    EXPECT_FALSE(fresh.datePicker()->isVisibleTo(&fresh));
     fresh.primaryButton()->click();
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("New Goal"));
     ASSERT_EQ(store->library().goals.size(), 2u);
@@ -368,6 +369,37 @@ TEST_F(PlanningScreensTest, GoalEditorCreatesEditsAndDeletes)
     EXPECT_EQ(store->library().goals.size(), 1u);
     undo.undo();
     EXPECT_EQ(store->library().goals[0], first);
+}
+
+// A new goal keeps the editor's date, a year from the moment the sheet opened: seen a moment
+// later, the card asks for a twelfth of what is left each month.
+TEST_F(PlanningScreensTest, ANewGoalForAYearFromNowNeedsATwelfthAMonth)
+{
+    const DefaultLocale canadian("en_CA");
+    setGoals({});
+    const Instant opened = clock.now();
+    GoalEditor fresh(std::nullopt, context);
+    fresh.show();
+    fresh.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fresh));
+    fresh.nameField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(fresh.nameField(), QStringLiteral("Car"));
+    fresh.targetField()->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(fresh.targetField(), QStringLiteral("9500"));
+    QTest::mouseClick(fresh.primaryButton(), Qt::LeftButton);
+    settle();
+    ASSERT_EQ(store->library().goals.size(), 1u);
+    const SavingsGoal saved = store->library().goals[0];
+    EXPECT_EQ(saved.target, Decimal(9500));
+    EXPECT_EQ(saved.targetDate, clock.calendar().addingYears(opened, 1));
+
+    clock.setNow(opened.addingSeconds(5));
+    GoalsView view(context);
+    view.resize(1000, 700);
+    view.show();
+    settle();
+    ASSERT_EQ(view.cards().size(), 1);
+    EXPECT_EQ(view.cards()[0]->adviceLabel()->text(), QStringLiteral("Save $791.67 a month to stay on track."));
 }
 
 // Space on a goal's "Contribute…" opens the popover; Return there adds the amount, and the

@@ -4,12 +4,12 @@
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
+#include "kit/DateField.h"
 #include "planning/ScheduledEditor.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,8 +80,7 @@ TEST_F(ScheduledEditorTest, NewTransferThroughTheForm)
     EXPECT_FALSE(editor.isEndDateShown());
     editor.endsBox()->setChecked(true);
     EXPECT_TRUE(editor.isEndDateShown());
-    editor.endDateField()->setDate(QDate(2026, 12, 31));
-    emit editor.endDateField()->userDateChanged(QDate(2026, 12, 31));
+    editor.endDateField()->pickDay(QDate(2026, 12, 31));
     editor.autoEnterBox()->setChecked(true);
 
     sheet->primaryButton()->click();
@@ -114,8 +113,7 @@ TEST_F(ScheduledEditorTest, EditingLoadsTheStoredReminder)
     EXPECT_FALSE(editor.endsBox()->isChecked());
 
     // A later due date keeps the reminder's time of day.
-    editor.nextDueField()->setDate(QDate(2026, 3, 20));
-    emit editor.nextDueField()->userDateChanged(QDate(2026, 3, 20));
+    editor.nextDueField()->pickDay(QDate(2026, 3, 20));
     sheet->primaryButton()->click();
     EXPECT_EQ(store->library().scheduled[0].nextDate, at(2026, 3, 20, 9));
     EXPECT_EQ(store->library().scheduled[0].amount, Decimal(2000));

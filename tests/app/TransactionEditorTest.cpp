@@ -5,6 +5,7 @@
 #include "frame/SheetScaffold.h"
 #include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
+#include "kit/DateField.h"
 #include "kit/FocusChain.h"
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
@@ -14,7 +15,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCompleter>
-#include <QDateEdit>
 #include <QDialog>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -219,7 +219,7 @@ TEST_F(TransactionEditorTest, ChangingTheDateKeepsTheTimeOfDay)
     open(grocerID);
     const Calendar calendar = clock.calendar();
     const DateComponents before = calendar.components(stored(grocerID)->date);
-    find<QDateEdit>("date")->setDate(QDate(2026, 2, 3));
+    find<DateField>("date")->pickDay(QDate(2026, 2, 3));
     editor->scaffold()->primaryButton()->click();
     const DateComponents after = calendar.components(stored(grocerID)->date);
     EXPECT_EQ(std::tuple(after.year, after.month, after.day), std::tuple(2026, 2, 3));

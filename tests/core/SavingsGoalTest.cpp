@@ -58,6 +58,13 @@ TEST(SavingsGoalTest, MonthlyContributionOverTheWholeMonthsLeft)
         {"two whole months", "100", "0", onDay(2027, 3, 15), jan15, "50"},
         {"three months", "100", "0", onDay(2027, 4, 15), jan15, "33.33"},
         {"halves round away from zero", "200", "0", onDay(2027, 4, 15), jan15, "66.67"},
+        // The target is a day: the hours of the two instants do not shorten the count.
+        {"a year on at an earlier hour is twelve months", "9500", "0", *toronto().date(2028, 1, 15, 9),
+            jan15.addingSeconds(5), "791.67"},
+        {"from late evening to the morning two months on", "100", "0", *toronto().date(2027, 3, 15, 0, 30),
+            *toronto().date(2027, 1, 15, 23, 59), "50"},
+        {"the day before a month on is still no whole month", "100", "0", *toronto().date(2027, 2, 14, 23, 59),
+            *toronto().date(2027, 1, 15, 0, 1), "100"},
         {"ten days ahead asks for everything", "1000", "0", onDay(2027, 1, 25), jan15, "1000"},
         {"a passed target date asks for everything", "1000", "0", onDay(2026, 6, 1), jan15, "1000"},
         {"no target date", "1000", "0", std::nullopt, jan15, std::nullopt},

@@ -51,7 +51,7 @@ void AccountDraft::setUnreadable(Amount field, bool unreadable)
 
 bool AccountDraft::canSave() const
 {
-    return !Text::trimmed(draft.name).isEmpty() && !hasUnreadableAmount();
+    return !Text::trimmed(draft.name).isEmpty() && !hasUnreadableAmount() && !unreadableDate;
 }
 
 QString AccountDraft::title() const

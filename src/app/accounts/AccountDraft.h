@@ -40,8 +40,10 @@ public:
 
     void setUnreadable(Amount field, bool unreadable);
     bool hasUnreadableAmount() const { return m_unreadable != 0; }
+    // The opening date's field holds text that is no date.
+    bool unreadableDate = false;
 
-    // A name left after trimming, and every amount field readable.
+    // A name left after trimming, and every amount and date field readable.
     bool canSave() const;
 
     QString title() const;

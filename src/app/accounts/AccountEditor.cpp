@@ -5,16 +5,15 @@
 #include "index/LibraryIndex.h"
 #include "kit/AmountField.h"
 #include "kit/Color.h"
+#include "kit/DateField.h"
 #include "kit/FormColumns.h"
 #include "kit/Icons.h"
-#include "kit/ShortDate.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,20 +135,14 @@ QWidget* AccountEditor::makeForm()
         m_draft.draft.openingBalance, openingRow);
     m_openingLabel = qobject_cast<QLabel*>(form->labelForField(m_opening));
 
-    m_openingDate = new QDateEdit;
-    m_openingDate->setCalendarPopup(true);
-    m_openingDate->setDisplayFormat(ShortDate::editFormat());
-    const DateComponents opening = m_calendar.components(m_draft.draft.openingDate);
-    m_openingDate->setDate(QDate(opening.year, opening.month, opening.day));
-    connect(m_openingDate, &QDateEdit::dateChanged, this, [this](QDate date) {
-        // A new day at the stored time of day.
-        const DateComponents was = m_calendar.components(m_draft.draft.openingDate);
-        if (const std::optional<Instant> moved
-            = m_calendar.date(date.year(), date.month(), date.day(), was.hour, was.minute, was.second)) {
-            m_draft.draft.openingDate = moved->addingMicroseconds(m_draft.draft.openingDate.microseconds() % 1'000'000);
-        }
+    m_openingDate = new DateField(m_calendar);
+    m_openingDate->setValue(m_draft.draft.openingDate);
+    connect(m_openingDate, &DateField::valueEdited, this, [this](Instant date) { m_draft.draft.openingDate = date; });
+    connect(m_openingDate, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableDate = unreadable;
+        updateCanSave();
     });
-    form->addRow(QStringLiteral("As Of"), m_openingDate);
+    form->addRow(QStringLiteral("As Of"), m_openingDate->withProblemBelow());
     m_hint = hintLabel();
     m_hint->setObjectName(QStringLiteral("liabilityHint"));
     form->addRow(m_hint);

@@ -11,7 +11,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -21,6 +20,7 @@ namespace tobaru
 {
 
 class AmountField;
+class DateField;
 class SheetScaffold;
 
 // The sheet that creates an account (no id), or edits or deletes one. The form follows the
@@ -38,7 +38,7 @@ public:
     QComboBox* typePicker() const { return m_type; }
     QLineEdit* institutionField() const { return m_institution; }
     AmountField* openingField() const { return m_opening; }
-    QDateEdit* openingDatePicker() const { return m_openingDate; }
+    DateField* openingDatePicker() const { return m_openingDate; }
     QLabel* liabilityHint() const { return m_hint; }
     AmountField* creditLimitField() const { return m_creditLimit; }
     AmountField* interestRateField() const { return m_interestRate; }
@@ -67,7 +67,7 @@ private:
     QLineEdit* m_institution = nullptr;
     AmountField* m_opening = nullptr;
     QLabel* m_openingLabel = nullptr;
-    QDateEdit* m_openingDate = nullptr;
+    DateField* m_openingDate = nullptr;
     QLabel* m_hint = nullptr;
     AmountField* m_creditLimit = nullptr;
     AmountField* m_interestRate = nullptr;

@@ -1,6 +1,7 @@
 #include "SheetScaffold.h"
 
 #include "kit/ActionText.h"
+#include "kit/DateField.h"
 #include "kit/FittedLabel.h"
 #include "kit/Typography.h"
 
@@ -102,6 +103,11 @@ void SheetScaffold::setSubtitle(std::optional<QString> subtitle)
 
 void SheetScaffold::save()
 {
+    // A date typed and not yet taken in (Save reached by a shortcut, the focus still in the
+    // field) is taken now; one that does not read turns Save off.
+    for (DateField* field : findChildren<DateField*>()) {
+        field->commit();
+    }
     if (!m_options.canSave) {
         return;
     }

@@ -170,7 +170,7 @@ std::optional<QString> InvestmentTransactionDraft::problem(Field field) const
 bool InvestmentTransactionDraft::canSave(const LibraryIndex& index) const
 {
     // An entry filed under an account the library no longer has would show nowhere.
-    if (!account || !index.accounts().contains(*account) || !m_security || hasUnreadableNumber()) {
+    if (!account || !index.accounts().contains(*account) || !m_security || hasUnreadableNumber() || unreadableDate) {
         return false;
     }
     if (!usesShares(draft.action)) {

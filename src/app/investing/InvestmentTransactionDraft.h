@@ -67,6 +67,8 @@ public:
     void setUnreadable(Field field, bool unreadable);
     // A shown field holds text that is not a number.
     bool hasUnreadableNumber() const;
+    // The date field holds text that is no date; Save stays off until it reads.
+    bool unreadableDate = false;
     // Why a shown field's value cannot be saved; none while it can (or while its text is
     // unreadable, which the field itself explains).
     std::optional<QString> problem(Field field) const;

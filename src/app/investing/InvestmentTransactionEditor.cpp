@@ -95,7 +95,11 @@ QWidget* InvestmentTransactionEditor::makeForm()
     m_date = new DateField(m_context.clock->calendar());
     m_date->setObjectName(QStringLiteral("date"));
     connect(m_date, &DateField::valueEdited, this, [this](Instant date) { m_draft.draft.date = date; });
-    main->addRow(QStringLiteral("Date"), m_date);
+    connect(m_date, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableDate = unreadable;
+        changed();
+    });
+    main->addRow(QStringLiteral("Date"), m_date->withProblemBelow());
 
     column->addWidget(FormColumns::section(m_numbers));
     numberRow(m_numbers, Field::shares, QStringLiteral("Shares"), "shares");

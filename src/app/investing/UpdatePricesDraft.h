@@ -42,8 +42,10 @@ public:
     void setUnreadable(const QUuid& securityID, bool unreadable);
     // Why an edited price will not be recorded; none while it will be.
     std::optional<QString> problem(const QUuid& securityID) const;
-    // Nothing is taken while a field holds text that is not a number.
-    bool canSave() const { return m_unreadable.isEmpty(); }
+    // The date field holds text that is no date it takes.
+    bool unreadableDate = false;
+    // Nothing is taken while a field holds text that is not a number, or the date does not read.
+    bool canSave() const { return m_unreadable.isEmpty() && !unreadableDate; }
 
     // Records every edited price above zero on the date (one point per security and day).
     void apply(Library& library, const Calendar& calendar) const;

@@ -66,7 +66,11 @@ QWidget* UpdatePricesView::makeForm()
     m_date->setMaximumDate(QDate(today.year, today.month, today.day));
     connect(
         m_date, &DateField::valueEdited, this, [this](Instant date) { m_draft.setDate(date, m_context.clock->now()); });
-    dateRow->addRow(QStringLiteral("Price Date"), m_date);
+    connect(m_date, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableDate = unreadable;
+        changed();
+    });
+    dateRow->addRow(QStringLiteral("Price Date"), m_date->withProblemBelow());
     stack->addLayout(dateRow);
 
     auto* list = new QWidget;

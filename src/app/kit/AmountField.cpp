@@ -1,6 +1,7 @@
 #include "AmountField.h"
 
 #include "Color.h"
+#include "ProblemLabel.h"
 #include "Typography.h"
 
 #include <QFocusEvent>
@@ -102,15 +103,8 @@ QString AmountField::problem() const
 
 QLabel* AmountField::makeProblemLabel(QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Typography::callout());
-    Color::setTextColor(*label, QPalette::WindowText, Color::red());
-    const auto show = [this, label] {
-        label->setText(problem());
-        label->setVisible(m_unreadable);
-    };
+    auto* label = new ProblemLabel(parent);
+    const auto show = [this, label] { label->setProblem(problem()); };
     connect(this, &AmountField::unreadableChanged, label, show);
     // The reason changes with the text while it stays unreadable ("12x", then 40 digits).
     connect(this, &QLineEdit::textChanged, label, show);

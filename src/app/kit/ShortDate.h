@@ -4,8 +4,12 @@
 #include "money/Calendar.h"
 #include "money/Instant.h"
 
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <optional>
 
 namespace tobaru
 {
@@ -27,6 +31,26 @@ public:
     // digits where the pattern says so), months and days as the pattern has them, quoted
     // text kept, fields Qt cannot show (eras, weeks) left out.
     static QString editFormat(QStringView icuPattern);
+
+    // What a person typed as a date, read whole: the numbers in the layout's order with any
+    // separators ("11/1/2026", "11-01-26", "11.01.2026"), a month by its name ("Nov 1, 2026"),
+    // the year first in four digits ("2026-11-01") whatever the layout, or the month and day
+    // alone (the reference's year). Two-digit years fall in the hundred years from fifty before
+    // the reference's year. No day for anything else, nor for a day the calendar does not have.
+    enum class Field { year, month, day };
+    // Where one of the date's numbers (or its month's name) stands in the text.
+    struct Section {
+        Field field;
+        qsizetype start;
+        qsizetype end;
+        friend bool operator==(const Section&, const Section&) = default;
+    };
+    struct Reading {
+        std::optional<QDate> day;
+        // The date's parts as read, in the text's order; empty when the text has no date's shape.
+        QList<Section> sections;
+    };
+    static Reading read(QStringView text, QDate reference, const Formatting& formatting = Formatting());
 };
 
 } // namespace tobaru

@@ -38,7 +38,7 @@ QString GoalDraft::actionName() const
 
 bool GoalDraft::canSave() const
 {
-    return !goal.name.isEmpty() && goal.target > Decimal(0);
+    return !goal.name.isEmpty() && goal.target > Decimal(0) && !(hasDate && unreadableDate);
 }
 
 const QStringList& GoalDraft::symbolNames()

@@ -25,11 +25,13 @@ public:
     SavingsGoal goal;
     bool hasDate = true;
     Instant date;
+    // The date field holds text that is no date; it counts only while the goal has a date.
+    bool unreadableDate = false;
 
     bool isNew() const { return !m_goalID; }
     QString title() const;
     QString actionName() const;
-    // Save needs a name (as typed, spaces count) and a target above zero.
+    // Save needs a name (as typed, spaces count), a target above zero and a date that reads.
     bool canSave() const;
 
     // The icons offered, in order.

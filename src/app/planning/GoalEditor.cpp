@@ -2,14 +2,13 @@
 
 #include "kit/AmountField.h"
 #include "kit/ChoiceKeys.h"
+#include "kit/DateField.h"
 #include "kit/Icons.h"
-#include "kit/ShortDate.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -49,10 +48,8 @@ GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidge
     , m_target(new AmountField(QStringLiteral("Target Amount")))
     , m_saved(new AmountField(QStringLiteral("Saved So Far")))
     , m_hasDate(new QCheckBox(QStringLiteral("Target Date")))
-    , m_date(new QDateEdit)
+    , m_date(new DateField(context.clock->calendar()))
 {
-    const Calendar calendar = m_context.clock->calendar();
-    m_date->setDisplayFormat(ShortDate::editFormat());
     auto* form = new QFormLayout(content());
     content()->setMinimumHeight(320);
 
@@ -97,24 +94,20 @@ GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidge
 
     m_hasDate->setChecked(m_draft.hasDate);
     form->addRow(QString(), m_hasDate);
-    m_date->setCalendarPopup(true);
-    const DateComponents shown = calendar.components(m_draft.date);
-    m_date->setDate(QDate(shown.year, shown.month, shown.day));
-    form->addRow(QStringLiteral("Date"), m_date);
-    m_date->setVisible(m_draft.hasDate);
-    form->labelForField(m_date)->setVisible(m_draft.hasDate);
-    connect(m_hasDate, &QCheckBox::toggled, this, [this, form](bool on) {
+    m_date->setValue(m_draft.date);
+    QWidget* dateRow = m_date->withProblemBelow();
+    form->addRow(QStringLiteral("Date"), dateRow);
+    form->setRowVisible(dateRow, m_draft.hasDate);
+    connect(m_hasDate, &QCheckBox::toggled, this, [this, form, dateRow](bool on) {
         m_draft.hasDate = on;
-        m_date->setVisible(on);
-        form->labelForField(m_date)->setVisible(on);
+        form->setRowVisible(dateRow, on);
+        refreshCanSave();
     });
-    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& date) {
-        // The day changes; the time of day stored with the date stays.
-        const Calendar calendar = m_context.clock->calendar();
-        const DateComponents was = calendar.components(m_draft.date);
-        if (auto moved = calendar.date(date.year(), date.month(), date.day(), was.hour, was.minute, was.second)) {
-            m_draft.date = *moved;
-        }
+    // The day changes; the time of day stored with the date stays.
+    connect(m_date, &DateField::valueEdited, this, [this](Instant date) { m_draft.date = date; });
+    connect(m_date, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableDate = unreadable;
+        refreshCanSave();
     });
     refreshCanSave();
 }

@@ -6,13 +6,13 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace tobaru
 {
 
 class AmountField;
+class DateField;
 
 // The sheet that creates, edits or deletes a savings goal; each is one undo step.
 class GoalEditor : public SheetScaffold
@@ -27,7 +27,7 @@ public:
     AmountField* targetField() const { return m_target; }
     AmountField* savedField() const { return m_saved; }
     QCheckBox* dateSwitch() const { return m_hasDate; }
-    QDateEdit* datePicker() const { return m_date; }
+    DateField* datePicker() const { return m_date; }
 
 private:
     void refreshCanSave();
@@ -41,7 +41,7 @@ private:
     AmountField* m_target = nullptr;
     AmountField* m_saved = nullptr;
     QCheckBox* m_hasDate = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateField* m_date = nullptr;
 };
 
 } // namespace tobaru

@@ -49,7 +49,8 @@ QString ReminderDraft::accountTitle() const
 bool ReminderDraft::canSave() const
 {
     return !Text::trimmed(draft.payee).isEmpty() && accountID && !amount.isZero()
-        && (kind != Kind::transfer || (transferID && transferID != accountID));
+        && (kind != Kind::transfer || (transferID && transferID != accountID)) && !unreadableNextDate
+        && !(hasEndDate && unreadableEndDate);
 }
 
 ScheduledTransaction ReminderDraft::reminder() const

@@ -38,6 +38,9 @@ public:
     Decimal amount;
     bool hasEndDate = false;
     Instant endDate;
+    // The date fields hold text that is no date (the end date's counts only while it is used).
+    bool unreadableNextDate = false;
+    bool unreadableEndDate = false;
 
     // The draft for a reminder (or a new one, also when the id names nothing any more), as of
     // `now`: a new reminder is a monthly bill due now, from the first open Banking account.
@@ -49,8 +52,8 @@ public:
     // "Deposit To" for income, "Pay From" otherwise.
     QString accountTitle() const;
 
-    // A payee that is more than spaces, an account, an amount, and for a transfer another
-    // account to pay into.
+    // A payee that is more than spaces, an account, an amount, for a transfer another account to
+    // pay into, and dates that read.
     bool canSave() const;
     // The reminder as it will be stored.
     ScheduledTransaction reminder() const;

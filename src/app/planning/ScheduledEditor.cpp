@@ -5,17 +5,16 @@
 #include "kit/AmountField.h"
 #include "kit/CategoryPicker.h"
 #include "kit/ChoiceKeys.h"
+#include "kit/DateField.h"
 #include "kit/FormColumns.h"
 #include "kit/Formatting.h"
 #include "kit/SegmentButton.h"
-#include "kit/ShortDate.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -115,16 +114,14 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
         m_frequency->addItem(title(frequency));
     }
     m_schedule->addRow(QStringLiteral("Repeats"), m_frequency);
-    m_nextDue = new QDateEdit;
-    m_nextDue->setCalendarPopup(true);
-    m_nextDue->setDisplayFormat(ShortDate::editFormat());
-    m_schedule->addRow(QStringLiteral("Next Due"), m_nextDue);
+    const Calendar calendar = m_context.clock->calendar();
+    m_nextDue = new DateField(calendar);
+    m_schedule->addRow(QStringLiteral("Next Due"), m_nextDue->withProblemBelow());
     m_ends = new QCheckBox;
     m_schedule->addRow(QStringLiteral("Ends"), m_ends);
-    m_endDate = new QDateEdit;
-    m_endDate->setCalendarPopup(true);
-    m_endDate->setDisplayFormat(ShortDate::editFormat());
-    m_schedule->addRow(QStringLiteral("End Date"), m_endDate);
+    m_endDate = new DateField(calendar);
+    m_endDateRow = m_endDate->withProblemBelow();
+    m_schedule->addRow(QStringLiteral("End Date"), m_endDateRow);
     m_autoEnter = new QCheckBox;
     m_schedule->addRow(QStringLiteral("Enter Automatically When Due"), m_autoEnter);
     m_memo = new QLineEdit;
@@ -170,17 +167,25 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
         m_draft.draft.frequency = allCases<Frequency>()[static_cast<std::size_t>(index)];
         emit edited();
     });
-    connect(m_nextDue, &QDateEdit::userDateChanged, this, [this](const QDate& date) {
-        m_draft.draft.nextDate = withDate(m_draft.draft.nextDate, date);
+    connect(m_nextDue, &DateField::valueEdited, this, [this](Instant date) {
+        m_draft.draft.nextDate = date;
+        emit edited();
+    });
+    connect(m_nextDue, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableNextDate = unreadable;
         emit edited();
     });
     connect(m_ends, &QCheckBox::toggled, this, [this](bool on) {
         m_draft.hasEndDate = on;
-        m_schedule->setRowVisible(m_endDate, on);
+        m_schedule->setRowVisible(m_endDateRow, on);
         emit edited();
     });
-    connect(m_endDate, &QDateEdit::userDateChanged, this, [this](const QDate& date) {
-        m_draft.endDate = withDate(m_draft.endDate, date);
+    connect(m_endDate, &DateField::valueEdited, this, [this](Instant date) {
+        m_draft.endDate = date;
+        emit edited();
+    });
+    connect(m_endDate, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableEndDate = unreadable;
         emit edited();
     });
     connect(m_autoEnter, &QCheckBox::toggled, this, [this](bool on) {
@@ -203,13 +208,13 @@ void ScheduledEditor::showDraft()
     m_transfer->setExcluding(m_draft.accountID);
     m_transfer->setSelection(m_draft.transferID);
     m_frequency->setCurrentIndex(static_cast<int>(m_draft.draft.frequency));
-    m_nextDue->setDate(dateOf(m_draft.draft.nextDate));
+    m_nextDue->setValue(m_draft.draft.nextDate);
     m_ends->setChecked(m_draft.hasEndDate);
-    m_endDate->setDate(dateOf(m_draft.endDate));
+    m_endDate->setValue(m_draft.endDate);
     m_autoEnter->setChecked(m_draft.draft.autoEnter);
     m_memo->setText(m_draft.draft.memo);
     setKind(m_draft.kind);
-    m_schedule->setRowVisible(m_endDate, m_draft.hasEndDate);
+    m_schedule->setRowVisible(m_endDateRow, m_draft.hasEndDate);
 }
 
 void ScheduledEditor::setKind(Kind kind)
@@ -235,12 +240,14 @@ bool ScheduledEditor::isTransferShown() const
 
 bool ScheduledEditor::isEndDateShown() const
 {
-    return m_schedule->isRowVisible(m_endDate);
+    return m_schedule->isRowVisible(m_endDateRow);
 }
 
 void ScheduledEditor::commitTyping()
 {
     m_amount->commit();
+    m_nextDue->commit();
+    m_endDate->commit();
 }
 
 void ScheduledEditor::save()
@@ -252,20 +259,6 @@ void ScheduledEditor::save()
 void ScheduledEditor::remove()
 {
     m_draft.remove(*m_context.store);
-}
-
-Instant ScheduledEditor::withDate(Instant keepingTime, const QDate& date) const
-{
-    const Calendar calendar = m_context.clock->calendar();
-    const DateComponents time = calendar.components(keepingTime);
-    return calendar.date(date.year(), date.month(), date.day(), time.hour, time.minute, time.second)
-        .value_or(keepingTime);
-}
-
-QDate ScheduledEditor::dateOf(Instant t) const
-{
-    const DateComponents parts = m_context.clock->calendar().components(t);
-    return QDate(parts.year, parts.month, parts.day);
 }
 
 } // namespace tobaru

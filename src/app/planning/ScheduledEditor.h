@@ -11,7 +11,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -22,6 +21,7 @@ namespace tobaru
 class AccountPicker;
 class AmountField;
 class CategoryPicker;
+class DateField;
 class SheetScaffold;
 
 // The reminder sheet: a bill, an income or a transfer, with its amount, account, category or
@@ -51,9 +51,9 @@ public:
     CategoryPicker* categoryPicker() const { return m_category; }
     AccountPicker* transferPicker() const { return m_transfer; }
     QComboBox* frequencyBox() const { return m_frequency; }
-    QDateEdit* nextDueField() const { return m_nextDue; }
+    DateField* nextDueField() const { return m_nextDue; }
     QCheckBox* endsBox() const { return m_ends; }
-    QDateEdit* endDateField() const { return m_endDate; }
+    DateField* endDateField() const { return m_endDate; }
     QCheckBox* autoEnterBox() const { return m_autoEnter; }
     QLineEdit* memoField() const { return m_memo; }
     bool isCategoryShown() const;
@@ -67,8 +67,6 @@ signals:
 private:
     void showDraft();
     void setKind(Kind kind);
-    Instant withDate(Instant keepingTime, const QDate& date) const;
-    QDate dateOf(Instant t) const;
 
     ShellContext m_context;
     ReminderDraft m_draft;
@@ -82,9 +80,11 @@ private:
     CategoryPicker* m_category = nullptr;
     AccountPicker* m_transfer = nullptr;
     QComboBox* m_frequency = nullptr;
-    QDateEdit* m_nextDue = nullptr;
+    DateField* m_nextDue = nullptr;
     QCheckBox* m_ends = nullptr;
-    QDateEdit* m_endDate = nullptr;
+    DateField* m_endDate = nullptr;
+    // The end date with its problem note: the row shown or hidden with "Ends".
+    QWidget* m_endDateRow = nullptr;
     QCheckBox* m_autoEnter = nullptr;
     QLineEdit* m_memo = nullptr;
 };

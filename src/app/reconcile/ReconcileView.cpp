@@ -60,10 +60,14 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
         m_reconciliation.setStatementDate(date);
         relisted();
     });
+    connect(m_date, &DateField::unreadableChanged, this, &ReconcileView::showFigures);
+    auto* dateColumn = new QVBoxLayout;
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(dateLabel);
     dateRow->addWidget(m_date);
-    inputs->addLayout(dateRow);
+    dateColumn->addLayout(dateRow);
+    dateColumn->addWidget(m_date->makeProblemLabel());
+    inputs->addLayout(dateColumn);
     auto* balanceLabel = new QLabel(QStringLiteral("Ending Balance"));
     m_balance = new AmountField(QStringLiteral("Ending Balance"));
     m_balance->setObjectName(QStringLiteral("endingBalance"));
@@ -198,8 +202,8 @@ void ReconcileView::showFigures()
     Color::setTextColor(*m_difference.title, QPalette::WindowText, faded);
     m_finish->setText(m_reconciliation.finishTitle());
     m_finish->setToolTip(m_reconciliation.finishToolTip());
-    // The ending balance shown must be the one used: unreadable text would leave the old one.
-    m_finish->setEnabled(!m_balance->hasUnreadableText());
+    // The ending balance and date shown must be the ones used: unreadable text would leave the old ones.
+    m_finish->setEnabled(!m_balance->hasUnreadableText() && !m_date->hasUnreadableText());
 }
 
 bool ReconcileView::eventFilter(QObject* watched, QEvent* event)
@@ -214,7 +218,9 @@ bool ReconcileView::eventFilter(QObject* watched, QEvent* event)
 
 void ReconcileView::finish()
 {
-    if (m_balance->hasUnreadableText()) {
+    // A date typed and not yet taken in is taken now, relisting the rows it brings in.
+    m_date->commit();
+    if (m_balance->hasUnreadableText() || m_date->hasUnreadableText()) {
         return;
     }
     // The sheet closes after its edit: it need not list the rows again from the new index.

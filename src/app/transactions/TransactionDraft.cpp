@@ -227,7 +227,7 @@ bool TransactionDraft::canSave(const LibraryIndex& index) const
     if (!accountSelection || !index.accounts().contains(*accountSelection)) {
         return false;
     }
-    if (Text::trimmed(draft.payee).isEmpty() || hasUnreadableAmount()) {
+    if (Text::trimmed(draft.payee).isEmpty() || hasUnreadableAmount() || unreadableDate) {
         return false;
     }
     switch (m_kind) {

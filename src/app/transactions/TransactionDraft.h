@@ -91,6 +91,8 @@ public:
     void setUnreadable(const std::optional<QUuid>& lineID, bool unreadable);
     // A shown amount field holds unreadable text.
     bool hasUnreadableAmount() const;
+    // The date field holds text that is no date; Save stays off until it reads.
+    bool unreadableDate = false;
 
     // ---- Payees
 

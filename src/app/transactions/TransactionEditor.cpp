@@ -138,7 +138,11 @@ QWidget* TransactionEditor::makeForm()
     m_date = new DateField(m_context.clock->calendar());
     m_date->setObjectName(QStringLiteral("date"));
     bind(m_date, &DateField::valueEdited, [this](Instant date) { m_draft.draft.date = date; });
-    main->addRow(QStringLiteral("Date"), m_date);
+    connect(m_date, &DateField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableDate = unreadable;
+        changed();
+    });
+    main->addRow(QStringLiteral("Date"), m_date->withProblemBelow());
 
     m_payee = new QLineEdit;
     m_payee->setObjectName(QStringLiteral("payee"));

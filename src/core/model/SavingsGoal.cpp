@@ -31,7 +31,9 @@ std::optional<Decimal> SavingsGoal::monthlyContributionNeeded(Instant from, cons
     if (!targetDate || saved >= target) {
         return std::nullopt;
     }
-    const int months = std::max(1, calendar.monthsBetween(from, *targetDate));
+    // The target is a day: whole months between the two calendar days, whatever the times of
+    // day (a goal made now for a year from now has twelve months to go, not eleven).
+    const int months = std::max(1, calendar.monthsBetween(calendar.startOfDay(from), calendar.startOfDay(*targetDate)));
     return ((target - saved) / Decimal(months)).rounded(2, RoundingMode::plain);
 }
 

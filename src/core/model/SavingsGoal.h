@@ -26,8 +26,8 @@ struct SavingsGoal {
     // saved / target clamped to 0...1, and 0 when the target is not above zero. For a gauge.
     double progress() const;
     // What must be saved each month from `from` to reach the target by `targetDate`, rounded
-    // to cents: the remaining amount over the whole months left (at least 1). Absent without a
-    // target date or once the goal is reached.
+    // to cents: the remaining amount over the whole months left (at least 1), counted between
+    // the two calendar days. Absent without a target date or once the goal is reached.
     std::optional<Decimal> monthlyContributionNeeded(Instant from, const Calendar& calendar) const;
 
     friend bool operator==(const SavingsGoal&, const SavingsGoal&) = default;
