@@ -7,8 +7,13 @@
 // - "Don't Use a Password" holds the window's thread no longer than an autosave does: the whole
 //   library is written plain on the store's worker (the same write made on the window's thread,
 //   as it once was, is timed beside it).
+// - restoring a backup sealed under the current key (the form of every automatic backup since the
+//   last password change) holds the window's thread no longer than an edit does: reading,
+//   decrypting and decoding run on the window's work pool, and only the swap of the library (its
+//   index rebuilt, as after every edit) is made on the window's thread.
 
 #include "BenchApplication.h"
+#include "backup/BackupActions.h"
 #include "index/LibraryIndex.h"
 #include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
@@ -19,6 +24,7 @@
 #include "store/LibraryStore.h"
 #include "store/OwnerOnlyFileWriter.h"
 #include "store/PlainUndoManager.h"
+#include "store/StoreBackups.h"
 #include "support/CountingFileWriter.h"
 #include "support/FixedClock.h"
 #include "support/LibraryGenerator.h"
@@ -219,6 +225,92 @@ static void BM_StoreUseNoPasswordBlocking(benchmark::State& state)
     state.counters["file_MB"] = fileMB;
 }
 BENCHMARK(BM_StoreUseNoPasswordBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The restore panels answered in advance: the chosen backup, and "Restore".
+class ChosenBackupPanels : public BackupPanels
+{
+public:
+    explicit ChosenBackupPanels(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    std::optional<QString> chooseBackupToRestore() override { return m_path; }
+    bool confirmRestore() override { return true; }
+    std::optional<QString> askPassword(const QString&) override { return std::nullopt; }
+    std::optional<BackupDestination> chooseBackupDestination(const QString&, bool) override { return std::nullopt; }
+    void showError(const QString&) override { }
+
+private:
+    QString m_path;
+};
+
+// File ▸ Restore from Backup… of the large library from a backup sealed under the current key,
+// once the panels are answered: the longest a 1 ms ticker standing for the window's events waits
+// from the start of the action until the library is restored (the action starts from the event
+// loop, so time it holds the window's thread counts), and the time until then. The same restore
+// made whole on the window's thread (read, decrypt, decode and swap, as it once was) is measured
+// beside it the same way.
+static void BM_StoreRestoreSealedBackupBlocking(benchmark::State& state)
+{
+    ensureBenchApplication();
+    Home home;
+    home.writeDataFile(LibraryCrypto::encrypt(
+        LibraryStore::encode(largeLibrary()), PasswordKey::newKey(password, PasswordHeader::minIterations)));
+    auto store = home.makeStore(password);
+    if (!store->accessState().is(LibraryStore::AccessState::Case::open)) {
+        state.SkipWithError("the large library did not open");
+        return;
+    }
+    PlainUndoManager undo;
+    store->setUndoManager(&undo);
+    const QString path = home.folder.filePath(QStringLiteral("Backup.tobaru"));
+    OwnerOnlyFileWriter().writeOwnerOnlyInPieces(path, store->backupSource(true));
+    std::optional<QString> failure;
+    BackupActions actions(*store, std::make_unique<ChosenBackupPanels>(path), pinnedClock(),
+        {[&failure](const QString& message) { failure = message; }, [] {}, [](const std::optional<QString>&) {}});
+    double blockedWorst = 0;
+    double total = 0;
+    double onWindowThread = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // An edit since the backup, so the restore changes the library.
+        editOne(*store, 1000, ++round);
+        state.ResumeTiming();
+        QFuture<void> done;
+        bool started = false;
+        QTimer::singleShot(0, [&] {
+            done = actions.restore();
+            started = true;
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto longest = longestGap([&] { return started && done.isFinished(); });
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(longest).count());
+        if (!started || !done.isFinished() || failure) {
+            state.SkipWithError("the backup was not restored");
+            break;
+        }
+        blockedWorst = std::max(blockedWorst, milliseconds(longest));
+        total = std::max(total, milliseconds(t1 - t0));
+
+        state.PauseTiming();
+        editOne(*store, 1000, ++round);
+        bool restored = false;
+        QTimer::singleShot(0, [&] {
+            store->replaceLibrary(
+                store->decodeBackup(StoreBackups::readBackupFile(path)), BackupActions::restoreActionName);
+            restored = true;
+        });
+        onWindowThread = std::max(onWindowThread, milliseconds(longestGap([&restored] { return restored; })));
+        state.ResumeTiming();
+    }
+    state.counters["worst_blocked_ms"] = blockedWorst;
+    state.counters["until_restored_ms"] = total;
+    state.counters["same_restore_on_window_thread_blocked_ms"] = onWindowThread;
+    state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
+}
+BENCHMARK(BM_StoreRestoreSealedBackupBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Times what the window's thread does when the debounce timer of a store fires: from the timer
 // event reaching the timer to the end of the store's handling of its timeout.

@@ -65,6 +65,14 @@ protected:
         return path;
     }
 
+    // Runs the Back Up… action to its end; whether a backup was written.
+    bool backUp(std::shared_ptr<const FileWriter> writer = nullptr)
+    {
+        QFuture<bool> done = makeActions(std::move(writer)).backUp();
+        EXPECT_TRUE(waitUntil([&done] { return done.isFinished(); }));
+        return done.isFinished() && done.result();
+    }
+
     // Runs a restore of `path` to its end.
     void restore(const QString& path)
     {
@@ -228,9 +236,9 @@ TEST_F(BackupActionsTest, ManualBackupWithAndWithoutProtection)
     makeStore();
     const QString plainPath = home.filePath(QStringLiteral("manual.tobaru"));
     panels->destinationAnswer = BackupPanels::BackupDestination {plainPath, false};
-    EXPECT_TRUE(makeActions().backUp());
+    EXPECT_TRUE(backUp());
     EXPECT_EQ(panels->canProtect, false);
-    EXPECT_EQ(panels->suggestedName, AutoBackup::fileName(pinnedNow, clock.calendar()));
+    EXPECT_EQ(panels->suggestedName, AutoBackup::manualFileName(pinnedNow, clock.calendar()));
     EXPECT_EQ(modeOf(plainPath), 0600);
     QFile plain(plainPath);
     ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
@@ -241,7 +249,7 @@ TEST_F(BackupActionsTest, ManualBackupWithAndWithoutProtection)
     LibraryStore& s = openStore();
     const QString sealedPath = home.filePath(QStringLiteral("sealed.tobaru"));
     panels->destinationAnswer = BackupPanels::BackupDestination {sealedPath, true};
-    EXPECT_TRUE(makeActions().backUp());
+    EXPECT_TRUE(backUp());
     EXPECT_EQ(panels->canProtect, true);
     QFile sealed(sealedPath);
     ASSERT_TRUE(sealed.open(QIODevice::ReadOnly));
@@ -251,10 +259,10 @@ TEST_F(BackupActionsTest, ManualBackupWithAndWithoutProtection)
 
     // Cancelled: nothing; a failed write: the error alert.
     panels->destinationAnswer = std::nullopt;
-    EXPECT_FALSE(makeActions().backUp());
+    EXPECT_FALSE(backUp());
     EXPECT_TRUE(panels->errors.isEmpty());
     panels->destinationAnswer = BackupPanels::BackupDestination {home.filePath(QStringLiteral("full.tobaru")), true};
-    EXPECT_FALSE(makeActions(std::make_shared<FullDiskWriter>()).backUp());
+    EXPECT_FALSE(backUp(std::make_shared<FullDiskWriter>()));
     ASSERT_EQ(panels->errors.size(), 1);
     EXPECT_TRUE(panels->errors[0].contains(QStringLiteral("No space left on device")));
     EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("full.tobaru"))));

@@ -2,6 +2,8 @@
 #include "core/LibraryStoreFixture.h"
 
 #include "FakeBackupDesktop.h"
+#include "FakeBackupPanels.h"
+#include "backup/BackupActions.h"
 #include "backup/BackupController.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
@@ -113,6 +115,38 @@ private:
     mutable int m_writes = 0;
 };
 
+// The real writer, holding every write of a file in `folder` at its first piece until released;
+// files elsewhere (the data file) are written at once.
+class FolderHeldWriter : public HeldWriter
+{
+public:
+    explicit FolderHeldWriter(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
+    {
+        s_held = QFileInfo(path).absolutePath() == m_folder;
+        HeldWriter::writeOwnerOnlyInPieces(path, source);
+    }
+    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
+    {
+        s_held = QFileInfo(path).absolutePath() == m_folder;
+        HeldWriter::writeOwnerOnly(path, data);
+    }
+
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        return s_held ? HeldWriter::writeSome(fd, data, size) : OwnerOnlyFileWriter::writeSome(fd, data, size);
+    }
+
+private:
+    QString m_folder;
+    // Each write runs on one thread from start to end.
+    static inline thread_local bool s_held = false;
+};
+
 // A library of several MiB of JSON, so a backup of it is written in several pieces.
 Library libraryOfSeveralPieces()
 {
@@ -122,6 +156,26 @@ Library libraryOfSeveralPieces()
     options.pricePointsPerSecurity = 50;
     return LibraryGenerator::generate(options);
 }
+
+// The Back Up… panel answered with "Save" as it opens: the proposed name in `folder`, protection
+// as offered.
+class SaveWithDefaultsPanels : public FakePanels
+{
+public:
+    SaveWithDefaultsPanels(std::shared_ptr<PanelLog> log, QString folder)
+        : FakePanels(std::move(log))
+        , m_folder(std::move(folder))
+    {
+    }
+    std::optional<BackupDestination> chooseBackupDestination(const QString& suggestedName, bool canProtect) override
+    {
+        FakePanels::chooseBackupDestination(suggestedName, canProtect);
+        return BackupDestination {QDir(m_folder).filePath(suggestedName), canProtect};
+    }
+
+private:
+    QString m_folder;
+};
 
 class BackupControllerTest : public LibraryStoreTest
 {
@@ -618,4 +672,68 @@ TEST_F(BackupControllerTest, BackingUpNowOrQuittingFinishesTheBackupBeingWritten
         EXPECT_EQ(file.readAll(), LibraryStore::encode(store->library()));
         EXPECT_EQ(AutoBackup::stampOfFileName(QFileInfo(written.constLast()).fileName(), clock.calendar()), pinnedNow);
     }
+}
+
+// A backup saved by hand with the panel's defaults belongs to the user: a folder used by hand
+// first and chosen for the automatic backups later (with one kept) never prunes it, whether the
+// backups come on schedule or from Back Up Now.
+TEST_F(BackupControllerTest, AManualBackupSavedWithTheDefaultsSurvivesTheAutomaticBackupsOfItsFolder)
+{
+    openStore();
+    const QString folder = home.filePath(QStringLiteral("drive"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto panels = std::make_shared<PanelLog>();
+    BackupActions actions(*store, std::make_unique<SaveWithDefaultsPanels>(panels, folder), clock,
+        {[](const QString&) {}, [] {}, [](const std::optional<QString>&) {}});
+    const QFuture<bool> saved = actions.backUp();
+    ASSERT_TRUE(waitUntil([&saved] { return saved.isFinished(); }));
+    ASSERT_TRUE(saved.result());
+    ASSERT_TRUE(panels->suggestedName.has_value());
+    const QString manual = QDir(folder).filePath(*panels->suggestedName);
+    const QByteArray manualBytes = readFile(manual);
+    ASSERT_FALSE(manualBytes.isEmpty());
+
+    BackupController& c = makeController();
+    desktop->folderAnswer = folder;
+    c.chooseFolder();
+    c.setKeep(1);
+    ASSERT_EQ(c.folder(), folder);
+    Instant now = pinnedNow;
+    for (int round = 0; round < 20; ++round) {
+        now = now.addingSeconds(86'400);
+        clock.setNow(now);
+        if (round % 2 == 0) {
+            c.runIfDue();
+            c.waitForBackup();
+        } else {
+            ASSERT_TRUE(c.backUpNow());
+        }
+        ASSERT_EQ(c.lastBackup(), now) << "round " << round;
+    }
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_EQ(readFile(manual), manualBytes) << "the manual backup is kept as it was written";
+    EXPECT_EQ(backupsIn(folder), QStringList {AutoBackup::fileName(now, clock.calendar())});
+}
+
+// A password set while an automatic backup of the plain library is being written seals the
+// folder's plain backups before that one is in place; it is sealed once written, so no plain copy
+// is left behind.
+TEST_F(BackupControllerTest, ABackupWrittenPlainWhileAPasswordIsSetIsSealedToo)
+{
+    auto writer = std::make_shared<FolderHeldWriter>(defaultFolder());
+    LibraryStore& s = openStore({.writer = writer});
+    BackupController& c = makeController();
+    c.runIfDue();
+    ASSERT_TRUE(c.isBackingUp());
+    ASSERT_TRUE(waitUntil([&writer] { return writer->isHeld(); }));
+
+    ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+    writer->release();
+    c.waitForBackup();
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    const QStringList backups = AutoBackup::backups(defaultFolder(), clock.calendar());
+    ASSERT_EQ(backups, QStringList {QDir(defaultFolder()).filePath(AutoBackup::fileName(pinnedNow, clock.calendar()))});
+    const QByteArray written = readFile(backups[0]);
+    EXPECT_EQ(LibraryCrypto::format(written), LibraryCrypto::Format::password);
+    EXPECT_EQ(s.decodeBackup(written), s.library());
 }

@@ -1,6 +1,7 @@
 #include "PanelAnswer.h"
 #include "ShellFixture.h"
 
+#include "backup/BackupActions.h"
 #include "backup/BackupController.h"
 #include "backup/DialogBackupPanels.h"
 #include "frame/Preferences.h"
@@ -148,7 +149,8 @@ TEST_F(DialogBackupPanelsTest, AManualBackupWithThePanelsDefaultsSurvivesTheAuto
     PanelAnswer answer;
     answer.answerNext(QStringLiteral("."));
     backUp->trigger();
-    events::settle();
+    // Written on the work pool.
+    events::settle([&app] { return !app.mainWindow()->backupActions()->isWorking(); });
     ASSERT_TRUE(answer.answered);
     const QString manual = answer.suggested;
     ASSERT_TRUE(QFileInfo(manual).isFile()) << manual.toStdString();

@@ -2,6 +2,7 @@
 #include "Settle.h"
 #include "ShellFixture.h"
 
+#include "backup/BackupActions.h"
 #include "backup/BackupController.h"
 #include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
@@ -811,13 +812,16 @@ TEST_F(ShellTest, FileMenuBacksUpAndRestoresThroughTheWindowsPanels)
     const QString manual = m_home->filePath(QStringLiteral("Manual.tobaru"));
 
     // Cancelling the save panel writes nothing.
+    BackupActions* actions = app.mainWindow()->backupActions();
+    const auto finished = [actions] { events::settle([actions] { return !actions->isWorking(); }); };
     menus(app)->action(QStringLiteral("backUp"))->trigger();
-    EXPECT_EQ(panels->suggestedName, AutoBackup::fileName(now, Calendar::utc()));
+    EXPECT_EQ(panels->suggestedName, AutoBackup::manualFileName(now, Calendar::utc()));
     EXPECT_EQ(panels->canProtect, false) << "a library kept without a password";
     EXPECT_FALSE(QFileInfo::exists(manual));
 
     panels->destinationAnswer = BackupPanels::BackupDestination {manual, false};
     menus(app)->action(QStringLiteral("backUp"))->trigger();
+    finished();
     ASSERT_TRUE(QFileInfo::exists(manual));
     EXPECT_EQ(QFile::permissions(manual) & 0x0077, 0) << "owner-only";
     EXPECT_FALSE(app.backups()->lastBackup()) << "a manual backup is not an automatic one";
@@ -826,6 +830,7 @@ TEST_F(ShellTest, FileMenuBacksUpAndRestoresThroughTheWindowsPanels)
     app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::budget));
     panels->restoreAnswer = manual;
     menus(app)->action(QStringLiteral("restore"))->trigger();
+    finished();
     EXPECT_EQ(panels->confirmations, 1);
     EXPECT_EQ(app.store()->library(), before);
     EXPECT_EQ(app.appState()->selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
@@ -841,6 +846,7 @@ TEST_F(ShellTest, FileMenuBacksUpAndRestoresThroughTheWindowsPanels)
     }
     panels->restoreAnswer = junk;
     menus(app)->action(QStringLiteral("restore"))->trigger();
+    finished();
     Alert* box = clickableAlert(content(app));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title(), "Tobaru");

@@ -6,6 +6,7 @@
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
 #include "kit/Alert.h"
+#include "kit/WorkPool.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -71,6 +72,48 @@ public:
 private:
     int m_threads;
     QSemaphore m_release;
+};
+
+// Every thread of the window's work pool taken until the test lets them go: work handed to the
+// pool waits meanwhile, and anything done on the window's thread is done before the call returns.
+class HeldWorkPool
+{
+public:
+    HeldWorkPool()
+        : m_threads(workPool()->maxThreadCount())
+    {
+        for (int i = 0; i < m_threads; ++i) {
+            workPool()->start([this] {
+                m_started.release();
+                m_go.acquire();
+                m_ended.release();
+            });
+        }
+        m_held = m_started.tryAcquire(m_threads, 5000);
+    }
+    // Its tasks are let go and have ended before their semaphores go.
+    ~HeldWorkPool()
+    {
+        letGo();
+        m_ended.acquire(m_threads);
+    }
+
+    bool isHeld() const { return m_held; }
+    void letGo()
+    {
+        if (!m_released) {
+            m_go.release(m_threads);
+            m_released = true;
+        }
+    }
+
+private:
+    int m_threads;
+    bool m_held = false;
+    bool m_released = false;
+    QSemaphore m_started;
+    QSemaphore m_go;
+    QSemaphore m_ended;
 };
 
 class WindowThreadTest : public LibraryStoreTest
@@ -164,5 +207,91 @@ TEST_F(WindowThreadTest, RestoringAProtectedBackupNeverWaitsForQtsGlobalPool)
     const QFuture<void> done = actions.restore();
     ASSERT_TRUE(waitUntil([&done] { return done.isFinished(); }, 10'000));
     EXPECT_EQ(s.library(), backedUp);
-    EXPECT_EQ(busy, QStringList({QStringLiteral("Opening the backup…"), QString()}));
+    // Up while the backup is read and tried with the keys held, down for the prompt, up again while
+    // the typed password opens it.
+    EXPECT_EQ(busy,
+        QStringList(
+            {QStringLiteral("Opening the backup…"), QString(), QStringLiteral("Opening the backup…"), QString()}));
+}
+
+// Restoring a backup the store opens with what it holds (sealed under the current key, or plain)
+// and saving one through Back Up… read, decode, encode and write on the window's work pool behind
+// the busy panel; the window's thread goes on meanwhile and only swaps the library in at the end.
+TEST_F(WindowThreadTest, BackupsAndRestoresRunOnTheWorkPoolWhileTheWindowGoesOn)
+{
+    struct Case {
+        const char* name;
+        // Restored from a backup made this way; none: Back Up… saves one.
+        std::optional<bool> restoredSealed;
+    };
+    const Case cases[] = {
+        {"a backup sealed under the current key", true},
+        {"a plain backup", false},
+        {"Back Up…", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDataFile(encryptedFile(sampleLibrary(), password));
+        LibraryStore& s = makeStore({.remembered = password});
+        ASSERT_TRUE(s.usesPassword());
+        const Library backedUp = s.library();
+        const QString path = home.filePath(QStringLiteral("backup.tobaru"));
+        QFile::remove(path);
+        auto panels = std::make_shared<PanelLog>();
+        if (c.restoredSealed) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(backupBytes(s, *c.restoredSealed));
+            file.close();
+            panels->restoreAnswer = path;
+            s.mutate(QStringLiteral("Add"), [](Library& l) { addEntry(l, QStringLiteral("After the backup")); });
+        } else {
+            panels->destinationAnswer = BackupPanels::BackupDestination {path, true};
+        }
+        QStringList busy;
+        BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
+            {[](const QString&) {}, [] {},
+                [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }});
+
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        std::function<bool()> finished;
+        if (c.restoredSealed) {
+            const QFuture<void> done = actions.restore();
+            finished = [done] { return done.isFinished(); };
+        } else {
+            const QFuture<bool> done = actions.backUp();
+            finished = [done] { return done.isFinished(); };
+        }
+        EXPECT_FALSE(finished()) << "nothing of it is done on the window's thread";
+        EXPECT_TRUE(actions.isWorking());
+        ASSERT_EQ(busy.size(), 1);
+        EXPECT_FALSE(busy[0].isEmpty());
+        // A ticker on the window's thread keeps turning while the work waits.
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        EXPECT_TRUE(waitUntil([&ticks] { return ticks >= 10; }, 5000));
+        ticker.stop();
+        EXPECT_FALSE(finished());
+        if (c.restoredSealed) {
+            EXPECT_NE(s.library(), backedUp);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+
+        pool.letGo();
+        ASSERT_TRUE(waitUntil(finished));
+        EXPECT_FALSE(actions.isWorking());
+        EXPECT_EQ(busy.size(), 2);
+        EXPECT_TRUE(busy.last().isEmpty()) << "the busy panel goes";
+        if (c.restoredSealed) {
+            EXPECT_EQ(s.library(), backedUp);
+            EXPECT_TRUE(panels->passwordMessages.isEmpty());
+        } else {
+            EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(readFile(path), password).plaintext), backedUp);
+        }
+    }
 }

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QThreadPool>
 
+#include <atomic>
+#include <cerrno>
 #include <map>
 
 #include <sys/stat.h>
@@ -37,6 +39,60 @@ SymmetricKey fixtureLegacyKey()
 
 const QString fixturePassphrase = QStringLiteral("older recovery words");
 
+// The real writer, as a process that is killed at its `killAt`-th system call on a file in
+// `folder` (a write, a sync or the rename into place): from then on nothing more reaches the disk.
+// Files elsewhere (the data file) are written as usual. 0: never killed.
+class KilledWriter : public OwnerOnlyFileWriter
+{
+public:
+    KilledWriter(QString folder, int killAt)
+        : m_folder(QDir(folder).absolutePath())
+        , m_killAt(killAt)
+    {
+    }
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
+    {
+        m_inFolder = QFileInfo(path).absolutePath() == m_folder;
+        OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
+    }
+    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
+    {
+        m_inFolder = QFileInfo(path).absolutePath() == m_folder;
+        OwnerOnlyFileWriter::writeOwnerOnly(path, data);
+    }
+    bool killed() const { return m_killed; }
+
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        return dies() ? -1 : OwnerOnlyFileWriter::writeSome(fd, data, size);
+    }
+    int syncFile(int fd) const override { return dies() ? -1 : OwnerOnlyFileWriter::syncFile(fd); }
+    int renameIntoPlace(const char* from, const char* to) const override
+    {
+        return dies() ? -1 : OwnerOnlyFileWriter::renameIntoPlace(from, to);
+    }
+
+private:
+    bool dies() const
+    {
+        if (m_inFolder && !m_killed && ++m_calls == m_killAt) {
+            m_killed = true;
+        }
+        if (m_killed) {
+            errno = EIO;
+        }
+        return m_killed;
+    }
+
+    QString m_folder;
+    int m_killAt;
+    // Written on the store's one worker only.
+    mutable std::atomic<bool> m_inFolder = false;
+    mutable std::atomic<bool> m_killed = false;
+    mutable std::atomic<int> m_calls = 0;
+};
+
 // What the window does with an automatic backup that is due, here and now: writes it and prunes
 // the folder to the policy's keep; answers the time it is named for, or none when none was due.
 std::optional<Instant> backUpIfDue(const LibraryStore& store, const AutoBackupPolicy& policy, const QString& folder,
@@ -53,19 +109,6 @@ std::optional<Instant> backUpIfDue(const LibraryStore& store, const AutoBackupPo
 Library fixtureLibrary()
 {
     return LibraryStore::decode(fixture(QStringLiteral("library/all-entities.json")));
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // What a decoder did: the library, or the user-facing text of its failure.
@@ -511,5 +554,79 @@ TEST_F(LibraryStoreBackupsTest, ReadingABackupRefusesWhatIsNotARegularFileOrTooL
             return Library();
         });
         EXPECT_TRUE(got.error.contains(c.detail)) << got.error.toStdString();
+    }
+}
+
+// Setting a password protects the copies the program keeps: the plain automatic backups of the
+// automatic backups' folder (the default one, or one the user chose) are sealed under the new key
+// in place. Backups the user named, files that aren't a library and backups already sealed are
+// left as they are. A kill at any step of the sealing leaves every backup whole, plain or sealed.
+TEST_F(LibraryStoreBackupsTest, SettingAPasswordSealsThePlainAutomaticBackups)
+{
+    const auto named
+        = [this](int day) { return AutoBackup::fileName(pinnedNow.addingSeconds(-86'400 * day), clock.calendar()); };
+    std::map<QString, Library> automatic;
+    for (int day = 1; day <= 3; ++day) {
+        Library library = sampleLibrary();
+        addEntry(library, QStringLiteral("Backed up on day %1").arg(day));
+        automatic.emplace(named(day), library);
+    }
+    const std::map<QString, QByteArray> leftAlone = {
+        {AutoBackup::manualFileName(pinnedNow, clock.calendar()), LibraryStore::encode(sampleLibrary())},
+        {QStringLiteral("Budget.tobaru"), LibraryStore::encode(sampleLibrary())},
+        {named(4), encryptedFile(sampleLibrary(), QStringLiteral("earlier"))},
+        {named(5), QByteArrayLiteral("not a library")},
+        {QStringLiteral("Tobaru Backup 2026-02-01 24-00-00.tobaru"), LibraryStore::encode(sampleLibrary())},
+    };
+
+    struct Case {
+        const char* name;
+        bool chosenFolder;
+    };
+    for (const Case& c : {Case {"the default folder", false}, Case {"a folder the user chose", true}}) {
+        SCOPED_TRACE(c.name);
+        const QString folder = c.chosenFolder ? home.filePath(QStringLiteral("drive"))
+                                              : QDir(dataFolder()).filePath(QStringLiteral("Backups"));
+        // Killed at the first, second, … system call on a backup, until one run is never killed.
+        for (int killAt = 1;; ++killAt) {
+            SCOPED_TRACE(killAt);
+            QDir(folder).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            for (const auto& [name, library] : automatic) {
+                writeFile(QDir(folder).filePath(name), LibraryStore::encode(library));
+            }
+            for (const auto& [name, bytes] : leftAlone) {
+                writeFile(QDir(folder).filePath(name), bytes);
+            }
+            settings->clear();
+            setUnencryptedByChoice(true);
+            writeDataFile(LibraryStore::encode(sampleLibrary()));
+            auto writer = std::make_shared<KilledWriter>(folder, killAt);
+            LibraryStore& s = makeStore({.writer = writer});
+            if (c.chosenFolder) {
+                s.setAutoBackupFolder(folder);
+            }
+            ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+
+            for (const auto& [name, bytes] : leftAlone) {
+                EXPECT_EQ(readFile(QDir(folder).filePath(name)), bytes) << name.toStdString();
+            }
+            for (const auto& [name, library] : automatic) {
+                const QByteArray now = readFile(QDir(folder).filePath(name));
+                if (LibraryCrypto::format(now) == LibraryCrypto::Format::plaintext) {
+                    EXPECT_TRUE(writer->killed()) << name.toStdString() << " is still plain";
+                    EXPECT_EQ(LibraryStore::decode(now), library) << name.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(now, password).plaintext), library)
+                    << name.toStdString();
+                EXPECT_EQ(s.decodeBackup(now), library) << "opens with the library's own key";
+                EXPECT_EQ(modeOf(QDir(folder).filePath(name)), 0600);
+            }
+            if (!writer->killed()) {
+                break;
+            }
+            ASSERT_LT(killAt, 100) << "the sealing never ends";
+        }
     }
 }

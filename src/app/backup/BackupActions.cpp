@@ -7,6 +7,8 @@
 #include "store/OwnerOnlyFileWriter.h"
 #include "store/StoreBackups.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace tobaru
 {
 
@@ -48,32 +50,49 @@ QFuture<void> BackupActions::restore()
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
+    if (m_working) {
+        return finished(done);
+    }
     const std::optional<QString> path = m_panels->chooseBackupToRestore();
     if (!path || !m_panels->confirmRestore()) {
         return finished(done);
     }
-    // Read only now that the user has confirmed.
-    QByteArray data;
-    try {
-        data = StoreBackups::readBackupFile(*path);
-    } catch (...) {
-        reportRestoreError(std::current_exception());
-        return finished(done);
-    }
-    try {
-        finishRestore(m_store.decodeBackup(data));
-    } catch (const LibraryCryptoError& error) {
-        if (error.errorCase() != LibraryCryptoError::Case::passwordRequired) {
-            reportRestoreError(std::current_exception());
-            return finished(done);
+    // Read only now that the user has confirmed; reading, decrypting and decoding a large backup
+    // take seconds, so they run on the window's work pool (never Qt's global one, which helps
+    // paint) while the busy panel says what is happening. Only the swap of the library is made
+    // here.
+    setWorking(QStringLiteral("Opening the backup…"));
+    QtConcurrent::run(workPool(), [path = *path]() -> Outcome<QByteArray> {
+        try {
+            return {StoreBackups::readBackupFile(path), nullptr};
+        } catch (...) {
+            return {QByteArray(), std::current_exception()};
         }
-        QFuture<void> future = done->future();
-        restoreWithPassword(std::move(data), 1, done);
-        return future;
-    } catch (...) {
-        reportRestoreError(std::current_exception());
-    }
-    return finished(done);
+    }).then(this, [this, done](Outcome<QByteArray> read) {
+        if (read.error) {
+            endWorking();
+            reportRestoreError(read.error);
+            done->finish();
+            return;
+        }
+        m_store.decodeBackup(read.value, *workPool())
+            .then(this, [this, done, data = read.value](QFuture<Library> decoded) {
+                endWorking();
+                try {
+                    finishRestore(decoded.result());
+                } catch (const LibraryCryptoError& error) {
+                    if (error.errorCase() == LibraryCryptoError::Case::passwordRequired) {
+                        restoreWithPassword(data, 1, done);
+                        return;
+                    }
+                    reportRestoreError(std::current_exception());
+                } catch (...) {
+                    reportRestoreError(std::current_exception());
+                }
+                done->finish();
+            });
+    });
+    return done->future();
 }
 
 void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::shared_ptr<QPromise<void>> done)
@@ -87,10 +106,10 @@ void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::share
     // The key is derived on the window's work pool, never Qt's global one (which helps paint);
     // the window stays usable meanwhile and says what it is doing. Each attempt decodes the same
     // bytes.
-    setBusy(QStringLiteral("Opening the backup…"));
+    setWorking(QStringLiteral("Opening the backup…"));
     m_store.decodeBackup(data, *password, *workPool())
         .then(this, [this, data, attempt, done](QFuture<Library> decoded) {
-            setBusy(std::nullopt);
+            endWorking();
             try {
                 finishRestore(decoded.result());
             } catch (const LibraryCryptoError& error) {
@@ -106,10 +125,19 @@ void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::share
         });
 }
 
-void BackupActions::setBusy(const std::optional<QString>& message)
+void BackupActions::setWorking(const QString& message)
 {
+    m_working = true;
     if (m_window.showBusy) {
         m_window.showBusy(message);
+    }
+}
+
+void BackupActions::endWorking()
+{
+    m_working = false;
+    if (m_window.showBusy) {
+        m_window.showBusy(std::nullopt);
     }
 }
 
@@ -132,21 +160,44 @@ void BackupActions::reportRestoreError(const std::exception_ptr& error)
     m_window.showAlert(QStringLiteral("That file isn’t a valid Tobaru backup. (") + description + u')');
 }
 
-bool BackupActions::backUp()
+QFuture<bool> BackupActions::backUp()
 {
-    const std::optional<BackupPanels::BackupDestination> destination = m_panels->chooseBackupDestination(
-        AutoBackup::fileName(m_clock.now(), m_clock.calendar()), m_store.canMakeProtectedBackups());
-    if (!destination) {
-        return false;
+    if (m_working) {
+        return QtFuture::makeReadyFuture(false);
     }
+    const std::optional<BackupPanels::BackupDestination> destination = m_panels->chooseBackupDestination(
+        AutoBackup::manualFileName(m_clock.now(), m_clock.calendar()), m_store.canMakeProtectedBackups());
+    if (!destination) {
+        return QtFuture::makeReadyFuture(false);
+    }
+    ByteSource source;
     try {
-        m_writer->writeOwnerOnlyInPieces(destination->path, m_store.backupSource(destination->passwordProtected));
-        m_panels->backupWritten(destination->path);
-        return true;
+        // The library as it is at the moment of saving; edits made while it is written don't reach it.
+        source = m_store.backupSource(destination->passwordProtected);
     } catch (...) {
         m_panels->showError(LibraryStore::errorMessage(std::current_exception()));
-        return false;
+        return QtFuture::makeReadyFuture(false);
     }
+    // Encoding and writing a large library take a while: on the work pool, behind the busy panel.
+    setWorking(QStringLiteral("Saving the backup…"));
+    return QtConcurrent::run(workPool(),
+        [writer = m_writer, path = destination->path, source = std::move(source)]() -> std::exception_ptr {
+            try {
+                writer->writeOwnerOnlyInPieces(path, source);
+                return nullptr;
+            } catch (...) {
+                return std::current_exception();
+            }
+        })
+        .then(this, [this, path = destination->path](std::exception_ptr error) {
+            endWorking();
+            if (error) {
+                m_panels->showError(LibraryStore::errorMessage(error));
+                return false;
+            }
+            m_panels->backupWritten(path);
+            return true;
+        });
 }
 
 } // namespace tobaru

@@ -39,7 +39,8 @@ public:
     struct Window {
         std::function<void(const QString& message)> showAlert;
         std::function<void()> showDashboard;
-        // The window's busy panel while a typed password is tried (none: hidden). May be unset.
+        // The window's busy panel while a backup is read, decoded or written (none: hidden). May
+        // be unset.
         std::function<void(const std::optional<QString>& message)> showBusy;
     };
 
@@ -50,11 +51,15 @@ public:
 
     // Picks a backup, confirms, reads and decodes it (asking for its password when it needs one)
     // and makes it the library. The future finishes when the action has ended, whatever the
-    // outcome; the window stays usable while a typed password is tried.
+    // outcome. Everything but the panels and the final swap of the library runs on the window's
+    // work pool, so the window stays usable throughout.
     QFuture<void> restore();
-    // Saves a manual backup where the user picks, sealed under the library's password when the
-    // user leaves that checked. True when a backup was written.
-    bool backUp();
+    // Saves a manual backup where the user picks, under a name the automatic backups' pruning
+    // never removes, sealed under the library's password when the user leaves that checked. The
+    // file is written on the work pool; the future answers whether a backup was written.
+    QFuture<bool> backUp();
+    // A restore or a backup is under way; another one asked for meanwhile does nothing.
+    bool isWorking() const { return m_working; }
 
     static QString firstPasswordMessage();
     static QString retryPasswordMessage();
@@ -62,7 +67,13 @@ public:
 private:
     void restoreWithPassword(QByteArray data, int attempt, std::shared_ptr<QPromise<void>> done);
     void finishRestore(Library library);
-    void setBusy(const std::optional<QString>& message);
+    // A value made on the work pool, or what making it threw.
+    template <typename T> struct Outcome {
+        T value;
+        std::exception_ptr error;
+    };
+    void setWorking(const QString& message);
+    void endWorking();
     void reportRestoreError(const std::exception_ptr& error);
 
     LibraryStore& m_store;
@@ -70,6 +81,7 @@ private:
     const Clock& m_clock;
     Window m_window;
     std::shared_ptr<const FileWriter> m_writer;
+    bool m_working = false;
 };
 
 } // namespace tobaru

@@ -57,6 +57,9 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
 // worker sets `error` before it posts the finish, and before waitForDone() returns.
 struct BackupController::Running {
     Instant at;
+    QString folder;
+    // The library had a password key when the backup was taken.
+    bool keyHeld = false;
     std::exception_ptr error;
 };
 
@@ -78,6 +81,8 @@ BackupController::BackupController(Dependencies dependencies, QObject* parent)
 {
     Q_ASSERT(m_store && m_defaults && m_clock && m_desktop);
     m_customFolder = resolveFolder();
+    // Setting a password seals the plain backups of this folder.
+    m_store->setAutoBackupFolder(folder());
     m_loop.setInterval(dependencies.loopPollMilliseconds);
     connect(&m_loop, &QTimer::timeout, this, &BackupController::loopTick);
     m_worker = std::make_unique<QThreadPool>();
@@ -152,6 +157,7 @@ void BackupController::setLastBackup(std::optional<Instant> lastBackup)
 void BackupController::setCustomFolder(std::optional<QString> folder)
 {
     if (assign(m_customFolder, std::move(folder))) {
+        m_store->setAutoBackupFolder(this->folder());
         emit customFolderChanged();
     }
 }
@@ -259,6 +265,8 @@ void BackupController::runIfDue()
     }
     auto running = std::make_shared<Running>();
     running->at = job->at;
+    running->folder = job->folder;
+    running->keyHeld = m_store->canMakeProtectedBackups();
     m_running = running;
     m_worker->start([this, running, job = std::move(*job), keep = rules.keep] {
         try {
@@ -280,8 +288,15 @@ void BackupController::finishBackup(std::shared_ptr<Running> running)
     m_running.reset();
     if (running->error) {
         reportFailure(running->error);
-    } else {
-        recordBackup(running->at);
+        return;
+    }
+    recordBackup(running->at);
+    // A password set while the backup was written sealed the folder's plain backups before this
+    // one was in place: it is sealed now, next in line on the worker.
+    if (!running->keyHeld) {
+        if (std::function<void()> seal = m_store->plainBackupSealing(running->folder)) {
+            m_worker->start(std::move(seal));
+        }
     }
 }
 
@@ -290,6 +305,8 @@ void BackupController::waitForBackup()
     m_worker->waitForDone();
     if (m_running) {
         finishBackup(m_running);
+        // And the sealing that may have followed it.
+        m_worker->waitForDone();
     }
 }
 

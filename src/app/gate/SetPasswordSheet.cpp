@@ -10,7 +10,8 @@ namespace tobaru
 
 SetPasswordSheet::SetPasswordSheet(LibraryStore* store, QWidget* parent)
     : PasswordSheet(store, QStringLiteral("Set a Password"),
-        QStringLiteral("Tobaru will encrypt your data file with this password."), sheetWidth, true, parent)
+        QStringLiteral("Tobaru will encrypt your data file and its automatic backups with this password."), sheetWidth,
+        true, parent)
     , m_form(new NewPasswordForm(true))
 {
     m_form->setRemember(true);

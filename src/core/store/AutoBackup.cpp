@@ -28,12 +28,10 @@ struct Entry {
     Instant rank;
 };
 
-} // namespace
-
-QString AutoBackup::fileName(Instant at, const Calendar& calendar)
+QString stampedFileName(const QString& prefix, Instant at, const Calendar& calendar)
 {
     const DateComponents c = calendar.components(at);
-    return filePrefix
+    return prefix
         + QStringLiteral("%1-%2-%3 %4-%5-%6.")
               .arg(c.year, 4, 10, QLatin1Char('0'))
               .arg(c.month, 2, 10, QLatin1Char('0'))
@@ -41,7 +39,27 @@ QString AutoBackup::fileName(Instant at, const Calendar& calendar)
               .arg(c.hour, 2, 10, QLatin1Char('0'))
               .arg(c.minute, 2, 10, QLatin1Char('0'))
               .arg(c.second, 2, 10, QLatin1Char('0'))
-        + fileExtension;
+        + AutoBackup::fileExtension;
+}
+
+} // namespace
+
+QString AutoBackup::fileName(Instant at, const Calendar& calendar)
+{
+    return stampedFileName(filePrefix, at, calendar);
+}
+
+QString AutoBackup::manualFileName(Instant at, const Calendar& calendar)
+{
+    return stampedFileName(QStringLiteral("Tobaru Manual Backup "), at, calendar);
+}
+
+bool AutoBackup::isAutomaticName(const QString& name, const Calendar& calendar)
+{
+    // Read back and written again: a stamp fileName never writes (an hour of 24, a time the
+    // clocks skipped) names no backup of ours.
+    const std::optional<Instant> stamp = stampOfFileName(name, calendar);
+    return stamp && fileName(*stamp, calendar) == name;
 }
 
 bool AutoBackup::isPrunable(const QString& name)
@@ -111,7 +129,7 @@ QStringList AutoBackup::prune(const QString& folder, int keep, const Calendar& c
     for (qsizetype i = std::max(keep, 1); i < all.size(); ++i) {
         const QString& path = all[i];
         const QFileInfo info(path);
-        if (path == kept || !isPrunable(info.fileName())) {
+        if (path == kept || !isAutomaticName(info.fileName(), calendar)) {
             continue;
         }
         tried.append(path);

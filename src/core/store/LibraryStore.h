@@ -207,7 +207,8 @@ public:
     // file; the future then fails with the decoding error.
     QFuture<void> unlock(const QString& password, bool remember);
     // needsPassword, or open without a key: protects the library with a new password, writes it
-    // encrypted, and opens it.
+    // encrypted, and opens it. The plain automatic backups in autoBackupFolder() are sealed under
+    // the new key on the same worker, each in place (older backups beside the library too).
     QFuture<void> setPassword(const QString& password, bool remember);
     // needsPassword: keeps the library plain by choice, writes it, and opens it.
     QFuture<void> useNoPassword();
@@ -364,6 +365,8 @@ private:
     QPointer<LibraryUndoManager> m_undoManager;
     QTimer m_saveTimer;
 
+    std::optional<QString> m_autoBackupFolder;
+
     std::unique_ptr<SaveQueue> m_saves;
     std::unique_ptr<QThreadPool> m_keyWork;
 
@@ -375,6 +378,14 @@ private:
 public:
     // A password key is held, so a backup can be sealed under it.
     bool canMakeProtectedBackups() const { return m_cipher.has_value(); }
+    // The folder the automatic backups go to, whose plain ones setPassword seals: "Backups" beside
+    // the data file until the backup settings say otherwise.
+    QString autoBackupFolder() const;
+    void setAutoBackupFolder(std::optional<QString> folder) { m_autoBackupFolder = std::move(folder); }
+    // The sealing setPassword makes of the plain automatic backups in `folder`, under the key held
+    // now, to run on any thread; none without a key. For an automatic backup taken as plain just
+    // before a password was set, and written after the password's own sealing.
+    std::function<void()> plainBackupSealing(const QString& folder) const;
     // The library JSON, plain, or sealed under the current password key, handed over a piece at a
     // time from the library as it is now (later edits don't reach them), for writing without
     // holding them whole; passwordRequired at once when protection is asked for without a key.
@@ -393,6 +404,9 @@ public:
     // Decodes a backup with the keys the store holds; passwordRequired when it needs a typed
     // password.
     Library decodeBackup(QByteArrayView data) const;
+    // decodeBackup(data) on a thread of `pool` (the window's work pool), with the keys held now. Only
+    // a backup in an older layout that no held key opens comes back here, to ask the keyring.
+    QFuture<Library> decodeBackup(QByteArray data, QThreadPool& pool);
     // Decodes a backup with a typed password, on a thread of `pool` (the window's work pool).
     // The store's keys are untouched and the password is not kept.
     QFuture<Library> decodeBackup(const QByteArray& data, const QString& password, QThreadPool& pool) const;

@@ -6,8 +6,45 @@
 #include "LibraryCryptoError.h"
 #include "StoreBackups.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <memory>
+
 namespace tobaru
 {
+
+namespace
+{
+
+// `work` on a thread of `pool`; the future carries its result or what it threw.
+template <typename Result> QFuture<Result> runOn(QThreadPool& pool, std::function<Result()> work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    promise->start();
+    QFuture<Result> future = promise->future();
+    pool.start([promise, work = std::move(work)] {
+        try {
+            promise->addResult(work());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+} // namespace
+
+QString LibraryStore::autoBackupFolder() const
+{
+    if (m_autoBackupFolder) {
+        return *m_autoBackupFolder;
+    }
+    return m_filePath ? QFileInfo(*m_filePath).dir().filePath(StoreBackups::backupsFolderName) : QString();
+}
 
 ByteSource LibraryStore::backupSource(bool passwordProtected) const
 {
@@ -48,6 +85,54 @@ std::optional<BackupJob> LibraryStore::dueAutoBackup(const AutoBackupPolicy& pol
 Library LibraryStore::decodeBackup(QByteArrayView data) const
 {
     return StoreBackups::decodeBackup(data, m_cipher, m_legacyKey, *m_legacyKeys);
+}
+
+std::function<void()> LibraryStore::plainBackupSealing(const QString& folder) const
+{
+    if (!m_cipher) {
+        return {};
+    }
+    return [folder, key = *m_cipher, calendar = m_clock->calendar(), writer = m_fileWriter] {
+        StoreBackups::sealPlainAutoBackups(folder, key, calendar, *writer);
+    };
+}
+
+QFuture<Library> LibraryStore::decodeBackup(QByteArray data, QThreadPool& pool)
+{
+    auto promise = std::make_shared<QPromise<Library>>();
+    promise->start();
+    QFuture<Library> future = promise->future();
+    runOn<std::optional<Library>>(pool, [data, cipher = m_cipher, legacyKey = m_legacyKey] {
+        return StoreBackups::decodeBackupWithHeldKeys(data, cipher, legacyKey);
+    }).then(this, [this, promise, data, &pool](QFuture<std::optional<Library>> held) {
+        try {
+            if (std::optional<Library> library = held.result()) {
+                promise->addResult(std::move(*library));
+                promise->finish();
+                return;
+            }
+        } catch (...) {
+            promise->setException(std::current_exception());
+            promise->finish();
+            return;
+        }
+        // An older layout and no older key held: the keyring is asked here, on its thread, and
+        // the backup opened with its key back on the pool.
+        std::optional<SymmetricKey> key;
+        try {
+            key = m_legacyKeys->loadKey();
+        } catch (const LibraryCryptoError&) {
+        }
+        pool.start([promise, data, key] {
+            try {
+                promise->addResult(StoreBackups::decodeOlderBackup(data, key));
+            } catch (...) {
+                promise->setException(std::current_exception());
+            }
+            promise->finish();
+        });
+    });
+    return future;
 }
 
 QFuture<Library> LibraryStore::decodeBackup(const QByteArray& data, const QString& password, QThreadPool& pool) const

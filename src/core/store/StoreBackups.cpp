@@ -82,6 +82,20 @@ QByteArray StoreBackups::readBackupFile(const QString& path)
 Library StoreBackups::decodeBackup(QByteArrayView data, const std::optional<PasswordKey>& cipher,
     const std::optional<SymmetricKey>& legacyKey, LegacyKeyStore& legacyKeys)
 {
+    if (std::optional<Library> library = decodeBackupWithHeldKeys(data, cipher, legacyKey)) {
+        return std::move(*library);
+    }
+    std::optional<SymmetricKey> key;
+    try {
+        key = legacyKeys.loadKey();
+    } catch (const LibraryCryptoError&) {
+    }
+    return decodeOlderBackup(data, key);
+}
+
+std::optional<Library> StoreBackups::decodeBackupWithHeldKeys(
+    QByteArrayView data, const std::optional<PasswordKey>& cipher, const std::optional<SymmetricKey>& legacyKey)
+{
     switch (LibraryCrypto::format(data)) {
     case LibraryCrypto::Format::password: {
         if (!cipher) {
@@ -100,27 +114,27 @@ Library StoreBackups::decodeBackup(QByteArrayView data, const std::optional<Pass
         return LibraryJson::decode(LibraryCrypto::decrypt(data, *cipher));
     }
     case LibraryCrypto::Format::legacyV1:
-    case LibraryCrypto::Format::legacyV2: {
-        std::optional<SymmetricKey> key = legacyKey;
-        if (!key) {
-            try {
-                key = legacyKeys.loadKey();
-            } catch (const LibraryCryptoError&) {
-            }
+    case LibraryCrypto::Format::legacyV2:
+        if (!legacyKey) {
+            return std::nullopt;
         }
-        if (const std::optional<QByteArray> json = openWithLegacyKey(data, key)) {
-            return LibraryJson::decode(*json);
-        }
-        if (LegacyCrypto::hasRecoveryPassphrase(data)) {
-            throw LibraryCryptoError::passwordRequired();
-        }
-        throw LibraryCryptoError::legacyKeyUnavailable(QStringLiteral(
-            "This backup was made by an earlier version, and the keyring key it needs isn’t available."));
-    }
+        return decodeOlderBackup(data, legacyKey);
     case LibraryCrypto::Format::plaintext:
         break;
     }
     return LibraryJson::decode(data);
+}
+
+Library StoreBackups::decodeOlderBackup(QByteArrayView data, const std::optional<SymmetricKey>& key)
+{
+    if (const std::optional<QByteArray> json = openWithLegacyKey(data, key)) {
+        return LibraryJson::decode(*json);
+    }
+    if (LegacyCrypto::hasRecoveryPassphrase(data)) {
+        throw LibraryCryptoError::passwordRequired();
+    }
+    throw LibraryCryptoError::legacyKeyUnavailable(
+        QStringLiteral("This backup was made by an earlier version, and the keyring key it needs isn’t available."));
 }
 
 QByteArray StoreBackups::openWithPassword(QByteArrayView data, const QString& password)
@@ -194,6 +208,34 @@ void StoreBackups::convertOldBackups(const QString& libraryFilePath, const std::
             // leaving a backup in its older form.
         }
     }
+}
+
+QStringList StoreBackups::sealPlainAutoBackups(
+    const QString& folder, const PasswordKey& key, const Calendar& calendar, const FileWriter& writer)
+{
+    QStringList sealed;
+    for (const QString& path : AutoBackup::backups(folder, calendar)) {
+        if (!AutoBackup::isAutomaticName(QFileInfo(path).fileName(), calendar)) {
+            continue;
+        }
+        try {
+            const QByteArray data = readBackupFile(path);
+            if (LibraryCrypto::format(data) != LibraryCrypto::Format::plaintext) {
+                continue;
+            }
+            // Decoded first, so only a library the program can open again is sealed; a file that
+            // isn't one stays as it is.
+            const Library library = LibraryJson::decode(data);
+            // Written to a temporary file and renamed over the plain one: a kill leaves the
+            // backup whole, plain or sealed.
+            writer.writeOwnerOnlyInPieces(
+                path, [&library, &key](const ByteSink& sink) { writeBackupData(library, key, sink); });
+            sealed.append(path);
+        } catch (...) {
+            // Left plain: unreadable, not a library, or not writable. Nothing is lost by that.
+        }
+    }
+    return sealed;
 }
 
 } // namespace tobaru

@@ -62,6 +62,14 @@ public:
     // layouts. Plain JSON needs nothing.
     static Library decodeBackup(QByteArrayView data, const std::optional<PasswordKey>& cipher,
         const std::optional<SymmetricKey>& legacyKey, LegacyKeyStore& legacyKeys);
+    // decodeBackup without asking the keyring, for a thread other than the window's (the keyring
+    // is asked on the window's thread): none when the backup is in an older layout and no older
+    // key is held, so only the keyring's key could open it (then decodeOlderBackup with that key).
+    static std::optional<Library> decodeBackupWithHeldKeys(
+        QByteArrayView data, const std::optional<PasswordKey>& cipher, const std::optional<SymmetricKey>& legacyKey);
+    // A backup in an older layout opened with `key`: passwordRequired when it carries a recovery
+    // passphrase the key doesn't open, legacyKeyUnavailable when nothing else would.
+    static Library decodeOlderBackup(QByteArrayView data, const std::optional<SymmetricKey>& key);
 
     // The library JSON of a backup opened with a typed password: the current envelope with a key
     // derived from its own header, the second older layout with its recovery passphrase; plain
@@ -77,6 +85,13 @@ public:
     // can't read or decode and libraries of a newer version are left alone. Never throws.
     static void convertOldBackups(const QString& libraryFilePath, const std::optional<SymmetricKey>& legacyKey,
         const PasswordKey& key, const FileWriter& writer);
+
+    // Seals under `key`, each in place and atomically, the automatic backups in `folder` that hold
+    // plain library JSON: only files under a name the automatic backups are written under, so a
+    // backup the user named and saved there stays as the user made it. Files already sealed, not
+    // a library, or of a newer version are left alone. Answers the paths sealed; never throws.
+    static QStringList sealPlainAutoBackups(
+        const QString& folder, const PasswordKey& key, const Calendar& calendar, const FileWriter& writer);
 };
 
 } // namespace tobaru
