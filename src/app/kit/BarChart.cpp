@@ -50,6 +50,8 @@ constexpr double labelGap = 8;
 constexpr double pointSlot = 10;
 // Before the chart is first laid out its plot is the view less about this much for the value axis.
 constexpr int valueAxisRoom = 60;
+// The least room a horizontal chart's names keep, however narrow the chart.
+constexpr double minimumNameWidth = 80;
 // The share of a category its bars take: the default, and where the categories are crowded.
 constexpr double barWidth = 0.5;
 constexpr double crowdedBarWidth = 0.8;
@@ -197,20 +199,7 @@ QList<QObject*> BarChart::barSetObjects() const
 void BarChart::rebuild()
 {
     const qsizetype count = m_categories.size();
-    if (m_nameAxis) {
-        QStringList escapedCategories;
-        for (const QString& category : m_categories) {
-            // The axis keys its categories by text, so two alike need an invisible difference.
-            QString label = ChartMarks::escaped(category);
-            while (escapedCategories.contains(label)) {
-                label += QChar(0x200B);
-            }
-            escapedCategories.append(label);
-        }
-        if (m_nameAxis->categories() != escapedCategories) {
-            m_nameAxis->setCategories(escapedCategories);
-        }
-    }
+    nameCategories();
 
     // Keep the sets while the series are the same ones; otherwise start them afresh.
     QList<QBarSet*> sets = m_bars->barSets();
@@ -295,6 +284,28 @@ void BarChart::rebuild()
     labelCategories();
 }
 
+void BarChart::nameCategories()
+{
+    if (!m_nameAxis) {
+        return;
+    }
+    // A name longer than a third of the chart ends in "…" so the bars keep their room.
+    const QFontMetricsF metrics(m_nameAxis->labelsFont());
+    const double room = std::max(minimumNameWidth, width() / 3.0);
+    QStringList labels;
+    for (const QString& category : m_categories) {
+        // The axis keys its categories by text, so two alike need an invisible difference.
+        QString label = ChartMarks::escaped(metrics.elidedText(category, Qt::ElideRight, room));
+        while (labels.contains(label)) {
+            label += QChar(0x200B);
+        }
+        labels.append(label);
+    }
+    if (m_nameAxis->categories() != labels) {
+        m_nameAxis->setCategories(labels);
+    }
+}
+
 void BarChart::labelCategories()
 {
     if (!m_positionAxis) {
@@ -369,6 +380,8 @@ void BarChart::resizeEvent(QResizeEvent* event)
     QChartView::resizeEvent(event);
     if (ChartMarks::stepsFor(m_layout == Layout::horizontal ? width() / 2 : height()) != m_steps) {
         rebuild();
+    } else {
+        nameCategories();
     }
 }
 
