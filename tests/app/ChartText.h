@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QStringList>
+#include <QTextDocument>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 
@@ -31,6 +32,24 @@ inline QStringList texts(const QChartView& view, bool belowPlotOnly = false)
 inline QStringList belowPlot(const QChartView& view)
 {
     return texts(view, true);
+}
+
+// The drawn texts whose glyphs reach past the view's left or right edge, where they are cut.
+inline QStringList pastTheSides(const QChartView& view)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : view.scene()->items()) {
+        const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible()) {
+            continue;
+        }
+        const qreal margin = text->document()->documentMargin();
+        const QRectF glyphs = text->sceneBoundingRect().adjusted(margin, 0, -margin, 0);
+        if (glyphs.left() < -0.5 || glyphs.right() > view.width() + 0.5) {
+            texts.append(text->toPlainText());
+        }
+    }
+    return texts;
 }
 
 // Whether Qt cut a text short.

@@ -11,6 +11,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 using namespace tobaru;
 using namespace tobaru::test;
 
@@ -113,29 +116,53 @@ INSTANTIATE_TEST_SUITE_P(NoneOneMany, ReportChartTest, ::testing::Values(0, 1, 1
 // The chart's width in a window of 1400 by 900 and in one of 980 by 620.
 constexpr int chartWidths[] = {850, 420};
 
+// A report's chart over the interval at a width, shown and laid out by Qt Charts.
+std::unique_ptr<ReportChart> laidOut(ReportKind kind, const LibraryIndex& index, DateInterval interval, int width)
+{
+    const ReportSource source {index, interval, true, Calendar::utc(), Formatting(QLocale(QStringLiteral("en_US")))};
+    auto chart = std::make_unique<ReportChart>(kind);
+    chart->resize(width, kind == ReportKind::incomeExpense ? ReportChart::incomeExpenseHeight : 400);
+    chart->update(source, QStringLiteral("CAD"));
+    chart->show();
+    QApplication::processEvents();
+    return chart;
+}
+
+const DateInterval firstHalfOf2024 {utc(2024, 1, 1), utc(2024, 6, 15)};
+
 // Every payee's name reads whole beside its bar, however few the bars.
 TEST(ReportChartLabelsTest, PayeeNamesReadWhole)
 {
     for (const int payees : {1, 2, 3, 12}) {
-        const IndexTestLibrary library = libraryWith(payees);
-        const LibraryIndex index = library.index();
-        const ReportSource source {index, DateInterval {utc(2024, 1, 1), utc(2024, 6, 15)}, true, Calendar::utc(),
-            Formatting(QLocale(QStringLiteral("en_US")))};
+        const LibraryIndex index = libraryWith(payees).index();
         for (const int width : chartWidths) {
             SCOPED_TRACE(QStringLiteral("%1 payees, %2 px").arg(payees).arg(width).toStdString());
-            ReportChart chart(ReportKind::spendingByPayee);
-            chart.resize(width, 400);
-            chart.update(source, QStringLiteral("CAD"));
-            chart.show();
-            QApplication::processEvents();
-            const QStringList drawn = chartText::texts(*chart.bars());
+            const auto chart = laidOut(ReportKind::spendingByPayee, index, firstHalfOf2024, width);
+            const QStringList drawn = chartText::texts(*chart->bars());
             for (const QString& text : drawn) {
                 EXPECT_FALSE(chartText::isCut(text)) << text.toStdString();
             }
-            for (const ReportFigures::Item& item : chart.items()) {
+            for (const ReportFigures::Item& item : chart->items()) {
                 EXPECT_TRUE(drawn.contains(item.name)) << item.name.toStdString();
             }
+            EXPECT_EQ(chartText::pastTheSides(*chart->bars()), QStringList());
         }
+    }
+    // A name too long for its share ends in "…", and is not cut at the chart's edge.
+    IndexTestLibrary library;
+    const QUuid cash = library.account(QStringLiteral("Cash"), AccountType::cash, dec("0"), utc(2024, 1, 1));
+    const QString name = QStringLiteral("Metro Grocery Superstore & Pharmacy, Downtown Location");
+    library.add(cash, utc(2024, 2, 1), "-1234.56", name);
+    const LibraryIndex index = library.index();
+    for (const int width : chartWidths) {
+        SCOPED_TRACE(width);
+        const auto chart = laidOut(ReportKind::spendingByPayee, index, firstHalfOf2024, width);
+        const QStringList drawn = chartText::texts(*chart->bars());
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QString& text) {
+            return text == name
+                || (text.endsWith(QChar(0x2026)) && name.startsWith(text.chopped(1)) && text.size() > 8);
+        })) << drawn.join(u',').toStdString();
+        EXPECT_EQ(chartText::pastTheSides(*chart->bars()), QStringList());
     }
 }
 
@@ -155,21 +182,18 @@ TEST(ReportChartLabelsTest, MonthsAndYearsReadWhole)
             library.add(cash, std::max(first, utc(year, 1, 20)), "-100", QStringLiteral("Grocer"));
         }
         const LibraryIndex index = library.index();
-        const ReportSource source {index, DateInterval {Instant::distantPast(), utc(2026, 12, 31)}, true,
-            Calendar::utc(), Formatting(QLocale(QStringLiteral("en_US")))};
         for (const int width : chartWidths) {
             SCOPED_TRACE(QStringLiteral("%1 months, %2 px").arg(months).arg(width).toStdString());
-            ReportChart chart(ReportKind::incomeExpense);
-            chart.resize(width, ReportChart::incomeExpenseHeight);
-            chart.update(source, QStringLiteral("CAD"));
-            chart.show();
-            QApplication::processEvents();
-            ASSERT_EQ(chart.bars()->categories().size(), months);
-            const QStringList drawn = chartText::belowPlot(*chart.bars());
-            for (const QString& text : chartText::texts(*chart.bars())) {
+            const auto chart = laidOut(
+                ReportKind::incomeExpense, index, DateInterval {Instant::distantPast(), utc(2026, 12, 31)}, width);
+            const BarChart& bars = *chart->bars();
+            ASSERT_EQ(bars.categories().size(), months);
+            const QStringList drawn = chartText::belowPlot(bars);
+            for (const QString& text : chartText::texts(bars)) {
                 EXPECT_FALSE(chartText::isCut(text)) << text.toStdString();
             }
-            QStringList labels = chart.bars()->categoryAxisLabels();
+            EXPECT_EQ(chartText::pastTheSides(bars), QStringList());
+            QStringList labels = bars.categoryAxisLabels();
             for (QString& label : labels) {
                 label.remove(QChar(0x200B));
                 EXPECT_TRUE(drawn.contains(label))

@@ -50,7 +50,9 @@ constexpr double labelGap = 8;
 constexpr double pointSlot = 10;
 // Before the chart is first laid out its plot is the view less about this much for the value axis.
 constexpr int valueAxisRoom = 60;
-// The least room a horizontal chart's names keep, however narrow the chart.
+// The share of a horizontal chart's width its names may take (Qt Charts allows its axes up to
+// 0.4, padding included), and the least room they keep however narrow the chart.
+constexpr double nameShare = 0.3;
 constexpr double minimumNameWidth = 80;
 // The share of a category its bars take: the default, and where the categories are crowded.
 constexpr double barWidth = 0.5;
@@ -83,6 +85,8 @@ BarChart::BarChart(Layout layout, QWidget* parent)
         m_categoryAxis = m_positionAxis;
         connect(chart, &QChart::plotAreaChanged, this, &BarChart::labelCategories);
     }
+    // Margins set beside the chart (room for the bars' amounts) narrow the names' share.
+    connect(chart, &QChart::plotAreaChanged, this, &BarChart::nameCategories);
     m_valueAxis = new QCategoryAxis(chart);
     m_valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart->addAxis(m_categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
@@ -289,9 +293,12 @@ void BarChart::nameCategories()
     if (!m_nameAxis) {
         return;
     }
-    // A name longer than a third of the chart ends in "…" so the bars keep their room.
+    // Qt Charts gives the axes beside the plot at most two fifths of the chart's width within its
+    // margins and cuts a name off at the left past that: a longer name ends in "…" instead. Read
+    // from the width and the margins, never the plot, which the names themselves move.
     const QFontMetricsF metrics(m_nameAxis->labelsFont());
-    const double room = std::max(minimumNameWidth, width() / 3.0);
+    const QMargins margins = chart()->margins();
+    const double room = std::max(minimumNameWidth, nameShare * (width() - margins.left() - margins.right()));
     QStringList labels;
     for (const QString& category : m_categories) {
         // The axis keys its categories by text, so two alike need an invisible difference.
@@ -380,8 +387,6 @@ void BarChart::resizeEvent(QResizeEvent* event)
     QChartView::resizeEvent(event);
     if (ChartMarks::stepsFor(m_layout == Layout::horizontal ? width() / 2 : height()) != m_steps) {
         rebuild();
-    } else {
-        nameCategories();
     }
 }
 
