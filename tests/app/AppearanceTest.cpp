@@ -1,8 +1,17 @@
 #include "kit/Appearance.h"
 #include "ColorSchemePreference.h"
+#include "PaintedInk.h"
 #include "kit/Color.h"
+#include "kit/SegmentedPicker.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDBusVariant>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -10,17 +19,7 @@ using namespace tobaru;
 namespace
 {
 
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using painted::contrast;
 
 } // namespace
 
@@ -64,4 +63,85 @@ TEST(AppearanceTest, ThePortalsColourSchemeValueIsRead)
     for (const Case& c : cases) {
         EXPECT_EQ(ColorSchemePreference::fromPortalValue(c.value), c.scheme) << c.value.typeName();
     }
+}
+
+// As painted in either scheme: the edge of an unticked box, beside its label or in a table's row,
+// and of a radio button stands 3:1 from the ground around it and from its own inside; the chosen
+// segment of a picker stands 3:1 from the others.
+TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
+{
+    const QPalette saved = QApplication::palette();
+    for (const Appearance::Scheme scheme : {Appearance::Scheme::light, Appearance::Scheme::dark}) {
+        SCOPED_TRACE(scheme == Appearance::Scheme::light ? "light" : "dark");
+        QApplication::setPalette(Appearance::palette(scheme));
+        QWidget window;
+        window.setAutoFillBackground(true);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(16, 16, 16, 16);
+        auto* box = new QCheckBox(QStringLiteral("Closed"));
+        auto* radio = new QRadioButton(QStringLiteral("Add to my current data"));
+        auto* table = new QTableWidget(1, 1);
+        table->setShowGrid(false);
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        table->setItem(0, 0, item);
+        auto* picker
+            = new SegmentedPicker({QStringLiteral("30 Days"), QStringLiteral("60 Days"), QStringLiteral("90 Days")});
+        picker->setFixedHeight(24);
+        picker->setCurrent(1);
+        for (QWidget* control : std::initializer_list<QWidget*> {box, radio, table, picker}) {
+            layout->addWidget(control);
+        }
+        window.resize(360, 300);
+        window.show();
+        QApplication::processEvents();
+        const QImage image = window.grab().toImage();
+        const QColor ground = painted::background(image, image.rect());
+
+        struct Indicator {
+            const char* name;
+            QRect rect;
+        };
+        QStyleOptionButton boxOption;
+        boxOption.initFrom(box);
+        QStyleOptionButton radioOption;
+        radioOption.initFrom(radio);
+        const QRect cell = table->visualItemRect(item).translated(table->viewport()->mapTo(&window, QPoint()));
+        const Indicator indicators[] = {
+            {"check box",
+                box->style()
+                    ->subElementRect(QStyle::SE_CheckBoxIndicator, &boxOption, box)
+                    .translated(box->mapTo(&window, QPoint()))},
+            {"radio button",
+                radio->style()
+                    ->subElementRect(QStyle::SE_RadioButtonIndicator, &radioOption, radio)
+                    .translated(radio->mapTo(&window, QPoint()))},
+            // The cell holds nothing but its box.
+            {"box in a row", cell},
+        };
+        for (const Indicator& indicator : indicators) {
+            SCOPED_TRACE(indicator.name);
+            const QColor edge = painted::ink(image, indicator.rect);
+            const QColor inside = painted::background(image, indicator.rect);
+            EXPECT_GE(contrast(edge, inside), 3.0)
+                << edge.name().toStdString() << " in " << inside.name().toStdString();
+            if (indicator.rect != cell) {
+                EXPECT_GE(contrast(edge, ground), 3.0)
+                    << edge.name().toStdString() << " on " << ground.name().toStdString();
+            }
+        }
+
+        const auto segments = picker->findChildren<QAbstractButton*>();
+        ASSERT_EQ(segments.size(), 3);
+        // Inside each segment, clear of its edge and its text.
+        const auto fill = [&](const QAbstractButton* segment) {
+            return image.pixelColor(segment->mapTo(&window, QPoint(4, segment->height() / 2)));
+        };
+        for (const int other : {0, 2}) {
+            EXPECT_GE(contrast(fill(segments[1]), fill(segments[other])), 3.0)
+                << fill(segments[1]).name().toStdString() << " beside " << fill(segments[other]).name().toStdString();
+        }
+    }
+    QApplication::setPalette(saved);
 }

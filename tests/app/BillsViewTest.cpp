@@ -1,6 +1,8 @@
+#include "PaintedInk.h"
 #include "PlanningFixture.h"
 
 #include "kit/AccountPicker.h"
+#include "kit/Appearance.h"
 #include "kit/ChartMarks.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
@@ -8,6 +10,7 @@
 #include "planning/RemindersModel.h"
 #include "planning/UpcomingList.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
@@ -282,6 +285,37 @@ TEST_F(BillsViewTest, ForecastFollowsAccountHorizonAndAlert)
     view->show();
     settle();
     EXPECT_EQ(view->forecastAccountID(), savings);
+}
+
+// The chosen horizon stands 3:1 from the others in both schemes, as painted.
+TEST_F(BillsViewTest, TheChosenHorizonStandsOut)
+{
+    const QPalette saved = QApplication::palette();
+    for (const Appearance::Scheme scheme : {Appearance::Scheme::light, Appearance::Scheme::dark}) {
+        SCOPED_TRACE(scheme == Appearance::Scheme::light ? "light" : "dark");
+        QApplication::setPalette(Appearance::palette(scheme));
+        auto view = shown();
+        view->setHorizonDays(60);
+        settle();
+        auto* picker = view->findChild<QWidget*>(QStringLiteral("horizonPicker"));
+        ASSERT_NE(picker, nullptr);
+        const QImage image = picker->grab().toImage();
+        // Inside each button, clear of its edge and its text.
+        const auto fill = [&](const QAbstractButton* button) {
+            return image.pixelColor(button->mapTo(picker, QPoint(4, button->height() / 2)));
+        };
+        const QList<QAbstractButton*> buttons = picker->findChildren<QAbstractButton*>();
+        const auto chosen = std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->isChecked(); });
+        ASSERT_NE(chosen, buttons.end());
+        EXPECT_EQ((*chosen)->text(), QStringLiteral("60 Days"));
+        for (const QAbstractButton* other : buttons) {
+            if (other != *chosen) {
+                EXPECT_GE(painted::contrast(fill(*chosen), fill(other)), 3.0)
+                    << fill(*chosen).name().toStdString() << " beside " << fill(other).name().toStdString();
+            }
+        }
+    }
+    QApplication::setPalette(saved);
 }
 
 TEST_F(BillsViewTest, EmptyLibraryAndTheReminderGrid)

@@ -1,3 +1,5 @@
+#include "ChartText.h"
+
 #include "kit/BarChart.h"
 #include "kit/ChartLegend.h"
 #include "kit/ChartMarks.h"
@@ -8,8 +10,6 @@
 #include "support/TestDecimal.h"
 
 #include <QApplication>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
@@ -144,18 +144,6 @@ TEST(BarChartKit, GroupedBarsKeepTheirSetsAndEscapeNames)
     EXPECT_LT(chart.valueMarks().front().value, 0);
 }
 
-// The texts Qt Charts has laid out in the chart's scene, as drawn (elided where they were cut).
-QStringList drawnTexts(const QChartView& view)
-{
-    QStringList texts;
-    for (const QGraphicsItem* item : view.scene()->items()) {
-        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && text->isVisible()) {
-            texts.append(text->toPlainText());
-        }
-    }
-    return texts;
-}
-
 // A month axis names every month while the names fit; over decades it shows the years instead,
 // as many as fit whole, and the line drops points it has no room for.
 // A month axis names every month where the names fit, every other month where only that fits,
@@ -192,7 +180,7 @@ TEST(BarChartKit, CrowdedMonthsAreLabelledByYear)
         chart.show();
         QApplication::processEvents();
 
-        const QStringList drawn = drawnTexts(chart);
+        const QStringList drawn = chartText::texts(chart);
         EXPECT_FALSE(drawn.join(QString()).contains(u'\u2026')) << drawn.join(u',').toStdString();
         EXPECT_EQ(chart.showsEveryCategory(), c.shown == Shown::everyMonth);
         const QStringList labels = chart.categoryAxisLabels();

@@ -1,3 +1,4 @@
+#include "ChartText.h"
 #include "InvestingFixture.h"
 #include "Settle.h"
 
@@ -276,6 +277,49 @@ TEST_F(InvestingViewTest, PriceChartDrawsAnyHistoryAndTheDonutEveryHolding)
     EXPECT_EQ(allocation,
         (QList<DonutChart::Item> {{QStringLiteral("BBB"), dec("500")}, {QStringLiteral("AAA"), dec("300")}}));
     EXPECT_EQ(inspector.allocationLegend()->items(), allocation);
+}
+
+// The price chart's time axis reads whole and names the period: years over a history longer
+// than a year, months over a shorter one.
+TEST_F(InvestingViewTest, ThePriceChartNamesTheYearsOfALongHistory)
+{
+    const Calendar calendar = clock.calendar();
+    const Instant lastMonth = calendar.startOfMonth(clock.now());
+    InvestingView view(context);
+    view.resize(1160, 800);
+    view.show();
+    view.select(aaa);
+    SecurityInspector& inspector = *view.inspector();
+    for (const int months : {300, 36, 18, 10}) {
+        SCOPED_TRACE(months);
+        QList<PricePoint> history;
+        for (int k = months - 1; k >= 0; --k) {
+            history.append(PricePoint {*calendar.addingMonths(lastMonth, -k), Decimal(20 + k % 7)});
+        }
+        store->mutate(QStringLiteral("Update Prices"), [&](Library& l) {
+            for (std::size_t i = 0; i < l.securities.size(); ++i) {
+                if (l.securities[i].id == aaa) {
+                    l.securities.mutableAt(i).priceHistory = history;
+                }
+            }
+        });
+        settle();
+        ASSERT_TRUE(inspector.priceChart()->isVisible());
+        const QStringList labels = chartText::belowPlot(*inspector.priceChart());
+        EXPECT_GE(labels.size(), 1);
+        const int firstYear = calendar.year(history.front().date);
+        for (const QString& label : labels) {
+            EXPECT_FALSE(chartText::isCut(label)) << label.toStdString();
+            if (months > 12) {
+                EXPECT_TRUE(
+                    label.size() == 4 && label.toInt() >= firstYear && label.toInt() <= calendar.year(lastMonth))
+                    << label.toStdString();
+            } else {
+                EXPECT_EQ(label.size(), 3) << label.toStdString();
+            }
+        }
+        EXPECT_EQ(labels.size(), QSet<QString>(labels.begin(), labels.end()).size()) << labels.join(u' ').toStdString();
+    }
 }
 
 // Two securities with one symbol: a click on either row lights that security's slice alone,

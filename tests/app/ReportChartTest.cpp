@@ -1,3 +1,4 @@
+#include "ChartText.h"
 #include "ReportTestLibrary.h"
 
 #include "kit/BarChart.h"
@@ -7,7 +8,11 @@
 #include "reports/BarAnnotations.h"
 #include "reports/ReportChart.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
 
 using namespace tobaru;
 using namespace tobaru::test;
@@ -107,6 +112,107 @@ TEST_P(ReportChartTest, EveryKindDrawsWhatItIsGiven)
 }
 
 INSTANTIATE_TEST_SUITE_P(NoneOneMany, ReportChartTest, ::testing::Values(0, 1, 13));
+
+// The chart's width in a window of 1400 by 900 and in one of 980 by 620.
+constexpr int chartWidths[] = {850, 420};
+
+// A report's chart over the interval at a width, shown and laid out by Qt Charts.
+std::unique_ptr<ReportChart> laidOut(ReportKind kind, const LibraryIndex& index, DateInterval interval, int width)
+{
+    const ReportSource source {index, interval, true, Calendar::utc(), Formatting(QLocale(QStringLiteral("en_US")))};
+    auto chart = std::make_unique<ReportChart>(kind);
+    chart->resize(width, kind == ReportKind::incomeExpense ? ReportChart::incomeExpenseHeight : 400);
+    chart->update(source, QStringLiteral("CAD"));
+    chart->show();
+    QApplication::processEvents();
+    return chart;
+}
+
+const DateInterval firstHalfOf2024 {utc(2024, 1, 1), utc(2024, 6, 15)};
+
+// Every payee's name reads whole beside its bar, however few the bars.
+TEST(ReportChartLabelsTest, PayeeNamesReadWhole)
+{
+    for (const int payees : {1, 2, 3, 12}) {
+        const LibraryIndex index = libraryWith(payees).index();
+        for (const int width : chartWidths) {
+            SCOPED_TRACE(QStringLiteral("%1 payees, %2 px").arg(payees).arg(width).toStdString());
+            const auto chart = laidOut(ReportKind::spendingByPayee, index, firstHalfOf2024, width);
+            const QStringList drawn = chartText::texts(*chart->bars());
+            for (const QString& text : drawn) {
+                EXPECT_FALSE(chartText::isCut(text)) << text.toStdString();
+            }
+            for (const ReportFigures::Item& item : chart->items()) {
+                EXPECT_TRUE(drawn.contains(item.name)) << item.name.toStdString();
+            }
+            EXPECT_EQ(chartText::pastTheSides(*chart->bars()), QStringList());
+        }
+    }
+    // A name too long for its share ends in "…", and is not cut at the chart's edge.
+    IndexTestLibrary library;
+    const QUuid cash = library.account(QStringLiteral("Cash"), AccountType::cash, dec("0"), utc(2024, 1, 1));
+    const QString name = QStringLiteral("Metro Grocery Superstore & Pharmacy, Downtown Location");
+    library.add(cash, utc(2024, 2, 1), "-1234.56", name);
+    const LibraryIndex index = library.index();
+    for (const int width : chartWidths) {
+        SCOPED_TRACE(width);
+        const auto chart = laidOut(ReportKind::spendingByPayee, index, firstHalfOf2024, width);
+        const QStringList drawn = chartText::texts(*chart->bars());
+        EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [&](const QString& text) {
+            return text == name
+                || (text.endsWith(QChar(0x2026)) && name.startsWith(text.chopped(1)) && text.size() > 8);
+        })) << drawn.join(u',').toStdString();
+        EXPECT_EQ(chartText::pastTheSides(*chart->bars()), QStringList());
+    }
+}
+
+// Income and expense over a year names its months; over decades it names years, each whole
+// and each one of the period's.
+TEST(ReportChartLabelsTest, MonthsAndYearsReadWhole)
+{
+    const Instant now = utc(2026, 12, 15);
+    for (const int months : {12, 370, 924, 1200}) {
+        IndexTestLibrary library;
+        library.now = now;
+        const Instant first = *Calendar::utc().addingMonths(utc(2026, 12, 1), 1 - months);
+        const int firstYear = Calendar::utc().year(first);
+        const QUuid cash = library.account(QStringLiteral("Cash"), AccountType::cash, dec("0"), first);
+        for (int year = firstYear; year <= 2026; ++year) {
+            library.add(cash, std::max(first, utc(year, 1, 10)), "250", QStringLiteral("Employer"));
+            library.add(cash, std::max(first, utc(year, 1, 20)), "-100", QStringLiteral("Grocer"));
+        }
+        const LibraryIndex index = library.index();
+        for (const int width : chartWidths) {
+            SCOPED_TRACE(QStringLiteral("%1 months, %2 px").arg(months).arg(width).toStdString());
+            const auto chart = laidOut(
+                ReportKind::incomeExpense, index, DateInterval {Instant::distantPast(), utc(2026, 12, 31)}, width);
+            const BarChart& bars = *chart->bars();
+            ASSERT_EQ(bars.categories().size(), months);
+            const QStringList drawn = chartText::belowPlot(bars);
+            for (const QString& text : chartText::texts(bars)) {
+                EXPECT_FALSE(chartText::isCut(text)) << text.toStdString();
+            }
+            EXPECT_EQ(chartText::pastTheSides(bars), QStringList());
+            QStringList labels = bars.categoryAxisLabels();
+            for (QString& label : labels) {
+                label.remove(QChar(0x200B));
+                EXPECT_TRUE(drawn.contains(label))
+                    << label.toStdString() << " among " << drawn.join(u',').toStdString();
+            }
+            if (months == 12) {
+                // Every month, or every other one where only that fits.
+                EXPECT_GE(labels.size(), 6);
+                EXPECT_TRUE(labels.contains(QStringLiteral("Jan")));
+            } else {
+                EXPECT_GE(labels.size(), 3);
+                for (const QString& label : labels) {
+                    EXPECT_TRUE(label.size() == 4 && label.toInt() >= firstYear && label.toInt() <= 2026)
+                        << label.toStdString();
+                }
+            }
+        }
+    }
+}
 
 // Debts only: the liabilities hang below zero and the net line follows them.
 TEST(ReportChartNetWorthTest, DebtsHangBelowZero)

@@ -1,10 +1,13 @@
 #include "LibraryViewFixture.h"
 #include "PanelAnswer.h"
 #include "core/FullDiskWriter.h"
+#include "core/IndexTestLibrary.h"
 
 #include "frame/AppState.h"
+#include "kit/BarChart.h"
 #include "kit/Metric.h"
 #include "reports/ReportChart.h"
+#include "reports/ReportPeriod.h"
 #include "reports/ReportTableModel.h"
 #include "reports/ReportsView.h"
 
@@ -240,6 +243,60 @@ TEST_F(ReportsViewTest, EmptyReportsShowNoDataOrZeroFigures)
     view->setReport(ReportKind::tax);
     settle();
     EXPECT_EQ(view->chart()->metrics().size(), 2);
+}
+
+// A library that begins this year has nothing in last year: no report takes in what is dated at
+// its first instant, and the subtitle names the year asked for.
+TEST_F(ReportsViewTest, LastYearBeforeTheDataIsEmptyInEveryReport)
+{
+    const Calendar calendar = clock.calendar();
+    const Instant newYear = *calendar.date(2026, 1, 1);
+    test::IndexTestLibrary lib;
+    const QUuid chequing = lib.account(QStringLiteral("Chequing"), AccountType::chequing, Decimal(500), newYear);
+    const QUuid home = lib.category(QStringLiteral("Home"));
+    const QUuid salary = lib.category(QStringLiteral("Salary"), CategoryKind::income);
+    for (std::size_t i = 0; i < lib.library.categories.size(); ++i) {
+        lib.library.categories.modify(i, [](Category& c) { c.isTaxRelated = true; });
+    }
+    lib.add(chequing, newYear, "-1675", QStringLiteral("Landlord"), home);
+    lib.add(chequing, newYear, "3000", QStringLiteral("Employer"), salary);
+    lib.add(chequing, *calendar.date(2026, 2, 10), "-40", QStringLiteral("Hardware"), home);
+    store->replaceLibrary(lib.library);
+
+    auto view = makeView();
+    view->setRange(DateRangePreset::lastYear);
+    const DateInterval lastYear = tobaru::interval(DateRangePreset::lastYear, clock.now(), calendar);
+    for (const ReportKind kind : allCases<ReportKind>()) {
+        if (!usesDateRange(kind)) {
+            continue;
+        }
+        SCOPED_TRACE(rawName(kind));
+        view->setReport(kind);
+        settle();
+        EXPECT_EQ(view->descriptionLabel()->text(),
+            ReportPeriod::description(kind, DateRangePreset::lastYear, lastYear, calendar, Formatting()));
+        const ReportTable table = view->table();
+        for (const QStringList& row : table.rows) {
+            for (const int column : table.numericColumns) {
+                // Section titles leave their amounts empty.
+                EXPECT_TRUE(
+                    row[column].isEmpty() || Decimal::parse(QStringView(row[column])).value_or(Decimal(1)).isZero())
+                    << row.join(u',').toStdString();
+            }
+        }
+        ReportChart* chart = view->chart();
+        for (const Metric* metric : chart->metrics()) {
+            EXPECT_TRUE(metric->amount().isZero()) << metric->amount().toString();
+        }
+        EXPECT_TRUE(chart->items().isEmpty());
+        if (kind == ReportKind::incomeExpense) {
+            for (const BarChart::Series& series : chart->bars()->series()) {
+                for (const double value : series.values) {
+                    EXPECT_EQ(value, 0) << series.name.toStdString();
+                }
+            }
+        }
+    }
 }
 
 // An edit elsewhere redraws the open report.

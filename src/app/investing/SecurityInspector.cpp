@@ -313,7 +313,7 @@ int SecurityInspector::monthStride(const QList<PricePoint>& history)
     constexpr double secondsPerMonth = 30.44 * 86400;
     const double months
         = static_cast<double>(history.back().date.seconds() - history.front().date.seconds()) / secondsPerMonth;
-    for (const int stride : {1, 2, 3, 6, 12, 24, 60, 120}) {
+    for (const int stride : {1, 2, 3, 12, 24, 60, 120}) {
         if (months / stride <= 4) {
             return stride;
         }

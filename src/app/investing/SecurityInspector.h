@@ -51,7 +51,8 @@ public:
     // and highest only.
     static QList<LineChart::Point> chartPoints(const QList<PricePoint>& history, int columns);
 
-    // A month mark every so many months, so a history of any length gets a handful of marks.
+    // A month mark every so many months, so a history of any length gets a handful of marks;
+    // past a year, whole years, so the marks name the years.
     static int monthStride(const QList<PricePoint>& history);
     // The text of a row of the position grid ("Shares", "Market Value", ...); empty for none.
     QString positionText(const QString& label) const;

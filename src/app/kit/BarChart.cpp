@@ -50,6 +50,10 @@ constexpr double labelGap = 8;
 constexpr double pointSlot = 10;
 // Before the chart is first laid out its plot is the view less about this much for the value axis.
 constexpr int valueAxisRoom = 60;
+// The share of a horizontal chart's width its names may take (Qt Charts allows its axes up to
+// 0.4, padding included), and the least room they keep however narrow the chart.
+constexpr double nameShare = 0.3;
+constexpr double minimumNameWidth = 80;
 // The share of a category its bars take: the default, and where the categories are crowded.
 constexpr double barWidth = 0.5;
 constexpr double crowdedBarWidth = 0.8;
@@ -81,6 +85,8 @@ BarChart::BarChart(Layout layout, QWidget* parent)
         m_categoryAxis = m_positionAxis;
         connect(chart, &QChart::plotAreaChanged, this, &BarChart::labelCategories);
     }
+    // Margins set beside the chart (room for the bars' amounts) narrow the names' share.
+    connect(chart, &QChart::plotAreaChanged, this, &BarChart::nameCategories);
     m_valueAxis = new QCategoryAxis(chart);
     m_valueAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     chart->addAxis(m_categoryAxis, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
@@ -197,20 +203,7 @@ QList<QObject*> BarChart::barSetObjects() const
 void BarChart::rebuild()
 {
     const qsizetype count = m_categories.size();
-    if (m_nameAxis) {
-        QStringList escapedCategories;
-        for (const QString& category : m_categories) {
-            // The axis keys its categories by text, so two alike need an invisible difference.
-            QString label = ChartMarks::escaped(category);
-            while (escapedCategories.contains(label)) {
-                label += QChar(0x200B);
-            }
-            escapedCategories.append(label);
-        }
-        if (m_nameAxis->categories() != escapedCategories) {
-            m_nameAxis->setCategories(escapedCategories);
-        }
-    }
+    nameCategories();
 
     // Keep the sets while the series are the same ones; otherwise start them afresh.
     QList<QBarSet*> sets = m_bars->barSets();
@@ -293,6 +286,31 @@ void BarChart::rebuild()
     ChartMarks::apply(*m_valueAxis, m_valueMarks);
     m_valueAxis->setRange(m_valueMarks.front().value, m_valueMarks.back().value);
     labelCategories();
+}
+
+void BarChart::nameCategories()
+{
+    if (!m_nameAxis) {
+        return;
+    }
+    // Qt Charts gives the axes beside the plot at most two fifths of the chart's width within its
+    // margins and cuts a name off at the left past that: a longer name ends in "…" instead. Read
+    // from the width and the margins, never the plot, which the names themselves move.
+    const QFontMetricsF metrics(m_nameAxis->labelsFont());
+    const QMargins margins = chart()->margins();
+    const double room = std::max(minimumNameWidth, nameShare * (width() - margins.left() - margins.right()));
+    QStringList labels;
+    for (const QString& category : m_categories) {
+        // The axis keys its categories by text, so two alike need an invisible difference.
+        QString label = ChartMarks::escaped(metrics.elidedText(category, Qt::ElideRight, room));
+        while (labels.contains(label)) {
+            label += QChar(0x200B);
+        }
+        labels.append(label);
+    }
+    if (m_nameAxis->categories() != labels) {
+        m_nameAxis->setCategories(labels);
+    }
 }
 
 void BarChart::labelCategories()

@@ -23,7 +23,8 @@ namespace tobaru
 // of one another (stacked; negative values hang below zero), or lying down (horizontal, one
 // series, for rankings), with an optional line over the bars. The value axis is marked by
 // ChartMarks in the compact currency form and can be hidden; the standard legend, when shown,
-// sits below the plot. Every category and series name is escaped before Qt Charts sees it.
+// sits below the plot. Every category and series name is escaped before Qt Charts sees it; a
+// horizontal chart's names read whole up to about a third of its width and end in "…" past that.
 //
 // Upright bars sit on a numbered axis: where every category's name fits under its bars each is
 // shown. Where the slots are too narrow the names are thinned to those that fit, and where that
@@ -92,6 +93,8 @@ protected:
 private:
     void rebuild();
     void applyColors(const QPalette& base);
+    // Gives a horizontal chart's axis the category names, escaped, a long one shortened.
+    void nameCategories();
     // Chooses the category labels that fit the plot's width.
     void labelCategories();
 

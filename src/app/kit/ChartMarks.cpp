@@ -103,6 +103,9 @@ QList<ChartMarks::Mark> ChartMarks::monthMarks(
 {
     QList<Mark> marks;
     stride = std::max(stride, 1);
+    if (stride >= 12) {
+        return yearMarks(start, end, stride / 12, calendar, formatting);
+    }
     Instant month = calendar.startOfMonth(start);
     if (month < start) {
         const std::optional<Instant> next = calendar.addingMonths(month, 1);
@@ -118,6 +121,28 @@ QList<ChartMarks::Mark> ChartMarks::monthMarks(
             break;
         }
         marks.append(Mark {chartTime(*at), monthName(*at, calendar, formatting)});
+    }
+    return marks;
+}
+
+QList<ChartMarks::Mark> ChartMarks::yearMarks(
+    Instant start, Instant end, int stride, const Calendar& calendar, const Formatting& formatting)
+{
+    QList<Mark> marks;
+    stride = std::max(stride, 1);
+    // The first year that starts at or after `start` and is a multiple of the stride.
+    int year = calendar.year(start);
+    const std::optional<Instant> startOfYear = calendar.date(year, 1, 1);
+    if (!startOfYear || *startOfYear < start) {
+        ++year;
+    }
+    year += (stride - year % stride) % stride;
+    for (; marks.size() < 600; year += stride) {
+        const std::optional<Instant> at = calendar.date(year, 1, 1);
+        if (!at || *at > end) {
+            break;
+        }
+        marks.append(Mark {chartTime(*at), formatting.date(*at, calendar, u"y")});
     }
     return marks;
 }
@@ -195,6 +220,9 @@ void ChartMarks::styleAxis(QAbstractAxis& axis, const QPalette& palette)
     axis.setGridLineColor(grid);
     axis.setLinePenColor(grid);
     axis.setLabelsFont(Typography::caption());
+    // Qt Charts would cut a label to an even share of the axis, whatever room it has: the
+    // marks are chosen to fit and long names shortened before they get here.
+    axis.setTruncateLabels(false);
 }
 
 } // namespace tobaru

@@ -54,8 +54,14 @@ public:
         const Formatting& formatting, bool includesZero = false);
 
     // A mark at the first instant of every `stride`-th month from the first month that starts at
-    // or after `start`, up to `end`, labelled with the abbreviated month name ("Mar").
+    // or after `start`, up to `end`, labelled with the abbreviated month name ("Mar"). A stride of
+    // a year or more gives yearMarks instead (whole years of it), so repeated names never hide
+    // which year is which.
     static QList<Mark> monthMarks(
+        Instant start, Instant end, int stride, const Calendar& calendar, const Formatting& formatting);
+    // A mark at the first instant of every year from `start` to `end` whose number is a multiple
+    // of `stride` (2010, 2020 for ten), labelled with the year.
+    static QList<Mark> yearMarks(
         Instant start, Instant end, int stride, const Calendar& calendar, const Formatting& formatting);
     // About `count` marks at the starts of evenly spaced days from start's day to end,
     // labelled with the month and day ("Mar 5").
@@ -77,7 +83,8 @@ public:
     // Gives the view a chart of its own with no background, margins or legend, on a
     // transparent, frameless, antialiased view.
     static QChart* bareChart(QChartView& view);
-    // Axis labels in the caption style and the secondary text colour, hairline axis and grid.
+    // Axis labels in the caption style and the secondary text colour, never cut by Qt Charts;
+    // hairline axis and grid.
     static void styleAxis(QAbstractAxis& axis, const QPalette& palette);
 };
 

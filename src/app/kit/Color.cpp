@@ -10,6 +10,9 @@ namespace tobaru
 namespace
 {
 
+// How strongly the secondary text shows its colour.
+constexpr double secondaryStrength = 0.55;
+
 QColor faded(const QPalette& palette, double opacity)
 {
     QColor color = palette.color(QPalette::Active, QPalette::WindowText);
@@ -50,7 +53,7 @@ QColor Color::chartColor(qsizetype series)
 
 QColor Color::secondary(const QPalette& palette)
 {
-    return faded(palette, 0.55);
+    return faded(palette, secondaryStrength);
 }
 
 QColor Color::tertiary(const QPalette& palette)
@@ -66,6 +69,18 @@ QColor Color::quaternary(const QPalette& palette)
 QColor Color::separator(const QPalette& palette)
 {
     return faded(palette, 0.15);
+}
+
+QColor Color::controlEdge(const QPalette& palette)
+{
+    // The secondary text's strength, made opaque over the window: drawn over what a style
+    // painted before, it keeps its contrast.
+    const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
+    const QColor ground = palette.color(QPalette::Active, QPalette::Window);
+    const auto mix = [](int top, int bottom) {
+        return static_cast<int>(top * secondaryStrength + bottom * (1 - secondaryStrength) + 0.5);
+    };
+    return {mix(text.red(), ground.red()), mix(text.green(), ground.green()), mix(text.blue(), ground.blue())};
 }
 
 QColor Color::secondary()

@@ -1,6 +1,9 @@
 #include "KitStyle.h"
 
+#include "kit/Color.h"
+
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
@@ -55,6 +58,37 @@ void drawProminentBevel(const QStyleOptionButton& button, QPainter& painter)
     painter.restore();
 }
 
+// The edge of a check box or radio button: the accent with the keyboard focus, else the kit's
+// control edge.
+QColor indicatorEdge(const QStyleOption& option)
+{
+    const bool keyboardFocus
+        = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+    return keyboardFocus ? accent(option.palette) : Color::controlEdge(option.palette);
+}
+
+// Draws the edge again over Fusion's, along the same line: its square one pixel in from the
+// bottom right, or its circle about the centre one pixel down and right.
+void drawIndicatorEdge(QStyle::PrimitiveElement element, const QStyleOption& option, QPainter& painter)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(indicatorEdge(option), 1));
+    painter.setBrush(Qt::NoBrush);
+    const QRect rect = option.rect;
+    if (element == QStyle::PE_IndicatorCheckBox) {
+        painter.translate(0.5, 0.5);
+        painter.drawRect(QRectF(rect).adjusted(0, 0, -1, -1));
+    } else {
+        const QPointF centre = rect.center() + QPoint(1, 1);
+        const qreal radius = (rect.width() + (rect.width() + 1) % 2) / 2.0 - 1;
+        QPainterPath circle;
+        circle.addEllipse(centre, radius, radius);
+        painter.drawPath(circle);
+    }
+    painter.restore();
+}
+
 } // namespace
 
 KitStyle::KitStyle()
@@ -88,6 +122,15 @@ void KitStyle::drawControl(
         return;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void KitStyle::drawPrimitive(
+    PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option && painter) {
+        drawIndicatorEdge(element, *option, *painter);
+    }
 }
 
 } // namespace tobaru

@@ -10,8 +10,10 @@ namespace tobaru
 // focus, so a window could not tell which button Return presses from which control the keys
 // reach. Here the default button is filled with the palette's accent (Highlight) and labelled in
 // its contrasting text (HighlightedText); with the keyboard focus it shows a ring inside the
-// fill. Colours are read from the palette as each button paints, so a change of scheme while
-// the program runs takes effect at the next redraw.
+// fill. Fusion edges a check box and a radio button with a shade of the window hardly darker
+// than the window itself, nearly invisible in dark; here they take the kit's control edge, or the
+// accent while they have the keyboard focus. Colours are read from the palette as each control
+// paints, so a change of scheme while the program runs takes effect at the next redraw.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -20,6 +22,8 @@ public:
 
     void drawControl(
         ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
 };
 
 } // namespace tobaru

@@ -1,5 +1,7 @@
 #include "SegmentButton.h"
 
+#include "kit/Color.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -22,7 +24,9 @@ QColor SegmentButton::fill(bool chosen, bool enabled)
 {
     const QPalette palette = QApplication::palette();
     const QPalette::ColorGroup group = enabled ? QPalette::Active : QPalette::Disabled;
-    return palette.color(group, chosen ? QPalette::Highlight : QPalette::Button);
+    // The others on the field colour: the accent stands 3:1 from it in both schemes, where the
+    // dark scheme's button colour is too light for that.
+    return palette.color(group, chosen ? QPalette::Highlight : QPalette::Base);
 }
 
 QColor SegmentButton::textColor(bool chosen, bool enabled)
@@ -39,7 +43,7 @@ void SegmentButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QApplication::palette().color(QPalette::Active, QPalette::Mid));
+    painter.setPen(Color::controlEdge(QApplication::palette()));
     painter.setBrush(fill(chosen, enabled));
     painter.drawRoundedRect(frame, 3, 3);
     if (isDown() && !chosen) {

@@ -6,7 +6,7 @@ namespace tobaru
 {
 
 // One segment of a segmented picker (Payment | Deposit | Transfer). The chosen segment is filled
-// with the accent and its text is white, the others take the button colour, in light and dark
+// with the accent and its text is white, the others take the field colour, in light and dark
 // alike: the colours come from the application's palette roles, never from the segment's own
 // state, so the choice stands out in an inactive window too.
 class SegmentButton : public QToolButton

@@ -19,6 +19,7 @@
 #include "kit/MoneyText.h"
 #include "kit/RowKeys.h"
 #include "kit/ScreenPage.h"
+#include "kit/SegmentButton.h"
 #include "kit/TableColumns.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
@@ -34,7 +35,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tobaru
@@ -204,12 +204,9 @@ QWidget* BillsView::makeHorizonPicker()
     m_horizonButtons = new QButtonGroup(picker);
     m_horizonButtons->setExclusive(true);
     for (const BillsSchedule::HorizonChoice& choice : BillsSchedule::horizonChoices) {
-        auto* button = new QToolButton;
-        button->setText(QString::fromUtf8(choice.title));
-        button->setCheckable(true);
+        auto* button = new SegmentButton(QString::fromUtf8(choice.title));
         button->setChecked(choice.days == m_horizonDays);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        button->setAutoRaise(false);
         m_horizonButtons->addButton(button, choice.days);
         layout->addWidget(button);
     }

@@ -23,7 +23,8 @@ public:
     static constexpr int maxMonths = 1200;
 
     // The preset's interval as of now, narrowed to the library's data: "All Dates" runs from the
-    // first dated item to today (or to the last future-dated one).
+    // first dated item to today (or to the last future-dated one); a range over before the first
+    // dated item stays as it is and holds nothing.
     static DateInterval interval(
         DateRangePreset range, const LibraryIndex& index, Instant now, const Calendar& calendar);
     // The first month a month-by-month report lists when the interval holds more than

@@ -1768,6 +1768,11 @@ DateInterval LibraryIndex::clamp(DateInterval interval) const
 {
     const Instant first = d->firstDataDate.value_or(d->now);
     const Instant last = d->lastDataDate.value_or(d->now);
+    // A period over before the data begin holds none of it: it stays as asked rather than
+    // collapsing onto the first data date, which would take in what is dated there.
+    if (interval.end < first) {
+        return interval;
+    }
     const Instant start = std::max(interval.start, first);
     const Instant upper = std::min(interval.end, std::max(last, d->now));
     return DateInterval {start, std::max(start, upper)};

@@ -183,7 +183,8 @@ public:
     // ---- Periods
 
     // The interval narrowed to the library's data: from its first data date (entries and
-    // opening dates) to the later of its last data date and `now`. Never runs backwards.
+    // opening dates) to the later of its last data date and `now`. An interval that ends before
+    // the first data date is returned as it is: nothing lies in it. Never runs backwards.
     DateInterval clamp(DateInterval interval) const;
     // Income and net spending per month of the clamped interval, oldest first; at most
     // `maxMonths` months, the latest ones.
