@@ -478,7 +478,9 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     global->setMaxThreadCount(1);
     const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
     auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::failure(QStringLiteral("No.")));
-    authenticator->setDelay(400);
+    // The check answers only once the window has been looked at while it runs.
+    authenticator->hold();
+    const auto answer = qScopeGuard([&] { authenticator->release(); });
     TobaruApp& app = startLocked(authenticator);
     LockView* view = lockView(app);
     ASSERT_NE(view, nullptr);
@@ -492,7 +494,10 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     ASSERT_TRUE(app.screenLock()->isWorking());
     EXPECT_TRUE(view->indicator()->isVisible());
     EXPECT_EQ(view->unlockButton()->geometry(), before);
+    authenticator->release();
     settle([&] { return !app.screenLock()->isWorking(); });
+    EXPECT_EQ(authenticator->checks(), 1);
+    EXPECT_EQ(view->errorText(), QStringLiteral("No."));
 }
 
 TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
@@ -515,8 +520,10 @@ TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
         freshHome();
         auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
         authenticator->accept(systemPassword);
-        // A system that takes its time to refuse, as PAM's failure delay does.
-        authenticator->setDelay(500);
+        // A system that takes its time to refuse, as PAM's failure delay does: it answers once
+        // the running check has been seen.
+        authenticator->hold();
+        const auto answer = qScopeGuard([&] { authenticator->release(); });
         TobaruApp& app = startLocked(authenticator, true);
         app.mainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
@@ -531,6 +538,7 @@ TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
         EXPECT_TRUE(app.screenLock()->isWorking());
         EXPECT_TRUE(view->indicator()->isVisible());
         EXPECT_FALSE(field->isEnabled());
+        authenticator->release();
         settle([&] { return !app.screenLock()->isWorking(); });
         EXPECT_EQ(!locked(app), c.unlocked);
         EXPECT_EQ(authenticator->checks(), c.systemChecks);
