@@ -6,13 +6,16 @@
 
 #include <atomic>
 #include <chrono>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace tobaru
 {
 
 // Answers every check with the same result; `accepts` makes one password succeed and every
-// other fail. Read from the worker thread; set before the checks.
+// other fail. Read from the worker thread; set before the checks. A held fake answers only once
+// the test lets it (release()), as a real check that takes its time, so a test can look at the
+// window while a check runs without guessing how long it runs.
 class FakeAuthenticator : public Authenticator
 {
 public:
@@ -30,8 +33,10 @@ public:
     Result authenticate(const QString& password) const override
     {
         ++m_checks;
-        if (m_delay > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_delay));
+        {
+            std::unique_lock lock(m_mutex);
+            // The bound only keeps a test that never lets it answer from hanging the whole run.
+            m_released.wait_for(lock, std::chrono::minutes(1), [this] { return !m_held; });
         }
         if (m_answer.outcome == Result::Outcome::success && !m_accepts.isEmpty() && password != m_accepts) {
             return failure(QStringLiteral("That password is incorrect."));
@@ -42,15 +47,29 @@ public:
     // With a success answer: only this password succeeds.
     void accept(const QString& password) { m_accepts = password; }
     int checks() const { return m_checks; }
-    // Each check takes this long, as a real one may.
-    void setDelay(int milliseconds) { m_delay = milliseconds; }
+    // Checks wait until release(); what waits then answers.
+    void hold()
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_held = false;
+        }
+        m_released.notify_all();
+    }
 
 private:
     Result m_answer;
     bool m_available;
     QString m_accepts;
-    int m_delay = 0;
     mutable std::atomic<int> m_checks = 0;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_released;
+    bool m_held = false;
 };
 
 } // namespace tobaru

@@ -2,8 +2,10 @@
 #include "Settle.h"
 #include "ShellFixture.h"
 
+#include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "frame/SidebarItem.h"
 #include "gate/ChangePasswordSheet.h"
 #include "gate/ErrorMessage.h"
 #include "gate/GatePanel.h"
@@ -11,7 +13,9 @@
 #include "gate/PasswordChoiceButtons.h"
 #include "gate/ScreenLock.h"
 #include "gate/WorkingIndicator.h"
+#include "kit/ActionText.h"
 #include "kit/Alert.h"
+#include "planning/BillsSchedule.h"
 #include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
 #include "settings/GeneralSettings.h"
@@ -29,16 +33,25 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QGraphicsBlurEffect>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
 #include <QThread>
 #include <QThreadPool>
+#include <QUndoStack>
+#include <QWindow>
+
+#include <functional>
 
 using namespace tobaru;
 
@@ -49,6 +62,38 @@ const QString dataPassword = QStringLiteral("data-file secret");
 const QString systemPassword = QStringLiteral("system secret");
 
 using events::settle;
+
+// How many 16-pixel tiles of `frame` inside `area` but outside `skip` hold glyph edges: steps
+// of at least `step` grey levels between neighbours, both across and down, several times. A glyph's
+// strokes step by tens of levels even greyed and under the veil, the same text blurred by a few;
+// a straight seam between two blurred areas steps one way only.
+int glyphTiles(const QImage& frame, const QRect& area, const QRect& skip, int step)
+{
+    constexpr int tile = 16;
+    constexpr int strokes = 6;
+    const QImage grey = frame.convertToFormat(QImage::Format_Grayscale8);
+    const QRect inside = area.intersected(grey.rect()).adjusted(0, 0, -1, -1);
+    int tiles = 0;
+    for (int top = inside.top(); top + tile <= inside.bottom(); top += tile) {
+        for (int left = inside.left(); left + tile <= inside.right(); left += tile) {
+            if (skip.intersects(QRect(left, top, tile + 1, tile + 1))) {
+                continue;
+            }
+            int across = 0;
+            int down = 0;
+            for (int y = top; y < top + tile; ++y) {
+                const uchar* row = grey.constScanLine(y);
+                const uchar* below = grey.constScanLine(y + 1);
+                for (int x = left; x < left + tile; ++x) {
+                    across += std::abs(row[x] - row[x + 1]) >= step;
+                    down += std::abs(row[x] - below[x]) >= step;
+                }
+            }
+            tiles += across >= strokes && down >= strokes;
+        }
+    }
+    return tiles;
+}
 
 } // namespace
 
@@ -61,6 +106,18 @@ protected:
     {
         return startWithLock(Library(QStringLiteral("CAD")), true, std::move(authenticator),
             protectedFile ? std::optional(dataPassword) : std::nullopt);
+    }
+
+    // A protected library started locked, the lock lifted with the data file's password; the
+    // system check takes only `system`.
+    TobaruApp& unlockedWithDataPassword(const QString& system, std::shared_ptr<FakeAuthenticator>& authenticator)
+    {
+        authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
+        authenticator->accept(system);
+        TobaruApp& app = startLocked(authenticator, true);
+        type(app, dataPassword);
+        EXPECT_FALSE(locked(app));
+        return app;
     }
 
     static LockView* lockView(TobaruApp& app)
@@ -219,6 +276,105 @@ TEST_F(ScreenLockTest, WhileLockedNothingShowsOrChangesTheLibraryFromElsewhere)
     EXPECT_TRUE(settings->general()->isEnabled());
     EXPECT_TRUE(settings->data()->isEnabled());
     EXPECT_TRUE(settings->security()->passwordSection()->isEnabled());
+}
+
+// Steps are named after what they touched ("Undo Enter <payee>"): under the lock the menus read
+// plainly, and nothing the window still shows names the library; the names come back with it.
+TEST_F(ScreenLockTest, WhileLockedNoMenuOrWindowNamesWhatTheLibraryHolds)
+{
+    Library library(QStringLiteral("CAD"));
+    Account chequing;
+    chequing.id = QUuid::createUuid();
+    chequing.name = QStringLiteral("Maplecrest Chequing");
+    library.accounts.append(chequing);
+    const auto reminder = [&](const QString& payee) {
+        ScheduledTransaction r;
+        r.id = QUuid::createUuid();
+        r.payee = payee;
+        r.accountID = chequing.id;
+        r.amount = Decimal::parse(QStringLiteral("-40")).value();
+        r.frequency = Frequency::monthly;
+        r.nextDate = now;
+        return r;
+    };
+    const ScheduledTransaction rent = reminder(QStringLiteral("Harbourview Rent"));
+    const ScheduledTransaction dentist = reminder(QStringLiteral("Lindqvist & Sons Dental"));
+    library.scheduled.append(rent);
+    library.scheduled.append(dentist);
+    TobaruApp& app = startWithLock(library, false, std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()));
+    const QStringList names = {rent.payee, dentist.payee, chequing.name};
+
+    // What the window shows in words: every item of its menus, submenus included, and the
+    // titles of its windows.
+    const auto texts = [&] {
+        QStringList shown;
+        std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+            for (QAction* action : actions) {
+                shown << ActionText::shown(action->text()) << action->toolTip() << action->statusTip()
+                      << action->iconText();
+                if (action->menu()) {
+                    shown << action->menu()->title();
+                    walk(action->menu()->actions());
+                }
+            }
+        };
+        walk(app.mainWindow()->menuBar()->actions());
+        for (QWidget* each : QApplication::topLevelWidgets()) {
+            if (each->isVisible()) {
+                shown << each->windowTitle();
+            }
+        }
+        return shown;
+    };
+    const auto naming = [&](const QStringList& shown) {
+        QStringList found;
+        for (const QString& text : shown) {
+            for (const QString& name : names) {
+                if (text.contains(name)) {
+                    found << text;
+                }
+            }
+        }
+        return found;
+    };
+
+    const Calendar calendar = Calendar::utc();
+    BillsSchedule::enter(*app.store(), rent, calendar);
+    BillsSchedule::skip(*app.store(), dentist, calendar);
+    app.mainWindow()->undoStack()->undo();
+    app.appState()->setSelection(SidebarItem::account(chequing.id));
+    app.appState()->setSheet(ActiveSheet::reconcile(chequing.id));
+    settle();
+    MenuCommands* menus = app.mainWindow()->menuCommands();
+    QAction* undo = menus->action(QStringLiteral("undo"));
+    QAction* redo = menus->action(QStringLiteral("redo"));
+    const QString undoTitle = QStringLiteral("Undo Enter Harbourview Rent");
+    const QString redoTitle = QStringLiteral("Redo Skip Lindqvist & Sons Dental");
+    ASSERT_EQ(ActionText::shown(undo->text()), undoTitle);
+    ASSERT_EQ(ActionText::shown(redo->text()), redoTitle);
+    ASSERT_FALSE(naming(texts()).isEmpty()) << "the reconcile sheet names its account";
+
+    app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+    // Transactions ▸ Lock Tobaru (its shortcut can't reach the window past the open sheet).
+    menus->action(QStringLiteral("lock"))->trigger();
+    settle();
+    ASSERT_TRUE(locked(app));
+    EXPECT_EQ(naming(texts()), QStringList());
+    EXPECT_EQ(ActionText::shown(undo->text()), QStringLiteral("Undo"));
+    EXPECT_EQ(ActionText::shown(redo->text()), QStringLiteral("Redo"));
+    // Another step while locked (an automatic entry, an import elsewhere) names nothing either.
+    app.store()->mutate(QStringLiteral("Close ") + chequing.name,
+        [](Library& l) { l.accounts.modify(0, [](Account& a) { a.isClosed = true; }); });
+    settle();
+    EXPECT_EQ(naming(texts()), QStringList());
+
+    type(app, systemPassword);
+    settle();
+    ASSERT_FALSE(locked(app));
+    EXPECT_EQ(ActionText::shown(undo->text()), QStringLiteral("Undo Close Maplecrest Chequing"));
+    EXPECT_EQ(ActionText::shown(redo->text()), QStringLiteral("Redo"));
+    app.mainWindow()->undoStack()->undo();
+    EXPECT_EQ(ActionText::shown(undo->text()), undoTitle);
 }
 
 TEST_F(ScreenLockTest, TurningTheLockOffWhileLockedAsksFirst)
@@ -393,10 +549,8 @@ TEST_F(ScreenLockTest, UnlockingWithTheSystemPasswordAsAdvisedLetsThePasswordGoW
     for (const QString& system : {systemPassword, dataPassword}) {
         SCOPED_TRACE(system == dataPassword ? "one password for both" : "two passwords");
         freshHome();
-        auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
-        authenticator->accept(system);
-        TobaruApp& app = startLocked(authenticator, true);
-        type(app, dataPassword);
+        std::shared_ptr<FakeAuthenticator> authenticator;
+        TobaruApp& app = unlockedWithDataPassword(system, authenticator);
         ASSERT_FALSE(locked(app));
         ASSERT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
 
@@ -426,6 +580,151 @@ TEST_F(ScreenLockTest, UnlockingWithTheSystemPasswordAsAdvisedLetsThePasswordGoW
         EXPECT_TRUE(app.preferences()->requireAuthentication());
         if (sheet) {
             sheet->close();
+        }
+    }
+}
+
+// The question's advice holds for the one unlocking it asks for. Whatever the answer, and after
+// that unlocking, the data file's password is checked here and never goes to the system, whose
+// refusals take seconds and count against the person's account.
+TEST_F(ScreenLockTest, AfterTheLocksQuestionTheDataFilePasswordStaysOffTheSystem)
+{
+    struct Case {
+        const char* what;
+        QString answer;
+        // The unlocking the advice asks for, made with the data file's password: the system is
+        // asked first.
+        bool advisedUnlocking;
+    };
+    const Case cases[] = {
+        {"cancelled, then the unlocking advised", QStringLiteral("Cancel"), true},
+        {"cancelled, and the lock turned off and on again", QStringLiteral("Cancel"), false},
+        {"the lock turned off with the password, then both set again", QStringLiteral("Turn Off Lock"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHome();
+        std::shared_ptr<FakeAuthenticator> authenticator;
+        TobaruApp& app = unlockedWithDataPassword(systemPassword, authenticator);
+        ASSERT_FALSE(locked(app));
+        ASSERT_EQ(authenticator->checks(), 0);
+
+        const auto [sheet, question] = removePassword(app);
+        ASSERT_NE(question, nullptr);
+        question->button(c.answer)->click();
+        const bool cancelled = c.answer == QStringLiteral("Cancel");
+        settle([&] { return cancelled || !app.store()->usesPassword(); });
+        ASSERT_EQ(app.store()->usesPassword(), cancelled);
+        if (sheet) {
+            sheet->close();
+        }
+        settle();
+        ScreenLockSwitch* lockSwitch = app.settingsWindow()->view()->security()->screenLock();
+        if (!c.advisedUnlocking) {
+            if (app.store()->usesPassword()) {
+                lockSwitch->request(false);
+                settle([&] { return !lockSwitch->isAsking(); });
+            } else {
+                protect(app, dataPassword);
+            }
+            ASSERT_FALSE(app.preferences()->requireAuthentication());
+            // Turned on again with the data file's password, which lifts the lock from then on.
+            lockSwitch->request(true);
+            settle();
+            Alert* prompt = app.screenLockGuard()->prompt();
+            ASSERT_NE(prompt, nullptr);
+            prompt->findChild<QLineEdit*>()->setText(dataPassword);
+            prompt->button(QStringLiteral("Turn On"))->click();
+            settle([&] { return !lockSwitch->isAsking(); });
+            ASSERT_TRUE(app.preferences()->requireAuthentication());
+        }
+        ASSERT_TRUE(app.store()->usesPassword());
+        const int afterAnswer = authenticator->checks();
+
+        app.mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        const int unlockings = c.advisedUnlocking ? 3 : 2;
+        for (int i = 0; i < unlockings; ++i) {
+            SCOPED_TRACE(i);
+            QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+            settle();
+            ASSERT_TRUE(locked(app));
+            type(app, dataPassword);
+            ASSERT_FALSE(locked(app)) << "the data file's password lifts the lock";
+            const bool advised = c.advisedUnlocking && i == 0;
+            EXPECT_EQ(authenticator->checks() - afterAnswer, c.advisedUnlocking ? 1 : 0)
+                << (advised ? "the advised unlocking asks the system first" : "the system is not asked again");
+        }
+        EXPECT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
+    }
+}
+
+// From the first frame the lock is asked for, and from the first frame of a window that starts
+// locked, nothing of the library can be read: the veil may fade in, the figures under it may not
+// show through while it does. Each frame is the window as last painted, taken after every turn
+// of the event loop until the lock has settled.
+TEST_F(ScreenLockTest, NothingOfTheLibraryShowsThroughTheLockAtAnyFrame)
+{
+    // Glyph edges, even greyed and under the veil, step by tens of levels; blurred they don't.
+    constexpr int readable = 12;
+    const QSize sizes[] = {{980, 620}, {1280, 820}, {1600, 1000}};
+    for (const bool startsLocked : {true, false}) {
+        for (const QSize& size : sizes) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2×%3")
+                             .arg(startsLocked ? u"started locked" : u"locked from the menu")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            freshHome();
+            writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+            setSetting(QString::fromLatin1(Preferences::requireAuthenticationKey), startsLocked);
+            TobaruApp::Environment env = environment();
+            env.authenticator = [] { return std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()); };
+            TobaruApp& app = startApp(std::move(env));
+            MainWindow* window = app.mainWindow();
+            ContentView* content = window->contentView();
+            window->resize(size);
+            const auto frame = [&] { return window->screen()->grabWindow(window->winId()).toImage(); };
+            const auto contentArea = [&] { return QRect(content->mapTo(window, QPoint()), content->size()); };
+            if (!startsLocked) {
+                window->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+                settle();
+                ASSERT_FALSE(locked(app));
+                // The measure sees the figures while nothing covers them.
+                ASSERT_GT(glyphTiles(frame(), contentArea(), {}, readable), 20);
+                app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
+                window->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+                QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+            } else {
+                window->show();
+            }
+            ASSERT_TRUE(locked(app));
+            const auto settled = [&] {
+                const auto* blur = qobject_cast<QGraphicsBlurEffect*>(content->splitView()->graphicsEffect());
+                return content->coverScreen() && !content->coverScreen()->graphicsEffect() && blur
+                    && blur->blurRadius() == ContentView::blurRadius;
+            };
+            int frames = 0;
+            int afterSettling = 3;
+            for (int turn = 0; turn < 20'000 && afterSettling > 0; ++turn) {
+                QApplication::processEvents();
+                if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+                    continue;
+                }
+                // The lock's card holds its own texts.
+                const QRect card(lockView(app)->panel()->mapTo(window, QPoint()), lockView(app)->panel()->size());
+                const int glyphs = glyphTiles(frame(), contentArea(), card, readable);
+                ++frames;
+                ASSERT_EQ(glyphs, 0) << "frame " << frames << " shows the library";
+                if (settled()) {
+                    --afterSettling;
+                } else {
+                    QThread::msleep(2);
+                }
+            }
+            EXPECT_TRUE(settled());
         }
     }
 }
@@ -479,7 +778,9 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     global->setMaxThreadCount(1);
     const auto restore = qScopeGuard([&] { global->setMaxThreadCount(threads); });
     auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::failure(QStringLiteral("No.")));
-    authenticator->setDelay(400);
+    // The check answers only once the window has been looked at while it runs.
+    authenticator->hold();
+    const auto answer = qScopeGuard([&] { authenticator->release(); });
     TobaruApp& app = startLocked(authenticator);
     LockView* view = lockView(app);
     ASSERT_NE(view, nullptr);
@@ -493,7 +794,10 @@ TEST_F(ScreenLockTest, TheUnlockButtonStaysPutWhileACheckRuns)
     ASSERT_TRUE(app.screenLock()->isWorking());
     EXPECT_TRUE(view->indicator()->isVisible());
     EXPECT_EQ(view->unlockButton()->geometry(), before);
+    authenticator->release();
     settle([&] { return !app.screenLock()->isWorking(); });
+    EXPECT_EQ(authenticator->checks(), 1);
+    EXPECT_EQ(view->errorText(), QStringLiteral("No."));
 }
 
 TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
@@ -516,8 +820,10 @@ TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
         freshHome();
         auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success());
         authenticator->accept(systemPassword);
-        // A system that takes its time to refuse, as PAM's failure delay does.
-        authenticator->setDelay(500);
+        // A system that takes its time to refuse, as PAM's failure delay does: it answers once
+        // the running check has been seen.
+        authenticator->hold();
+        const auto answer = qScopeGuard([&] { authenticator->release(); });
         TobaruApp& app = startLocked(authenticator, true);
         app.mainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
@@ -532,6 +838,7 @@ TEST_F(ScreenLockTest, TheDataFilePasswordIsTriedBeforeTheSystemIsAsked)
         EXPECT_TRUE(app.screenLock()->isWorking());
         EXPECT_TRUE(view->indicator()->isVisible());
         EXPECT_FALSE(field->isEnabled());
+        authenticator->release();
         settle([&] { return !app.screenLock()->isWorking(); });
         EXPECT_EQ(!locked(app), c.unlocked);
         EXPECT_EQ(authenticator->checks(), c.systemChecks);

@@ -13,6 +13,7 @@
 #include "kit/FocusChain.h"
 #include "ops/SampleLibrary.h"
 #include "settings/GeneralSettings.h"
+#include "settings/ScreenLockSwitch.h"
 #include "settings/SecuritySettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -20,11 +21,13 @@
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuCommands.h"
+#include "shell/ScreenLockSettingsGuard.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -36,6 +39,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace tobaru;
 
@@ -205,6 +209,64 @@ TEST_F(WindowLockTest, WhatIsFirstMadeWhileLockedIsCoveredToo)
     EXPECT_TRUE(window->toolBar()->isVisible());
     EXPECT_TRUE(std::any_of(items.cbegin(), items.cend(), [](QAction* item) { return item->isEnabled(); }));
     EXPECT_TRUE(settings->widget(0)->isEnabled());
+}
+
+// An alert made while the window is locked has its bold title like any other, whether it shows
+// over the lock (the lock's own question) or waits for the lift.
+TEST_F(WindowLockTest, AnAlertMadeWhileLockedKeepsItsTitle)
+{
+    TobaruApp& app = startUnlocked();
+    struct Case {
+        const char* what;
+        std::function<Alert*()> make;
+        QString title;
+        bool overLock;
+    };
+    const Case cases[] = {
+        {"the lock's question, from Settings",
+            [&app] {
+                app.showSettings();
+                settle();
+                app.settingsWindow()->view()->security()->screenLock()->request(false);
+                settle();
+                return app.screenLockGuard()->prompt();
+            },
+            QStringLiteral("Turn Off the Screen Lock?"), true},
+        {"an alert of the window, seen after the lift",
+            [&app] {
+                auto* alert = new Alert(Alert::Icon::warning, QStringLiteral("Delete “Chequing”?"),
+                    QStringLiteral("Its transactions go too."), app.mainWindow());
+                alert->setAttribute(Qt::WA_DeleteOnClose);
+                alert->addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
+                alert->open();
+                settle();
+                return alert;
+            },
+            QStringLiteral("Delete “Chequing”?"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lock(app, true);
+        const QPointer<Alert> alert = c.make();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->isVisible(), c.overLock);
+        if (!c.overLock) {
+            lock(app, false);
+        }
+        ASSERT_TRUE(alert->isVisible());
+        auto* heading = alert->findChild<QLabel*>(QStringLiteral("alertTitle"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), c.title);
+        EXPECT_TRUE(heading->isVisible());
+        EXPECT_TRUE(heading->isEnabled());
+        EXPECT_TRUE(heading->font().bold());
+        alert->reject();
+        lock(app, false);
+        if (app.hasSettingsWindow()) {
+            app.settingsWindow()->close();
+        }
+        settle();
+    }
 }
 
 TEST_F(WindowLockTest, EverySheetIsHiddenAndOffWhileLocked)

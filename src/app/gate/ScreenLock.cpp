@@ -103,10 +103,12 @@ bool ScreenLock::attempt(const QString& password)
     if (m_working || method() == Method::none) {
         return false;
     }
+    // Only the attempt that follows the advice asks the system first, whatever it answers.
+    const bool systemFirst = std::exchange(m_systemFirst, false);
     setWorking(true);
     if (!m_store->usesPassword()) {
         askSystem(password);
-    } else if (m_systemFirst && systemChecks()) {
+    } else if (systemFirst && systemChecks()) {
         // The person was asked for their system password: it goes to the system, so one that is
         // also the data file's is seen to work; the data file's check follows a refusal.
         m_pending = password;
@@ -122,9 +124,9 @@ bool ScreenLock::attempt(const QString& password)
     return true;
 }
 
-void ScreenLock::askSystemFirst()
+void ScreenLock::askSystemFirst(bool next)
 {
-    m_systemFirst = !m_systemConfirmed;
+    m_systemFirst = next && !m_systemConfirmed;
 }
 
 void ScreenLock::askSystem(const QString& password)
@@ -169,7 +171,6 @@ void ScreenLock::systemAnswered()
     switch (result.outcome) {
     case Authenticator::Result::Outcome::success:
         m_systemConfirmed = true;
-        m_systemFirst = false;
         emit succeeded();
         return;
     case Authenticator::Result::Outcome::failure:

@@ -18,7 +18,7 @@ class LibraryStore;
 // password, and the data file's password whenever the library has one, so that a system that
 // refuses every password (a locked or empty account password) can't lock the owner out. The data
 // file's password is tried first, and only a password it doesn't match goes to the system (unless
-// the person was asked for their system password: see askSystemFirst). When
+// the person was just asked for their system password: see askSystemFirst). When
 // the system can't check passwords at all (found before or at an attempt) only the data file's
 // password is left; with neither the lock can't be lifted here, and unavailableReason() says
 // why. A refusal, whatever the system says with it, leaves every method in place. Checks run off
@@ -48,9 +48,10 @@ public:
     // Checks `password` with the current method; false, doing nothing, while an attempt runs or
     // when there is no method. The answer comes as succeeded() or failed().
     bool attempt(const QString& password);
-    // Until the system accepts a password, attempts ask it before the data file: for a person
-    // told to lift the lock with their system password, which may be the data file's too.
-    void askSystemFirst();
+    // With `next`, the next attempt alone asks the system before the data file: the person was
+    // told to lift the lock with their system password, which may be the data file's too. Whatever
+    // that attempt's answer, the ones after it try the data file first again. `false` withdraws it.
+    void askSystemFirst(bool next);
 
 signals:
     void succeeded();

@@ -117,7 +117,6 @@ Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* p
     setColumnText(*m_heading, title);
     m_heading->setWordWrap(true);
     m_heading->setFixedWidth(textWidth);
-    m_heading->setVisible(showsHeading());
     m_column->addWidget(m_heading);
     m_message->setObjectName(QStringLiteral("alertMessage"));
     m_message->setTextFormat(Qt::PlainText);
@@ -128,6 +127,9 @@ Alert::Alert(Icon icon, const QString& title, const QString& message, QWidget* p
     row->addLayout(m_column);
     layout->addLayout(row);
     layout->addWidget(m_box);
+    // Only now that it has a parent: shown before, the heading would be a window of its own for a
+    // moment, and the screen lock hides every window shown while it is down.
+    m_heading->setHidden(!showsHeading());
     setMessage(message);
     setUpSheetWindow(*this);
 

@@ -18,12 +18,16 @@
 #include <QDialog>
 #include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -80,6 +84,50 @@ void fade(QWidget* widget, qreal from, qreal to, std::function<void()> done = {}
 
 } // namespace
 
+// A still of the split view, shrunk and drawn back at full size so nothing in it can be read,
+// laid opaquely over the split view while a cover is up. The live split view is blurred as well,
+// but its own repaints under the blur (rows scrolled or laid out anew as the toolbar goes) can
+// reach the screen unblurred for a frame or more; under the still nothing of them shows, from
+// the first frame on, while the cover's veil fades in over it.
+class CoverStill : public QWidget
+{
+public:
+    explicit CoverStill(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    // Takes the still from `source`, as it would paint now.
+    void take(QWidget& source)
+    {
+        // A sixteenth across and down: a glyph is a smudge of its line's colour.
+        constexpr int shrink = 16;
+        const QImage whole = source.grab().toImage();
+        m_still = QPixmap::fromImage(whole.scaled(std::max(1, whole.width() / shrink),
+            std::max(1, whole.height() / shrink), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        update();
+    }
+
+    void clear() { m_still = QPixmap(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (!m_still.isNull()) {
+            painter.drawPixmap(rect(), m_still);
+        }
+    }
+
+private:
+    QPixmap m_still;
+};
+
 std::unique_ptr<Screen> ContentView::makeSidebar(const ShellContext& context)
 {
     return std::make_unique<SidebarView>(context);
@@ -103,6 +151,7 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     , m_sidebar(makeSidebar(context).release())
     , m_detail(new DetailView(context))
     , m_blur(new QGraphicsBlurEffect(this))
+    , m_still(new CoverStill(this))
     , m_busy(new BusyPanel(this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -189,6 +238,10 @@ void ContentView::updateCover()
     if (m_coverKind == Cover::none && wanted != Cover::none) {
         QWidget* focus = window()->focusWidget();
         m_focusUnderCover = focus && m_split->isAncestorOf(focus) ? focus : nullptr;
+        m_still->setGeometry(rect());
+        m_still->take(*m_split);
+        m_still->show();
+        m_still->raise();
     }
     if (m_cover) {
         Screen* leaving = m_cover;
@@ -207,6 +260,9 @@ void ContentView::updateCover()
     }
     m_split->setEnabled(wanted == Cover::none);
     if (wanted == Cover::none) {
+        // The cover fades out over the split view as it unblurs.
+        m_still->hide();
+        m_still->clear();
         restoreFocus();
     }
     animateBlur(wanted == Cover::none ? 0 : blurRadius);
@@ -237,8 +293,18 @@ void ContentView::animateBlur(qreal target)
         return;
     }
     m_targetBlur = target;
+    if (m_blurAnimation) {
+        m_blurAnimation->stop();
+    }
     m_blur->setEnabled(true);
+    if (target > 0) {
+        // Covered from the first frame on: the cover's veil fades in, but the library under it
+        // never shows through on the way, however slowly the frames come.
+        m_blur->setBlurRadius(target);
+        return;
+    }
     auto* animation = new QPropertyAnimation(m_blur, "blurRadius", this);
+    m_blurAnimation = animation;
     animation->setDuration(fadeMilliseconds);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     animation->setStartValue(m_blur->blurRadius());
@@ -269,6 +335,11 @@ void ContentView::placeOverlays()
         if (auto* screen = qobject_cast<Screen*>(child)) {
             screen->setGeometry(rect());
         }
+    }
+    if (m_still->isVisibleTo(this) && m_still->geometry() != rect()) {
+        // Laid out anew at the new size, and taken again.
+        m_still->setGeometry(rect());
+        m_still->take(*m_split);
     }
     const QSize busySize = m_busy->sizeHint();
     m_busy->setGeometry(QRect(QPoint((width() - busySize.width()) / 2, (height() - busySize.height()) / 2), busySize));

@@ -12,12 +12,14 @@
 
 #include <QDialog>
 class QGraphicsBlurEffect;
+class QPropertyAnimation;
 class QSplitter;
 
 namespace tobaru
 {
 
 class BusyPanel;
+class CoverStill;
 class DetailView;
 class LibraryUndoManager;
 class Screen;
@@ -69,6 +71,7 @@ protected:
 private:
     void updateCover();
     void restoreFocus();
+    // A blur comes at once, and goes with an animation.
     void animateBlur(qreal target);
     void updateBusyPanel();
     void placeOverlays();
@@ -83,7 +86,11 @@ private:
     DetailView* m_detail;
     QGraphicsBlurEffect* m_blur;
     qreal m_targetBlur = 0;
+    // The blur on its way out, while it runs.
+    QPointer<QPropertyAnimation> m_blurAnimation;
     QPointer<Screen> m_cover;
+    // Under a cover, over the split view: the library as it was, past reading.
+    CoverStill* m_still;
     // Where the keyboard was in the window when a cover came over it.
     QPointer<QWidget> m_focusUnderCover;
     Cover m_coverKind = Cover::none;

@@ -73,12 +73,6 @@ MenuCommands::MenuCommands(
     undo->setShortcuts(QKeySequence::Undo);
     QAction* redo = add(edit, QStringLiteral("redo"), QStringLiteral("Redo"), {}, [&undoStack] { undoStack.redo(); });
     redo->setShortcuts(QKeySequence::Redo);
-    // Titled with the step's action name as written, "&" included.
-    const auto follow = [](QAction* action, const QString& verb) {
-        return [action, verb](const QString& step) {
-            action->setText(ActionText::literal(step.isEmpty() ? verb : verb + QLatin1Char(' ') + step));
-        };
-    };
     edit->addSeparator();
     QAction* find = add(edit, QStringLiteral("find"), QStringLiteral("Find"), {}, [run = windowActions.find] {
         if (run) {
@@ -86,11 +80,11 @@ MenuCommands::MenuCommands(
         }
     });
     find->setShortcuts(QKeySequence::Find);
-    connect(&undoStack, &QUndoStack::undoTextChanged, undo, follow(undo, QStringLiteral("Undo")));
-    connect(&undoStack, &QUndoStack::redoTextChanged, redo, follow(redo, QStringLiteral("Redo")));
     m_undoStack = &undoStack;
     m_undo = undo;
     m_redo = redo;
+    connect(&undoStack, &QUndoStack::undoTextChanged, this, &MenuCommands::updateUndoTitles);
+    connect(&undoStack, &QUndoStack::redoTextChanged, this, &MenuCommands::updateUndoTitles);
     connect(&undoStack, &QUndoStack::canUndoChanged, this, &MenuCommands::updateEnabled);
     connect(&undoStack, &QUndoStack::canRedoChanged, this, &MenuCommands::updateEnabled);
 
@@ -160,6 +154,11 @@ MenuCommands::MenuCommands(
         }
     }
 
+    if (m_context.windowLock) {
+        connect(m_context.windowLock, &WindowLock::changed, this, &MenuCommands::updateUndoTitles);
+    }
+    updateUndoTitles();
+
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.store, &LibraryStore::indexChanged, this, &MenuCommands::updateEnabled);
     connect(m_context.appState, &AppState::selectionChanged, this, &MenuCommands::updateEnabled);
@@ -218,6 +217,18 @@ void MenuCommands::updateEnabled()
     m_lock->setEnabled(m_context.preferences->requireAuthentication());
     m_undo->setEnabled(m_undoStack->canUndo());
     m_redo->setEnabled(m_undoStack->canRedo());
+}
+
+void MenuCommands::updateUndoTitles()
+{
+    // Titled with the step's action name as written, "&" included. Step names hold payees and
+    // account names, so under the lock (or the gate) the items read plainly.
+    const bool named = !m_context.windowLock || m_context.windowLock->allowsData();
+    const auto title = [named](const QString& verb, const QString& step) {
+        return ActionText::literal(!named || step.isEmpty() ? verb : verb + QLatin1Char(' ') + step);
+    };
+    m_undo->setText(title(QStringLiteral("Undo"), m_undoStack->undoText()));
+    m_redo->setText(title(QStringLiteral("Redo"), m_undoStack->redoText()));
 }
 
 void MenuCommands::enterDueReminders()

@@ -51,6 +51,8 @@ public:
 
 private:
     QList<QUuid> dueReminders() const;
+    // Undo and Redo named after their steps, while the library may be shown.
+    void updateUndoTitles();
     QAction* add(QMenu* menu, const QString& name, const QString& title, const QKeySequence& shortcut,
         std::function<void()> run);
 
