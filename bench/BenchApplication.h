@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Appearance.h"
 #include "money/Clock.h"
 
 #include <QApplication>
@@ -25,11 +26,13 @@ public:
     Calendar calendar() const override { return Calendar::utc(); }
 };
 
-// Runs the event loop turn by turn until a turn delivers no layout request, no queued call and no
-// update request: until then a screen is still moving its parts (a screen already showing
-// refreshes in a queued call, whose layout requests come a turn later) or has not yet painted
-// them. The shown window paints what changed in these turns, as on a person's screen, so the
-// wait ends with the frame a person was waiting for, painted once.
+// Runs the event loop turn by turn until a turn delivers no layout request, no queued call, no
+// update request and no deferred deletion: until then a screen is still moving its parts (a
+// screen already showing refreshes in a queued call, whose layout requests come a turn later) or
+// has not yet painted them. The shown window paints what changed in these turns, as on a
+// person's screen, so the wait ends with the frame a person was waiting for, painted once.
+// What was deleted later (a closed sheet, a screen left) is deleted in these turns, as the
+// window's event loop does; outside one, Qt delivers those deletions only when asked.
 inline void untilPainted()
 {
     class LayoutRequests : public QObject
@@ -39,7 +42,10 @@ inline void untilPainted()
         bool eventFilter(QObject* /*watched*/, QEvent* event) override
         {
             const QEvent::Type type = event->type();
-            count += type == QEvent::LayoutRequest || type == QEvent::MetaCall || type == QEvent::UpdateRequest ? 1 : 0;
+            count += type == QEvent::LayoutRequest || type == QEvent::MetaCall || type == QEvent::UpdateRequest
+                    || type == QEvent::DeferredDelete
+                ? 1
+                : 0;
             return false;
         }
     } requests;
@@ -47,6 +53,7 @@ inline void untilPainted()
     for (int turn = 0; turn < 50; ++turn) {
         requests.count = 0;
         QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (requests.count == 0) {
             break;
         }
@@ -57,7 +64,8 @@ inline void untilPainted()
     QCoreApplication::instance()->removeEventFilter(&requests);
 }
 
-// One offscreen application for the widget benchmarks, made on first use.
+// One offscreen application for the widget benchmarks, made on first use, with the look the
+// program sets up in main(): the kit's style and palette, which every screen paints with.
 inline void ensureBenchApplication()
 {
     if (!QApplication::instance()) {
@@ -65,7 +73,8 @@ inline void ensureBenchApplication()
         static char name[] = "tobaru_bench";
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QApplication(argc, argv);
+        auto* app = new QApplication(argc, argv);
+        Appearance::apply(*app, Appearance::Scheme::light);
     }
 }
 

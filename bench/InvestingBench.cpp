@@ -186,21 +186,15 @@ void BM_UpdatePricesOpen(benchmark::State& state)
     QApplication::processEvents();
     for (auto _ : state) {
         appState->setSheet(ActiveSheet::updatePrices());
-        QApplication::processEvents();
-        auto* sheet = window.app->mainWindow()->findChild<UpdatePricesView*>();
-        if (!sheet) {
-            state.SkipWithError("no Update Prices sheet in the window");
+        untilPainted();
+        if (!shownSheet<UpdatePricesView>(state, window)) {
             break;
         }
-        untilPainted();
         state.PauseTiming();
         appState->setSheet(std::nullopt);
-        QApplication::processEvents();
-        // Outside an event loop a closed sheet's deferred deletion is delivered only when asked
-        // for: without it every opening would add its thousands of widgets to the window's.
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (window.app->mainWindow()->findChild<UpdatePricesView*>()) {
-            state.SkipWithError("the closed Update Prices sheet is still in the window");
+        untilPainted();
+        // Without it every opening would add its thousands of widgets to the window's.
+        if (!sheetsGone(state, window)) {
             break;
         }
         state.ResumeTiming();

@@ -3,7 +3,9 @@
 #include "BenchApplication.h"
 #include "WriteLibrary.h"
 #include "backup/BackupController.h"
+#include "frame/Preferences.h"
 #include "frame/ShellContext.h"
+#include "shell/MainWindow.h"
 #include "shell/TobaruApp.h"
 #include "store/InMemoryLegacyKeyStore.h"
 #include "store/InMemoryPasswordStore.h"
@@ -11,6 +13,7 @@
 #include "support/LibraryGenerator.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,25 +28,40 @@
 namespace tobaru
 {
 
-// The program over the 200,000-transaction generated library, open and shown offscreen.
+// The 200,000-transaction generated library as its file holds it, made once per run.
+inline const QByteArray& largeLibraryFile()
+{
+    // The library a person with decades of data has: 200,000 entries over thirty years.
+    static const QByteArray file = LibraryStore::encode(LibraryGenerator::generate(writtenLibraryOptions(200'000)));
+    return file;
+}
+
+// The program over the 200,000-transaction generated library, open and shown offscreen: the
+// window main() makes, with its shell, sidebar and screens, over a data and settings folder of
+// its own (so several may be open at once). `remember` writes to its preferences before it
+// starts what a person's earlier runs left there.
 struct LargeLibraryWindow {
     QTemporaryDir home;
     std::unique_ptr<TobaruApp> app;
 
-    LargeLibraryWindow()
+    explicit LargeLibraryWindow(const std::function<void(Preferences&)>& remember = {})
     {
         ensureBenchApplication();
-        qputenv("HOME", home.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
         TobaruApp::Environment env = TobaruApp::systemEnvironment();
+        env.dataFilePath = LibraryStore::defaultFilePath(home.filePath(QStringLiteral("data")));
+        env.settingsFilePath = home.filePath(QStringLiteral("config/Tobaru/Tobaru.conf"));
         QDir().mkpath(QFileInfo(env.dataFilePath).absolutePath());
         QFile file(env.dataFilePath);
         file.open(QIODevice::WriteOnly);
-        // The library a person with decades of data has: 200,000 entries over thirty years.
-        file.write(LibraryStore::encode(LibraryGenerator::generate(writtenLibraryOptions(200'000))));
+        file.write(largeLibraryFile());
         file.close();
-        QSettings(env.settingsFilePath, QSettings::IniFormat).setValue(LibraryStore::unencryptedKey, true);
+        {
+            Preferences preferences(std::make_unique<QSettings>(env.settingsFilePath, QSettings::IniFormat));
+            preferences.setValue(LibraryStore::unencryptedKey, true);
+            if (remember) {
+                remember(preferences);
+            }
+        }
         env.passwordStore = [] { return std::make_unique<InMemoryPasswordStore>(); };
         env.legacyKeys = [] { return std::make_unique<InMemoryLegacyKeyStore>(); };
         env.clock = std::make_shared<BenchClock>();
@@ -55,7 +73,7 @@ struct LargeLibraryWindow {
         while (!app->backups()->isStarted()) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
-        QApplication::processEvents();
+        untilPainted();
     }
 };
 
@@ -63,6 +81,33 @@ struct LargeLibraryWindow {
 inline LargeLibraryWindow& largeLibraryWindow()
 {
     return keptForRun<LargeLibraryWindow>();
+}
+
+// The one sheet of type `Sheet` in the window, on show; null, and the benchmark stopped with an
+// error, when there is none or a closed one was left in the window.
+template <typename Sheet> Sheet* shownSheet(benchmark::State& state, LargeLibraryWindow& window)
+{
+    const QList<Sheet*> sheets = window.app->mainWindow()->findChildren<Sheet*>();
+    if (sheets.size() != 1 || !sheets.front()->isVisible()) {
+        state.SkipWithError(
+            sheets.empty() ? "no sheet on show in the window" : "a closed sheet is still in the window");
+        return nullptr;
+    }
+    return sheets.front();
+}
+
+// Whether every sheet the window opened is gone once closed: a sheet is deleted later, and
+// outside an event loop only when asked for; a closed sheet left in the window would be found
+// by the next look-up instead of the one on show, and never paint. Stops the benchmark with an
+// error when one is left.
+inline bool sheetsGone(benchmark::State& state, LargeLibraryWindow& window)
+{
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!window.app->mainWindow()->findChildren<QDialog*>(QStringLiteral("sheet")).isEmpty()) {
+        state.SkipWithError("a closed sheet is still in the window");
+        return false;
+    }
+    return true;
 }
 
 // Shows a screen made afresh at `size` and waits until it is painted: the wait of a screen's

@@ -1,5 +1,7 @@
 #include "LargeLibraryWindow.h"
 #include "frame/AppState.h"
+#include "frame/Preferences.h"
+#include "reports/ReportSettings.h"
 #include "reports/ReportsView.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
@@ -59,22 +61,37 @@ void BM_SwitchReports(benchmark::State& state)
 }
 BENCHMARK(BM_SwitchReports)->Unit(benchmark::kMillisecond);
 
-// The first showing of a report: the screen made afresh with the report and "All Dates" chosen
-// (as they are read back at launch), its chart card made, and the screen painted.
+// The first showing of a report as a person meets it: the program started with the report and
+// "All Dates" remembered from an earlier run and its window settled, then Reports chosen in the
+// sidebar, until the window is painted: the screen made in the whole window (shell, sidebar and
+// the screen shown before it) with its chart card and table. Each iteration starts the program
+// afresh, which is not timed.
 void BM_ReportFirstShowing(benchmark::State& state)
 {
-    ReportsView& inWindow = reportsView();
     const auto kind = static_cast<ReportKind>(state.range(0));
-    inWindow.setReport(kind);
-    untilPainted();
-    const QSize size = inWindow.size();
-    const ShellContext context = largeLibraryWindow().app->context();
     for (auto _ : state) {
-        showFreshScreen<ReportsView>(state, context, size);
+        state.PauseTiming();
+        auto window = std::make_unique<LargeLibraryWindow>([kind](Preferences& preferences) {
+            ReportSettings remembered(preferences);
+            remembered.setReport(kind);
+            remembered.setRange(DateRangePreset::allTime);
+        });
+        state.ResumeTiming();
+        window->app->appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::reports));
+        untilPainted();
+        state.PauseTiming();
+        const auto* view
+            = qobject_cast<ReportsView*>(window->app->mainWindow()->contentView()->detailView()->currentScreen());
+        if (!view || !view->isVisible() || view->report() != kind || view->range() != DateRangePreset::allTime) {
+            state.SkipWithError("the remembered report over all dates is not on show");
+            break;
+        }
+        window.reset();
+        state.ResumeTiming();
     }
     state.SetLabel(rawName(kind).data());
 }
-BENCHMARK(BM_ReportFirstShowing)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportFirstShowing)->DenseRange(0, 6)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Choosing one date range on one report, from another range, until the window is painted: one
 // row per report and range, "All Dates" (every month of the thirty years) among them. Net

@@ -183,19 +183,28 @@ void BM_SaveTransaction(benchmark::State& state)
 BENCHMARK(BM_SaveTransaction)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Per iteration: the editor opened on `entry` with its memo changed (not timed), then Return,
-// every listener of the change run and the window drawn.
+// until every listener of the change has run, the closed sheet is deleted and the window is drawn.
 void saveRepeatedly(benchmark::State& state, LargeLibraryWindow& window, const QUuid& entry)
 {
     for (auto _ : state) {
         state.PauseTiming();
         window.app->appState()->setSheet(ActiveSheet::editTransaction(entry));
-        QApplication::processEvents();
-        auto* editor = window.app->mainWindow()->findChild<TransactionEditor*>();
+        untilPainted();
+        auto* editor = shownSheet<TransactionEditor>(state, window);
+        if (!editor) {
+            break;
+        }
         QLineEdit* memo = editedMemo(editor);
+        untilPainted();
         state.ResumeTiming();
         typeKey(memo, Qt::Key_Return);
         // The sheet's closing and the screens' refresh run in the turns after the edit.
         untilPainted();
+        state.PauseTiming();
+        if (!sheetsGone(state, window)) {
+            break;
+        }
+        state.ResumeTiming();
     }
 }
 
@@ -274,29 +283,28 @@ void BM_ReconcileTick(benchmark::State& state)
     AppState* appState = window.app->appState();
     appState->setSelection(SidebarItem::account(account));
     appState->setSheet(ActiveSheet::reconcile(account));
-    QApplication::processEvents();
-    auto* view = window.app->mainWindow()->findChild<ReconcileView*>();
+    untilPainted();
+    auto* view = shownSheet<ReconcileView>(state, window);
     if (!view) {
-        state.SkipWithError("no reconciliation sheet in the window");
         return;
     }
     auto* table = view->findChild<QTableView*>(QStringLiteral("rows"));
     table->setFocus();
     table->setCurrentIndex(view->model()->index(3, ReconcileTableModel::tick));
-    QApplication::processEvents();
+    untilPainted();
     state.counters["rows"] = static_cast<double>(view->model()->rowCount());
     const QModelIndex row = table->currentIndex();
     const QVariant before = row.data(Qt::CheckStateRole);
     for (auto _ : state) {
         typeKey(table, Qt::Key_Space, QStringLiteral(" "));
-        QApplication::processEvents();
-        QApplication::processEvents();
+        untilPainted();
     }
     if ((row.data(Qt::CheckStateRole) == before) == (state.iterations() % 2 == 1)) {
         state.SkipWithError("Space did not tick the row");
     }
     appState->setSheet(std::nullopt);
-    QApplication::processEvents();
+    untilPainted();
+    sheetsGone(state, window);
 }
 BENCHMARK(BM_ReconcileTick)->Unit(benchmark::kMillisecond);
 
