@@ -146,6 +146,140 @@ TEST_F(ImportReviewTest, ImportsExactlyTheTickedLinesAsClearedInOneUndoStep)
     EXPECT_EQ(entriesIn(chequing.id), 3);
 }
 
+// The Category column shows what the import applies and nothing else: a payee whose latest
+// entry is a transfer or a split gives no category, and a path that names no category falls
+// back on the payee's entry, as the merge does. Each cell is checked against the imported entry.
+TEST_F(ImportReviewTest, TheCategoryColumnShowsWhatTheImportApplies)
+{
+    Library library = store->library();
+    const auto category = [&](const char* name, std::optional<QUuid> parent = std::nullopt) {
+        Category c;
+        c.id = QUuid::createUuid();
+        c.name = QString::fromUtf8(name);
+        c.parentID = parent;
+        library.categories.push_back(c);
+        return c.id;
+    };
+    const QUuid food = category("Food & Dining");
+    const QUuid groceries = category("Groceries", food);
+    category("Salary");
+    const Calendar calendar = clock.calendar();
+    const auto remember = [&](const char* payee, int day, std::optional<QUuid> categoryID,
+                              std::optional<QUuid> transferTo = std::nullopt, bool split = false) {
+        Transaction t;
+        t.id = QUuid::createUuid();
+        t.accountID = savings.id;
+        t.date = *calendar.date(2025, 6, day);
+        t.payee = QString::fromUtf8(payee);
+        t.amount = Decimal(-7);
+        t.categoryID = categoryID;
+        t.transferAccountID = transferTo;
+        if (transferTo) {
+            t.transferID = QUuid::createUuid();
+        }
+        if (split) {
+            t.splits = {Split {QUuid::createUuid(), groceries, QString(), Decimal(-3)},
+                Split {QUuid::createUuid(), food, QString(), Decimal(-4)}};
+        }
+        library.transactions.push_back(t);
+    };
+    remember("Grocer", 1, groceries);
+    remember("Landlord", 1, groceries);
+    remember("Landlord", 2, std::nullopt, chequing.id); // the latest: a transfer
+    remember("Split Shop", 1, std::nullopt, std::nullopt, true);
+    store->replaceLibrary(library);
+
+    struct Row {
+        const char* payee;
+        std::optional<QString> categoryName;
+        const char* shown;
+    };
+    const std::vector<Row> rows = {
+        {"Grocer", std::nullopt, "Food & Dining: Groceries"},
+        {"  grocer ", std::nullopt, "Food & Dining: Groceries"},
+        {"Landlord", std::nullopt, "—"},
+        {"Grocer", QStringLiteral("salary"), "Salary"},
+        {"Grocer", QStringLiteral("Nowhere"), "Food & Dining: Groceries"},
+        {"Landlord", QStringLiteral("Nowhere"), "—"},
+        {"Split Shop", std::nullopt, "—"},
+        {"Stranger", std::nullopt, "—"},
+    };
+    ImportSession s;
+    s.fileName = QStringLiteral("categories.qif");
+    s.accountID = chequing.id;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ImportedTransaction line;
+        line.id = QUuid::createUuid();
+        line.date = *calendar.date(2026, 3, 1);
+        line.payee = QString::fromUtf8(rows[i].payee);
+        line.amount = Decimal(-100 - static_cast<int>(i));
+        line.categoryName = rows[i].categoryName;
+        line.importID = QStringLiteral("cat-%1").arg(i);
+        s.items.append(line);
+    }
+    ImportReview review(s, store->library(), calendar);
+    ImportReviewModel model(review, calendar);
+    model.setLibrary(store->index(), QStringLiteral("CAD"));
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        shown.append(model.data(model.index(row, ImportReviewModel::category), Qt::DisplayRole).toString());
+    }
+
+    ASSERT_EQ(review.importInto(*store, clock.now(), calendar), static_cast<int>(rows.size()));
+    const LibraryIndex& index = *store->index();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(std::string(rows[i].payee) + " / " + rows[i].categoryName.value_or(QString()).toStdString());
+        EXPECT_EQ(shown[static_cast<qsizetype>(i)], QString::fromUtf8(rows[i].shown));
+        const Transaction* imported = nullptr;
+        for (const Transaction* t : index.transactionsByAccount(chequing.id)) {
+            if (t->importID && t->importID->view() == QStringLiteral("cat-%1").arg(i)) {
+                imported = t;
+            }
+        }
+        ASSERT_NE(imported, nullptr);
+        EXPECT_FALSE(imported->isTransfer());
+        EXPECT_EQ(imported->categoryID ? index.categoryName(imported->categoryID) : QStringLiteral("—"),
+            shown[static_cast<qsizetype>(i)]);
+    }
+}
+
+// Every count of the review is written as the locale groups numbers, however many lines.
+TEST_F(ImportReviewTest, CountsAreGroupedAsTheLocaleWritesNumbers)
+{
+    Library library = store->library();
+    ImportSession s;
+    s.fileName = QStringLiteral("big.csv");
+    s.accountID = savings.id;
+    s.skippedLines = 1500;
+    s.shortenedTexts = 2000;
+    const Calendar calendar = clock.calendar();
+    for (int i = 0; i < 2500; ++i) {
+        ImportedTransaction line;
+        line.id = QUuid::createUuid();
+        line.date = *calendar.date(2026, 1, 1);
+        line.payee = QStringLiteral("Payee");
+        line.amount = Decimal(-1 - i);
+        line.importID = QStringLiteral("big-%1").arg(i);
+        s.items.append(line);
+        if (i < 1200) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = savings.id;
+            t.date = line.date;
+            t.payee = QStringLiteral("Else");
+            t.amount = Decimal(1);
+            t.importID = line.importID;
+            library.transactions.push_back(t);
+        }
+    }
+    store->replaceLibrary(library);
+    const ImportReview review(s, store->library(), calendar);
+    EXPECT_EQ(review.subtitle(),
+        QStringLiteral("2,500 transactions found · 1,200 already in this account · 1,500 skipped (amounts too "
+                       "large) · 2,000 texts shortened to 4,096 characters"));
+    EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 1,300"));
+}
+
 TEST_F(ImportReviewTest, NeverImportsIntoAnAccountThatIsGone)
 {
     ImportReview review(session(savings.id), store->library(), clock.calendar());

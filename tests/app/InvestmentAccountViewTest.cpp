@@ -9,6 +9,7 @@
 #include "kit/MoneyText.h"
 #include "kit/SegmentedPicker.h"
 #include "kit/ShortDate.h"
+#include "register/RegisterFooter.h"
 #include "register/RegisterQuery.h"
 #include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
@@ -207,57 +208,100 @@ TEST_F(InvestmentAccountViewTest, SegmentsBringTheirOwnToolbar)
 }
 
 // The Cash segment's running balance counts the account's investment activity as its header
-// does: each row holds the activity up to the next entry (activity at an entry's own instant
-// comes before it), the last row everything up to today, so it shows the header's cash. An
-// account with every action, its register entries before, between, at the same instant as and
-// before the activity.
-TEST_F(InvestmentAccountViewTest, CashSegmentBalancesChainTheCashTheHeaderShows)
+// does, row by row: each row holds the activity dated up to its own instant and nothing dated
+// after it, so a later entry never moves an earlier row. The header is the cash now, and every
+// figure of the footer is cash too (the holdings' value is no part of it), today's the header's.
+TEST_F(InvestmentAccountViewTest, CashSegmentRowsHoldTheActivityUpToTheirOwnDate)
 {
-    Account hand = makeAccount(QStringLiteral("Hand"), AccountType::brokerage, "1000");
-    library.accounts.push_back(hand);
-    const auto deposit = [&](Instant date, const char* amount) {
-        Transaction t;
-        t.id = QUuid::createUuid();
-        t.accountID = hand.id;
-        t.date = date;
-        t.payee = QStringLiteral("Cash");
-        t.amount = dec(amount);
-        library.transactions.push_back(t);
-        return t.id;
+    struct Entry {
+        int day; // of January 2026 (today is day 74, March 15)
+        const char* amount;
+        const char* balance;
     };
-    const QUuid first = deposit(day(2), "500");
-    const QUuid withdrawal = deposit(day(9), "-100");
-    const QUuid last = deposit(day(12), "50");
-    // In no date order, as a library may hold them.
-    add(hand.id, bbb, day(10), InvestmentAction::sharesOut, "1", "0");
-    add(hand.id, aaa, day(4), InvestmentAction::sell, "4", "25", "5"); // +95
-    add(hand.id, aaa, day(3), InvestmentAction::buy, "10", "20", "5"); // -205
-    add(hand.id, aaa, day(9), InvestmentAction::buy, "1", "10", "1"); // -11, the withdrawal's instant
-    add(hand.id, aaa, day(5), InvestmentAction::dividend, "0", "0", "0", "12");
-    add(hand.id, std::nullopt, day(6), InvestmentAction::interest, "0", "0", "0", "3");
-    add(hand.id, aaa, day(7), InvestmentAction::reinvest, "1", "20");
-    add(hand.id, bbb, day(8), InvestmentAction::sharesIn, "2", "0");
-    add(hand.id, aaa, day(13), InvestmentAction::dividend, "0", "0", "0", "7");
-    apply();
+    struct Activity {
+        int day;
+        InvestmentAction action;
+        const char* shares;
+        const char* price;
+        const char* commission = "0";
+        const char* amount = "0";
+    };
+    struct Case {
+        const char* name;
+        const char* opening;
+        std::vector<Entry> entries;
+        // In no date order, as a library may hold them.
+        std::vector<Activity> activity;
+        const char* cash;
+        const char* cleared;
+        const char* ending;
+    };
+    const std::vector<Case> cases = {
+        {"every action, before, between and at the entries' instants", "1000",
+            {{2, "500", "1500"},
+                // The buy at the withdrawal's own instant comes before it.
+                {9, "-100", "1294"},
+                // The dividend of day 13 comes after the last entry: not in its row.
+                {12, "50", "1344"}},
+            {{10, InvestmentAction::sharesOut, "1", "0"}, {4, InvestmentAction::sell, "4", "25", "5"},
+                {3, InvestmentAction::buy, "10", "20", "5"}, {9, InvestmentAction::buy, "1", "10", "1"},
+                {5, InvestmentAction::dividend, "0", "0", "0", "12"},
+                {6, InvestmentAction::interest, "0", "0", "0", "3"}, {7, InvestmentAction::reinvest, "1", "20"},
+                {8, InvestmentAction::sharesIn, "2", "0"}, {13, InvestmentAction::dividend, "0", "0", "0", "7"}},
+            "1351", "901", "1351"},
+        {"a sale after the last deposit", "0", {{2, "1000", "1000"}, {5, "200", "700"}},
+            {{20, InvestmentAction::sell, "10", "60"}, {3, InvestmentAction::buy, "10", "50"}}, "1300", "100", "1300"},
+        {"entries dated after today", "100", {{10, "200", "300"}, {90, "300", "605"}},
+            {{100, InvestmentAction::buy, "1", "40"}, {70, InvestmentAction::dividend, "0", "0", "0", "5"}}, "305",
+            "65", "565"},
+        {"cash moved only by a buy and a dividend", "1000", {},
+            {{3, InvestmentAction::buy, "20", "25"}, {40, InvestmentAction::dividend, "0", "0", "0", "12"}}, "512",
+            "512", "512"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Account hand = makeAccount(QString::fromUtf8(c.name), AccountType::brokerage, c.opening);
+        library.accounts.push_back(hand);
+        std::vector<QUuid> entryIDs;
+        for (const Entry& e : c.entries) {
+            Transaction t;
+            t.id = QUuid::createUuid();
+            t.accountID = hand.id;
+            t.date = day(e.day);
+            t.payee = QStringLiteral("Cash");
+            t.amount = dec(e.amount);
+            library.transactions.push_back(t);
+            entryIDs.push_back(t.id);
+        }
+        for (const Activity& a : c.activity) {
+            const bool shares = usesShares(a.action);
+            add(hand.id, shares ? std::optional(aaa) : std::nullopt, day(a.day), a.action, a.shares, a.price,
+                a.commission, a.amount);
+        }
+        apply();
 
-    auto shown = view(hand);
-    QAbstractButton* cash = shown->segmentPicker()->findChildren<QAbstractButton*>().value(InvestmentAccountView::cash);
-    ASSERT_NE(cash, nullptr);
-    QTest::mouseClick(cash, Qt::LeftButton);
-    settle();
-    ASSERT_NE(shown->registerView(), nullptr);
-    const RegisterTableModel& model = *shown->registerView()->model();
-    const auto balanceOf = [&model](const QUuid& id) {
-        const int row = model.shownRow(id);
-        return row < 0 ? QString() : model.data(model.index(row, static_cast<int>(RegisterColumn::balance))).toString();
-    };
-    // 1,000 + 500, then the buy, sale, dividend and interest before the withdrawal's day.
-    EXPECT_EQ(balanceOf(first), money("1405"));
-    // The buy at the withdrawal's instant, then the withdrawal.
-    EXPECT_EQ(balanceOf(withdrawal), money("1294"));
-    // The deposit, and the dividend after it.
-    EXPECT_EQ(balanceOf(last), money("1351"));
-    EXPECT_EQ(shown->cashMetric()->amount(), dec("1351"));
+        auto shown = view(hand);
+        QAbstractButton* cash
+            = shown->segmentPicker()->findChildren<QAbstractButton*>().value(InvestmentAccountView::cash);
+        ASSERT_NE(cash, nullptr);
+        QTest::mouseClick(cash, Qt::LeftButton);
+        settle();
+        ASSERT_NE(shown->registerView(), nullptr);
+        const RegisterTableModel& model = *shown->registerView()->model();
+        ASSERT_EQ(model.rowCount(), static_cast<int>(c.entries.size()));
+        for (std::size_t k = 0; k < c.entries.size(); ++k) {
+            const int row = model.shownRow(entryIDs[k]);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(model.data(model.index(row, static_cast<int>(RegisterColumn::balance))).toString(),
+                money(c.entries[k].balance))
+                << "day " << c.entries[k].day;
+        }
+        EXPECT_EQ(shown->cashMetric()->amount(), dec(c.cash));
+        const RegisterFooter& footer = *shown->registerView()->footer();
+        EXPECT_EQ(footer.figure(QStringLiteral("Cleared"))->amount(), dec(c.cleared));
+        EXPECT_EQ(footer.figure(QStringLiteral("Today"))->amount(), dec(c.cash));
+        EXPECT_EQ(footer.figure(QStringLiteral("Ending"))->amount(), dec(c.ending));
+    }
 }
 
 // Whatever the user visits in between, coming back to an investment account starts on

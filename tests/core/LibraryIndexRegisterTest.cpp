@@ -68,7 +68,8 @@ TEST(LibraryIndexRegisterTest, RowsCarryEntryFieldsAndRunningBalances)
 
 // In an account with investment entries the balances read in one pass (which the register
 // sorts and sizes its column by) are the balances its rows show: the cash with the investment
-// activity up to the next entry, and on the last row up to today.
+// activity dated up to each row's own date, and none after it (the last row leaves out the buy
+// of June, which the current cash holds).
 TEST(LibraryIndexRegisterTest, TheBalancesReadInOnePassAreTheRowsInAnAccountWithInvestments)
 {
     IndexTestLibrary lib;
@@ -87,14 +88,14 @@ TEST(LibraryIndexRegisterTest, TheBalancesReadInOnePassAreTheRowsInAnAccountWith
     const LibraryIndex::RegisterBalances balances = index.registerBalances(brokerage);
     ASSERT_EQ(rows.size(), 3);
     ASSERT_EQ(balances.size(), 3u);
-    const std::vector<Decimal> shown {dec("1090.01"), dec("5342.36"), dec("4632.36")};
+    const std::vector<Decimal> shown {dec("5100"), dec("3090.01"), dec("5042.36")};
     for (std::size_t p = 0; p < balances.size(); ++p) {
         EXPECT_EQ(rows[static_cast<qsizetype>(p)].balance, shown[p]) << p;
         EXPECT_EQ(balances[p], shown[p]) << p;
         EXPECT_EQ(index.registerBalance(brokerage, p), shown[p]) << p;
     }
     EXPECT_EQ(balances[3], Decimal());
-    EXPECT_EQ(shown.back(), index.currentCash(brokerage));
+    EXPECT_EQ(shown.back() - dec("410"), index.currentCash(brokerage));
 }
 
 TEST(LibraryIndexRegisterTest, PaymentAndDepositColumns)

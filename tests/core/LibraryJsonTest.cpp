@@ -335,6 +335,17 @@ TEST(LibraryJsonTest, MalformedDocumentsAreRefusedWhole)
         {"an amount of 10^1000", R"("amount":-42.5)", R"("amount":-1e1000)", "out of range"},
         {"a price beyond any ledger", R"("amount":-42.5)", R"("amount":5e6000)", "out of range"},
         {"an amount below 10^-1000", R"("amount":-42.5)", R"("amount":9e-1001)", "out of range"},
+        // Each figure in range, but not the cost they make, which every total of the account adds.
+        {"shares times price beyond range",
+            R"("price":31.4159,"securityID":"00000015-0000-4000-8000-00000002899B","shares":10.5)",
+            R"("price":1e600,"securityID":"00000015-0000-4000-8000-00000002899B","shares":1e600)",
+            "investmentTransactions[0]"},
+        {"a buy's cash beyond range with its commission",
+            R"("commission":9.99,"date":"2024-05-01T14:30:00Z","id":"00000029-0000-4000-8000-00000004F447",)"
+            R"("memo":"Monthly buy","price":31.4159,"securityID":"00000015-0000-4000-8000-00000002899B","shares":10.5)",
+            R"("commission":5e999,"date":"2024-05-01T14:30:00Z","id":"00000029-0000-4000-8000-00000004F447",)"
+            R"("memo":"Monthly buy","price":1,"securityID":"00000015-0000-4000-8000-00000002899B","shares":6e999)",
+            "cost or proceeds"},
         {"leading zero", R"("amount":-42.5)", R"("amount":-042.5)"},
         {"leading plus", R"("amount":-42.5)", R"("amount":+42.5)"},
         {"bare fraction", R"("amount":-42.5)", R"("amount":.5)"},

@@ -148,3 +148,43 @@ TYPED_TEST(StatementReaderContractTest, ATruncatedFileLosesAtMostItsLastLine)
         EXPECT_EQ(lines, full.first(lines.size())) << cut;
     }
 }
+
+// Amounts are counted digit by digit as the amount field counts them: up to 38 significant
+// digits read exactly, whatever their place; one more, or a 39th and 40th in cents, would be
+// rounded into other digits, so such a line is left out and counted as too large.
+TYPED_TEST(StatementReaderContractTest, AmountsPastWhatALibraryHoldsAreSkippedAsTooLarge)
+{
+    struct Amount {
+        const char* written;
+        bool kept;
+    };
+    const Amount amounts[] = {
+        {"12345678901234567890123456789012345678", true},
+        {"-123456789012345678901234567890123456.78", true},
+        {"0.0000012345678901234567890123456789012345678", true},
+        {"12345678901234567890123456789012345678900.00", false}, // trailing zeros of the whole count
+        {"123456789012345678901234567890123456789", false},
+        {"-12345678901234567890123456789012345678.91", false},
+        {"1234567890123456789012345678901234567.891", false},
+        {"0.123456789012345678901234567890123456789", false},
+    };
+    std::vector<Entry> written = {{2024, 3, 1, QStringLiteral("Plain"), QStringLiteral("-45.10")}};
+    std::vector<Decimal> kept = {*Decimal::parse(std::string_view("-45.10"))};
+    int skipped = 0;
+    for (const Amount& a : amounts) {
+        written.push_back({2024, 3, 2, QStringLiteral("Big"), QString::fromUtf8(a.written)});
+        if (a.kept) {
+            kept.push_back(*Decimal::parse(std::string_view(a.written)));
+        } else {
+            ++skipped;
+        }
+    }
+    const StatementImporter::Parsed parsed
+        = StatementImporter::parseCounted(TypeParam::write(written).toUtf8(), TypeParam::format, statementDates());
+    std::vector<Decimal> read;
+    for (const ImportedTransaction& line : parsed.lines) {
+        read.push_back(line.amount);
+    }
+    EXPECT_EQ(read, kept);
+    EXPECT_EQ(parsed.outOfRange, skipped);
+}

@@ -2,6 +2,7 @@
 
 #include "io/ImportedText.h"
 #include "kit/Formatting.h"
+#include "ops/ImportCategories.h"
 #include "ops/LibraryOperations.h"
 #include "ops/StatementDuplicates.h"
 #include "store/LibraryStore.h"
@@ -24,25 +25,43 @@ bool hasAccount(const Library& library, const QUuid& accountID)
     return false;
 }
 
+// A count as the locale writes it, grouped ("283,529").
+QString counted(qsizetype n)
+{
+    return Formatting().number(Decimal(static_cast<long long>(n)), 0, 0);
+}
+
 } // namespace
 
 ImportReview::ImportReview(ImportSession session, const Library& library, const Calendar& calendar)
     : m_session(std::move(session))
     , m_duplicate(static_cast<std::size_t>(m_session.items.size()), false)
+    , m_category(static_cast<std::size_t>(m_session.items.size()))
 {
     for (const ImportedTransaction& line : m_session.items) {
         m_included.insert(line.id);
     }
-    setAccount(m_session.accountID.isNull() ? std::nullopt : std::optional(m_session.accountID), library, calendar);
+    m_accountID = m_session.accountID.isNull() ? std::nullopt : std::optional(m_session.accountID);
+    refresh(library, calendar);
 }
 
 void ImportReview::setAccount(std::optional<QUuid> accountID, const Library& library, const Calendar& calendar)
 {
     m_accountID = std::move(accountID);
-    refresh(library, calendar);
+    markDuplicates(library, calendar);
 }
 
 void ImportReview::refresh(const Library& library, const Calendar& calendar)
+{
+    // The account plays no part: the categories change with the library only.
+    ImportCategories categories(library, m_session.items);
+    for (qsizetype row = 0; row < lineCount(); ++row) {
+        m_category[static_cast<std::size_t>(row)] = categories.categoryOf(line(row));
+    }
+    markDuplicates(library, calendar);
+}
+
+void ImportReview::markDuplicates(const Library& library, const Calendar& calendar)
 {
     m_accountExists = m_accountID && hasAccount(library, *m_accountID);
     std::fill(m_duplicate.begin(), m_duplicate.end(), false);
@@ -93,23 +112,23 @@ QString ImportReview::title() const
 
 QString ImportReview::subtitle() const
 {
-    QString text
-        = QStringLiteral("%1 transactions found · %2 already in this account").arg(lineCount()).arg(m_duplicateCount);
+    QString text = QStringLiteral("%1 transactions found · %2 already in this account")
+                       .arg(counted(lineCount()), counted(m_duplicateCount));
     if (const int n = m_session.skippedLines; n > 0) {
         text += n == 1 ? QStringLiteral(" · 1 skipped (amount too large)")
-                       : QStringLiteral(" · %1 skipped (amounts too large)").arg(n);
+                       : QStringLiteral(" · %1 skipped (amounts too large)").arg(counted(n));
     }
     if (const int n = m_session.shortenedTexts; n > 0) {
-        const QString longest = Formatting().number(Decimal(ImportedText::longest), 0, 0);
+        const QString longest = counted(ImportedText::longest);
         text += n == 1 ? QStringLiteral(" · 1 text shortened to %1 characters").arg(longest)
-                       : QStringLiteral(" · %1 texts shortened to %2 characters").arg(n).arg(longest);
+                       : QStringLiteral(" · %1 texts shortened to %2 characters").arg(counted(n), longest);
     }
     return text;
 }
 
 QString ImportReview::primaryTitle() const
 {
-    return QStringLiteral("Import %1").arg(importableCount());
+    return QStringLiteral("Import ") + counted(importableCount());
 }
 
 QList<ImportedTransaction> ImportReview::chosenLines() const

@@ -32,10 +32,13 @@ public:
     const std::optional<QUuid>& accountID() const { return m_accountID; }
     // Marks the lines against the account's entries in the library.
     void setAccount(std::optional<QUuid> accountID, const Library& library, const Calendar& calendar);
-    // Marks them again against a changed library (the account may have gone).
+    // Marks them again against a changed library (the account may have gone), and works out
+    // their categories again.
     void refresh(const Library& library, const Calendar& calendar);
 
     bool isDuplicate(qsizetype row) const { return m_duplicate[static_cast<std::size_t>(row)]; }
+    // The category the import gives the line, by the merge's own rule; none when it gets none.
+    const std::optional<QUuid>& categoryID(qsizetype row) const { return m_category[static_cast<std::size_t>(row)]; }
     // Shown ticked: chosen by the user and not a duplicate.
     bool isTicked(qsizetype row) const { return !isDuplicate(row) && m_included.contains(line(row).id); }
     void setIncluded(qsizetype row, bool included);
@@ -58,6 +61,7 @@ public:
     int importInto(LibraryStore& store, Instant now, const Calendar& calendar) const;
 
 private:
+    void markDuplicates(const Library& library, const Calendar& calendar);
     void countImportable();
 
     ImportSession m_session;
@@ -65,6 +69,7 @@ private:
     bool m_accountExists = false;
     QSet<QUuid> m_included;
     std::vector<bool> m_duplicate;
+    std::vector<std::optional<QUuid>> m_category;
     int m_duplicateCount = 0;
     int m_importableCount = 0;
 };

@@ -42,16 +42,9 @@ int ImportReviewModel::columnCount(const QModelIndex& parent) const
 
 QString ImportReviewModel::categoryPreview(int row) const
 {
-    const ImportedTransaction& line = m_review.line(row);
-    if (line.categoryName && !line.categoryName->isEmpty()) {
-        return *line.categoryName;
-    }
-    if (m_index) {
-        if (const std::optional<Transaction> remembered = m_index->memorized(line.payee)) {
-            return m_index->categoryDescription(*remembered);
-        }
-    }
-    return QStringLiteral("—");
+    // What the import applies, as the register will name it; a dash when it applies none.
+    const std::optional<QUuid>& categoryID = m_review.categoryID(row);
+    return categoryID && m_index ? m_index->categoryName(categoryID) : QStringLiteral("—");
 }
 
 QVariant ImportReviewModel::data(const QModelIndex& index, int role) const

@@ -14,7 +14,7 @@ class ImportReview;
 class LibraryIndex;
 
 // The review's lines as a table: tick box, date, payee (a duplicate flagged), the category the
-// import will most likely assign, and the amount. It formats only the rows the view asks for.
+// import will assign, and the amount. It formats only the rows the view asks for.
 class ImportReviewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
 
     ImportReviewModel(ImportReview& review, Calendar calendar, QObject* parent = nullptr);
 
-    // The index for the category preview and the library's currency; call again when they change.
+    // The index that names the categories, and the library's currency; call again when they change.
     void setLibrary(std::shared_ptr<const LibraryIndex> index, QString currencyCode);
     // Everything shown may have changed (another account, a changed library).
     void reload();

@@ -467,18 +467,9 @@ std::optional<Decimal> Formatting::readAmount(QStringView text, std::optional<Am
         }
     }
 
-    const std::size_t firstSignificant = integerDigits.find_first_not_of('0');
-    const std::size_t lastFraction = fractionDigits.find_last_not_of('0');
-    const std::size_t significantInteger
-        = firstSignificant == std::string::npos ? 0 : integerDigits.size() - firstSignificant;
-    const std::size_t significantFraction = lastFraction == std::string::npos ? 0 : lastFraction + 1;
-    std::size_t significant = significantInteger + significantFraction;
-    if (significantInteger == 0 && significantFraction > 0) {
-        significant = significantFraction - fractionDigits.find_first_not_of('0');
-    }
-    if (significant > static_cast<std::size_t>(Decimal::maxDigits)) {
+    if (Decimal::significantDigits(integerDigits, fractionDigits) > static_cast<std::size_t>(Decimal::maxDigits)) {
         if (sizeProblem) {
-            *sizeProblem = significantInteger > static_cast<std::size_t>(Decimal::maxDigits)
+            *sizeProblem = Decimal::significantDigits(integerDigits, {}) > static_cast<std::size_t>(Decimal::maxDigits)
                 ? AmountSize::tooLarge
                 : AmountSize::tooManyDigits;
         }

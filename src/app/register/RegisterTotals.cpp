@@ -10,8 +10,10 @@ RegisterTotals RegisterTotals::make(const LibraryIndex& index, const QUuid& acco
 {
     RegisterTotals totals;
     totals.cleared = index.clearedBalance(accountID).value_or(Decimal());
-    totals.today = index.balance(accountID);
-    totals.ending = index.endingBalance(accountID);
+    // Cash, as every figure of the register is: the market value of any holdings is no part of
+    // it, for today as for the end.
+    totals.today = index.currentCash(accountID).value_or(Decimal());
+    totals.ending = index.endingCash(accountID).value_or(Decimal());
     const auto account = index.accounts().constFind(accountID);
     if (account != index.accounts().cend() && account->creditLimit && *account->creditLimit > Decimal()) {
         totals.availableCredit = *account->creditLimit + totals.today;

@@ -13,14 +13,15 @@ namespace tobaru
 class LibraryIndex;
 struct Transaction;
 
-// The figures of the register's footer, read from the index.
+// The figures of the register's footer, read from the index: the account's cash (with the cash
+// of any investment activity), never the value of its holdings.
 struct RegisterTotals {
     Decimal cleared;
     // Up to the end of today.
     Decimal today;
     // Future-dated entries included.
     Decimal ending;
-    // The credit limit plus today's balance, when the account has a limit above zero.
+    // The credit limit plus today's cash, when the account has a limit above zero.
     std::optional<Decimal> availableCredit;
     // How many rows are selected, and the signed sum of those that are the account's entries.
     qsizetype selectedCount = 0;

@@ -374,9 +374,8 @@ struct LibraryIndex::Data {
     // Per known slot, the account's ledger in investmentLedgers, or null.
     std::vector<const InvestmentLedger*> slotLedgers;
     QHash<QUuid, QList<Holding>> holdings;
-    // The account's cash at register position p of known slot `slot`, as its cash figures
-    // count it: the register's walk and the cash of the investment entries dated before the
-    // next entry (after the last, up to today).
+    // The account's cash at register position p of known slot `slot`: the register's walk
+    // and the cash of the investment entries dated no later than the entry.
     Decimal cashAfter(std::uint32_t slot, std::size_t p) const;
 
     // ---- Categories: slot 0 is "no category", then one slot per distinct id of the library's
@@ -1013,22 +1012,11 @@ Decimal LibraryIndex::Data::cashAfter(std::uint32_t slot, std::size_t p) const
     if (!ledger) {
         return cash;
     }
+    // The activity dated up to the entry's own instant, none after it: a row's cash never
+    // changes because of something dated later.
     const auto first = ledger->entries.cbegin();
-    const auto last = ledger->entries.cend();
-    const auto byDate = [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; };
-    const Instant date = registerDates[p];
-    // Activity at the entry's own instant comes before it; activity up to the next entry
-    // stands in this row, and after the last entry everything up to today (or to the entry's
-    // own date, when later), so the last row shows the account's current cash.
-    auto end = std::upper_bound(first, last, date, byDate);
-    if (p + 1 < registerStart[slot + 1]) {
-        const Instant next = registerDates[p + 1];
-        end = std::max(end, std::lower_bound(first, last, next, [](const InvestmentTransaction* entry, Instant t) {
-            return entry->date < t;
-        }));
-    } else {
-        end = std::upper_bound(first, last, std::max(date, endOfToday), byDate);
-    }
+    const auto end = std::upper_bound(first, ledger->entries.cend(), registerDates[p],
+        [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; });
     return cash + ledger->cashBefore[static_cast<std::size_t>(end - first)];
 }
 

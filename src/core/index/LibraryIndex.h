@@ -82,10 +82,9 @@ public:
     // The entry's position in the library, when no other entry has its id; else none.
     std::optional<std::size_t> libraryPosition(const QUuid& transactionID) const;
     // The account's cash right after the entry, walking the register from the opening
-    // balance. The cash of the account's investment entries counts as in its cash figures: an
-    // entry's row holds the activity dated up to the next entry, the last row the activity up to
-    // today (or to its own date when later), so it shows the current cash. None for entries of
-    // unknown accounts.
+    // balance. The cash of the account's investment entries dated no later than the entry
+    // counts too, and none dated after it, so a row's cash never moves for a later entry. None
+    // for entries of unknown accounts.
     std::optional<Decimal> runningBalance(const QUuid& transactionID) const;
     // Opening balance plus every entry and the cash of every investment entry, whatever
     // their dates. None for an id that names no account.

@@ -152,10 +152,17 @@ std::optional<Decimal> AmountParser::parse(QStringView text)
     if (number.empty() || number.find('.') != number.rfind('.')) {
         return std::nullopt;
     }
+    // Digits past what a Decimal keeps would be rounded into other digits: counted as the amount
+    // field counts them, such a number stands for one no library holds, as a number too large does.
+    const std::size_t point = std::min(number.find('.'), number.size());
+    const std::string_view written(number);
+    const bool tooManyDigits
+        = Decimal::significantDigits(written.substr(0, point), written.substr(std::min(point + 1, number.size())))
+        > static_cast<std::size_t>(Decimal::maxDigits);
     if (exponent) {
         number += *exponent;
     }
-    std::optional<Decimal> value = Decimal::parse(std::string_view(number));
+    std::optional<Decimal> value = tooManyDigits ? std::nullopt : Decimal::parse(std::string_view(number));
     if (!value) {
         value = beyondRange(number);
         if (!value) {

@@ -25,9 +25,10 @@ public:
     // 1234). Two or more periods with no comma read as nothing.
     //
     // An exponent written right after the digits ("1e5", "2.5E-3", "1e1200") scales them as
-    // written. A number too large (or too small) for any Decimal reads as one beyond what a
-    // library file holds (LibraryJson::isStorable), of its sign, so the statement reader leaves it
-    // out and counts it with the other amounts too large rather than passing it over unseen.
+    // written. A number too large (or too small) for any Decimal, or with more significant digits
+    // than one keeps (Decimal::significantDigits), reads as one beyond what a library file holds
+    // (LibraryJson::isStorable), of its sign, so the statement reader leaves it out and counts it
+    // with the other amounts too large rather than passing it over unseen or changing its digits.
     static std::optional<Decimal> parse(QStringView text);
 };
 

@@ -1339,6 +1339,11 @@ private:
                 break;
             }
         });
+        // Each figure may lie in range while their product does not: no edit stores such an
+        // entry, and every total made from it would be wrong.
+        if (!LibraryJson::isStorable(t)) {
+            fail(QStringLiteral("an investment entry’s cost or proceeds are out of range"));
+        }
         return t;
     }
 

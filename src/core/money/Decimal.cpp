@@ -354,6 +354,17 @@ Decimal Decimal::fromParts(__int128 coefficient, int exponent)
     return roundToDecimal(coefficient < 0, Wide::from(magnitude), exponent, false);
 }
 
+std::size_t Decimal::significantDigits(std::string_view whole, std::string_view fraction)
+{
+    const std::size_t firstWhole = whole.find_first_not_of('0');
+    const std::size_t lastFraction = fraction.find_last_not_of('0');
+    const std::size_t fractionDigits = lastFraction == std::string_view::npos ? 0 : lastFraction + 1;
+    if (firstWhole == std::string_view::npos) {
+        return fractionDigits == 0 ? 0 : fractionDigits - fraction.find_first_not_of('0');
+    }
+    return whole.size() - firstWhole + fractionDigits;
+}
+
 std::optional<Decimal> Decimal::parse(std::string_view text)
 {
     std::size_t at = 0;

@@ -66,6 +66,12 @@ public:
     // the fastest path; the value is exactly the text's.
     static std::optional<Decimal> parse(std::string_view text);
     static std::optional<Decimal> parse(QStringView text);
+    // How many significant digits a number written with these whole and fraction digits (ASCII
+    // digits only) holds, as everything that reads amounts a person typed or a bank wrote
+    // counts them: the whole part from its first non-zero digit, the fraction up to its last
+    // one; below one, from the fraction's first non-zero digit. More than maxDigits can't be
+    // kept as written, and such a number is refused there rather than rounded.
+    static std::size_t significantDigits(std::string_view whole, std::string_view fraction);
 
     // An integer number of cents divided by 100, exactly.
     static Decimal fromCents(std::int64_t cents);

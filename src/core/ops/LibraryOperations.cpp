@@ -4,6 +4,7 @@
 #include "model/Frequency.h"
 #include "model/LibraryJson.h"
 #include "money/Text.h"
+#include "ops/ImportCategories.h"
 #include "ops/StatementDuplicates.h"
 
 #include <QHash>
@@ -14,7 +15,6 @@
 #include <functional>
 #include <ranges>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tobaru
@@ -245,60 +245,6 @@ Transaction enterAt(Library& library, std::size_t position, const std::optional<
     advanceScheduled(library, position, calendar);
     return entry;
 }
-
-// The library's remembered entry for each payee of some statement lines: the payee's
-// latest-dated entry, the later in library order among equal dates. Keeps pointers into the
-// library, which must not change while this is used.
-class PayeeMemory
-{
-public:
-    PayeeMemory(const Library& library, std::span<const ImportedTransaction> lines)
-    {
-        for (const ImportedTransaction& line : lines) {
-            const QString key = Text::payeeKey(line.payee);
-            if (!key.isEmpty()) {
-                m_byKey.insert(key, Latest {});
-            }
-        }
-        if (m_byKey.isEmpty()) {
-            return;
-        }
-        // Grouped by the payee text as written first, so each distinct text is normalised once.
-        // Keyed by views of the entries' own payees (QString's hash is several times slower).
-        std::unordered_map<std::u16string_view, Latest> byText;
-        std::size_t position = 0;
-        for (const Transaction& t : library.transactions) {
-            const QStringView payee(t.payee);
-            byText[std::u16string_view(payee.utf16(), static_cast<std::size_t>(payee.size()))].keep(
-                Latest {&t, position++});
-        }
-        for (const auto& [text, latest] : byText) {
-            const auto slot
-                = m_byKey.find(Text::payeeKey(QStringView(text.data(), static_cast<qsizetype>(text.size()))));
-            if (slot != m_byKey.end()) {
-                slot->keep(latest);
-            }
-        }
-    }
-
-    const Transaction* latest(QStringView payee) const { return m_byKey.value(Text::payeeKey(payee)).transaction; }
-
-private:
-    struct Latest {
-        const Transaction* transaction = nullptr;
-        std::size_t position = 0;
-
-        void keep(const Latest& other)
-        {
-            if (!transaction || transaction->date < other.transaction->date
-                || (transaction->date == other.transaction->date && position < other.position)) {
-                *this = other;
-            }
-        }
-    };
-
-    QHash<QString, Latest> m_byKey;
-};
 
 } // namespace
 
@@ -629,28 +575,12 @@ int LibraryOperations::importTransactions(Library& library, std::span<const Impo
         }
     }
     const StatementDuplicates duplicates(accountEntries, calendar);
-    const PayeeMemory memory(library, lines);
-    QHash<QString, std::optional<QUuid>> categoryByPath;
+    ImportCategories categories(library, lines);
     std::vector<Transaction> added;
 
     for (const ImportedTransaction& line : lines) {
         if (duplicates.contains(line)) {
             continue;
-        }
-        std::optional<QUuid> categoryID;
-        if (line.categoryName && !line.categoryName->isEmpty()) {
-            auto cached = categoryByPath.find(*line.categoryName);
-            if (cached == categoryByPath.end()) {
-                const std::optional<Category> found = category(library, *line.categoryName);
-                cached = categoryByPath.insert(*line.categoryName, found ? std::optional(found->id) : std::nullopt);
-            }
-            categoryID = *cached;
-        }
-        if (!categoryID) {
-            const Transaction* latest = memory.latest(line.payee);
-            if (latest && !latest->isTransfer()) {
-                categoryID = latest->categoryID;
-            }
         }
         Transaction entry;
         entry.id = QUuid::createUuid();
@@ -658,7 +588,7 @@ int LibraryOperations::importTransactions(Library& library, std::span<const Impo
         entry.date = line.date;
         entry.payee = line.payee;
         entry.amount = line.amount;
-        entry.categoryID = categoryID;
+        entry.categoryID = categories.categoryOf(line);
         entry.memo = line.memo;
         entry.checkNumber = line.checkNumber;
         entry.cleared = ClearedState::cleared;
