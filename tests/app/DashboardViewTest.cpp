@@ -1,3 +1,4 @@
+#include "OnShow.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
 
@@ -462,6 +463,44 @@ TEST_F(DashboardViewTest, LibraryTextShowsLiterallyEverywhere)
     EXPECT_GE(shown, 4); // alert, budget line, upcoming payee, recent payee
     EXPECT_EQ(view->spendingCard()->legend()->rows()[0].name, html);
     EXPECT_EQ(view->upcomingBillsCard()->rows()[0].item.payee, html);
+}
+
+// An alert naming a 170-letter account: the word too wide for the card is cut with "…" where
+// the text's column ends, every word reads whole as painted, and the whole text is in the
+// tooltip the row shows.
+TEST_F(DashboardViewTest, AnAlertWordWiderThanTheCardEndsInAnEllipsisWithTheWholeTextInItsTooltip)
+{
+    const QString name = QStringLiteral("Groceries").repeated(19).left(170);
+    Library library = base;
+    library.accounts.mutableAt(0).name = name;
+    library.accounts.mutableAt(0).openingBalance = dec("10");
+    load(library);
+    for (const int width : {686, 1400}) {
+        SCOPED_TRACE(width);
+        auto view = shown(width);
+        RowButton* row = view->alertsCard()->row(0);
+        ASSERT_NE(row, nullptr);
+        const QString whole = view->alertsCard()->alerts().value(0).text;
+        ASSERT_TRUE(whole.contains(name));
+        QLabel* text = nullptr;
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            text = label->wordWrap() ? label : text;
+        }
+        ASSERT_NE(text, nullptr);
+        view->findChild<ScreenPage*>()->ensureWidgetVisible(row);
+        settle();
+        EXPECT_TRUE(text->text().contains(u'…')) << text->text().toStdString();
+        const QFontMetrics metrics(text->font());
+        const QRect shown = onshow::shownPart(*text);
+        for (const QString& word : text->text().split(u' ', Qt::SkipEmptyParts)) {
+            EXPECT_LE(metrics.horizontalAdvance(word), shown.width()) << word.toStdString();
+        }
+        const QPoint point(text->mapTo(row, QPoint(0, 0)) + QPoint(4, 4));
+        QHelpEvent help(QEvent::ToolTip, point, row->mapToGlobal(point));
+        QApplication::sendEvent(row, &help);
+        EXPECT_TRUE(QToolTip::text().contains(name)) << QToolTip::text().toStdString();
+        QToolTip::hideText();
+    }
 }
 
 TEST_F(DashboardViewTest, LongNamesEndInAnEllipsisBesideWholeFigures)

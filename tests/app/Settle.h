@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QThread>
 
 #include <functional>
@@ -22,6 +23,32 @@ inline void settle(const std::function<bool()>& done = {})
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
     }
+}
+
+// Runs the event loop turn by turn until a turn delivers no layout request and no queued call (at
+// most 50 turns): a screen that shows other parts lays them out a level at a time, each level
+// asking for the next in a turn of its own.
+inline void untilLaidOut()
+{
+    class Requests : public QObject
+    {
+    public:
+        bool seen = false;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override
+        {
+            seen = seen || event->type() == QEvent::LayoutRequest || event->type() == QEvent::MetaCall;
+            return false;
+        }
+    } requests;
+    QCoreApplication::instance()->installEventFilter(&requests);
+    for (int turn = 0; turn < 50; ++turn) {
+        requests.seen = false;
+        QApplication::processEvents();
+        if (!requests.seen) {
+            break;
+        }
+    }
+    QCoreApplication::instance()->removeEventFilter(&requests);
 }
 
 } // namespace tobaru::events

@@ -1,8 +1,11 @@
+#include "OnShow.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
 #include "frame/AppState.h"
 #include "frame/Screen.h"
+#include "investing/InvestingView.h"
+#include "investing/SecurityInspector.h"
 #include "kit/Card.h"
 #include "kit/FittedLabel.h"
 #include "kit/Metric.h"
@@ -16,11 +19,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
+#include <QToolBar>
 
 #include <optional>
 
@@ -173,29 +179,44 @@ void expectTablesFit(const QWidget& screen, bool allColumns)
     }
 }
 
+// What a metric's figure reads as painted.
+QString figureAsRead(const Metric& metric)
+{
+    const auto* figure = metric.findChild<QLabel*>(QStringLiteral("metricFigure"));
+    return figure && figure->isVisibleTo(metric.window()) ? onshow::asRead(*figure) : QStringLiteral("[no figure]");
+}
+
 } // namespace
 
 class SmallWindowTest : public ShellFixture
 {
 protected:
-    MainWindow* startSmall()
+    // The window at its smallest over `library`.
+    MainWindow* startSmall(const Library& library)
     {
-        writeOpenLibrary(hostileSample(now, chequingID));
+        writeOpenLibrary(library);
         TobaruApp& app = startApp();
         EXPECT_TRUE(started);
         app.showMainWindow();
         state = app.appState();
+        store = app.store();
+        MainWindow* window = app.mainWindow();
+        window->resize(window->minimumSize());
+        settle();
+        return window;
+    }
+
+    MainWindow* startSmall()
+    {
+        MainWindow* window = startSmall(hostileSample(now, chequingID));
         // The hostile names reach the window as they were written.
-        const Account* chequing = app.store()->library().accounts.findById(chequingID);
+        const Account* chequing = store->library().accounts.findById(chequingID);
         EXPECT_EQ(chequing ? chequing->name : QString(), longName);
-        for (const Account& account : app.store()->library().accounts) {
+        for (const Account& account : store->library().accounts) {
             if (account.type == AccountType::creditCard && !account.isClosed && otherID.isNull()) {
                 otherID = account.id;
             }
         }
-        MainWindow* window = app.mainWindow();
-        window->resize(window->minimumSize());
-        settle();
         return window;
     }
 
@@ -252,6 +273,7 @@ protected:
     // An account of the sample with everyday figures.
     QUuid otherID;
     AppState* state = nullptr;
+    LibraryStore* store = nullptr;
 };
 
 TEST_F(SmallWindowTest, AtTheDeclaredMinimumEveryScreenFitsWithTheLargestFiguresAndNames)
@@ -336,14 +358,8 @@ TEST_F(SmallWindowTest, TheBudgetOfAQuietMonthShowsItsTotalsWhole)
 // readable and its last row clears the horizontal scroll bar.
 TEST_F(SmallWindowTest, ReportsFitTheirCardsToTheReportShown)
 {
-    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-    TobaruApp& app = startApp();
-    ASSERT_TRUE(started);
-    app.showMainWindow();
-    state = app.appState();
-    MainWindow* window = app.mainWindow();
-    window->resize(window->minimumSize());
-    settle();
+    MainWindow* window = startSmall(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    ASSERT_NE(window, nullptr);
     auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
     ASSERT_NE(reports, nullptr);
     reports->setRange(DateRangePreset::allTime);
@@ -382,4 +398,103 @@ TEST_F(SmallWindowTest, ReportsFitTheirCardsToTheReportShown)
     EXPECT_GE(grid->columnWidth(1), metrics.horizontalAdvance(QStringLiteral("Royal Bank")));
     const int rowsHeight = model->rowCount() * grid->verticalHeader()->defaultSectionSize();
     EXPECT_GE(grid->viewport()->height(), rowsHeight);
+}
+
+// Every report after every other, at the smallest window and either side of each width where a
+// chart card changes its layout (a row of figures or a donut beside its legend that stacks):
+// whatever came before, a report's card is laid out the same, and its figures are the same and
+// read whole as painted. Each layout settles in one pass, so the page never loops between them.
+TEST_F(SmallWindowTest, EveryReportAfterEveryOtherShowsTheSameWholeFigures)
+{
+    MainWindow* window = startSmall(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    ASSERT_NE(window, nullptr);
+    auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
+    ASSERT_NE(reports, nullptr);
+    const auto* page = reports->findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    const int bar = page->verticalScrollBar()->sizeHint().width();
+    const auto resize = [&](int width) {
+        window->resize(width, 620);
+        settle();
+    };
+    const auto cardHeight = [&](ReportKind kind) {
+        reports->setReport(kind);
+        settle();
+        return reports->chart()->parentWidget()->height();
+    };
+
+    // The window widths where a card stops stacking: the narrowest at which it is as short as in
+    // a wide window.
+    QList<int> widths {980};
+    constexpr int wide = 1800;
+    for (const ReportKind kind : allCases<ReportKind>()) {
+        resize(wide);
+        const int across = cardHeight(kind);
+        resize(980);
+        if (cardHeight(kind) <= across) {
+            continue;
+        }
+        int narrow = 980;
+        int shortest = wide;
+        while (shortest - narrow > 1) {
+            const int middle = (narrow + shortest) / 2;
+            resize(middle);
+            (cardHeight(kind) <= across ? shortest : narrow) = middle;
+        }
+        for (const int width : {shortest - bar, shortest - 1, shortest, shortest + bar}) {
+            if (width >= 980 && !widths.contains(width)) {
+                widths.append(width);
+            }
+        }
+    }
+
+    for (const int width : widths) {
+        resize(width);
+        for (const ReportKind kind : allCases<ReportKind>()) {
+            std::optional<std::pair<int, QStringList>> first;
+            for (const ReportKind before : allCases<ReportKind>()) {
+                if (before == kind) {
+                    continue;
+                }
+                reports->setReport(before);
+                settle();
+                reports->setReport(kind);
+                settle();
+                events::untilLaidOut();
+                SCOPED_TRACE(std::to_string(width) + " px, " + std::string(rawName(kind)) + " after "
+                    + std::string(rawName(before)));
+                QStringList figures;
+                for (const Metric* metric : reports->chart()->metrics()) {
+                    figures.append(figureAsRead(*metric));
+                    EXPECT_EQ(figures.back(), metric->amountText());
+                }
+                const std::pair shown {reports->chart()->parentWidget()->height(), figures};
+                EXPECT_EQ(shown, first.value_or(shown));
+                first = first.value_or(shown);
+                expectPagesFit(*reports);
+            }
+        }
+    }
+}
+
+// The inspector asked for at the smallest window leaves the cards above the table little room:
+// each figure reads whole, in its compact form or ending in "…", never cut by its card.
+TEST_F(SmallWindowTest, FiguresBesideAnInspectorAskedForAreNeverCut)
+{
+    MainWindow* window = startSmall();
+    ASSERT_NE(window, nullptr);
+    auto* investing = qobject_cast<InvestingView*>(show(window, SidebarItem::overview(SidebarItem::Kind::investing)));
+    ASSERT_NE(investing, nullptr);
+    ASSERT_FALSE(investing->inspector()->isVisible());
+    QWidget* button = window->toolBar()->widgetForAction(investing->action(QStringLiteral("investing.inspector")));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(investing->inspector()->isVisible());
+    for (const Metric* metric : {investing->marketValueMetric(), investing->gainMetric(), investing->cashMetric()}) {
+        SCOPED_TRACE(metric->titleText().toStdString());
+        const QStringList texts = FittedLabel::moneyTexts(metric->amount(), u"CAD", Formatting());
+        const QString read = figureAsRead(*metric);
+        EXPECT_TRUE(texts.contains(read) || read.endsWith(u'…')) << read.toStdString();
+    }
 }

@@ -4,6 +4,7 @@
 #include "kit/Icons.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
+#include "kit/MoneyText.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
@@ -37,7 +38,10 @@ NetWorthCard::NetWorthCard(QWidget* parent)
     m_changeIcon = new QLabel;
     QFont font = Typography::withMonospacedDigits(Typography::callout());
     font.setWeight(QFont::Medium);
-    m_changeText = TextLabel::make(QString(), font);
+    // The change shows whole, else compact, else cut with "…", the whole figure in its tooltip.
+    m_changeText = new MoneyText;
+    m_changeText->setObjectName(QStringLiteral("netWorthChange"));
+    m_changeText->setFont(font);
     changeRow->addWidget(m_changeIcon);
     changeRow->addWidget(m_changeText);
     top->addWidget(change, 0, Qt::AlignBottom);
@@ -60,7 +64,9 @@ void NetWorthCard::setFigures(const DashboardFigures::NetWorth& figures, const Q
     m_changeNegative = figures.change.isNegative();
     m_changeSymbol = m_changeNegative ? QStringLiteral("arrow.down.right") : QStringLiteral("arrow.up.right");
     const QColor tint = m_changeNegative ? Color::red() : Color::green();
-    m_changeText->setText(formatting.currency(figures.change, currencyCode));
+    m_changeText->setCurrencyCode(currencyCode);
+    m_changeText->setFormatting(formatting);
+    m_changeText->setAmount(figures.change);
     Color::setTextColor(*m_changeText, QPalette::WindowText, tint);
     const int size = QFontMetrics(m_changeText->font()).height();
     m_changeIcon->setPixmap(Icons::pixmap(m_changeSymbol, size, tint, devicePixelRatioF()));

@@ -10,6 +10,7 @@ namespace tobaru
 
 class LineChart;
 class Metric;
+class MoneyText;
 
 // Net worth today, its change since the end of last month, and its last twelve months.
 class NetWorthCard : public Card
@@ -22,7 +23,7 @@ public:
         const Formatting& formatting);
 
     Metric* todayMetric() const { return m_today; }
-    QLabel* changeText() const { return m_changeText; }
+    MoneyText* changeText() const { return m_changeText; }
     const QString& changeSymbol() const { return m_changeSymbol; }
     bool changeIsNegative() const { return m_changeNegative; }
     LineChart* chart() const { return m_chart; }
@@ -30,7 +31,7 @@ public:
 private:
     Metric* m_today = nullptr;
     QLabel* m_changeIcon = nullptr;
-    QLabel* m_changeText = nullptr;
+    MoneyText* m_changeText = nullptr;
     QString m_changeSymbol;
     bool m_changeNegative = false;
     LineChart* m_chart = nullptr;

@@ -3,6 +3,7 @@
 #include "kit/ActionText.h"
 #include "kit/Color.h"
 #include "kit/SheetWindow.h"
+#include "kit/TextLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -51,32 +51,13 @@ QStyle::StandardPixmap iconPixmap(Alert::Icon icon)
     return QStyle::SP_CustomBase;
 }
 
-// Wrapping breaks lines between words only, so a word wider than the column (a long name) would
-// be clipped with no sign of it: such a word is cut to the column with "…", and the whole text
-// goes to the label's tooltip.
+// A word wider than the column (a long name) is cut to it with "…", and the whole text goes to
+// the label's tooltip.
 void setColumnText(QLabel& label, const QString& text)
 {
-    const QFontMetrics metrics(label.font());
-    static const QRegularExpression word(QStringLiteral("\\S+"));
-    QString shown;
-    qsizetype copied = 0;
-    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (metrics.horizontalAdvance(match.captured()) <= Alert::textWidth) {
-            continue;
-        }
-        shown += QStringView(text).sliced(copied, match.capturedStart() - copied);
-        shown += metrics.elidedText(match.captured(), Qt::ElideRight, Alert::textWidth);
-        copied = match.capturedEnd();
-    }
-    if (copied == 0) {
-        label.setText(text);
-        label.setToolTip(QString());
-        return;
-    }
-    shown += QStringView(text).sliced(copied);
+    const QString shown = TextLabel::fittedWords(text, QFontMetrics(label.font()), Alert::textWidth);
     label.setText(shown);
-    label.setToolTip(text);
+    label.setToolTip(shown == text ? QString() : text);
 }
 
 } // namespace

@@ -28,6 +28,7 @@ Metric::Metric(const QString& title, const Decimal& amount, const QColor& tint, 
     m_title = new FittedLabel(this);
     m_title->setFont(Typography::caption());
     m_figure = new QLabel(this);
+    m_figure->setObjectName(QStringLiteral("metricFigure"));
     m_figure->setTextFormat(Qt::PlainText);
     // The figure asks for its width as shown and gives it up by shrinking, down to minimumScale,
     // then by taking the compact form.
@@ -138,7 +139,9 @@ void Metric::fitFigure()
     }
     natural = Typography::withMonospacedDigits(natural);
     const QFontMetrics metrics(natural);
-    const int available = m_figure->width();
+    // The figure's own width, but no more than the metric shows: a metric given less than the
+    // figure's least width (a card short of room) clips the figure at its own edge.
+    const int available = std::min(m_figure->width(), contentsRect().width());
     // Whole, shrunk as far as minimumScale; else the compact form, shrunk as far; else that cut
     // with an ellipsis at the smallest size. The full figure is then in the tooltip. Whatever is
     // chosen is measured at the size it is drawn, so no figure is cut without its ellipsis.

@@ -4,6 +4,8 @@
 #include "kit/Typography.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 #include <utility>
 #include <vector>
@@ -38,15 +40,44 @@ public:
     }
 
 protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fitWords();
+    }
+
     void changeEvent(QEvent* event) override
     {
         // Style, margins and the like change the lines too.
         m_heights.clear();
         QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            fitWords();
+        }
     }
 
 private:
+    // Shows the whole text with each word too wide for the label cut to its width.
+    void fitWords()
+    {
+        const int width = contentsRect().width() - 2 * margin();
+        if (width <= 0) {
+            return;
+        }
+        // A text set since the last fit is the new whole text.
+        if (text() != m_shown) {
+            m_whole = text();
+        }
+        m_shown = TextLabel::fittedWords(m_whole, fontMetrics(), width);
+        if (m_shown != text()) {
+            setText(m_shown);
+        }
+        setToolTip(m_shown == m_whole ? QString() : Qt::convertFromPlainText(m_whole, Qt::WhiteSpaceNormal));
+    }
+
     static constexpr std::size_t keptWidths = 8;
+    QString m_whole;
+    QString m_shown;
     mutable QString m_text;
     mutable QFont m_font;
     mutable std::vector<std::pair<int, int>> m_heights;
@@ -85,6 +116,27 @@ QLabel* TextLabel::wrapping(const QString& text, const QFont& font)
     label->setText(text);
     label->setWordWrap(true);
     return label;
+}
+
+QString TextLabel::fittedWords(const QString& text, const QFontMetrics& metrics, int width)
+{
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    QString shown;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (metrics.horizontalAdvance(match.captured()) <= width) {
+            continue;
+        }
+        shown += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        shown += metrics.elidedText(match.captured(), Qt::ElideRight, width);
+        copied = match.capturedEnd();
+    }
+    if (copied == 0) {
+        return text;
+    }
+    shown += QStringView(text).sliced(copied);
+    return shown;
 }
 
 QLabel* TextLabel::title(const QString& text)

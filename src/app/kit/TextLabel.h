@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QFontMetrics;
 class QLabel;
 
 namespace tobaru
@@ -26,8 +27,13 @@ public:
     static QLabel* title(const QString& text);
     // Wrapped over as many lines as its width needs. Its height at a width is worked out once
     // while its text and font stay: nested layouts ask for it again and again as a screen
-    // settles, and each answer would lay the text out anew.
+    // settles, and each answer would lay the text out anew. A word wider than the label (a long
+    // name) is cut with "…" at its width, and the whole text is then in its tooltip.
     static QLabel* wrapping(const QString& text, const QFont& font);
+
+    // Lines wrap between words only, so a word wider than a column would be clipped with no sign
+    // of it: `text` with each such word cut to `width` with "…".
+    static QString fittedWords(const QString& text, const QFontMetrics& metrics, int width);
 };
 
 } // namespace tobaru

@@ -5,6 +5,7 @@
 #include "frame/ScreenHeader.h"
 #include "kit/AmountField.h"
 #include "kit/Icons.h"
+#include "kit/ScreenPage.h"
 #include "money/Clock.h"
 #include "planning/ContributionPopover.h"
 #include "planning/GoalCard.h"
@@ -70,6 +71,7 @@ GoalsView::GoalsView(ShellContext context, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidget(m_grid);
+    ScreenPage::keepScrollBarRoom(*m_scroll);
     m_scroll->viewport()->installEventFilter(this);
     m_pages->addWidget(m_scroll);
     layout->addWidget(m_pages, 1);
@@ -164,7 +166,9 @@ void GoalsView::rebuild()
 
 int GoalsView::columnCount() const
 {
-    const int available = m_scroll->viewport()->width() - 2 * margin;
+    // The width the grid has whether the scroll bar shows or not: more columns are shorter, and
+    // the bar they hide must not bring back fewer.
+    const int available = ScreenPage::steadyWidth(*m_scroll) - 2 * margin;
     return std::max(1, (available + gap) / (minimumColumnWidth + gap));
 }
 

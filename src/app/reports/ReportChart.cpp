@@ -83,7 +83,10 @@ public:
         : m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this))
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(24);
+        m_layout->setSpacing(acrossSpacing);
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
 
     void addFigure(Metric* metric)
@@ -96,19 +99,29 @@ public:
     // Lays the figures out again for their current amounts.
     void refit()
     {
-        const QFontMetrics least(
-            Typography::scaled(Typography::withMonospacedDigits(Typography::largeFigure()), Metric::minimumScale));
-        int widest = 0;
-        for (const Metric* metric : std::as_const(m_metrics)) {
-            widest = std::max(widest, least.horizontalAdvance(metric->amountText()) + 2);
-        }
-        const auto count = static_cast<int>(m_metrics.size());
-        const bool across = width() >= count * widest + (count - 1) * m_layout->spacing();
+        const bool across = fitsAcross(width());
         if (across != (m_layout->direction() == QBoxLayout::LeftToRight)) {
             m_layout->setDirection(across ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-            m_layout->setSpacing(across ? 24 : 12);
-            updateGeometry();
+            m_layout->setSpacing(across ? acrossSpacing : stackedSpacing);
         }
+        // The height follows the amounts too.
+        updateGeometry();
+    }
+
+    // The row's height is a function of the width it is given, answered before it is laid out
+    // at that width, so the card around it is as tall as the layout the row will take.
+    bool hasHeightForWidth() const override { return true; }
+
+    int heightForWidth(int width) const override
+    {
+        int tallest = 0;
+        int stacked = 0;
+        for (const Metric* metric : std::as_const(m_metrics)) {
+            tallest = std::max(tallest, metric->sizeHint().height());
+            stacked += metric->sizeHint().height();
+        }
+        const auto count = static_cast<int>(m_metrics.size());
+        return fitsAcross(width) ? tallest : stacked + std::max(0, count - 1) * stackedSpacing;
     }
 
 protected:
@@ -119,6 +132,22 @@ protected:
     }
 
 private:
+    static constexpr int acrossSpacing = 24;
+    static constexpr int stackedSpacing = 12;
+
+    // Whether every figure fits whole side by side at its least size.
+    bool fitsAcross(int width) const
+    {
+        const QFontMetrics least(
+            Typography::scaled(Typography::withMonospacedDigits(Typography::largeFigure()), Metric::minimumScale));
+        int widest = 0;
+        for (const Metric* metric : std::as_const(m_metrics)) {
+            widest = std::max(widest, least.horizontalAdvance(metric->amountText()) + 2);
+        }
+        const auto count = static_cast<int>(m_metrics.size());
+        return width >= count * widest + (count - 1) * acrossSpacing;
+    }
+
     QBoxLayout* m_layout;
     QList<Metric*> m_metrics;
 };
