@@ -1,14 +1,21 @@
 #include "kit/Appearance.h"
 #include "ColorSchemePreference.h"
 #include "PaintedInk.h"
+#include "kit/AmountField.h"
 #include "kit/Color.h"
+#include "kit/DateField.h"
 #include "kit/SegmentedPicker.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDBusVariant>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -66,8 +73,10 @@ TEST(AppearanceTest, ThePortalsColourSchemeValueIsRead)
 }
 
 // As painted in either scheme: the edge of an unticked box, beside its label or in a table's row,
-// and of a radio button stands 3:1 from the ground around it and from its own inside; the chosen
-// segment of a picker stands 3:1 from the others.
+// and of a radio button stands 3:1 from the ground around it and from its own inside; the edge of
+// a field stands 3:1 from the window and from the field, that of a list 3:1 from the window, and a
+// button shows 3:1 from the window by its edge or its fill; the chosen segment of a picker stands
+// 3:1 from the others.
 TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
 {
     const QPalette saved = QApplication::palette();
@@ -90,10 +99,20 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
             = new SegmentedPicker({QStringLiteral("30 Days"), QStringLiteral("60 Days"), QStringLiteral("90 Days")});
         picker->setFixedHeight(24);
         picker->setCurrent(1);
-        for (QWidget* control : std::initializer_list<QWidget*> {box, radio, table, picker}) {
+        auto* line = new QLineEdit(QStringLiteral("Groceries"));
+        auto* amount = new AmountField(QStringLiteral("Amount"), Decimal(125));
+        auto* date = new DateField;
+        auto* spin = new QSpinBox;
+        spin->setValue(7);
+        auto* notes = new QPlainTextEdit;
+        auto* list = new QComboBox;
+        list->addItems({QStringLiteral("Monthly"), QStringLiteral("Weekly")});
+        auto* button = new QPushButton(QStringLiteral("Cancel"));
+        for (QWidget* control : std::initializer_list<QWidget*> {
+                 box, radio, table, picker, line, amount, date, spin, notes, list, button}) {
             layout->addWidget(control);
         }
-        window.resize(360, 300);
+        window.resize(360, 640);
         window.show();
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
@@ -129,6 +148,49 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
             if (indicator.rect != cell) {
                 EXPECT_GE(contrast(edge, ground), 3.0)
                     << edge.name().toStdString() << " on " << ground.name().toStdString();
+            }
+        }
+
+        // Across the left edge at half height: the window just outside, the strongest pixel on the
+        // edge's line, and the control's own inside. A field's edge parts it from the window and
+        // from its own inside, a list's edge stands on the window, and a button shows by its edge
+        // or its fill.
+        enum class Shown { edgeOnBothSides, edgeOnWindow, edgeOrFillOnWindow };
+        struct Edged {
+            const char* name;
+            QWidget* control;
+            Shown shown;
+        };
+        const Edged edged[] = {
+            {"line edit", line, Shown::edgeOnBothSides},
+            {"amount field", amount, Shown::edgeOnBothSides},
+            {"date field", date, Shown::edgeOnBothSides},
+            {"spin box", spin, Shown::edgeOnBothSides},
+            {"notes", notes, Shown::edgeOnBothSides},
+            {"list", list, Shown::edgeOnWindow},
+            {"button", button, Shown::edgeOrFillOnWindow},
+        };
+        for (const Edged& control : edged) {
+            SCOPED_TRACE(control.name);
+            ASSERT_FALSE(control.control->hasFocus());
+            const QPoint left = control.control->mapTo(&window, QPoint(0, control.control->height() / 2));
+            const QColor outside = image.pixelColor(left - QPoint(3, 0));
+            QColor edge = outside;
+            for (const int x : {0, 1}) {
+                const QColor pixel = image.pixelColor(left + QPoint(x, 0));
+                if (contrast(pixel, outside) > contrast(edge, outside)) {
+                    edge = pixel;
+                }
+            }
+            const QColor inside = image.pixelColor(left + QPoint(6, 0));
+            const double onWindow = control.shown == Shown::edgeOrFillOnWindow
+                ? std::max(contrast(edge, outside), contrast(inside, outside))
+                : contrast(edge, outside);
+            EXPECT_GE(onWindow, 3.0) << edge.name().toStdString() << " round " << inside.name().toStdString() << " on "
+                                     << outside.name().toStdString();
+            if (control.shown == Shown::edgeOnBothSides) {
+                EXPECT_GE(contrast(edge, inside), 3.0)
+                    << edge.name().toStdString() << " round " << inside.name().toStdString();
             }
         }
 

@@ -40,9 +40,9 @@ public:
     static QColor quaternary(const QPalette& palette);
     // Hairlines between and around content.
     static QColor separator(const QPalette& palette);
-    // The edge of a control that shows no text of its own (a check box, a radio button, a
-    // segment): opaque, and at least 3:1 against the window, field, row and button colours of
-    // either scheme, so an unticked box is seen.
+    // The edge of a control (a check box, a radio button, a segment, a field, a list, a button):
+    // opaque, and at least 3:1 against the window, field, row and button colours of either
+    // scheme, so an unticked box or an empty field is seen.
     static QColor controlEdge(const QPalette& palette);
     // The same on the fixed base, the application's palette: for a widget whose own colour is
     // set again on every redraw.

@@ -4,8 +4,11 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionSpinBox>
+#include <QTextEdit>
 
 namespace tobaru
 {
@@ -20,6 +23,11 @@ bool isProminent(const QStyleOptionButton& button)
     constexpr auto plain = QStyleOptionButton::Flat | QStyleOptionButton::HasMenu;
     return (button.features & QStyleOptionButton::DefaultButton) && !(button.features & plain)
         && (button.state & QStyle::State_Enabled);
+}
+
+bool hasKeyboardFocus(const QStyleOption& option)
+{
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
 }
 
 // The accent of the active group, so a default button reads the same in a window behind a sheet.
@@ -48,9 +56,7 @@ void drawProminentBevel(const QStyleOptionButton& button, QPainter& painter)
     painter.setPen(QPen(fill.darker(125), 1));
     painter.setBrush(fill);
     painter.drawRoundedRect(frame, 3, 3);
-    const bool keyboardFocus
-        = (button.state & QStyle::State_HasFocus) && (button.state & QStyle::State_KeyboardFocusChange);
-    if (keyboardFocus) {
+    if (hasKeyboardFocus(button)) {
         painter.setPen(QPen(onAccent(button.palette), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame.adjusted(2.25, 2.25, -2.25, -2.25), 2, 2);
@@ -62,9 +68,7 @@ void drawProminentBevel(const QStyleOptionButton& button, QPainter& painter)
 // control edge.
 QColor indicatorEdge(const QStyleOption& option)
 {
-    const bool keyboardFocus
-        = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
-    return keyboardFocus ? accent(option.palette) : Color::controlEdge(option.palette);
+    return hasKeyboardFocus(option) ? accent(option.palette) : Color::controlEdge(option.palette);
 }
 
 // Draws the edge again over Fusion's, along the same line: its square one pixel in from the
@@ -87,6 +91,54 @@ void drawIndicatorEdge(QStyle::PrimitiveElement element, const QStyleOption& opt
         painter.drawPath(circle);
     }
     painter.restore();
+}
+
+// The line Fusion draws a field's or a button's rounded edge along, half a pixel in from the
+// rectangle so that it covers whole pixels.
+QRectF edgeLine(const QRect& rect)
+{
+    return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
+// Draws a control's edge again over Fusion's, in the kit's control edge; with no radius, square.
+void drawControlEdge(QPainter& painter, const QRectF& line, const QPalette& palette, qreal radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Color::controlEdge(palette), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(line, radius, radius);
+    painter.restore();
+}
+
+// A button Fusion draws with its own edge: not one it rings with the accent (a default button,
+// or one with the keyboard focus) and not a flat one at rest, which has none.
+bool takesButtonEdge(const QStyleOption& option)
+{
+    if (hasKeyboardFocus(option)) {
+        return false;
+    }
+    if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) {
+        const bool isDefault
+            = (button->features & QStyleOptionButton::DefaultButton) && (button->state & QStyle::State_Enabled);
+        const bool down = button->state & (QStyle::State_Sunken | QStyle::State_On);
+        const bool flat = (button->features & QStyleOptionButton::Flat) && !down;
+        return !isDefault && !flat;
+    }
+    return true;
+}
+
+// A text area the user types into (a memo): its frame is the edge of a field, where a list's or
+// a read-only text's frame stays a hairline around content.
+bool editsText(const QWidget* widget)
+{
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget)) {
+        return !text->isReadOnly();
+    }
+    return false;
 }
 
 } // namespace
@@ -128,8 +180,44 @@ void KitStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
-    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option && painter) {
+    if (!option || !painter) {
+        return;
+    }
+    switch (element) {
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorRadioButton:
         drawIndicatorEdge(element, *option, *painter);
+        break;
+    case PE_FrameLineEdit:
+        // A field with the focus keeps Fusion's accent ring.
+        if (!(option->state & State_HasFocus)) {
+            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2);
+        }
+        break;
+    case PE_PanelButtonCommand:
+        if (takesButtonEdge(*option)) {
+            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2);
+        }
+        break;
+    case PE_Frame:
+        if (editsText(widget)) {
+            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void KitStyle::drawComplexControl(
+    ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+    // Fusion draws a spin box's frame itself, a pixel in from its top and bottom; with the focus it
+    // keeps the accent ring.
+    if (control == CC_SpinBox && spinBox && spinBox->frame && !(spinBox->state & State_HasFocus) && painter) {
+        drawControlEdge(*painter, edgeLine(spinBox->rect.adjusted(0, 1, 0, -1)), spinBox->palette, 2);
     }
 }
 

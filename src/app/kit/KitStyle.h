@@ -10,10 +10,12 @@ namespace tobaru
 // focus, so a window could not tell which button Return presses from which control the keys
 // reach. Here the default button is filled with the palette's accent (Highlight) and labelled in
 // its contrasting text (HighlightedText); with the keyboard focus it shows a ring inside the
-// fill. Fusion edges a check box and a radio button with a shade of the window hardly darker
-// than the window itself, nearly invisible in dark; here they take the kit's control edge, or the
-// accent while they have the keyboard focus. Colours are read from the palette as each control
-// paints, so a change of scheme while the program runs takes effect at the next redraw.
+// fill. Fusion edges its controls with a shade of the window hardly darker than the window
+// itself, faint in light and nearly invisible in dark; here check boxes, radio buttons, fields
+// (line edits, spin boxes, editable lists, memos), lists and buttons take the kit's control edge,
+// drawn over Fusion's along the same line, so the sizes stay Fusion's. A control keeps Fusion's
+// accent ring while it has the focus. Colours are read from the palette as each control paints,
+// so a change of scheme while the program runs takes effect at the next redraw.
 class KitStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ public:
         ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
     void drawPrimitive(
         PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+        const QWidget* widget) const override;
 };
 
 } // namespace tobaru
