@@ -385,7 +385,7 @@ TEST_F(BackupControllerTest, BackUpNowWritesWhateverTheScheduleSaysAndPrunes)
     settings->setValue(BackupController::keepKey, 0);
     BackupController& c = makeController();
     c.setLastError(QStringLiteral("earlier problem"));
-    EXPECT_TRUE(c.backUpNow());
+    EXPECT_TRUE(c.backUpNowAndWait());
     // Keep 0 keeps the top one, and never the backup just written.
     EXPECT_EQ(backupsIn(defaultFolder()), (QStringList {later, AutoBackup::fileName(pinnedNow, clock.calendar())}));
     EXPECT_EQ(c.lastBackup(), pinnedNow);
@@ -403,7 +403,7 @@ TEST_F(BackupControllerTest, BackUpNowWhileNotOpenReportsTheRefusal)
     writeDataFile(encryptedFile(sampleLibrary(), password));
     makeStore();
     BackupController& c = makeController();
-    EXPECT_FALSE(c.backUpNow());
+    EXPECT_FALSE(c.backUpNowAndWait());
     EXPECT_EQ(c.lastError(), QStringLiteral("Backup failed: ") + LibraryCryptoError::passwordRequired().message());
     EXPECT_EQ(c.lastBackup(), std::nullopt);
     EXPECT_EQ(storedLastDate(), std::nullopt);
@@ -422,7 +422,7 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
     ASSERT_EQ(c.customFolder(), chosen);
 
     // Cannot be written.
-    EXPECT_FALSE(c.backUpNow());
+    EXPECT_FALSE(c.backUpNowAndWait());
     ASSERT_TRUE(c.lastError());
     EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
     EXPECT_TRUE(c.lastError()->contains(QStringLiteral("No space left on device")));
@@ -436,7 +436,7 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
     openStore();
     BackupController& again = makeController();
     ASSERT_TRUE(QDir(home.filePath(QStringLiteral("drive"))).removeRecursively());
-    EXPECT_FALSE(again.backUpNow());
+    EXPECT_FALSE(again.backUpNowAndWait());
     EXPECT_TRUE(again.lastError() && again.lastError()->startsWith(QStringLiteral("Backup failed: ")));
     EXPECT_TRUE(again.lastError()->contains(chosen)) << again.lastError()->toStdString();
     again.clearError();
@@ -462,7 +462,7 @@ TEST_F(BackupControllerTest, AReadOnlyChosenFolderIsReported)
     openStore(readOnly);
     settings->setValue(BackupController::folderKey, chosen);
     BackupController& c = makeController();
-    EXPECT_FALSE(c.backUpNow());
+    EXPECT_FALSE(c.backUpNowAndWait());
     ASSERT_TRUE(c.lastError());
     EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
     EXPECT_TRUE(c.lastError()->contains(QStringLiteral("Permission denied"))) << c.lastError()->toStdString();
@@ -482,7 +482,7 @@ TEST_F(BackupControllerTest, AFolderSettingThatCannotBeResolvedFallsBackToTheDef
     EXPECT_EQ(c.customFolder(), std::nullopt);
     EXPECT_EQ(c.folder(), defaultFolder());
     EXPECT_TRUE(settings->contains(BackupController::folderKey));
-    EXPECT_TRUE(c.backUpNow());
+    EXPECT_TRUE(c.backUpNowAndWait());
     EXPECT_EQ(backupsIn(defaultFolder()).size(), 1);
 }
 
@@ -526,9 +526,9 @@ TEST_F(BackupControllerTest, RevealingCreatesTheDefaultFolderAndSelectsTheNewest
     EXPECT_EQ(modeOf(defaultFolder()), 0700);
     EXPECT_EQ(desktop->shown, QStringList {defaultFolder()});
 
-    ASSERT_TRUE(c.backUpNow());
+    ASSERT_TRUE(c.backUpNowAndWait());
     clock.setNow(pinnedNow.addingSeconds(60));
-    ASSERT_TRUE(c.backUpNow());
+    ASSERT_TRUE(c.backUpNowAndWait());
     c.revealFolder();
     EXPECT_EQ(desktop->shown.last(),
         QDir(defaultFolder()).filePath(AutoBackup::fileName(pinnedNow.addingSeconds(60), clock.calendar())));
@@ -661,7 +661,7 @@ TEST_F(BackupControllerTest, BackingUpNowOrQuittingFinishesTheBackupBeingWritten
             controller.reset();
         } else {
             clock.setNow(pinnedNow.addingSeconds(60));
-            EXPECT_TRUE(c.backUpNow());
+            EXPECT_TRUE(c.backUpNowAndWait());
             EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(60));
         }
         releasing.join();
@@ -706,7 +706,7 @@ TEST_F(BackupControllerTest, AManualBackupSavedWithTheDefaultsSurvivesTheAutomat
             c.runIfDue();
             c.waitForBackup();
         } else {
-            ASSERT_TRUE(c.backUpNow());
+            ASSERT_TRUE(c.backUpNowAndWait());
         }
         ASSERT_EQ(c.lastBackup(), now) << "round " << round;
     }

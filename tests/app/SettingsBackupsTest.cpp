@@ -165,8 +165,9 @@ TEST_F(BackupSettingsTest, BackUpNowWritesABackupAndShowsItsTime)
     makeBackups().setEnabled(false);
     BackupSettings* tab = showTab(makeView().backups());
     tab->backUpNowButton()->click();
-    settle();
+    // Written on the controller's worker; the tab shows its time once told.
     ASSERT_EQ(backupFiles().size(), 1);
+    settle();
     EXPECT_EQ(backups->lastBackup(), clock.now());
     EXPECT_EQ(tab->lastBackupLabel()->text(),
         BackupSettingsRules::lastBackupText(clock.now(), Formatting(), clock.calendar()));

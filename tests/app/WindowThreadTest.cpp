@@ -1,12 +1,18 @@
+#include "FakeBackupDesktop.h"
 #include "FakeBackupPanels.h"
 #include "core/LibraryStoreFixture.h"
 
 #include "backup/BackupActions.h"
+#include "backup/BackupController.h"
 #include "gate/ChangePasswordSheet.h"
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
 #include "kit/Alert.h"
+#include "kit/Formatting.h"
 #include "kit/WorkPool.h"
+#include "settings/BackupSettings.h"
+#include "settings/BackupSettingsRules.h"
+#include "store/AutoBackup.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,6 +22,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 
 using namespace tobaru;
 using namespace tobaru::storetest;
@@ -23,27 +30,50 @@ using namespace tobaru::storetest;
 namespace
 {
 
-// A writer whose writes wait until the test lets them go, noting the thread they run on.
+// A writer whose writes (into `folder` only, when one is given) wait until the test lets them go,
+// noting the thread they run on.
 class HeldWriter : public OwnerOnlyFileWriter
 {
 public:
+    explicit HeldWriter(QString folder = QString())
+        : m_folder(std::move(folder))
+    {
+    }
+
     void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
     {
-        m_thread = QThread::currentThread();
-        m_started.release();
-        // Never for ever: a write held on the window's thread would otherwise hang the test.
-        m_go.tryAcquire(1, 3000);
+        if (m_folder.isEmpty() || QFileInfo(path).path() == m_folder) {
+            m_thread = QThread::currentThread();
+            m_started.release();
+            // Never for ever: a write held on the window's thread would otherwise hang the test.
+            m_go.tryAcquire(1, 3000);
+        }
         OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
     }
 
-    bool waitForStart() const
+    // Until `writes` writes have started.
+    bool waitForStart(int writes = 1) const
     {
-        return waitUntil([this] { return m_started.available() > 0; }, 5000);
+        return waitUntil([this, writes] { return m_started.available() >= writes; }, 5000);
     }
     void letGo() const { m_go.release(); }
+    // Every later write finds the disk full.
+    void fillDisk() const { m_diskFull = true; }
     QThread* thread() const { return m_thread; }
 
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        if (m_diskFull) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return OwnerOnlyFileWriter::writeSome(fd, data, size);
+    }
+
 private:
+    QString m_folder;
+    mutable std::atomic<bool> m_diskFull = false;
     mutable QSemaphore m_started;
     mutable QSemaphore m_go;
     mutable std::atomic<QThread*> m_thread = nullptr;
@@ -126,6 +156,17 @@ protected:
         bool fired = false;
         QTimer::singleShot(20, [&fired] { fired = true; });
         return waitUntil([&fired] { return fired; }, 2000);
+    }
+
+    // Whether a ticker on the window's thread turns ten times while the work waits.
+    static bool tickerKeepsTurning()
+    {
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+        ticker.start();
+        return waitUntil([&ticks] { return ticks >= 10; }, 5000);
     }
 
     static void confirmNoPassword(PasswordChoiceButtons* buttons)
@@ -267,14 +308,7 @@ TEST_F(WindowThreadTest, BackupsAndRestoresRunOnTheWorkPoolWhileTheWindowGoesOn)
         EXPECT_TRUE(actions.isWorking());
         ASSERT_EQ(busy.size(), 1);
         EXPECT_FALSE(busy[0].isEmpty());
-        // A ticker on the window's thread keeps turning while the work waits.
-        int ticks = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-        ticker.start();
-        EXPECT_TRUE(waitUntil([&ticks] { return ticks >= 10; }, 5000));
-        ticker.stop();
+        EXPECT_TRUE(tickerKeepsTurning()) << "the window's thread goes on while the work waits";
         EXPECT_FALSE(finished());
         if (c.restoredSealed) {
             EXPECT_NE(s.library(), backedUp);
@@ -292,6 +326,92 @@ TEST_F(WindowThreadTest, BackupsAndRestoresRunOnTheWorkPoolWhileTheWindowGoesOn)
             EXPECT_TRUE(panels->passwordMessages.isEmpty());
         } else {
             EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(readFile(path), password).plaintext), backedUp);
+        }
+    }
+}
+
+// Settings ▸ Backups ▸ Back Up Now encodes, writes and prunes on the backup controller's worker:
+// the button is off and the window goes on while the file is written, and the outcome (the last
+// backup's time, or the problem) arrives when the write ends. Asked for while an automatic backup
+// is being written, it follows that one, so the pruning of each sees the other's file.
+TEST_F(WindowThreadTest, BackUpNowWritesOnTheBackupWorkerWhileTheWindowGoesOn)
+{
+    struct Case {
+        const char* name;
+        bool afterAnAutomaticBackup;
+        // The disk fills up while the file is written.
+        bool diskFull;
+    };
+    const Case cases[] = {
+        {"Back Up Now", false, false},
+        {"Back Up Now while an automatic backup is written", true, false},
+        {"the disk full while the backup is written", false, true},
+    };
+    const QString folder = home.filePath(QStringLiteral("drive"));
+    const Instant first = clock.now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.setNow(first);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        settings->clear();
+        settings->setValue(BackupController::folderKey, folder);
+        settings->setValue(BackupController::keepKey, 1);
+        auto writer = std::make_shared<HeldWriter>(folder);
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        setUnencryptedByChoice(true);
+        LibraryStore& s = makeStore({.writer = writer});
+        BackupController backups(
+            backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
+        BackupSettings tab(&s, &backups, &clock);
+        tab.show();
+        QPushButton* button = tab.backUpNowButton();
+        ASSERT_TRUE(waitUntil([button] { return button->isEnabled(); }));
+
+        int writes = 1;
+        if (c.afterAnAutomaticBackup) {
+            backups.runIfDue();
+            ASSERT_TRUE(writer->waitForStart());
+            clock.setNow(first.addingSeconds(60));
+            // The button is off meanwhile; its action is what a caller runs.
+            BackupSettingsRules::backUpNow(backups, s);
+            EXPECT_TRUE(tickerKeepsTurning());
+            writer->letGo();
+            writes = 2;
+        } else {
+            button->click();
+        }
+        const Instant manual = clock.now();
+        const QString path = QDir(folder).filePath(AutoBackup::fileName(manual, clock.calendar()));
+        ASSERT_TRUE(writer->waitForStart(writes));
+        EXPECT_NE(writer->thread(), QThread::currentThread());
+        EXPECT_TRUE(backups.isBackingUp());
+        EXPECT_TRUE(tickerKeepsTurning());
+        EXPECT_FALSE(button->isEnabled()) << "the button shows a backup is being written";
+        EXPECT_FALSE(QFileInfo::exists(path));
+        if (c.diskFull) {
+            writer->fillDisk();
+        }
+
+        writer->letGo();
+        ASSERT_TRUE(waitUntil([&backups] { return !backups.isBackingUp(); }));
+        EXPECT_TRUE(waitUntil([button] { return button->isEnabled(); })) << "the button comes back";
+        if (c.diskFull) {
+            ASSERT_TRUE(backups.lastError());
+            EXPECT_TRUE(backups.lastError()->startsWith(QStringLiteral("Backup failed: ")));
+            EXPECT_TRUE(backups.lastError()->contains(QStringLiteral("No space left on device")));
+            EXPECT_EQ(backups.lastBackup(), std::nullopt);
+            EXPECT_FALSE(settings->contains(BackupController::lastDateKey));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            EXPECT_EQ(backups.lastError(), std::nullopt);
+            EXPECT_EQ(backups.lastBackup(), manual);
+            EXPECT_EQ(settings->value(BackupController::lastDateKey).toDouble(), double(manual.seconds()));
+            EXPECT_EQ(tab.lastBackupLabel()->text(),
+                BackupSettingsRules::lastBackupText(manual, Formatting(), clock.calendar()));
+            // Keep 1: the automatic backup written first was seen and pruned.
+            EXPECT_EQ(AutoBackup::backups(folder, clock.calendar()), QStringList {path});
+            EXPECT_EQ(LibraryStore::decode(readFile(path)), s.library());
         }
     }
 }

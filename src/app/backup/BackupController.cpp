@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tobaru
@@ -53,13 +54,15 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
 
 } // namespace
 
-// An automatic backup on the worker: when it was due, and once written, whether it failed. The
-// worker sets `error` before it posts the finish, and before waitForDone() returns.
+// A backup on the worker: the instant it is named for, and once written, whether it failed. The
+// worker sets `error` before it posts the finish, and before waitForDone() returns; the rest is
+// touched on the window's thread only.
 struct BackupController::Running {
     Instant at;
     QString folder;
     // The library had a password key when the backup was taken.
     bool keyHeld = false;
+    std::function<void(bool written)> done;
     std::exception_ptr error;
 };
 
@@ -252,7 +255,7 @@ void BackupController::recordBackup(Instant at)
 
 void BackupController::runIfDue()
 {
-    if (m_running) {
+    if (isBackingUp()) {
         return;
     }
     std::optional<BackupJob> job;
@@ -260,15 +263,48 @@ void BackupController::runIfDue()
     withFolder([&](const QString& folder) {
         job = m_store->dueAutoBackup(rules, folder, m_lastBackup, m_clock->now(), !m_customFolder);
     });
+    if (job) {
+        startBackup(std::move(*job), rules.keep, {});
+    }
+}
+
+void BackupController::backUpNow(std::function<void(bool written)> done)
+{
+    std::optional<BackupJob> job;
+    withFolder([&](const QString& folder) {
+        const bool protect = m_passwordProtected && m_store->usesPassword();
+        job = m_store->backupJob(folder, protect, m_clock->now(), !m_customFolder);
+    });
     if (!job) {
+        if (done) {
+            done(false);
+        }
         return;
     }
+    // Unbounded, as stored: the automatic backups' bound is theirs alone.
+    startBackup(std::move(*job), m_keep, std::move(done));
+}
+
+bool BackupController::backUpNowAndWait()
+{
+    bool written = false;
+    backUpNow([&written](bool ok) { written = ok; });
+    waitForBackup();
+    return written;
+}
+
+void BackupController::startBackup(BackupJob job, int keep, std::function<void(bool written)> done)
+{
     auto running = std::make_shared<Running>();
-    running->at = job->at;
-    running->folder = job->folder;
+    running->at = job.at;
+    running->folder = job.folder;
     running->keyHeld = m_store->canMakeProtectedBackups();
-    m_running = running;
-    m_worker->start([this, running, job = std::move(*job), keep = rules.keep] {
+    running->done = std::move(done);
+    const bool wasIdle = m_running.empty();
+    m_running.push_back(running);
+    // One thread: a backup asked for while another is written follows it, and its pruning sees
+    // that file.
+    m_worker->start([this, running, job = std::move(job), keep] {
         try {
             job.writeAndPrune(keep);
         } catch (...) {
@@ -278,50 +314,49 @@ void BackupController::runIfDue()
         QMetaObject::invokeMethod(
             this, [this, running] { finishBackup(running); }, Qt::QueuedConnection);
     });
+    if (wasIdle) {
+        emit backingUpChanged();
+    }
 }
 
-void BackupController::finishBackup(std::shared_ptr<Running> running)
+void BackupController::finishBackup(const std::shared_ptr<Running>& running)
 {
-    if (m_running != running) {
+    const auto found = std::find(m_running.begin(), m_running.end(), running);
+    if (found == m_running.end()) {
         return;
     }
-    m_running.reset();
-    if (running->error) {
-        reportFailure(running->error);
-        return;
-    }
-    recordBackup(running->at);
-    // A password set while the backup was written sealed the folder's plain backups before this
-    // one was in place: it is sealed now, next in line on the worker.
-    if (!running->keyHeld) {
-        if (std::function<void()> seal = m_store->plainBackupSealing(running->folder)) {
-            m_worker->start(std::move(seal));
+    m_running.erase(found);
+    const bool written = !running->error;
+    if (written) {
+        // The time recorded is the one the file is named for.
+        recordBackup(running->at);
+        // A password set while the backup was written sealed the folder's plain backups before
+        // this one was in place: it is sealed now, next in line on the worker.
+        if (!running->keyHeld) {
+            if (std::function<void()> seal = m_store->plainBackupSealing(running->folder)) {
+                m_worker->start(std::move(seal));
+            }
         }
+    } else {
+        reportFailure(running->error);
+    }
+    if (m_running.empty()) {
+        emit backingUpChanged();
+    }
+    if (running->done) {
+        running->done(written);
     }
 }
 
 void BackupController::waitForBackup()
 {
-    m_worker->waitForDone();
-    if (m_running) {
-        finishBackup(m_running);
-        // And the sealing that may have followed it.
+    // A caller told of its outcome may start another backup: it is waited for too.
+    while (!m_running.empty()) {
         m_worker->waitForDone();
+        finishBackup(std::shared_ptr<Running>(m_running.front()));
     }
-}
-
-bool BackupController::backUpNow()
-{
-    // One writer in the folder at a time: the pruning of either must see the other's file.
-    waitForBackup();
-    return withFolder([this](const QString& folder) {
-        const bool protect = m_passwordProtected && m_store->usesPassword();
-        // The time recorded is the one the file is named for.
-        const Instant now = m_clock->now();
-        const QString written = m_store->writeBackup(folder, protect, now, !m_customFolder);
-        AutoBackup::prune(folder, m_keep, m_clock->calendar(), written);
-        recordBackup(now);
-    });
+    // And the sealing that may have followed the last.
+    m_worker->waitForDone();
 }
 
 void BackupController::chooseFolder()

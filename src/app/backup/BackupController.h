@@ -3,6 +3,7 @@
 #include "backup/BackupDesktop.h"
 #include "backup/ContinuousClock.h"
 #include "store/AutoBackupPolicy.h"
+#include "store/BackupJob.h"
 
 #include "money/Clock.h"
 #include "money/Instant.h"
@@ -13,6 +14,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -30,12 +32,13 @@ class LibraryStore;
 // when one is due, counting time the computer slept. No operation fails to its caller: every
 // failure ends in lastError(), shown by the window under "Backup problem".
 //
-// Lives on the window's thread. An automatic backup is encoded and written on a worker from the
-// library as it was when it fell due (edits made meanwhile reach the next one), while the window
-// goes on; its outcome reaches lastBackup() or lastError() back on this thread. Destroying the
-// controller waits for a backup being written, so quitting never cuts one off. Each property has
-// a change signal that fires only when the value really changes; the settings are written back
-// on every assignment.
+// Lives on the window's thread. A backup, automatic or backUpNow(), is encoded and written on a
+// worker from the library as it was when it was asked for (edits made meanwhile reach the next
+// one), while the window goes on; its outcome reaches lastBackup() or lastError() back on this
+// thread. Backups are written one after the other, so the pruning of each sees the files of the
+// others. Destroying the controller waits for the backups being written, so quitting never cuts
+// one off. Each property has a change signal that fires only when the value really changes; the
+// settings are written back on every assignment.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -117,18 +120,22 @@ public:
     void start();
     bool isStarted() const { return m_started; }
     // One automatic-backup step in folder(): a due backup is started on the worker. Nothing new
-    // starts while one is being written.
+    // starts while a backup is being written.
     void runIfDue();
     // runIfDue() while backups are on and the library is open.
     void checkIfDue();
-    // An automatic backup is being written.
-    bool isBackingUp() const { return m_running != nullptr; }
-    // Returns once no automatic backup is being written, its outcome recorded.
+    // A backup, automatic or backUpNow(), is being written; backingUpChanged() when that changes.
+    bool isBackingUp() const { return !m_running.empty(); }
+    // Returns once no backup is being written, each outcome recorded and told.
     void waitForBackup();
-    // Writes a backup into folder() now, whatever the schedule says, and prunes to keep(); an
-    // automatic one being written is finished first. True when a backup was written: the caller
-    // of a destructive action stops when it wasn't.
-    bool backUpNow();
+    // Starts a backup of the library as it is now into folder(), whatever the schedule says,
+    // pruned to keep(); it is written after a backup already being written. `done` hears back on
+    // this thread whether it was written (the outcome is recorded by then); at once when it
+    // cannot start (the library isn't open, no key to seal it with).
+    void backUpNow(std::function<void(bool written)> done = {});
+    // backUpNow(), waited for: true when the backup was written. For a destructive action that
+    // must not go on without its backup.
+    bool backUpNowAndWait();
     // The folder panel; a chosen folder receives the next backups.
     void chooseFolder();
     // Shows the newest backup (or the folder, while it holds none) in the file manager; the
@@ -143,6 +150,7 @@ signals:
     void lastBackupChanged();
     void customFolderChanged();
     void lastErrorChanged();
+    void backingUpChanged();
 
 private:
     std::optional<QString> resolveFolder();
@@ -153,8 +161,10 @@ private:
     void reportFailure(const std::exception_ptr& error);
     void recordBackup(Instant at);
     struct Running;
-    // Records the outcome of `running` when it is still the backup being written.
-    void finishBackup(std::shared_ptr<Running> running);
+    // Writes `job` and prunes to `keep` on the worker, after the backups already started there.
+    void startBackup(BackupJob job, int keep, std::function<void(bool written)> done);
+    // Records the outcome of `running` and tells its caller, when it is still being written.
+    void finishBackup(const std::shared_ptr<Running>& running);
 
     LibraryStore* m_store;
     QSettings* m_defaults;
@@ -175,7 +185,8 @@ private:
     std::int64_t m_lastCheck = 0;
     QTimer m_loop;
 
-    std::shared_ptr<Running> m_running;
+    // The backups started on the worker and not yet finished here, in the order they run.
+    std::deque<std::shared_ptr<Running>> m_running;
     // One thread; declared last, so it is waited for before anything else goes.
     std::unique_ptr<QThreadPool> m_worker;
 };

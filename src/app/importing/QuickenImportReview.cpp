@@ -150,7 +150,7 @@ bool QuickenImportReview::importInto(LibraryStore& store, BackupController& back
     const Calendar& calendar, bool replacing) const
 {
     // The replacement promises a backup first: without one, nothing is replaced.
-    if (replacing && !backups.backUpNow()) {
+    if (replacing && !backups.backUpNowAndWait()) {
         return false;
     }
     const std::shared_ptr<const QuickenImport> imported = m_session.result;

@@ -83,6 +83,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     refreshOn(m_backups, &BackupController::passwordProtectedChanged);
     refreshOn(m_backups, &BackupController::lastBackupChanged);
     refreshOn(m_backups, &BackupController::customFolderChanged);
+    refreshOn(m_backups, &BackupController::backingUpChanged);
     refreshOn(m_store, &LibraryStore::accessStateChanged);
     refreshOn(m_store, &LibraryStore::usesPasswordChanged);
     markStale();
@@ -104,7 +105,8 @@ void BackupSettings::refresh()
 {
     const bool open = BackupSettingsRules::isOpen(*m_store);
     m_automatic->setEnabled(open);
-    m_backUpNow->setEnabled(open);
+    // Off while a backup is written; the outcome shows in "Last Backup" or the window's alert.
+    m_backUpNow->setEnabled(open && !m_backups->isBackingUp());
     {
         // Showing a stored value is not an assignment: nothing is written back.
         const QSignalBlocker enabledBlocker(m_enabled);

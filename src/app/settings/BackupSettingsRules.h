@@ -59,7 +59,8 @@ public:
 
     // "Use Default": forgets the chosen folder, so backups go beside the data file again.
     static void useDefaultFolder(BackupController& backups);
-    // "Back Up Now": a backup into the backup folder, only while the library is open.
+    // "Back Up Now": a backup into the backup folder, written on the controller's worker, only
+    // while the library is open.
     static void backUpNow(BackupController& backups, const LibraryStore& store);
 };
 

@@ -43,7 +43,7 @@ bool StartOver::run(Kind kind, LibraryStore& store, BackupController& backups, A
         return false;
     }
     // The promised backup comes first; without it nothing is replaced.
-    if (!backups.backUpNow()) {
+    if (!backups.backUpNowAndWait()) {
         return false;
     }
     store.replaceLibrary(replacement(kind, store.library(), clock), undoTitle(kind));
