@@ -151,10 +151,10 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
             }
         }
 
-        // Across the left edge at half height: the window just outside, the strongest pixel on the
-        // edge's line, and the control's own inside. A field's edge parts it from the window and
-        // from its own inside, a list's edge stands on the window, and a button shows by its edge
-        // or its fill.
+        // Across the left edge at half height: the window just outside and the strongest pixel on the
+        // edge's line; and the colour most of the control's inside is painted in. A field's edge parts it from the
+        // window and from its own inside, a list's edge stands on the window, and a button shows by its edge or its
+        // fill.
         enum class Shown { edgeOnBothSides, edgeOnWindow, edgeOrFillOnWindow };
         struct Edged {
             const char* name;
@@ -182,7 +182,9 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
                     edge = pixel;
                 }
             }
-            const QColor inside = image.pixelColor(left + QPoint(6, 0));
+            // The inside's own colour: what most of the control is painted in, whatever text it holds.
+            const QRect body(control.control->mapTo(&window, QPoint()), control.control->size());
+            const QColor inside = painted::background(image, body.adjusted(3, 3, -3, -3));
             const double onWindow = control.shown == Shown::edgeOrFillOnWindow
                 ? std::max(contrast(edge, outside), contrast(inside, outside))
                 : contrast(edge, outside);
