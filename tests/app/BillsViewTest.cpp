@@ -1,13 +1,16 @@
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
 
+#include "frame/SheetScaffold.h"
 #include "kit/AccountPicker.h"
+#include "kit/AmountField.h"
 #include "kit/Appearance.h"
 #include "kit/ChartMarks.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "planning/BillsView.h"
 #include "planning/RemindersModel.h"
+#include "planning/ScheduledEditor.h"
 #include "planning/UpcomingList.h"
 
 #include <QAbstractButton>
@@ -508,6 +511,36 @@ TEST(LineChartMarks, DataColoursComeFromTheActiveGroup)
     QColor labels = QColor(0, 0, 0);
     labels.setAlphaF(0.55F);
     EXPECT_EQ(chart.chart()->axes(Qt::Vertical).front()->labelsColor(), labels);
+}
+
+TEST_F(BillsViewTest, AnAmountThatIsNoNumberKeepsTheReminderAsItWas)
+{
+    const ScheduledTransaction hydroBill
+        = reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9));
+    withReminders({hydroBill});
+    const std::unique_ptr<SheetScaffold> sheet = ScheduledEditor::sheet(hydroBill.id, context);
+    sheet->show();
+    AmountField* amount = sheet->findChild<ScheduledEditor*>()->amountField();
+    amount->setFocus();
+    const auto retype = [&](const QString& text) {
+        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(amount, text);
+        QTest::keyClick(amount, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+
+    // Neither Return nor the button stores the amount shown before the typing.
+    retype(QStringLiteral("12x"));
+    EXPECT_TRUE(amount->hasUnreadableText());
+    EXPECT_FALSE(sheet->primaryButton()->isEnabled());
+    sheet->primaryButton()->click();
+    EXPECT_EQ(store->library().scheduled.findById(hydroBill.id)->amount, dec("-118"));
+    EXPECT_EQ(undo.undoCount(), 0);
+
+    retype(QStringLiteral("125.50"));
+    ASSERT_TRUE(sheet->primaryButton()->isEnabled());
+    sheet->primaryButton()->click();
+    EXPECT_EQ(store->library().scheduled.findById(hydroBill.id)->amount, dec("-125.50"));
 }
 
 } // namespace

@@ -49,8 +49,8 @@ QString ReminderDraft::accountTitle() const
 bool ReminderDraft::canSave() const
 {
     return !Text::trimmed(draft.payee).isEmpty() && accountID && !amount.isZero()
-        && (kind != Kind::transfer || (transferID && transferID != accountID)) && !unreadableNextDate
-        && !(hasEndDate && unreadableEndDate);
+        && (kind != Kind::transfer || (transferID && transferID != accountID)) && !unreadableAmount
+        && !unreadableNextDate && !(hasEndDate && unreadableEndDate);
 }
 
 ScheduledTransaction ReminderDraft::reminder() const

@@ -38,6 +38,8 @@ public:
     Decimal amount;
     bool hasEndDate = false;
     Instant endDate;
+    // The amount field holds text that is no amount.
+    bool unreadableAmount = false;
     // The date fields hold text that is no date (the end date's counts only while it is used).
     bool unreadableNextDate = false;
     bool unreadableEndDate = false;

@@ -150,6 +150,11 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
         m_draft.amount = value;
         emit edited();
     });
+    // Text that is no amount keeps Save off rather than saving the amount shown before it.
+    connect(m_amount, &AmountField::unreadableChanged, this, [this](bool unreadable) {
+        m_draft.unreadableAmount = unreadable;
+        emit edited();
+    });
     connect(m_account, &AccountPicker::selectionEdited, this, [this](const std::optional<QUuid>& id) {
         m_draft.accountID = id;
         m_transfer->setExcluding(id);
