@@ -54,6 +54,8 @@ protected:
             Confirmation::actionButton(box)->palette().color(QPalette::Active, QPalette::ButtonText), Color::red());
         if (confirm) {
             Confirmation::actionButton(box)->click();
+            // The backup is written on the controller's worker; the library is replaced when it is.
+            EXPECT_TRUE(waitUntil([this] { return !backups->isBackingUp(); }));
         } else {
             box->reject();
         }
