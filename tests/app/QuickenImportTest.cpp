@@ -245,6 +245,9 @@ TEST_F(QuickenImportTest, ReplacingWritesABackupFirstAndStopsWhenItCannot)
         QFile::remove(QDir(app.backups()->folder()).filePath(name));
     }
     view->primaryButton()->click();
+    // The review is off, its choice held, while the backup is written.
+    EXPECT_TRUE(app.backups()->isBackingUp());
+    EXPECT_FALSE(view->isEnabled());
     ASSERT_TRUE(storetest::waitUntil([&app] { return !app.backups()->isBackingUp(); }));
     EXPECT_FALSE(app.appState()->sheet());
     // The backup holds the library as it was before the replacement.
