@@ -177,6 +177,15 @@ private:
     QString m_folder;
 };
 
+// Back Up Now, waited for: whether the backup was written.
+bool backUpAndWait(BackupController& controller)
+{
+    bool written = false;
+    controller.backUpNow([&written](bool ok) { written = ok; });
+    controller.waitForBackup();
+    return written;
+}
+
 class BackupControllerTest : public LibraryStoreTest
 {
 protected:
@@ -385,7 +394,7 @@ TEST_F(BackupControllerTest, BackUpNowWritesWhateverTheScheduleSaysAndPrunes)
     settings->setValue(BackupController::keepKey, 0);
     BackupController& c = makeController();
     c.setLastError(QStringLiteral("earlier problem"));
-    EXPECT_TRUE(c.backUpNowAndWait());
+    EXPECT_TRUE(backUpAndWait(c));
     // Keep 0 keeps the top one, and never the backup just written.
     EXPECT_EQ(backupsIn(defaultFolder()), (QStringList {later, AutoBackup::fileName(pinnedNow, clock.calendar())}));
     EXPECT_EQ(c.lastBackup(), pinnedNow);
@@ -403,7 +412,7 @@ TEST_F(BackupControllerTest, BackUpNowWhileNotOpenReportsTheRefusal)
     writeDataFile(encryptedFile(sampleLibrary(), password));
     makeStore();
     BackupController& c = makeController();
-    EXPECT_FALSE(c.backUpNowAndWait());
+    EXPECT_FALSE(backUpAndWait(c));
     EXPECT_EQ(c.lastError(), QStringLiteral("Backup failed: ") + LibraryCryptoError::passwordRequired().message());
     EXPECT_EQ(c.lastBackup(), std::nullopt);
     EXPECT_EQ(storedLastDate(), std::nullopt);
@@ -422,7 +431,7 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
     ASSERT_EQ(c.customFolder(), chosen);
 
     // Cannot be written.
-    EXPECT_FALSE(c.backUpNowAndWait());
+    EXPECT_FALSE(backUpAndWait(c));
     ASSERT_TRUE(c.lastError());
     EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
     EXPECT_TRUE(c.lastError()->contains(QStringLiteral("No space left on device")));
@@ -436,7 +445,7 @@ TEST_F(BackupControllerTest, AChosenFolderThatIsMissingOrUnwritableIsReportedNev
     openStore();
     BackupController& again = makeController();
     ASSERT_TRUE(QDir(home.filePath(QStringLiteral("drive"))).removeRecursively());
-    EXPECT_FALSE(again.backUpNowAndWait());
+    EXPECT_FALSE(backUpAndWait(again));
     EXPECT_TRUE(again.lastError() && again.lastError()->startsWith(QStringLiteral("Backup failed: ")));
     EXPECT_TRUE(again.lastError()->contains(chosen)) << again.lastError()->toStdString();
     again.clearError();
@@ -462,7 +471,7 @@ TEST_F(BackupControllerTest, AReadOnlyChosenFolderIsReported)
     openStore(readOnly);
     settings->setValue(BackupController::folderKey, chosen);
     BackupController& c = makeController();
-    EXPECT_FALSE(c.backUpNowAndWait());
+    EXPECT_FALSE(backUpAndWait(c));
     ASSERT_TRUE(c.lastError());
     EXPECT_TRUE(c.lastError()->startsWith(QStringLiteral("Backup failed: “Tobaru Backup ")));
     EXPECT_TRUE(c.lastError()->contains(QStringLiteral("Permission denied"))) << c.lastError()->toStdString();
@@ -482,7 +491,7 @@ TEST_F(BackupControllerTest, AFolderSettingThatCannotBeResolvedFallsBackToTheDef
     EXPECT_EQ(c.customFolder(), std::nullopt);
     EXPECT_EQ(c.folder(), defaultFolder());
     EXPECT_TRUE(settings->contains(BackupController::folderKey));
-    EXPECT_TRUE(c.backUpNowAndWait());
+    EXPECT_TRUE(backUpAndWait(c));
     EXPECT_EQ(backupsIn(defaultFolder()).size(), 1);
 }
 
@@ -526,9 +535,9 @@ TEST_F(BackupControllerTest, RevealingCreatesTheDefaultFolderAndSelectsTheNewest
     EXPECT_EQ(modeOf(defaultFolder()), 0700);
     EXPECT_EQ(desktop->shown, QStringList {defaultFolder()});
 
-    ASSERT_TRUE(c.backUpNowAndWait());
+    ASSERT_TRUE(backUpAndWait(c));
     clock.setNow(pinnedNow.addingSeconds(60));
-    ASSERT_TRUE(c.backUpNowAndWait());
+    ASSERT_TRUE(backUpAndWait(c));
     c.revealFolder();
     EXPECT_EQ(desktop->shown.last(),
         QDir(defaultFolder()).filePath(AutoBackup::fileName(pinnedNow.addingSeconds(60), clock.calendar())));
@@ -661,7 +670,7 @@ TEST_F(BackupControllerTest, BackingUpNowOrQuittingFinishesTheBackupBeingWritten
             controller.reset();
         } else {
             clock.setNow(pinnedNow.addingSeconds(60));
-            EXPECT_TRUE(c.backUpNowAndWait());
+            EXPECT_TRUE(backUpAndWait(c));
             EXPECT_EQ(c.lastBackup(), pinnedNow.addingSeconds(60));
         }
         releasing.join();
@@ -706,7 +715,7 @@ TEST_F(BackupControllerTest, AManualBackupSavedWithTheDefaultsSurvivesTheAutomat
             c.runIfDue();
             c.waitForBackup();
         } else {
-            ASSERT_TRUE(c.backUpNowAndWait());
+            ASSERT_TRUE(backUpAndWait(c));
         }
         ASSERT_EQ(c.lastBackup(), now) << "round " << round;
     }

@@ -1,5 +1,6 @@
 #include "LibraryViewFixture.h"
 #include "ShellFixture.h"
+#include "core/LibraryStoreFixture.h"
 #include "core/QuickenPackageFixture.h"
 
 #include "backup/BackupController.h"
@@ -229,6 +230,7 @@ TEST_F(QuickenImportTest, ReplacingWritesABackupFirstAndStopsWhenItCannot)
     app.backups()->setCustomFolder(blocked);
     const Library before = app.store()->library();
     view->primaryButton()->click();
+    ASSERT_TRUE(storetest::waitUntil([&app] { return !app.backups()->isBackingUp(); }));
     EXPECT_EQ(app.store()->library(), before);
     EXPECT_TRUE(app.backups()->lastError().has_value());
     EXPECT_TRUE(app.appState()->sheet()) << "the review stays open";
@@ -243,6 +245,10 @@ TEST_F(QuickenImportTest, ReplacingWritesABackupFirstAndStopsWhenItCannot)
         QFile::remove(QDir(app.backups()->folder()).filePath(name));
     }
     view->primaryButton()->click();
+    // The review is off, its choice held, while the backup is written.
+    EXPECT_TRUE(app.backups()->isBackingUp());
+    EXPECT_FALSE(view->isEnabled());
+    ASSERT_TRUE(storetest::waitUntil([&app] { return !app.backups()->isBackingUp(); }));
     EXPECT_FALSE(app.appState()->sheet());
     // The backup holds the library as it was before the replacement.
     const QStringList written = backupFiles(app);

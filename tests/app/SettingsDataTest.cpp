@@ -54,6 +54,13 @@ protected:
             Confirmation::actionButton(box)->palette().color(QPalette::Active, QPalette::ButtonText), Color::red());
         if (confirm) {
             Confirmation::actionButton(box)->click();
+            // The backup is written on the controller's worker; the library is replaced when it
+            // is, and no second start-over begins meanwhile.
+            for (QPushButton* button : {tab->eraseButton(), tab->loadSampleButton()}) {
+                EXPECT_EQ(button->isEnabled(), !backups->isBackingUp());
+            }
+            EXPECT_TRUE(waitUntil([this] { return !backups->isBackingUp(); }));
+            EXPECT_TRUE(tab->eraseButton()->isEnabled() && tab->loadSampleButton()->isEnabled());
         } else {
             box->reject();
         }

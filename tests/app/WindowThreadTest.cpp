@@ -4,14 +4,18 @@
 
 #include "backup/BackupActions.h"
 #include "backup/BackupController.h"
+#include "backup/BackupFirst.h"
+#include "frame/AppState.h"
 #include "gate/ChangePasswordSheet.h"
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
+#include "importing/QuickenImportReview.h"
 #include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "kit/WorkPool.h"
 #include "settings/BackupSettings.h"
 #include "settings/BackupSettingsRules.h"
+#include "settings/StartOver.h"
 #include "store/AutoBackup.h"
 
 #include <QApplication>
@@ -412,6 +416,100 @@ TEST_F(WindowThreadTest, BackUpNowWritesOnTheBackupWorkerWhileTheWindowGoesOn)
             // Keep 1: the automatic backup written first was seen and pruned.
             EXPECT_EQ(AutoBackup::backups(folder, clock.calendar()), QStringList {path});
             EXPECT_EQ(LibraryStore::decode(readFile(path)), s.library());
+        }
+    }
+}
+
+// Start Over and replacing the library with the other program's data write their backup on the
+// backup controller's worker while the window goes on behind the busy panel; the library is
+// replaced on the window's thread once that backup is written, and never when it isn't.
+TEST_F(WindowThreadTest, AReplacementWaitsForItsBackupWhileTheWindowGoesOn)
+{
+    struct Case {
+        const char* name;
+        // Replacing with the other program's data, else erasing through Start Over.
+        bool import;
+        // The disk fills up while the backup is written.
+        bool diskFull;
+    };
+    const Case cases[] = {
+        {"Start Over", false, false},
+        {"Start Over with the disk full", false, true},
+        {"replacing with the other program's data", true, false},
+        {"replacing with the other program's data with the disk full", true, true},
+    };
+    QuickenImport imported;
+    Account chequing;
+    chequing.id = QUuid::createUuid();
+    chequing.name = QStringLiteral("Imported Chequing");
+    imported.accounts = {chequing};
+    imported.currencyCode = QStringLiteral("CAD");
+    QuickenImportSession session;
+    session.fileName = QStringLiteral("Home.quicken");
+    session.result = std::make_shared<const QuickenImport>(imported);
+    const QuickenImportReview review(session);
+
+    const QString folder = home.filePath(QStringLiteral("drive"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        settings->clear();
+        settings->setValue(BackupController::folderKey, folder);
+        auto writer = std::make_shared<HeldWriter>(folder);
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        setUnencryptedByChoice(true);
+        LibraryStore& s = makeStore({.writer = writer});
+        const Library before = s.library();
+        ASSERT_FALSE(before.accounts.empty());
+        BackupController backups(
+            backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
+        AppState appState(false);
+        QStringList busy;
+        QObject::connect(&appState, &AppState::busyMessageChanged,
+            [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+
+        std::optional<bool> replaced;
+        auto told = [&replaced](bool outcome) { replaced = outcome; };
+        if (c.import) {
+            review.importInto(s, backups, appState, clock.now(), clock.calendar(), true, told);
+        } else {
+            ASSERT_TRUE(StartOver::run(StartOver::Kind::erase, s, backups, appState, clock, told));
+        }
+        ASSERT_TRUE(writer->waitForStart());
+        EXPECT_NE(writer->thread(), QThread::currentThread());
+        EXPECT_TRUE(tickerKeepsTurning()) << "the window's thread goes on while the backup is written";
+        EXPECT_EQ(busy, QStringList {BackupFirst::busyMessage()}) << "the busy panel is up";
+        EXPECT_EQ(replaced, std::nullopt);
+        EXPECT_EQ(s.library(), before) << "nothing is replaced before its backup is written";
+        if (c.diskFull) {
+            writer->fillDisk();
+        }
+
+        writer->letGo();
+        ASSERT_TRUE(waitUntil([&replaced] { return replaced.has_value(); }));
+        EXPECT_EQ(busy, (QStringList {BackupFirst::busyMessage(), QString()})) << "the busy panel goes";
+        const QStringList written = AutoBackup::backups(folder, clock.calendar());
+        if (c.diskFull) {
+            EXPECT_EQ(replaced, false);
+            EXPECT_EQ(s.library(), before);
+            EXPECT_TRUE(written.isEmpty());
+            ASSERT_TRUE(backups.lastError());
+            EXPECT_TRUE(backups.lastError()->startsWith(QStringLiteral("Backup failed: ")));
+            EXPECT_TRUE(backups.lastError()->contains(QStringLiteral("No space left on device")));
+            EXPECT_EQ(appState.selection(), AppState(false).selection());
+        } else {
+            EXPECT_EQ(replaced, true);
+            ASSERT_EQ(written.size(), 1);
+            EXPECT_EQ(LibraryStore::decode(readFile(written.constFirst())), before);
+            EXPECT_EQ(backups.lastError(), std::nullopt);
+            QStringList accounts;
+            for (const Account& account : s.library().accounts) {
+                accounts.append(account.name);
+            }
+            EXPECT_EQ(accounts, c.import ? QStringList {chequing.name} : QStringList());
+            EXPECT_EQ(s.library().currencyCode, c.import ? QStringLiteral("CAD") : before.currencyCode);
+            EXPECT_EQ(appState.selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
         }
     }
 }

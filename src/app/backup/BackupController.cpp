@@ -285,14 +285,6 @@ void BackupController::backUpNow(std::function<void(bool written)> done)
     startBackup(std::move(*job), m_keep, std::move(done));
 }
 
-bool BackupController::backUpNowAndWait()
-{
-    bool written = false;
-    backUpNow([&written](bool ok) { written = ok; });
-    waitForBackup();
-    return written;
-}
-
 void BackupController::startBackup(BackupJob job, int keep, std::function<void(bool written)> done)
 {
     auto running = std::make_shared<Running>();

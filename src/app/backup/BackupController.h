@@ -133,9 +133,6 @@ public:
     // this thread whether it was written (the outcome is recorded by then); at once when it
     // cannot start (the library isn't open, no key to seal it with).
     void backUpNow(std::function<void(bool written)> done = {});
-    // backUpNow(), waited for: true when the backup was written. For a destructive action that
-    // must not go on without its backup.
-    bool backUpNowAndWait();
     // The folder panel; a chosen folder receives the next backups.
     void chooseFolder();
     // Shows the newest backup (or the folder, while it holds none) in the file manager; the

@@ -1,5 +1,7 @@
 #include "QuickenImportReview.h"
 
+#include "backup/BackupFirst.h"
+
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "index/LibraryIndex.h"
@@ -146,19 +148,25 @@ QString QuickenImportReview::undoTitle(bool replacing)
     return replacing ? QStringLiteral("Replace with Quicken Data") : QStringLiteral("Import Quicken Data");
 }
 
-bool QuickenImportReview::importInto(LibraryStore& store, BackupController& backups, AppState& appState, Instant now,
-    const Calendar& calendar, bool replacing) const
+void QuickenImportReview::importInto(LibraryStore& store, BackupController& backups, AppState& appState, Instant now,
+    const Calendar& calendar, bool replacing, std::function<void(bool applied)> done) const
 {
-    // The replacement promises a backup first: without one, nothing is replaced.
-    if (replacing && !backups.backUpNowAndWait()) {
-        return false;
+    // Shared and never changed: the import outlives this review while the backup is written.
+    auto apply = [&store, &appState, imported = m_session.result, replacing, now, calendar] {
+        store.mutate(undoTitle(replacing), [&imported, replacing, now, &calendar](Library& library) {
+            QuickenImportMerge::apply(library, *imported, replacing, now, calendar);
+        });
+        appState.setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+    };
+    if (!replacing) {
+        apply();
+        done(true);
+        return;
     }
-    const std::shared_ptr<const QuickenImport> imported = m_session.result;
-    store.mutate(undoTitle(replacing), [&imported, replacing, now, &calendar](Library& library) {
-        QuickenImportMerge::apply(library, *imported, replacing, now, calendar);
-    });
-    appState.setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
-    return true;
+    // The replacement promises a backup first: without one, nothing is replaced.
+    if (!BackupFirst::run(store, backups, appState, std::move(apply), done)) {
+        done(false);
+    }
 }
 
 } // namespace tobaru

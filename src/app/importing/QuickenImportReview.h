@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 #include <vector>
 
@@ -62,11 +64,13 @@ public:
     static QString footerText(bool replacing);
     static QString undoTitle(bool replacing);
 
-    // Applies the import as one undoable edit and shows the dashboard. Replacing first writes a
-    // backup; when that fails nothing changes, the backup problem is left for the window's alert
-    // and false is returned.
-    bool importInto(LibraryStore& store, BackupController& backups, AppState& appState, Instant now,
-        const Calendar& calendar, bool replacing) const;
+    // Applies the import as one undoable edit and shows the dashboard; `done` hears, on the
+    // window's thread, whether it was applied. Adding applies it at once. Replacing first writes a
+    // backup behind the window's busy panel and applies the import only once that backup is
+    // written; when it fails nothing changes and the backup problem is left for the window's
+    // alert.
+    void importInto(LibraryStore& store, BackupController& backups, AppState& appState, Instant now,
+        const Calendar& calendar, bool replacing, std::function<void(bool applied)> done) const;
 
 private:
     QuickenImportSession m_session;

@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -276,16 +277,22 @@ void QuickenImportReviewView::importNow()
     if (!m_primary->isEnabled()) {
         return;
     }
-    // Applied once: a second press finds the button off.
-    m_primary->setEnabled(false);
-    const bool applied = m_review.importInto(*m_context.store, *m_context.backups, *m_context.appState,
-        m_context.clock->now(), m_context.clock->calendar(), replacing());
-    if (!applied) {
-        // The backup failed and nothing was replaced; its alert shows over the sheet.
-        m_primary->setEnabled(true);
-        return;
-    }
-    dismissSheet(this);
+    // Applied once, and the choice holds while a replacement's backup is written: the sheet is
+    // off until the outcome.
+    setEnabled(false);
+    QPointer<QuickenImportReviewView> self(this);
+    m_review.importInto(*m_context.store, *m_context.backups, *m_context.appState, m_context.clock->now(),
+        m_context.clock->calendar(), replacing(), [self](bool applied) {
+            if (!self) {
+                return;
+            }
+            if (!applied) {
+                // The backup failed and nothing was replaced; its alert shows over the sheet.
+                self->setEnabled(true);
+                return;
+            }
+            dismissSheet(self.data());
+        });
 }
 
 } // namespace tobaru

@@ -82,14 +82,33 @@ void DataSettings::refresh()
 
 void DataSettings::askToStartOver(ResetKind kind)
 {
-    if (m_confirmation) {
+    if (m_confirmation || m_startingOver) {
         return;
     }
     m_confirmReset = kind;
     m_confirmation = Confirmation::open(this, StartOver::confirmationTitle(kind), StartOver::confirmationMessage(),
         StartOver::actionTitle(kind), [this, kind] {
-            StartOver::run(kind, *m_context.store, *m_context.backups, *m_context.appState, *m_context.clock);
+            // Once, while its backup is written: the buttons wait for the outcome, which may come
+            // at once when the backup can't start.
+            setStartingOver(true);
+            QPointer<DataSettings> self(this);
+            const bool started = StartOver::run(
+                kind, *m_context.store, *m_context.backups, *m_context.appState, *m_context.clock, [self](bool) {
+                    if (self) {
+                        self->setStartingOver(false);
+                    }
+                });
+            if (!started) {
+                setStartingOver(false);
+            }
         });
+}
+
+void DataSettings::setStartingOver(bool startingOver)
+{
+    m_startingOver = startingOver;
+    m_loadSample->setEnabled(!startingOver);
+    m_erase->setEnabled(!startingOver);
 }
 
 } // namespace tobaru

@@ -44,6 +44,7 @@ protected:
 
 private:
     void askToStartOver(ResetKind kind);
+    void setStartingOver(bool startingOver);
 
     ShellContext m_context;
     SettingsServices m_services;
@@ -55,6 +56,8 @@ private:
     QPushButton* m_loadSample;
     QPushButton* m_erase;
     QPointer<Alert> m_confirmation;
+    // A start-over's backup is being written; the library is replaced when it is.
+    bool m_startingOver = false;
     std::optional<ResetKind> m_confirmReset;
 };
 

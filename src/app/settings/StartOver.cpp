@@ -1,6 +1,6 @@
 #include "StartOver.h"
 
-#include "backup/BackupController.h"
+#include "backup/BackupFirst.h"
 #include "frame/AppState.h"
 #include "model/SampleData.h"
 #include "money/Clock.h"
@@ -37,18 +37,17 @@ Library StartOver::replacement(Kind kind, const Library& current, const Clock& c
                                 : SampleData::emptyLibrary(current.currencyCode);
 }
 
-bool StartOver::run(Kind kind, LibraryStore& store, BackupController& backups, AppState& appState, const Clock& clock)
+bool StartOver::run(Kind kind, LibraryStore& store, BackupController& backups, AppState& appState, const Clock& clock,
+    std::function<void(bool replaced)> done)
 {
-    if (!store.accessState().is(LibraryStore::AccessState::Case::open)) {
-        return false;
-    }
     // The promised backup comes first; without it nothing is replaced.
-    if (!backups.backUpNowAndWait()) {
-        return false;
-    }
-    store.replaceLibrary(replacement(kind, store.library(), clock), undoTitle(kind));
-    appState.setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
-    return true;
+    return BackupFirst::run(
+        store, backups, appState,
+        [kind, &store, &appState, &clock] {
+            store.replaceLibrary(replacement(kind, store.library(), clock), undoTitle(kind));
+            appState.setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+        },
+        std::move(done));
 }
 
 } // namespace tobaru

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tobaru
 {
 
@@ -35,11 +37,13 @@ public:
     // categories; either way in `current`'s currency.
     static Library replacement(Kind kind, const Library& current, const Clock& clock);
 
-    // Backs the library up into the backup folder, then replaces it and shows the dashboard.
-    // Nothing is replaced without that backup: when it fails the library stays as it was and
-    // the backup controller's message says why. Only while the library is open. True when the
-    // library was replaced.
-    static bool run(Kind kind, LibraryStore& store, BackupController& backups, AppState& appState, const Clock& clock);
+    // Starts a backup of the library into the backup folder behind the window's busy panel; once
+    // it is written, replaces the library and shows the dashboard. Nothing is replaced without
+    // that backup: when it fails the library stays as it was and the backup controller's message
+    // says why. `done` hears whether the library was replaced. Only while the library is open:
+    // false, and nothing started, otherwise.
+    static bool run(Kind kind, LibraryStore& store, BackupController& backups, AppState& appState, const Clock& clock,
+        std::function<void(bool replaced)> done = {});
 };
 
 } // namespace tobaru
