@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -16,6 +17,17 @@ namespace
 QLabel* part(Alert& alert, const char* name)
 {
     return alert.findChild<QLabel*>(QString::fromLatin1(name));
+}
+
+// A tooltip as Qt shows it: as rich text where it looks like markup.
+QString toolTipAsShown(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip)) {
+        return tip;
+    }
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
 }
 
 } // namespace
@@ -53,6 +65,8 @@ TEST(AlertTest, TitlesAndMessagesAreShownAsWritten)
     };
     const Case cases[] = {
         {"markup is text", QStringLiteral("<b>Rent & Co</b>"), true},
+        {"markup in a title cut to the column is text in its tooltip too",
+            QStringLiteral("<b>Rent</b> ") + QStringLiteral("W").repeated(120), true},
         {"the program's name is in the title bar already", QStringLiteral("Tobaru"), false},
         {"no title", QString(), false},
     };
@@ -65,6 +79,9 @@ TEST(AlertTest, TitlesAndMessagesAreShownAsWritten)
         for (const char* name : {"alertTitle", "alertMessage"}) {
             EXPECT_EQ(part(alert, name)->textFormat(), Qt::PlainText) << name;
         }
+        // Cut to the column, the heading keeps the whole title, as written, in its tooltip.
+        const QString tip = part(alert, "alertTitle")->toolTip();
+        EXPECT_EQ(toolTipAsShown(tip), part(alert, "alertTitle")->text() == c.title ? QString() : c.title);
         EXPECT_EQ(alert.message(), "<i>x</i> & y");
     }
 }
@@ -138,7 +155,7 @@ TEST(AlertTest, AWordWiderThanTheColumnIsCutWithAnEllipsisAndWholeInTheTooltip)
         {std::pair {part(alert, "alertTitle"), title}, {part(alert, "alertMessage"), message}}) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_TRUE(label->text().contains(QStringLiteral("…"))) << label->text().toStdString();
-        EXPECT_EQ(label->toolTip(), whole);
+        EXPECT_EQ(toolTipAsShown(label->toolTip()), whole);
         // Every word fits the width the label has on screen, so nothing is clipped.
         for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts)) {
             EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->contentsRect().width())

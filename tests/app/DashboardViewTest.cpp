@@ -503,6 +503,35 @@ TEST_F(DashboardViewTest, AnAlertWordWiderThanTheCardEndsInAnEllipsisWithTheWhol
     }
 }
 
+// The net-worth change beside today's figure, as painted: whole, compact or ending in "…",
+// never cut, from an everyday change to one of twelve digits, in a card as narrow as the grid
+// makes it and in narrower ones.
+TEST_F(DashboardViewTest, TheNetWorthChangeReadsWholeCompactOrEndingInAnEllipsis)
+{
+    for (const char* change : {"-100", "123456789012.34", "-999999999999.99"}) {
+        Library library = base;
+        library.transactions.push_back(entry(hydro, change, at(2026, 3, 2, 9)));
+        load(library);
+        const DashboardFigures::NetWorth netWorth = figures().netWorth;
+        ASSERT_EQ(netWorth.change, dec(change));
+        const QStringList texts = FittedLabel::moneyTexts(netWorth.change, u"CAD", Formatting());
+        for (const int width : {DashboardGrid::minimumColumnWidth, 260, 200}) {
+            SCOPED_TRACE(std::string(change) + " in " + std::to_string(width) + " px");
+            // The grid gives a card its column's width, whatever the card would like.
+            QWidget column;
+            column.resize(width, 400);
+            auto* card = new NetWorthCard(&column);
+            card->setFigures(netWorth, QStringLiteral("CAD"), calendar(), Formatting());
+            card->setGeometry(0, 0, width, card->sizeHint().height());
+            column.show();
+            settle();
+            const QString read = onshow::asRead(*card->changeText());
+            EXPECT_TRUE(texts.contains(read) || (read.endsWith(u'…') && !read.contains(QStringLiteral("[cut]"))))
+                << read.toStdString();
+        }
+    }
+}
+
 TEST_F(DashboardViewTest, LongNamesEndInAnEllipsisBesideWholeFigures)
 {
     const QString name = QStringLiteral("Joint Savings &<b>x</b> Emergency Fund ").repeated(6).left(200);

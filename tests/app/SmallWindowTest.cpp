@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -184,6 +185,35 @@ QString figureAsRead(const Metric& metric)
 {
     const auto* figure = metric.findChild<QLabel*>(QStringLiteral("metricFigure"));
     return figure && figure->isVisibleTo(metric.window()) ? onshow::asRead(*figure) : QStringLiteral("[no figure]");
+}
+
+// A cell of a table as a person reads it: nothing where none of it is drawn, else its text as
+// the delegate draws it in its column (ending in "…" where the column is too narrow), with
+// "[cut]" where the edge of what is drawn cuts it.
+QString cellAsRead(const QTableView& grid, const QModelIndex& index)
+{
+    const QWidget& viewport = *grid.viewport();
+    const QRect cell = grid.visualRect(index);
+    QRegion drawn = QRegion(cell) & viewport.rect();
+    if (!viewport.mask().isEmpty()) {
+        drawn &= viewport.mask();
+    }
+    const QRect shown = onshow::shownPart(viewport);
+    drawn &= shown.translated(-viewport.mapTo(viewport.window(), QPoint(0, 0)));
+    if (drawn.isEmpty()) {
+        return {};
+    }
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid.font());
+    const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    const QString text = metrics.elidedText(index.data().toString(), Qt::ElideRight, cell.width() - 2 * margin);
+    const int width = metrics.horizontalAdvance(text);
+    const bool right = (index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
+    const int left = right ? cell.right() - margin - width + 1 : cell.left() + margin;
+    const QRect painted(left, cell.top(), width, cell.height());
+    return drawn.boundingRect().left() <= painted.left() && painted.right() <= drawn.boundingRect().right()
+        ? text
+        : text + QStringLiteral("[cut]");
 }
 
 } // namespace
@@ -496,5 +526,63 @@ TEST_F(SmallWindowTest, FiguresBesideAnInspectorAskedForAreNeverCut)
         const QStringList texts = FittedLabel::moneyTexts(metric->amount(), u"CAD", Formatting());
         const QString read = figureAsRead(*metric);
         EXPECT_TRUE(texts.contains(read) || read.endsWith(u'…')) << read.toStdString();
+    }
+}
+
+// Each report's table at the smallest window, at every sideways scroll position: a figure is
+// drawn whole or not at all, never cut by the table's edge or its column, and scrolling shows
+// each figure column whole; a label reads whole or ends in "…".
+TEST_F(SmallWindowTest, EveryReportTableShowsItsFiguresWholeAtEveryScrollPosition)
+{
+    MainWindow* window = startSmall(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    ASSERT_NE(window, nullptr);
+    auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
+    ASSERT_NE(reports, nullptr);
+    auto* page = reports->findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    reports->setRange(DateRangePreset::allTime);
+    for (const ReportKind kind : allCases<ReportKind>()) {
+        reports->setReport(kind);
+        settle();
+        SCOPED_TRACE(rawName(kind));
+        QTableView* grid = reports->tableView();
+        const QAbstractItemModel& model = *grid->model();
+        ASSERT_GT(model.rowCount(), 0);
+        page->ensureWidgetVisible(grid, 0, 0);
+        settle();
+        QScrollBar* sideways = grid->horizontalScrollBar();
+        QSet<int> wholeFigureColumns;
+        for (int position = sideways->minimum(); position <= sideways->maximum(); ++position) {
+            sideways->setValue(position);
+            settle();
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const bool figure
+                    = (model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
+                bool whole = false;
+                for (int row = 0; row < model.rowCount(); ++row) {
+                    const QModelIndex index = model.index(row, column);
+                    const QString read = cellAsRead(*grid, index);
+                    if (read.isNull()) {
+                        continue;
+                    }
+                    const QString text = index.data().toString();
+                    if (figure) {
+                        EXPECT_EQ(read, text) << "at " << position << ", row " << row << ", column " << column;
+                        whole = whole || read == text;
+                    } else {
+                        EXPECT_TRUE(read == text || (read.endsWith(u'…') && !read.contains(QStringLiteral("[cut]"))))
+                            << "at " << position << ", row " << row << ": " << read.toStdString();
+                    }
+                }
+                if (figure && whole) {
+                    wholeFigureColumns.insert(column);
+                }
+            }
+        }
+        for (int column = 0; column < model.columnCount(); ++column) {
+            if (model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) {
+                EXPECT_TRUE(wholeFigureColumns.contains(column)) << "column " << column << " never shown whole";
+            }
+        }
     }
 }

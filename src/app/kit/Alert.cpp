@@ -52,12 +52,12 @@ QStyle::StandardPixmap iconPixmap(Alert::Icon icon)
 }
 
 // A word wider than the column (a long name) is cut to it with "…", and the whole text goes to
-// the label's tooltip.
+// the label's tooltip, as written.
 void setColumnText(QLabel& label, const QString& text)
 {
     const QString shown = TextLabel::fittedWords(text, QFontMetrics(label.font()), Alert::textWidth);
     label.setText(shown);
-    label.setToolTip(shown == text ? QString() : text);
+    label.setToolTip(shown == text ? QString() : TextLabel::toolTip(text));
 }
 
 } // namespace

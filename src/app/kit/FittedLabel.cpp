@@ -1,6 +1,7 @@
 #include "FittedLabel.h"
 
 #include "MoneyText.h"
+#include "kit/TextLabel.h"
 
 #include <QEvent>
 #include <QTextDocument>
@@ -99,7 +100,7 @@ void FittedLabel::refit()
     if (shown != text()) {
         setText(shown);
     }
-    setToolTip(shown == fullText() ? QString() : Qt::convertFromPlainText(fullText(), Qt::WhiteSpaceNormal));
+    setToolTip(shown == fullText() ? QString() : TextLabel::toolTip(fullText()));
 }
 
 } // namespace tobaru

@@ -4,7 +4,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QRegion>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -31,13 +33,16 @@ TableColumns::TableColumns(QAbstractItemView* view, QHeaderView* header, std::fu
     m_view->installEventFilter(this);
     QAbstractItemModel* model = m_view->model();
     if (model) {
-        connect(model, &QAbstractItemModel::modelReset, this, &TableColumns::scheduleRefit);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &TableColumns::scheduleRefit);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &TableColumns::scheduleRefit);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &TableColumns::scheduleRefit);
-        connect(model, &QAbstractItemModel::dataChanged, this, &TableColumns::scheduleRefit);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, &TableColumns::scheduleRefit);
+        connect(model, &QAbstractItemModel::modelReset, this, &TableColumns::contentsChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TableColumns::contentsChanged);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TableColumns::contentsChanged);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TableColumns::contentsChanged);
+        connect(model, &QAbstractItemModel::dataChanged, this, &TableColumns::contentsChanged);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, &TableColumns::contentsChanged);
     }
+    connect(m_header, &QHeaderView::sectionResized, this, &TableColumns::showWholeColumns);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TableColumns::showWholeColumns);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableColumns::showWholeColumns);
 }
 
 TableColumns* TableColumns::install(QAbstractItemView* view, QList<Column> columns)
@@ -126,6 +131,19 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
 
 int TableColumns::figureWidth(int section) const
 {
+    // Sizing shapes every cell's text: once per change of the model, not at every width the
+    // view passes through as a screen settles.
+    const auto known = m_measured.constFind(section);
+    if (known != m_measured.constEnd()) {
+        return *known;
+    }
+    const int width = measure(section);
+    m_measured.insert(section, width);
+    return width;
+}
+
+int TableColumns::measure(int section) const
+{
     int widest = m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
     const QAbstractItemModel* model = m_view->model();
     if (!model) {
@@ -159,13 +177,19 @@ void TableColumns::refit()
     }
     m_fitting = true;
     const QList<Column> columns = m_columns();
+    QList<Column> fitted = columns;
     QList<int> figures(columns.size(), 0);
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (columns[i].kind == Kind::figure) {
-            figures[i] = figureWidth(columns[i].section);
+        Column& column = fitted[i];
+        if (column.kind == Kind::figure) {
+            figures[i] = figureWidth(column.section);
+        } else if (column.kind == Kind::text && column.fitsContent && column.section < m_header->count()) {
+            const int content = figureWidth(column.section);
+            column.minimum = std::min(column.minimum, content);
+            column.ideal = std::max(column.minimum, std::min(column.ideal, content));
         }
     }
-    const QList<int> widths = share(columns, figures, m_view->viewport()->width(), textFloor());
+    const QList<int> widths = share(fitted, figures, m_view->viewport()->width(), textFloor());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const int section = columns[i].section;
         if (section >= m_header->count()) {
@@ -179,6 +203,55 @@ void TableColumns::refit()
         }
     }
     m_fitting = false;
+    showWholeColumns();
+}
+
+void TableColumns::contentsChanged()
+{
+    m_measured.clear();
+    scheduleRefit();
+}
+
+void TableColumns::showWholeColumns()
+{
+    QWidget* viewport = m_view->viewport();
+    QWidget* headerViewport = m_header->viewport();
+    const int width = viewport->width();
+    QRegion cells;
+    QRegion titles;
+    bool cut = false;
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int section = m_header->logicalIndex(visual);
+        if (m_header->isSectionHidden(section)) {
+            continue;
+        }
+        const int left = m_header->sectionViewportPosition(section);
+        const int size = m_header->sectionSize(section);
+        if (left >= width || left + size <= 0) {
+            continue;
+        }
+        if (left < 0 || left + size > width) {
+            cut = true;
+            continue;
+        }
+        cells += QRect(left, 0, size, viewport->height());
+        titles += QRect(left, 0, size, headerViewport->height());
+    }
+    // A column wider than the view is drawn as it is, cut, rather than not at all.
+    if (!cut || cells.isEmpty()) {
+        for (QWidget* part : {viewport, headerViewport}) {
+            if (!part->mask().isEmpty()) {
+                part->clearMask();
+            }
+        }
+        return;
+    }
+    if (viewport->mask() != cells) {
+        viewport->setMask(cells);
+    }
+    if (headerViewport->mask() != titles) {
+        headerViewport->setMask(titles);
+    }
 }
 
 void TableColumns::scheduleRefit()
@@ -201,8 +274,13 @@ bool TableColumns::eventFilter(QObject* watched, QEvent* event)
     // contents refits on its own).
     const bool widthChanged = watched == m_viewport && type == QEvent::Resize
         && static_cast<QResizeEvent*>(event)->oldSize().width() != static_cast<QResizeEvent*>(event)->size().width();
-    if (widthChanged || (watched == m_view && (type == QEvent::FontChange || type == QEvent::StyleChange))) {
+    if (watched == m_view && (type == QEvent::FontChange || type == QEvent::StyleChange)) {
+        m_measured.clear();
         refit();
+    } else if (widthChanged) {
+        refit();
+    } else if (watched == m_viewport && type == QEvent::Resize) {
+        showWholeColumns();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -19,7 +20,8 @@ namespace tobaru
 // left, each between its least and its ideal width, and those that stretch take any room
 // beyond; their texts elide. Fixed columns keep their width. When even the text columns'
 // least widths do not fit, they give way down to a letter and an ellipsis; only then does the
-// table scroll sideways, rather than cut a figure.
+// table scroll sideways, rather than cut a figure. A table that scrolls sideways draws only the
+// columns wholly in view: a column the edge would cut is left blank until it is scrolled to.
 class TableColumns : public QObject
 {
     Q_OBJECT
@@ -37,12 +39,16 @@ public:
         // Text: never gives way below its least width; the table scrolls sideways instead. For
         // tables read rather than scanned, where a name cut to a letter says nothing.
         bool keepsMinimum = false;
+        // Text: never wider at its least and ideal than its widest cell needs, so a column of
+        // short labels leaves the room to the figures.
+        bool fitsContent = false;
     };
     static Column fixed(int section, int width) { return {section, Kind::fixed, width, width, false}; }
     static Column figure(int section) { return {section, Kind::figure, 0, 0, false}; }
-    static Column text(int section, int minimum, int ideal, bool stretches = false, bool keepsMinimum = false)
+    static Column text(int section, int minimum, int ideal, bool stretches = false, bool keepsMinimum = false,
+        bool fitsContent = false)
     {
-        return {section, Kind::text, minimum, std::max(minimum, ideal), stretches, keepsMinimum};
+        return {section, Kind::text, minimum, std::max(minimum, ideal), stretches, keepsMinimum, fitsContent};
     }
 
     // A model too long to measure cell by cell answers headerData(section, Qt::Horizontal,
@@ -77,7 +83,8 @@ public:
     QHeaderView* header() const { return m_header; }
     // The columns as they stand now.
     QList<Column> columns() const { return m_columns(); }
-    // The width a figure column needs now: its widest cell and its header.
+    // The width a figure column needs now: its widest cell and its header. Measured once while
+    // the model, the font and the style stay as they are.
     int figureWidth(int section) const;
     // Measures and sets the widths now.
     void refit();
@@ -88,6 +95,11 @@ protected:
 private:
     TableColumns(QAbstractItemView* view, QHeaderView* header, std::function<QList<Column>()> columns);
     void scheduleRefit();
+    // The model's texts changed: every column is measured again.
+    void contentsChanged();
+    int measure(int section) const;
+    // Leaves undrawn any column the viewport's edges cut, while the table scrolls sideways.
+    void showWholeColumns();
 
     QAbstractItemView* m_view;
     // Compared with, never called: events still arrive while the view is being destroyed.
@@ -96,6 +108,8 @@ private:
     std::function<QList<Column>()> m_columns;
     bool m_refitPending = false;
     bool m_fitting = false;
+    // The widths measured since the model last changed, by section.
+    mutable QHash<int, int> m_measured;
 };
 
 } // namespace tobaru

@@ -72,7 +72,7 @@ private:
         if (m_shown != text()) {
             setText(m_shown);
         }
-        setToolTip(m_shown == m_whole ? QString() : Qt::convertFromPlainText(m_whole, Qt::WhiteSpaceNormal));
+        setToolTip(m_shown == m_whole ? QString() : TextLabel::toolTip(m_whole));
     }
 
     static constexpr std::size_t keptWidths = 8;
@@ -84,6 +84,11 @@ private:
 };
 
 } // namespace
+
+QString TextLabel::toolTip(const QString& text)
+{
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
 
 QLabel* TextLabel::make(const QString& text, const QFont& font, const QColor& color)
 {

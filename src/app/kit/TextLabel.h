@@ -31,6 +31,10 @@ public:
     // name) is cut with "…" at its width, and the whole text is then in its tooltip.
     static QLabel* wrapping(const QString& text, const QFont& font);
 
+    // A tooltip that shows `text` as written: Qt reads a tooltip that looks like markup as rich
+    // text, so a name such as "<b>Rent</b>" would show as formatting. Empty for an empty text.
+    static QString toolTip(const QString& text);
+
     // Lines wrap between words only, so a word wider than a column would be clipped with no sign
     // of it: `text` with each such word cut to `width` with "…".
     static QString fittedWords(const QString& text, const QFontMetrics& metrics, int width);

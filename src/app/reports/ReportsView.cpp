@@ -157,13 +157,13 @@ QWidget* ReportsView::makeDetail()
     m_tableView->verticalHeader()->setDefaultSectionSize(QFontMetrics(Typography::callout()).height() + 9);
     m_tableView->horizontalHeader()->setHighlightSections(false);
     // Figures whole; the label columns give way down to a readable width (a symbol, the start
-    // of a name), and past that the table scrolls sideways.
+    // of a name) or the width of their longest label, and past that the table scrolls sideways.
     TableColumns::install(m_tableView, [model = m_model] {
         QList<TableColumns::Column> columns;
         for (int column = 0; column < model->columnCount(); ++column) {
             columns.append(model->table().numericColumns.contains(column)
                     ? TableColumns::figure(column)
-                    : TableColumns::text(column, labelColumnWidth, 160, true, true));
+                    : TableColumns::text(column, labelColumnWidth, 160, true, true, true));
         }
         return columns;
     });
