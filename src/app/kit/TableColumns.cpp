@@ -214,6 +214,10 @@ void TableColumns::contentsChanged()
 
 void TableColumns::showWholeColumns()
 {
+    // A refit resizes its columns one by one and looks once when it is done.
+    if (m_fitting) {
+        return;
+    }
     QWidget* viewport = m_view->viewport();
     QWidget* headerViewport = m_header->viewport();
     const int width = viewport->width();
