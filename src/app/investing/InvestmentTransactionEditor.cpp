@@ -10,6 +10,7 @@
 #include "kit/FormColumns.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/ProblemLabel.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
@@ -112,7 +113,7 @@ QWidget* InvestmentTransactionEditor::makeForm()
     totalStack->setContentsMargins(0, 0, 0, 0);
     totalStack->setSpacing(2);
     totalStack->addWidget(m_total);
-    m_totalRule = makeRuleLabel();
+    m_totalRule = new ProblemLabel;
     totalStack->addWidget(m_totalRule);
     m_numbers->addRow(QStringLiteral("Total"), m_totalRow);
     numberRow(m_numbers, Field::amount, QStringLiteral("Amount"), "amount");
@@ -154,7 +155,7 @@ AmountField* InvestmentTransactionEditor::numberRow(
     stack->setSpacing(2);
     stack->addWidget(amount);
     stack->addWidget(amount->makeProblemLabel());
-    QLabel* rule = makeRuleLabel();
+    auto* rule = new ProblemLabel;
     stack->addWidget(rule);
     rows->addRow(title, row);
 

@@ -22,6 +22,7 @@ class ActivitySecurityPicker;
 class AmountField;
 class DateField;
 class MoneyText;
+class ProblemLabel;
 class SheetScaffold;
 
 // The sheet that records one investment activity (a buy, a sale, a dividend, interest, a
@@ -65,10 +66,10 @@ private:
     // By Field: the field, the row that holds it with its notes, and the rule note.
     std::array<AmountField*, fieldCount> m_fields {};
     std::array<QWidget*, fieldCount> m_rows {};
-    std::array<QLabel*, fieldCount> m_rules {};
+    std::array<ProblemLabel*, fieldCount> m_rules {};
     MoneyText* m_total = nullptr;
     QWidget* m_totalRow = nullptr;
-    QLabel* m_totalRule = nullptr;
+    ProblemLabel* m_totalRule = nullptr;
     QLineEdit* m_memo = nullptr;
 };
 

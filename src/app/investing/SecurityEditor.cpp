@@ -4,6 +4,7 @@
 #include "frame/AppState.h"
 #include "frame/SheetScaffold.h"
 #include "kit/AmountField.h"
+#include "kit/ProblemLabel.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
@@ -80,7 +81,7 @@ QWidget* SecurityEditor::makeForm()
     priceColumn->setSpacing(2);
     priceColumn->addWidget(m_price);
     priceColumn->addWidget(m_price->makeProblemLabel());
-    m_priceRule = makeRuleLabel();
+    m_priceRule = new ProblemLabel;
     priceColumn->addWidget(m_priceRule);
     form->addRow(QStringLiteral("Current Price"), priceBox);
     return content;

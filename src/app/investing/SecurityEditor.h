@@ -16,6 +16,7 @@ namespace tobaru
 {
 
 class AmountField;
+class ProblemLabel;
 class SheetScaffold;
 
 // The sheet that adds a security, or edits or deletes one. Its fields bind to a SecurityDraft;
@@ -44,7 +45,7 @@ private:
     QLineEdit* m_name = nullptr;
     QComboBox* m_kind = nullptr;
     AmountField* m_price = nullptr;
-    QLabel* m_priceRule = nullptr;
+    ProblemLabel* m_priceRule = nullptr;
 };
 
 } // namespace tobaru

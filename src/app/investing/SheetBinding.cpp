@@ -4,6 +4,7 @@
 #include "frame/SheetScaffold.h"
 #include "kit/AmountField.h"
 #include "kit/Color.h"
+#include "kit/ProblemLabel.h"
 #include "kit/Typography.h"
 
 #include <QLabel>
@@ -49,21 +50,9 @@ void bindAmountField(AmountField* field, const Formatting& formatting, QObject* 
     });
 }
 
-QLabel* makeRuleLabel()
+void showRule(ProblemLabel* label, const std::optional<QString>& problem)
 {
-    auto* label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(Typography::callout());
-    Color::setTextColor(*label, QPalette::WindowText, Color::red());
-    label->hide();
-    return label;
-}
-
-void showRule(QLabel* label, const std::optional<QString>& problem)
-{
-    label->setText(problem.value_or(QString()));
-    label->setVisible(problem.has_value());
+    label->setProblem(problem.value_or(QString()));
 }
 
 SheetScaffold* frameEditor(QWidget* host, const QString& title, const std::optional<QString>& destructiveTitle,

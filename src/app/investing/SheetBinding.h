@@ -18,6 +18,7 @@ namespace tobaru
 
 class AmountField;
 class AppState;
+class ProblemLabel;
 class SheetScaffold;
 
 // Binds a number field to a draft value. Typed text is taken as it is typed, so Save follows
@@ -29,8 +30,7 @@ void bindAmountField(AmountField* field, const Formatting& formatting, QObject* 
 
 // A red note under a field for the draft's problem with its value; the field's own note says
 // when its text is not a number. Hidden while there is nothing to say.
-QLabel* makeRuleLabel();
-void showRule(QLabel* label, const std::optional<QString>& problem);
+void showRule(ProblemLabel* label, const std::optional<QString>& problem);
 
 // Frames an editor's form in `host`, filling it: "Save" as the primary action (off until the
 // editor allows it), 480 wide, and the destructive action only when it has a title.

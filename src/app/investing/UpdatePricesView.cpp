@@ -4,6 +4,7 @@
 #include "frame/SheetScaffold.h"
 #include "kit/AmountField.h"
 #include "kit/DateField.h"
+#include "kit/ProblemLabel.h"
 #include "kit/TwoLineLabel.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -137,9 +138,9 @@ void UpdatePricesView::changed()
     const QHash<QUuid, Decimal>& typed = m_draft.prices();
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
         const std::optional<QString> problem = m_draft.problem(it.key());
-        QLabel* rule = m_rules.value(it.key());
+        ProblemLabel* rule = m_rules.value(it.key());
         if (!rule && problem) {
-            rule = makeRuleLabel();
+            rule = new ProblemLabel;
             rule->setFixedWidth(noteWidth);
             m_columns.value(it.key())->addWidget(rule, 0, Qt::AlignTrailing);
             m_rules.insert(it.key(), rule);

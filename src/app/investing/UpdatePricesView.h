@@ -15,6 +15,7 @@ namespace tobaru
 
 class AmountField;
 class DateField;
+class ProblemLabel;
 class SheetScaffold;
 
 // The sheet for the closing prices of several securities on one date: every security with its
@@ -48,7 +49,7 @@ private:
     // Each security's price column: its field, then the notes under it once made.
     QHash<QUuid, QVBoxLayout*> m_columns;
     QHash<QUuid, QLabel*> m_problems;
-    QHash<QUuid, QLabel*> m_rules;
+    QHash<QUuid, ProblemLabel*> m_rules;
 };
 
 } // namespace tobaru

@@ -103,13 +103,7 @@ QString AmountField::problem() const
 
 QLabel* AmountField::makeProblemLabel(QWidget* parent)
 {
-    auto* label = new ProblemLabel(parent);
-    const auto show = [this, label] { label->setProblem(problem()); };
-    connect(this, &AmountField::unreadableChanged, label, show);
-    // The reason changes with the text while it stays unreadable ("12x", then 40 digits).
-    connect(this, &QLineEdit::textChanged, label, show);
-    show();
-    return label;
+    return ProblemLabel::following(this, &AmountField::unreadableChanged, this, parent);
 }
 
 void AmountField::commit()

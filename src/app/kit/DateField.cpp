@@ -162,13 +162,7 @@ QString DateField::problem() const
 
 QLabel* DateField::makeProblemLabel(QWidget* parent)
 {
-    auto* label = new ProblemLabel(parent);
-    const auto show = [this, label] { label->setProblem(problem()); };
-    connect(this, &DateField::unreadableChanged, label, show);
-    // The reason changes with the text while it stays unreadable.
-    connect(lineEdit(), &QLineEdit::textChanged, label, show);
-    show();
-    return label;
+    return ProblemLabel::following(this, &DateField::unreadableChanged, lineEdit(), parent);
 }
 
 QWidget* DateField::withProblemBelow()
