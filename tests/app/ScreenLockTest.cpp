@@ -46,7 +46,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
-#include <QThread>
 #include <QThreadPool>
 #include <QUndoStack>
 #include <QWindow>
@@ -720,8 +719,6 @@ TEST_F(ScreenLockTest, NothingOfTheLibraryShowsThroughTheLockAtAnyFrame)
                 ASSERT_EQ(glyphs, 0) << "frame " << frames << " shows the library";
                 if (settled()) {
                     --afterSettling;
-                } else {
-                    QThread::msleep(2);
                 }
             }
             EXPECT_TRUE(settled());
