@@ -187,13 +187,13 @@ void BM_UpdatePricesOpen(benchmark::State& state)
     for (auto _ : state) {
         appState->setSheet(ActiveSheet::updatePrices());
         untilPainted();
+        state.PauseTiming();
         if (!shownSheet<UpdatePricesView>(state, window)) {
             break;
         }
-        state.PauseTiming();
         appState->setSheet(std::nullopt);
         untilPainted();
-        // Without it every opening would add its thousands of widgets to the window's.
+        // A closed sheet left in the window would add its thousands of widgets to every opening.
         if (!sheetsGone(state, window)) {
             break;
         }

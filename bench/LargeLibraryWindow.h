@@ -96,13 +96,12 @@ template <typename Sheet> Sheet* shownSheet(benchmark::State& state, LargeLibrar
     return sheets.front();
 }
 
-// Whether every sheet the window opened is gone once closed: a sheet is deleted later, and
-// outside an event loop only when asked for; a closed sheet left in the window would be found
-// by the next look-up instead of the one on show, and never paint. Stops the benchmark with an
-// error when one is left.
+// Whether every sheet the window opened is gone once closed (untilPainted() deletes what was
+// queued for deletion): a closed sheet left in the window would be found by the next look-up
+// instead of the one on show, and never paint. Stops the benchmark with an error when one is
+// left.
 inline bool sheetsGone(benchmark::State& state, LargeLibraryWindow& window)
 {
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!window.app->mainWindow()->findChildren<QDialog*>(QStringLiteral("sheet")).isEmpty()) {
         state.SkipWithError("a closed sheet is still in the window");
         return false;
