@@ -274,40 +274,4 @@ QString ShortDate::pattern(const Formatting& formatting)
     return known;
 }
 
-QString ShortDate::editFormat(const Formatting& formatting)
-{
-    return editFormat(pattern(formatting));
-}
-
-QString ShortDate::editFormat(QStringView icuPattern)
-{
-    QString out = mapFields(icuPattern, [](QString& out, char16_t letter, qsizetype count) {
-        switch (letter) {
-        case u'y':
-        case u'u':
-        case u'Y':
-            out += count == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            break;
-        case u'M':
-        case u'L':
-            out += QString(std::min<qsizetype>(count, 4), u'M');
-            break;
-        case u'd':
-            out += QString(std::min<qsizetype>(count, 2), u'd');
-            break;
-        case u'E':
-        case u'c':
-            out += count >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
-            break;
-        default:
-            // A field without a Qt letter: dropped, with a separator it leaves dangling.
-            while (!out.isEmpty() && (out.back() == u' ' || out.back() == u',')) {
-                out.chop(1);
-            }
-            break;
-        }
-    });
-    return out.trimmed();
-}
-
 } // namespace tobaru
