@@ -267,7 +267,7 @@ static void BM_StoreRestoreSealedBackupBlocking(benchmark::State& state)
     OwnerOnlyFileWriter().writeOwnerOnlyInPieces(path, store->backupSource(true));
     std::optional<QString> failure;
     BackupActions actions(*store, std::make_unique<ChosenBackupPanels>(path), pinnedClock(),
-        {[&failure](const QString& message) { failure = message; }, [] {}, [](const std::optional<QString>&) {}});
+        {[&failure](const QString& message) { failure = message; }, [] {}, [](const std::optional<QString>&) {}, {}});
     double blockedWorst = 0;
     double total = 0;
     double onWindowThread = 0;

@@ -51,7 +51,7 @@ protected:
     {
         actions = std::make_unique<BackupActions>(*store, std::make_unique<FakePanels>(panels), clock,
             BackupActions::Window {[this](const QString& message) { alerts.append(message); }, [this] { ++dashboards; },
-                [](const std::optional<QString>&) {}},
+                [](const std::optional<QString>&) {}, {}},
             std::move(writer));
         return *actions;
     }

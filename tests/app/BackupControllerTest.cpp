@@ -693,7 +693,7 @@ TEST_F(BackupControllerTest, AManualBackupSavedWithTheDefaultsSurvivesTheAutomat
     ASSERT_TRUE(QDir().mkpath(folder));
     auto panels = std::make_shared<PanelLog>();
     BackupActions actions(*store, std::make_unique<SaveWithDefaultsPanels>(panels, folder), clock,
-        {[](const QString&) {}, [] {}, [](const std::optional<QString>&) {}});
+        {[](const QString&) {}, [] {}, [](const std::optional<QString>&) {}, {}});
     const QFuture<bool> saved = actions.backUp();
     ASSERT_TRUE(waitUntil([&saved] { return saved.isFinished(); }));
     ASSERT_TRUE(saved.result());

@@ -248,7 +248,7 @@ TEST_F(WindowThreadTest, RestoringAProtectedBackupNeverWaitsForQtsGlobalPool)
     QStringList busy;
     BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
         {[](const QString&) {}, [] {},
-            [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }});
+            [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }, {}});
     const QFuture<void> done = actions.restore();
     ASSERT_TRUE(waitUntil([&done] { return done.isFinished(); }, 10'000));
     EXPECT_EQ(s.library(), backedUp);
@@ -296,7 +296,7 @@ TEST_F(WindowThreadTest, BackupsAndRestoresRunOnTheWorkPoolWhileTheWindowGoesOn)
         QStringList busy;
         BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
             {[](const QString&) {}, [] {},
-                [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }});
+                [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }, {}});
 
         HeldWorkPool pool;
         ASSERT_TRUE(pool.isHeld());
@@ -482,6 +482,8 @@ TEST_F(WindowThreadTest, AReplacementWaitsForItsBackupWhileTheWindowGoesOn)
         EXPECT_EQ(busy, QStringList {BackupFirst::busyMessage()}) << "the busy panel is up";
         EXPECT_EQ(replaced, std::nullopt);
         EXPECT_EQ(s.library(), before) << "nothing is replaced before its backup is written";
+        EXPECT_FALSE(StartOver::run(StartOver::Kind::sample, s, backups, appState, clock, told))
+            << "no second replacement starts behind the busy panel";
         if (c.diskFull) {
             writer->fillDisk();
         }

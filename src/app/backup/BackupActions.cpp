@@ -50,7 +50,7 @@ QFuture<void> BackupActions::restore()
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    if (m_working) {
+    if (!mayStart()) {
         return finished(done);
     }
     const std::optional<QString> path = m_panels->chooseBackupToRestore();
@@ -125,6 +125,11 @@ void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::share
         });
 }
 
+bool BackupActions::mayStart() const
+{
+    return !m_working && !(m_window.isBusy && m_window.isBusy());
+}
+
 void BackupActions::setWorking(const QString& message)
 {
     m_working = true;
@@ -162,7 +167,7 @@ void BackupActions::reportRestoreError(const std::exception_ptr& error)
 
 QFuture<bool> BackupActions::backUp()
 {
-    if (m_working) {
+    if (!mayStart()) {
         return QtFuture::makeReadyFuture(false);
     }
     const std::optional<BackupPanels::BackupDestination> destination = m_panels->chooseBackupDestination(

@@ -42,6 +42,9 @@ public:
         // The window's busy panel while a backup is read, decoded or written (none: hidden). May
         // be unset.
         std::function<void(const std::optional<QString>& message)> showBusy;
+        // Whether the busy panel is up for other work (the backup before a replacement), during
+        // which no backup or restore starts. May be unset.
+        std::function<bool()> isBusy;
     };
 
     // `store` and `clock` must outlive the actions. A null writer: OwnerOnlyFileWriter.
@@ -72,6 +75,8 @@ private:
         T value;
         std::exception_ptr error;
     };
+    // Nothing of ours or of other work is under way behind the busy panel.
+    bool mayStart() const;
     void setWorking(const QString& message);
     void endWorking();
     void reportRestoreError(const std::exception_ptr& error);

@@ -25,7 +25,9 @@ QString BackupFirst::busyMessage()
 bool BackupFirst::run(LibraryStore& store, BackupController& backups, AppState& appState, std::function<void()> replace,
     std::function<void(bool replaced)> done)
 {
-    if (!isOpen(store)) {
+    // One piece of work behind the busy panel at a time: a restore or another replacement
+    // under way would otherwise be wiped by this one, or this one by it.
+    if (!isOpen(store) || appState.busyMessage()) {
         return false;
     }
     appState.setBusyMessage(busyMessage());

@@ -61,6 +61,7 @@ MainWindow::MainWindow(
         = [state = m_context.appState] { state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard)); };
     backupWindow.showBusy
         = [state = m_context.appState](const std::optional<QString>& message) { state->setBusyMessage(message); };
+    backupWindow.isBusy = [state = m_context.appState] { return state->busyMessage().has_value(); };
     m_backupActions = new BackupActions(*m_context.store,
         backupPanels
             ? backupPanels(this)
