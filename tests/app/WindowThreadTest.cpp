@@ -194,6 +194,26 @@ protected:
         return opened;
     }
 
+    // Notes in `busy` each text the busy panel shows, and an empty one each time it goes.
+    static void logBusyPanel(AppState& appState, QStringList& busy)
+    {
+        QObject::connect(&appState, &AppState::busyMessageChanged,
+            [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+    }
+
+    // The sample library, open without a password, its backups going to `folder` (emptied first)
+    // through `writer`.
+    LibraryStore& openWithBackupsIn(const QString& folder, std::shared_ptr<HeldWriter> writer)
+    {
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        settings->clear();
+        settings->setValue(BackupController::folderKey, folder);
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        setUnencryptedByChoice(true);
+        return makeStore({.writer = std::move(writer)});
+    }
+
     // What the other program's file held: one account, in another currency.
     static QuickenImportSession quickenSession()
     {
@@ -283,8 +303,7 @@ TEST_F(WindowThreadTest, RestoringAProtectedBackupNeverWaitsForQtsGlobalPool)
     panels->passwordAnswers.push_back(QStringLiteral("earlier password"));
     AppState appState(false);
     QStringList busy;
-    QObject::connect(&appState, &AppState::busyMessageChanged,
-        [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+    logBusyPanel(appState, busy);
     BackupActions actions(s, std::make_unique<FakePanels>(panels), clock, {[](const QString&) {}, [] {}, &appState});
     const QFuture<void> done = actions.restore();
     ASSERT_TRUE(waitUntil([&done] { return done.isFinished(); }, 10'000));
@@ -332,8 +351,7 @@ TEST_F(WindowThreadTest, BackupsAndRestoresRunOnTheWorkPoolWhileTheWindowGoesOn)
         }
         AppState appState(false);
         QStringList busy;
-        QObject::connect(&appState, &AppState::busyMessageChanged,
-            [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+        logBusyPanel(appState, busy);
         BackupActions actions(
             s, std::make_unique<FakePanels>(panels), clock, {[](const QString&) {}, [] {}, &appState});
 
@@ -395,15 +413,9 @@ TEST_F(WindowThreadTest, BackUpNowWritesOnTheBackupWorkerWhileTheWindowGoesOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clock.setNow(first);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        settings->clear();
-        settings->setValue(BackupController::folderKey, folder);
-        settings->setValue(BackupController::keepKey, 1);
         auto writer = std::make_shared<HeldWriter>(folder);
-        writeDataFile(LibraryStore::encode(sampleLibrary()));
-        setUnencryptedByChoice(true);
-        LibraryStore& s = makeStore({.writer = writer});
+        LibraryStore& s = openWithBackupsIn(folder, writer);
+        settings->setValue(BackupController::keepKey, 1);
         BackupController backups(
             backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
         BackupSettings tab(&s, &backups, &clock);
@@ -477,36 +489,20 @@ TEST_F(WindowThreadTest, AReplacementWaitsForItsBackupWhileTheWindowGoesOn)
         {"replacing with the other program's data", true, false},
         {"replacing with the other program's data with the disk full", true, true},
     };
-    QuickenImport imported;
-    Account chequing;
-    chequing.id = QUuid::createUuid();
-    chequing.name = QStringLiteral("Imported Chequing");
-    imported.accounts = {chequing};
-    imported.currencyCode = QStringLiteral("CAD");
-    QuickenImportSession session;
-    session.fileName = QStringLiteral("Home.quicken");
-    session.result = std::make_shared<const QuickenImport>(imported);
-    const QuickenImportReview review(session);
+    const QuickenImportReview review(quickenSession());
 
     const QString folder = home.filePath(QStringLiteral("drive"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        settings->clear();
-        settings->setValue(BackupController::folderKey, folder);
         auto writer = std::make_shared<HeldWriter>(folder);
-        writeDataFile(LibraryStore::encode(sampleLibrary()));
-        setUnencryptedByChoice(true);
-        LibraryStore& s = makeStore({.writer = writer});
+        LibraryStore& s = openWithBackupsIn(folder, writer);
         const Library before = s.library();
         ASSERT_FALSE(before.accounts.empty());
         BackupController backups(
             backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
         AppState appState(false);
         QStringList busy;
-        QObject::connect(&appState, &AppState::busyMessageChanged,
-            [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+        logBusyPanel(appState, busy);
 
         std::optional<bool> replaced;
         auto told = [&replaced](bool outcome) { replaced = outcome; };
@@ -548,7 +544,7 @@ TEST_F(WindowThreadTest, AReplacementWaitsForItsBackupWhileTheWindowGoesOn)
             for (const Account& account : s.library().accounts) {
                 accounts.append(account.name);
             }
-            EXPECT_EQ(accounts, c.import ? QStringList {chequing.name} : QStringList());
+            EXPECT_EQ(accounts, c.import ? QStringList {QStringLiteral("Imported Chequing")} : QStringList());
             EXPECT_EQ(s.library().currencyCode, c.import ? QStringLiteral("CAD") : before.currencyCode);
             EXPECT_EQ(appState.selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
         }
@@ -579,14 +575,8 @@ TEST_F(WindowThreadTest, WhatChangesWhileAReplacementWaitsIsInItsBackup)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clock.setNow(first);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        settings->clear();
-        settings->setValue(BackupController::folderKey, folder);
         auto writer = std::make_shared<HeldWriter>(folder);
-        writeDataFile(LibraryStore::encode(sampleLibrary()));
-        setUnencryptedByChoice(true);
-        LibraryStore& s = makeStore({.writer = writer});
+        LibraryStore& s = openWithBackupsIn(folder, writer);
         if (c.undoMeanwhile) {
             s.mutate(QStringLiteral("Add"), [](Library& l) { addEntry(l, QStringLiteral("Undone meanwhile")); });
         }
@@ -655,11 +645,8 @@ TEST_F(WindowThreadTest, WhileTheBusyPanelIsUpOtherWorkSaysSoAndStartsNothing)
     ASSERT_TRUE(QDir().mkpath(package));
     const QuickenImportReview review(quickenSession());
 
-    writeDataFile(LibraryStore::encode(sampleLibrary()));
-    setUnencryptedByChoice(true);
-    settings->setValue(BackupController::folderKey, folder);
     auto writer = std::make_shared<HeldWriter>(folder);
-    LibraryStore& s = makeStore({.writer = writer});
+    LibraryStore& s = openWithBackupsIn(folder, writer);
     const Library before = s.library();
     BackupController backups(
         backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
@@ -669,8 +656,7 @@ TEST_F(WindowThreadTest, WhileTheBusyPanelIsUpOtherWorkSaysSoAndStartsNothing)
     BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
         {[&appState](const QString& message) { appState.setAlertMessage(message); }, [] {}, &appState});
     QStringList busy;
-    QObject::connect(&appState, &AppState::busyMessageChanged,
-        [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+    logBusyPanel(appState, busy);
 
     struct Work {
         const char* name;
