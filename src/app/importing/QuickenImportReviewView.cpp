@@ -287,8 +287,8 @@ void QuickenImportReviewView::importNow()
                 return;
             }
             if (!applied) {
-                // Nothing was replaced: the backup failed, or other work holds the busy panel. The
-                // window's alert says which, over the sheet, which can be used again.
+                // Nothing was replaced (the backup failed, or other work holds the busy panel) and
+                // the window's alert over the sheet says which; the sheet can be used again.
                 self->setEnabled(true);
                 return;
             }
