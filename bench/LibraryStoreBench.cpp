@@ -14,6 +14,7 @@
 
 #include "BenchApplication.h"
 #include "backup/BackupActions.h"
+#include "frame/AppState.h"
 #include "index/LibraryIndex.h"
 #include "model/LibraryJson.h"
 #include "ops/LibraryOperations.h"
@@ -266,8 +267,9 @@ static void BM_StoreRestoreSealedBackupBlocking(benchmark::State& state)
     const QString path = home.folder.filePath(QStringLiteral("Backup.tobaru"));
     OwnerOnlyFileWriter().writeOwnerOnlyInPieces(path, store->backupSource(true));
     std::optional<QString> failure;
+    AppState appState(false);
     BackupActions actions(*store, std::make_unique<ChosenBackupPanels>(path), pinnedClock(),
-        {[&failure](const QString& message) { failure = message; }, [] {}, [](const std::optional<QString>&) {}, {}});
+        {[&failure](const QString& message) { failure = message; }, [] {}, &appState});
     double blockedWorst = 0;
     double total = 0;
     double onWindowThread = 0;

@@ -3,6 +3,7 @@
 #include "core/LibraryStoreFixture.h"
 
 #include "backup/BackupActions.h"
+#include "frame/AppState.h"
 #include "model/LibraryDecodingError.h"
 #include "store/AutoBackup.h"
 #include "store/StoreBackups.h"
@@ -50,8 +51,8 @@ protected:
     BackupActions& makeActions(std::shared_ptr<const FileWriter> writer = nullptr)
     {
         actions = std::make_unique<BackupActions>(*store, std::make_unique<FakePanels>(panels), clock,
-            BackupActions::Window {[this](const QString& message) { alerts.append(message); }, [this] { ++dashboards; },
-                [](const std::optional<QString>&) {}, {}},
+            BackupActions::Window {
+                [this](const QString& message) { alerts.append(message); }, [this] { ++dashboards; }, &appState},
             std::move(writer));
         return *actions;
     }
@@ -91,6 +92,7 @@ protected:
     std::shared_ptr<PanelLog> panels = std::make_shared<PanelLog>();
     QStringList alerts;
     int dashboards = 0;
+    AppState appState {false};
     std::unique_ptr<BackupActions> actions;
 };
 

@@ -5,6 +5,7 @@
 #include "FakeBackupPanels.h"
 #include "backup/BackupActions.h"
 #include "backup/BackupController.h"
+#include "frame/AppState.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
 #include "support/LibraryGenerator.h"
@@ -692,8 +693,9 @@ TEST_F(BackupControllerTest, AManualBackupSavedWithTheDefaultsSurvivesTheAutomat
     const QString folder = home.filePath(QStringLiteral("drive"));
     ASSERT_TRUE(QDir().mkpath(folder));
     auto panels = std::make_shared<PanelLog>();
+    AppState appState(false);
     BackupActions actions(*store, std::make_unique<SaveWithDefaultsPanels>(panels, folder), clock,
-        {[](const QString&) {}, [] {}, [](const std::optional<QString>&) {}, {}});
+        {[](const QString&) {}, [] {}, &appState});
     const QFuture<bool> saved = actions.backUp();
     ASSERT_TRUE(waitUntil([&saved] { return saved.isFinished(); }));
     ASSERT_TRUE(saved.result());

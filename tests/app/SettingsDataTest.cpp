@@ -154,6 +154,26 @@ TEST_F(DataStartOverTest, WithoutItsBackupNothingIsReplaced)
     }
 }
 
+// Confirmed while the busy panel is up for other work, a start over says so in the window's alert
+// and changes nothing; its buttons are back for when that work ends.
+TEST_F(DataStartOverTest, WhileOtherWorkHoldsTheBusyPanelNothingIsReplaced)
+{
+    openStore(sampleLibrary());
+    const Library before = store->library();
+    DataSettings* tab = showTab(makeView().data());
+    appState->setBusyMessage(QStringLiteral("Reading Statement.csv…"));
+    for (Kind kind : {Kind::erase, Kind::sample}) {
+        appState->setAlertMessage(std::nullopt);
+        startOver(tab, kind, true);
+        EXPECT_EQ(appState->alertMessage(),
+            QStringLiteral("Tobaru is still busy: reading Statement.csv. Try again when it finishes."));
+        EXPECT_EQ(appState->busyMessage(), QStringLiteral("Reading Statement.csv…"));
+        EXPECT_EQ(store->library(), before);
+        EXPECT_EQ(undo.undoCount(), 0u);
+        EXPECT_TRUE(backupFiles().isEmpty());
+    }
+}
+
 TEST_F(DataSettingsTest, DataFileRowAndItsButtons)
 {
     openStore(sampleLibrary());

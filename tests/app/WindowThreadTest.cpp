@@ -1,5 +1,6 @@
 #include "FakeBackupDesktop.h"
 #include "FakeBackupPanels.h"
+#include "PanelAnswer.h"
 #include "core/LibraryStoreFixture.h"
 
 #include "backup/BackupActions.h"
@@ -9,6 +10,7 @@
 #include "gate/ChangePasswordSheet.h"
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
+#include "importing/QuickenImportAction.h"
 #include "importing/QuickenImportReview.h"
 #include "kit/Alert.h"
 #include "kit/Formatting.h"
@@ -16,9 +18,11 @@
 #include "settings/BackupSettings.h"
 #include "settings/BackupSettingsRules.h"
 #include "settings/StartOver.h"
+#include "shell/FileActions.h"
 #include "store/AutoBackup.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
@@ -173,6 +177,58 @@ protected:
         return waitUntil([&ticks] { return ticks >= 10; }, 5000);
     }
 
+    // Runs `action`; whether it opened a file panel, which is cancelled at once.
+    static bool opensAFilePanel(const std::function<void()>& action)
+    {
+        bool opened = false;
+        QTimer cancel;
+        cancel.setSingleShot(true);
+        QObject::connect(&cancel, &QTimer::timeout, [&opened] {
+            if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                panel->reject();
+            }
+        });
+        cancel.start(0);
+        action();
+        return opened;
+    }
+
+    // Notes in `busy` each text the busy panel shows, and an empty one each time it goes.
+    static void logBusyPanel(AppState& appState, QStringList& busy)
+    {
+        QObject::connect(&appState, &AppState::busyMessageChanged,
+            [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+    }
+
+    // The sample library, open without a password, its backups going to `folder` (emptied first)
+    // through `writer`.
+    LibraryStore& openWithBackupsIn(const QString& folder, std::shared_ptr<HeldWriter> writer)
+    {
+        QDir(folder).removeRecursively();
+        EXPECT_TRUE(QDir().mkpath(folder));
+        settings->clear();
+        settings->setValue(BackupController::folderKey, folder);
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        setUnencryptedByChoice(true);
+        return makeStore({.writer = std::move(writer)});
+    }
+
+    // What the other program's file held: one account, in another currency.
+    static QuickenImportSession quickenSession()
+    {
+        QuickenImport imported;
+        Account chequing;
+        chequing.id = QUuid::createUuid();
+        chequing.name = QStringLiteral("Imported Chequing");
+        imported.accounts = {chequing};
+        imported.currencyCode = QStringLiteral("CAD");
+        QuickenImportSession session;
+        session.fileName = QStringLiteral("Home.quicken");
+        session.result = std::make_shared<const QuickenImport>(imported);
+        return session;
+    }
+
     static void confirmNoPassword(PasswordChoiceButtons* buttons)
     {
         buttons->noPasswordButton()->click();
@@ -245,10 +301,10 @@ TEST_F(WindowThreadTest, RestoringAProtectedBackupNeverWaitsForQtsGlobalPool)
     auto panels = std::make_shared<PanelLog>();
     panels->restoreAnswer = path;
     panels->passwordAnswers.push_back(QStringLiteral("earlier password"));
+    AppState appState(false);
     QStringList busy;
-    BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
-        {[](const QString&) {}, [] {},
-            [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }, {}});
+    logBusyPanel(appState, busy);
+    BackupActions actions(s, std::make_unique<FakePanels>(panels), clock, {[](const QString&) {}, [] {}, &appState});
     const QFuture<void> done = actions.restore();
     ASSERT_TRUE(waitUntil([&done] { return done.isFinished(); }, 10'000));
     EXPECT_EQ(s.library(), backedUp);
@@ -293,10 +349,11 @@ TEST_F(WindowThreadTest, BackupsAndRestoresRunOnTheWorkPoolWhileTheWindowGoesOn)
         } else {
             panels->destinationAnswer = BackupPanels::BackupDestination {path, true};
         }
+        AppState appState(false);
         QStringList busy;
-        BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
-            {[](const QString&) {}, [] {},
-                [&busy](const std::optional<QString>& message) { busy.append(message.value_or(QString())); }, {}});
+        logBusyPanel(appState, busy);
+        BackupActions actions(
+            s, std::make_unique<FakePanels>(panels), clock, {[](const QString&) {}, [] {}, &appState});
 
         HeldWorkPool pool;
         ASSERT_TRUE(pool.isHeld());
@@ -356,15 +413,9 @@ TEST_F(WindowThreadTest, BackUpNowWritesOnTheBackupWorkerWhileTheWindowGoesOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clock.setNow(first);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        settings->clear();
-        settings->setValue(BackupController::folderKey, folder);
-        settings->setValue(BackupController::keepKey, 1);
         auto writer = std::make_shared<HeldWriter>(folder);
-        writeDataFile(LibraryStore::encode(sampleLibrary()));
-        setUnencryptedByChoice(true);
-        LibraryStore& s = makeStore({.writer = writer});
+        LibraryStore& s = openWithBackupsIn(folder, writer);
+        settings->setValue(BackupController::keepKey, 1);
         BackupController backups(
             backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
         BackupSettings tab(&s, &backups, &clock);
@@ -438,36 +489,20 @@ TEST_F(WindowThreadTest, AReplacementWaitsForItsBackupWhileTheWindowGoesOn)
         {"replacing with the other program's data", true, false},
         {"replacing with the other program's data with the disk full", true, true},
     };
-    QuickenImport imported;
-    Account chequing;
-    chequing.id = QUuid::createUuid();
-    chequing.name = QStringLiteral("Imported Chequing");
-    imported.accounts = {chequing};
-    imported.currencyCode = QStringLiteral("CAD");
-    QuickenImportSession session;
-    session.fileName = QStringLiteral("Home.quicken");
-    session.result = std::make_shared<const QuickenImport>(imported);
-    const QuickenImportReview review(session);
+    const QuickenImportReview review(quickenSession());
 
     const QString folder = home.filePath(QStringLiteral("drive"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(folder).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(folder));
-        settings->clear();
-        settings->setValue(BackupController::folderKey, folder);
         auto writer = std::make_shared<HeldWriter>(folder);
-        writeDataFile(LibraryStore::encode(sampleLibrary()));
-        setUnencryptedByChoice(true);
-        LibraryStore& s = makeStore({.writer = writer});
+        LibraryStore& s = openWithBackupsIn(folder, writer);
         const Library before = s.library();
         ASSERT_FALSE(before.accounts.empty());
         BackupController backups(
             backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
         AppState appState(false);
         QStringList busy;
-        QObject::connect(&appState, &AppState::busyMessageChanged,
-            [&busy, &appState] { busy.append(appState.busyMessage().value_or(QString())); });
+        logBusyPanel(appState, busy);
 
         std::optional<bool> replaced;
         auto told = [&replaced](bool outcome) { replaced = outcome; };
@@ -509,9 +544,214 @@ TEST_F(WindowThreadTest, AReplacementWaitsForItsBackupWhileTheWindowGoesOn)
             for (const Account& account : s.library().accounts) {
                 accounts.append(account.name);
             }
-            EXPECT_EQ(accounts, c.import ? QStringList {chequing.name} : QStringList());
+            EXPECT_EQ(accounts, c.import ? QStringList {QStringLiteral("Imported Chequing")} : QStringList());
             EXPECT_EQ(s.library().currencyCode, c.import ? QStringLiteral("CAD") : before.currencyCode);
             EXPECT_EQ(appState.selection(), SidebarItem::overview(SidebarItem::Kind::dashboard));
         }
+    }
+}
+
+// What the person does while a replacement waits for its backup (an edit, an undo) is in the
+// backup the replacement follows: the library is backed up again when it changed meanwhile, and
+// undoing the replacement gives back the library as the person left it.
+TEST_F(WindowThreadTest, WhatChangesWhileAReplacementWaitsIsInItsBackup)
+{
+    enum class Replacement { erase, sample, import };
+    struct Case {
+        const char* name;
+        Replacement replacement;
+        // An undo meanwhile, else an account added.
+        bool undoMeanwhile;
+    };
+    const Case cases[] = {
+        {"an account added during Erase All Data", Replacement::erase, false},
+        {"an account added during Load Sample Data", Replacement::sample, false},
+        {"an account added while the other program's data replace the library", Replacement::import, false},
+        {"an undo during Erase All Data", Replacement::erase, true},
+    };
+    const QuickenImportReview review(quickenSession());
+    const QString folder = home.filePath(QStringLiteral("drive"));
+    const Instant first = clock.now();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock.setNow(first);
+        auto writer = std::make_shared<HeldWriter>(folder);
+        LibraryStore& s = openWithBackupsIn(folder, writer);
+        if (c.undoMeanwhile) {
+            s.mutate(QStringLiteral("Add"), [](Library& l) { addEntry(l, QStringLiteral("Undone meanwhile")); });
+        }
+        BackupController backups(
+            backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
+        AppState appState(false);
+
+        std::optional<bool> replaced;
+        auto told = [&replaced](bool outcome) { replaced = outcome; };
+        if (c.replacement == Replacement::import) {
+            review.importInto(s, backups, appState, clock.now(), clock.calendar(), true, told);
+        } else {
+            ASSERT_TRUE(
+                StartOver::run(c.replacement == Replacement::erase ? StartOver::Kind::erase : StartOver::Kind::sample,
+                    s, backups, appState, clock, told));
+        }
+        ASSERT_TRUE(writer->waitForStart());
+        const Library backedUpFirst = s.library();
+        if (c.undoMeanwhile) {
+            undo.undo();
+        } else {
+            s.mutate(QStringLiteral("New Account"), [](Library& l) {
+                Account added;
+                added.id = QUuid::createUuid();
+                added.name = QStringLiteral("Added meanwhile");
+                l.accounts.push_back(added);
+            });
+        }
+        const Library meanwhile = s.library();
+        ASSERT_NE(meanwhile, backedUpFirst);
+        // A minute on, so each backup has a name of its own.
+        clock.setNow(first.addingSeconds(60));
+        writer->letGo();
+        ASSERT_TRUE(writer->waitForStart(2)) << "the library that changed is backed up again";
+        EXPECT_EQ(replaced, std::nullopt);
+        EXPECT_EQ(s.library(), meanwhile);
+        EXPECT_EQ(appState.busyMessage(), BackupFirst::busyMessage());
+        writer->letGo();
+        ASSERT_TRUE(waitUntil([&replaced] { return replaced.has_value(); }));
+        EXPECT_EQ(replaced, true);
+        EXPECT_EQ(appState.busyMessage(), std::nullopt);
+        const QStringList written = AutoBackup::backups(folder, clock.calendar());
+        ASSERT_EQ(written.size(), 2);
+        EXPECT_EQ(LibraryStore::decode(readFile(written.constFirst())), meanwhile)
+            << "the newest backup holds the library replaced";
+        EXPECT_NE(s.library(), meanwhile);
+        undo.undo();
+        EXPECT_EQ(s.library(), meanwhile);
+    }
+}
+
+// The busy panel holds one piece of work at a time. While it is up for a replacement's backup, a
+// restore, a manual backup or a file being read, every other piece of work asked for says at once
+// in the window's alert what holds the panel, and starts nothing: no panel, no backup, no change
+// to the library. The panel stays until its own work ends.
+TEST_F(WindowThreadTest, WhileTheBusyPanelIsUpOtherWorkSaysSoAndStartsNothing)
+{
+    const QString folder = home.filePath(QStringLiteral("drive"));
+    const QString statement = home.filePath(QStringLiteral("Statement.csv"));
+    {
+        QFile file(statement);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date,Description,Amount\n2026-03-01,Coffee,-4.50\n");
+    }
+    const QString package = home.filePath(QStringLiteral("Home.quicken"));
+    ASSERT_TRUE(QDir().mkpath(package));
+    const QuickenImportReview review(quickenSession());
+
+    auto writer = std::make_shared<HeldWriter>(folder);
+    LibraryStore& s = openWithBackupsIn(folder, writer);
+    const Library before = s.library();
+    BackupController backups(
+        backupDependencies(&s, settings.get(), &clock, dataPath(), std::make_shared<DesktopLog>()));
+    AppState appState(false);
+    const ShellContext context {.store = &s, .appState = &appState, .backups = &backups, .clock = &clock};
+    auto panels = std::make_shared<PanelLog>();
+    BackupActions actions(s, std::make_unique<FakePanels>(panels), clock,
+        {[&appState](const QString& message) { appState.setAlertMessage(message); }, [] {}, &appState});
+    QStringList busy;
+    logBusyPanel(appState, busy);
+
+    struct Work {
+        const char* name;
+        std::function<void()> start;
+        QString alert;
+    };
+    const Work works[] = {
+        {"a replacement's backup",
+            [&] { ASSERT_TRUE(StartOver::run(StartOver::Kind::erase, s, backups, appState, clock)); },
+            QStringLiteral("Tobaru is still busy: backing up. Try again when it finishes.")},
+        {"a restore",
+            [&] {
+                panels->restoreAnswer = home.filePath(QStringLiteral("chosen.tobaru"));
+                actions.restore();
+            },
+            QStringLiteral("Tobaru is still busy: opening the backup. Try again when it finishes.")},
+        {"a manual backup",
+            [&] {
+                panels->destinationAnswer
+                    = BackupPanels::BackupDestination {home.filePath(QStringLiteral("manual.tobaru")), false};
+                actions.backUp();
+            },
+            QStringLiteral("Tobaru is still busy: saving the backup. Try again when it finishes.")},
+        {"a statement being read",
+            [&] {
+                PanelAnswer answer;
+                answer.answerNext(statement);
+                FileActions::importTransactions(context);
+                EXPECT_TRUE(answer.answered);
+            },
+            QStringLiteral("Tobaru is still busy: reading Statement.csv. Try again when it finishes.")},
+        {"the other program's file being read", [&] { QuickenImportAction::open(context, package, home.path()); },
+            QStringLiteral("Tobaru is still busy: reading Home.quicken. Try again when it finishes.")},
+    };
+    struct Action {
+        const char* name;
+        // Whether anything of it started.
+        std::function<bool()> run;
+    };
+    const Action asked[] = {
+        {"Erase All Data", [&] { return StartOver::run(StartOver::Kind::erase, s, backups, appState, clock); }},
+        {"Load Sample Data", [&] { return StartOver::run(StartOver::Kind::sample, s, backups, appState, clock); }},
+        {"replacing with the other program's data",
+            [&] {
+                std::optional<bool> applied;
+                review.importInto(s, backups, appState, clock.now(), clock.calendar(), true,
+                    [&applied](bool outcome) { applied = outcome; });
+                return applied != false;
+            }},
+        {"Back Up…",
+            [&] {
+                panels->suggestedName.reset();
+                const QFuture<bool> done = actions.backUp();
+                return panels->suggestedName.has_value() || !done.isFinished() || done.result();
+            }},
+        {"Restore from Backup…",
+            [&] {
+                panels->restorePanels = 0;
+                const QFuture<void> done = actions.restore();
+                return panels->restorePanels > 0 || !done.isFinished();
+            }},
+        {"Import Transactions…", [&] { return opensAFilePanel([&] { FileActions::importTransactions(context); }); }},
+        {"Import Quicken Data File…",
+            [&] { return opensAFilePanel([&] { QuickenImportAction::start(context, nullptr); }); }},
+    };
+    for (const Work& work : works) {
+        SCOPED_TRACE(work.name);
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        busy.clear();
+        work.start();
+        ASSERT_EQ(busy.size(), 1);
+        const QString holding = busy.constFirst();
+        for (const Action& action : asked) {
+            SCOPED_TRACE(action.name);
+            appState.setAlertMessage(std::nullopt);
+            EXPECT_FALSE(action.run()) << "nothing starts";
+            EXPECT_EQ(appState.alertMessage(), work.alert);
+            EXPECT_EQ(busy, QStringList {holding}) << "the panel stays as it is";
+            EXPECT_EQ(s.library(), before);
+            EXPECT_FALSE(undo.canUndo());
+            EXPECT_EQ(appState.sheet(), std::nullopt);
+        }
+        appState.setAlertMessage(std::nullopt);
+        pool.letGo();
+        writer->letGo();
+        ASSERT_TRUE(waitUntil([&appState] { return !appState.busyMessage(); }));
+        ASSERT_TRUE(waitUntil([&backups] { return !backups.isBackingUp(); }));
+        EXPECT_EQ(busy, (QStringList {holding, QString()})) << "the panel goes with its own work";
+        // Whatever the work did once it ended (the erase, the review sheet) is undone before the next.
+        appState.setSheet(std::nullopt);
+        while (undo.canUndo()) {
+            undo.undo();
+        }
+        ASSERT_EQ(s.library(), before);
+        undo.removeAllSteps();
     }
 }

@@ -1,5 +1,6 @@
 #include "BackupActions.h"
 
+#include "frame/BusyWork.h"
 #include "kit/WorkPool.h"
 #include "store/AutoBackup.h"
 #include "store/LibraryCryptoError.h"
@@ -50,7 +51,7 @@ QFuture<void> BackupActions::restore()
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
-    if (!mayStart()) {
+    if (!BusyWork::mayStart(*m_window.appState)) {
         return finished(done);
     }
     const std::optional<QString> path = m_panels->chooseBackupToRestore();
@@ -61,7 +62,9 @@ QFuture<void> BackupActions::restore()
     // take seconds, so they run on the window's work pool (never Qt's global one, which helps
     // paint) while the busy panel says what is happening. Only the swap of the library is made
     // here.
-    setWorking(QStringLiteral("Opening the backup…"));
+    if (!setWorking(QStringLiteral("Opening the backup…"))) {
+        return finished(done);
+    }
     QtConcurrent::run(workPool(), [path = *path]() -> Outcome<QByteArray> {
         try {
             return {StoreBackups::readBackupFile(path), nullptr};
@@ -106,7 +109,10 @@ void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::share
     // The key is derived on the window's work pool, never Qt's global one (which helps paint);
     // the window stays usable meanwhile and says what it is doing. Each attempt decodes the same
     // bytes.
-    setWorking(QStringLiteral("Opening the backup…"));
+    if (!setWorking(QStringLiteral("Opening the backup…"))) {
+        done->finish();
+        return;
+    }
     m_store.decodeBackup(data, *password, *workPool())
         .then(this, [this, data, attempt, done](QFuture<Library> decoded) {
             endWorking();
@@ -125,24 +131,20 @@ void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::share
         });
 }
 
-bool BackupActions::mayStart() const
+bool BackupActions::setWorking(const QString& message)
 {
-    return !m_working && !(m_window.isBusy && m_window.isBusy());
-}
-
-void BackupActions::setWorking(const QString& message)
-{
-    m_working = true;
-    if (m_window.showBusy) {
-        m_window.showBusy(message);
+    if (!BusyWork::begin(*m_window.appState, message)) {
+        return false;
     }
+    m_working = message;
+    return true;
 }
 
 void BackupActions::endWorking()
 {
-    m_working = false;
-    if (m_window.showBusy) {
-        m_window.showBusy(std::nullopt);
+    if (m_working) {
+        BusyWork::end(*m_window.appState, *m_working);
+        m_working.reset();
     }
 }
 
@@ -167,7 +169,7 @@ void BackupActions::reportRestoreError(const std::exception_ptr& error)
 
 QFuture<bool> BackupActions::backUp()
 {
-    if (!mayStart()) {
+    if (!BusyWork::mayStart(*m_window.appState)) {
         return QtFuture::makeReadyFuture(false);
     }
     const std::optional<BackupPanels::BackupDestination> destination = m_panels->chooseBackupDestination(
@@ -184,7 +186,9 @@ QFuture<bool> BackupActions::backUp()
         return QtFuture::makeReadyFuture(false);
     }
     // Encoding and writing a large library take a while: on the work pool, behind the busy panel.
-    setWorking(QStringLiteral("Saving the backup…"));
+    if (!setWorking(QStringLiteral("Saving the backup…"))) {
+        return QtFuture::makeReadyFuture(false);
+    }
     return QtConcurrent::run(workPool(),
         [writer = m_writer, path = destination->path, source = std::move(source)]() -> std::exception_ptr {
             try {

@@ -20,6 +20,7 @@
 namespace tobaru
 {
 
+class AppState;
 class LibraryStore;
 
 // The manual backup and the restore from a backup, as the File menu and the Settings window run
@@ -39,12 +40,10 @@ public:
     struct Window {
         std::function<void(const QString& message)> showAlert;
         std::function<void()> showDashboard;
-        // The window's busy panel while a backup is read, decoded or written (none: hidden). May
-        // be unset.
-        std::function<void(const std::optional<QString>& message)> showBusy;
-        // Whether the busy panel is up for other work (the backup before a replacement), during
-        // which no backup or restore starts. May be unset.
-        std::function<bool()> isBusy;
+        // Holds the busy panel while a backup is read, decoded or written; while the panel is up
+        // for other work no backup or restore starts, and its alert says so. Must outlive the
+        // actions.
+        AppState* appState = nullptr;
     };
 
     // `store` and `clock` must outlive the actions. A null writer: OwnerOnlyFileWriter.
@@ -61,8 +60,8 @@ public:
     // never removes, sealed under the library's password when the user leaves that checked. The
     // file is written on the work pool; the future answers whether a backup was written.
     QFuture<bool> backUp();
-    // A restore or a backup is under way; another one asked for meanwhile does nothing.
-    bool isWorking() const { return m_working; }
+    // A restore or a backup is under way; another one asked for meanwhile does nothing but say so.
+    bool isWorking() const { return m_working.has_value(); }
 
     static QString firstPasswordMessage();
     static QString retryPasswordMessage();
@@ -75,9 +74,8 @@ private:
         T value;
         std::exception_ptr error;
     };
-    // Nothing of ours or of other work is under way behind the busy panel.
-    bool mayStart() const;
-    void setWorking(const QString& message);
+    // Puts `message` on the busy panel; false, the alert saying why, while it is up for other work.
+    bool setWorking(const QString& message);
     void endWorking();
     void reportRestoreError(const std::exception_ptr& error);
 
@@ -86,7 +84,8 @@ private:
     const Clock& m_clock;
     Window m_window;
     std::shared_ptr<const FileWriter> m_writer;
-    bool m_working = false;
+    // The busy panel's text while a backup or restore holds it.
+    std::optional<QString> m_working;
 };
 
 } // namespace tobaru

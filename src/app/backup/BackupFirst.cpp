@@ -2,7 +2,10 @@
 
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
+#include "frame/BusyWork.h"
 #include "store/LibraryStore.h"
+
+#include <memory>
 
 namespace tobaru
 {
@@ -13,6 +16,40 @@ namespace
 bool isOpen(const LibraryStore& store)
 {
     return store.accessState().is(LibraryStore::AccessState::Case::open);
+}
+
+struct Replacement {
+    std::function<void()> replace;
+    std::function<void(bool replaced)> done;
+};
+
+// Backs the library up as it is now; once that backup is written, replaces the library, unless
+// it changed meanwhile (an edit, an undo): then the library as it has become is backed up again
+// first, so the backup written last before the replacement always holds what is replaced.
+void backUpThenReplace(
+    LibraryStore& store, BackupController& backups, AppState& appState, std::shared_ptr<Replacement> replacement)
+{
+    auto changed = std::make_shared<bool>(false);
+    auto watch = std::make_shared<QMetaObject::Connection>(
+        QObject::connect(&store, &LibraryStore::libraryChanged, &store, [changed] { *changed = true; }));
+    // The controller tells this only while it lives; quitting meanwhile waits for the write and
+    // replaces nothing.
+    backups.backUpNow([&store, &backups, &appState, replacement, changed, watch](bool written) {
+        QObject::disconnect(*watch);
+        const bool replacing = written && isOpen(store);
+        if (replacing && *changed) {
+            backUpThenReplace(store, backups, appState, replacement);
+            return;
+        }
+        BusyWork::end(appState, BackupFirst::busyMessage());
+        // Without its backup nothing is replaced.
+        if (replacing) {
+            replacement->replace();
+        }
+        if (replacement->done) {
+            replacement->done(replacing);
+        }
+    });
 }
 
 } // namespace
@@ -27,23 +64,11 @@ bool BackupFirst::run(LibraryStore& store, BackupController& backups, AppState& 
 {
     // One piece of work behind the busy panel at a time: a restore or another replacement
     // under way would otherwise be wiped by this one, or this one by it.
-    if (!isOpen(store) || appState.busyMessage()) {
+    if (!isOpen(store) || !BusyWork::begin(appState, busyMessage())) {
         return false;
     }
-    appState.setBusyMessage(busyMessage());
-    // The controller tells this only while it lives; quitting meanwhile waits for the write and
-    // replaces nothing.
-    backups.backUpNow([&store, &appState, replace = std::move(replace), done = std::move(done)](bool written) {
-        appState.setBusyMessage(std::nullopt);
-        // Without its backup nothing is replaced.
-        const bool replacing = written && isOpen(store);
-        if (replacing) {
-            replace();
-        }
-        if (done) {
-            done(replacing);
-        }
-    });
+    backUpThenReplace(
+        store, backups, appState, std::make_shared<Replacement>(Replacement {std::move(replace), std::move(done)}));
     return true;
 }
 

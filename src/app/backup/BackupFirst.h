@@ -14,8 +14,10 @@ class LibraryStore;
 // A step that replaces the whole library (Start Over, replacing it with the other program's data)
 // after a backup of it. The backup is written on the backup controller's worker while the window
 // goes on behind its busy panel; `replace` runs on the window's thread only once that backup is
-// written and the library is still open. When the backup fails nothing is replaced and the
-// controller's problem is left for the window's alert. `done` hears whether `replace` ran.
+// written and the library is still open. What the person changes meanwhile is not lost: a library
+// that changed while its backup was written is backed up again, so the backup written last holds
+// exactly the library replaced. When a backup fails nothing is replaced and the controller's
+// problem is left for the window's alert. `done` hears whether `replace` ran.
 class BackupFirst
 {
 public:
@@ -24,7 +26,8 @@ public:
     // The busy panel's text while the backup is written.
     static QString busyMessage();
 
-    // False, and nothing started, while the library isn't open.
+    // False, and nothing started, while the library isn't open or the busy panel is up for other
+    // work (the window's alert then says so).
     static bool run(LibraryStore& store, BackupController& backups, AppState& appState, std::function<void()> replace,
         std::function<void(bool replaced)> done = {});
 };

@@ -1,6 +1,7 @@
 #include "QuickenImportAction.h"
 
 #include "frame/AppState.h"
+#include "frame/BusyWork.h"
 #include "frame/FilePanel.h"
 #include "frame/PanelParts.h"
 #include "io/QuickenDataImporter.h"
@@ -45,6 +46,10 @@ ReadOutcome readPackage(const QString& path, const QString& temporaryRoot)
 
 void QuickenImportAction::start(const ShellContext& context, QWidget* parent)
 {
+    // Said before the panel, so no file is chosen in vain.
+    if (!BusyWork::mayStart(*context.appState)) {
+        return;
+    }
     QFileDialog dialog(parent, QStringLiteral("Import Quicken Data File"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The package is a folder, chosen as one item.
@@ -70,23 +75,27 @@ void QuickenImportAction::open(const ShellContext& context, const QString& path,
         appState->setAlertMessage(QuickenImportError::notAPackage().message());
         return;
     }
-    appState->setBusyMessage(QStringLiteral("Reading ") + fileName + QStringLiteral("…"));
+    const QString busyMessage = QStringLiteral("Reading ") + fileName + QStringLiteral("…");
+    if (!BusyWork::begin(*appState, busyMessage)) {
+        return;
+    }
     auto* watcher = new QFutureWatcher<ReadOutcome>(appState);
-    QObject::connect(watcher, &QFutureWatcher<ReadOutcome>::finished, appState, [watcher, appState, fileName] {
-        const ReadOutcome outcome = watcher->result();
-        watcher->deleteLater();
-        appState->setBusyMessage(std::nullopt);
-        if (!outcome.result) {
-            appState->setAlertMessage(outcome.error);
-        } else if (outcome.result->accounts.isEmpty()) {
-            appState->setAlertMessage(QStringLiteral("No accounts were found in ") + fileName + u'.');
-        } else {
-            QuickenImportSession session;
-            session.fileName = fileName;
-            session.result = outcome.result;
-            appState->setSheet(ActiveSheet::quickenReview(std::move(session)));
-        }
-    });
+    QObject::connect(
+        watcher, &QFutureWatcher<ReadOutcome>::finished, appState, [watcher, appState, fileName, busyMessage] {
+            const ReadOutcome outcome = watcher->result();
+            watcher->deleteLater();
+            BusyWork::end(*appState, busyMessage);
+            if (!outcome.result) {
+                appState->setAlertMessage(outcome.error);
+            } else if (outcome.result->accounts.isEmpty()) {
+                appState->setAlertMessage(QStringLiteral("No accounts were found in ") + fileName + u'.');
+            } else {
+                QuickenImportSession session;
+                session.fileName = fileName;
+                session.result = outcome.result;
+                appState->setSheet(ActiveSheet::quickenReview(std::move(session)));
+            }
+        });
     watcher->setFuture(QtConcurrent::run(workPool(), readPackage, path, temporaryRoot));
 }
 

@@ -68,7 +68,7 @@ public:
     // window's thread, whether it was applied. Adding applies it at once. Replacing first writes a
     // backup behind the window's busy panel and applies the import only once that backup is
     // written; when it fails nothing changes and the backup problem is left for the window's
-    // alert.
+    // alert. While the busy panel is up for other work nothing starts, and the alert says so.
     void importInto(LibraryStore& store, BackupController& backups, AppState& appState, Instant now,
         const Calendar& calendar, bool replacing, std::function<void(bool applied)> done) const;
 

@@ -287,7 +287,8 @@ void QuickenImportReviewView::importNow()
                 return;
             }
             if (!applied) {
-                // The backup failed and nothing was replaced; its alert shows over the sheet.
+                // Nothing was replaced (the backup failed, or other work holds the busy panel) and
+                // the window's alert over the sheet says which; the sheet can be used again.
                 self->setEnabled(true);
                 return;
             }

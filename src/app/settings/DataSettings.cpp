@@ -88,8 +88,9 @@ void DataSettings::askToStartOver(ResetKind kind)
     m_confirmReset = kind;
     m_confirmation = Confirmation::open(this, StartOver::confirmationTitle(kind), StartOver::confirmationMessage(),
         StartOver::actionTitle(kind), [this, kind] {
-            // Once, while its backup is written: the buttons wait for the outcome, which may come
-            // at once when the backup can't start.
+            // Once, while its backup is written: the buttons wait for the outcome. A start over
+            // that can't start (other work holds the busy panel) has said why in the window's
+            // alert, and the buttons are back at once.
             setStartingOver(true);
             QPointer<DataSettings> self(this);
             const bool started = StartOver::run(

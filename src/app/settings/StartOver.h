@@ -40,8 +40,9 @@ public:
     // Starts a backup of the library into the backup folder behind the window's busy panel; once
     // it is written, replaces the library and shows the dashboard. Nothing is replaced without
     // that backup: when it fails the library stays as it was and the backup controller's message
-    // says why. `done` hears whether the library was replaced. Only while the library is open:
-    // false, and nothing started, otherwise.
+    // says why. `done` hears whether the library was replaced. Only while the library is open and
+    // the busy panel is free: false, and nothing started, otherwise (the window's alert says what
+    // holds the panel).
     static bool run(Kind kind, LibraryStore& store, BackupController& backups, AppState& appState, const Clock& clock,
         std::function<void(bool replaced)> done = {});
 };

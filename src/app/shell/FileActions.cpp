@@ -1,6 +1,7 @@
 #include "FileActions.h"
 
 #include "frame/AppState.h"
+#include "frame/BusyWork.h"
 #include "frame/ExportFile.h"
 #include "frame/FilePanel.h"
 #include "importing/QuickenImportAction.h"
@@ -35,6 +36,10 @@ void save(
 
 void FileActions::importTransactions(const ShellContext& context)
 {
+    // Said before the panel, so no file is chosen in vain.
+    if (!BusyWork::mayStart(*context.appState)) {
+        return;
+    }
     const std::optional<QString> chosen
         = FilePanel::openFile(QApplication::activeWindow(), QStringLiteral("Import Transactions"),
             QStringLiteral("Statements (*.csv *.txt *.qif *.ofx *.qfx *.qbo *.CSV *.TXT *.QIF *.OFX *.QFX *.QBO);;"
@@ -47,11 +52,14 @@ void FileActions::importTransactions(const ShellContext& context)
     // Reading and parsing a large statement takes a moment: off the window's thread, behind the
     // busy panel.
     const DateParser dates(context.clock->calendar(), context.clock->now());
-    context.appState->setBusyMessage(QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
+    const QString busyMessage = QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName());
+    if (!BusyWork::begin(*context.appState, busyMessage)) {
+        return;
+    }
     auto* watcher = new QFutureWatcher<std::variant<StatementImporter::Parsed, QString>>(context.store);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, context.store, [context, watcher, path] {
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context.store, [context, watcher, path, busyMessage] {
         watcher->deleteLater();
-        context.appState->setBusyMessage(std::nullopt);
+        BusyWork::end(*context.appState, busyMessage);
         auto outcome = watcher->result();
         if (const QString* error = std::get_if<QString>(&outcome)) {
             context.appState->setAlertMessage(*error);

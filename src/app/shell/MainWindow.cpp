@@ -59,9 +59,7 @@ MainWindow::MainWindow(
     backupWindow.showAlert = [state = m_context.appState](const QString& message) { state->setAlertMessage(message); };
     backupWindow.showDashboard
         = [state = m_context.appState] { state->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard)); };
-    backupWindow.showBusy
-        = [state = m_context.appState](const std::optional<QString>& message) { state->setBusyMessage(message); };
-    backupWindow.isBusy = [state = m_context.appState] { return state->busyMessage().has_value(); };
+    backupWindow.appState = m_context.appState;
     m_backupActions = new BackupActions(*m_context.store,
         backupPanels
             ? backupPanels(this)
