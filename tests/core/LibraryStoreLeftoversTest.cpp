@@ -4,7 +4,10 @@
 #include "store/StoreBackups.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace tobaru;
@@ -43,6 +46,54 @@ protected:
 private:
     bool m_unnamed;
     mutable int m_chunks = 0;
+};
+
+// The real writer, held just before it renames its temporary file into place until released: a
+// large backup still being written. `unnamed` false stands for a file system without O_TMPFILE.
+class RenameHeldWriter : public OwnerOnlyFileWriter
+{
+public:
+    explicit RenameHeldWriter(bool unnamed)
+        : m_unnamed(unnamed)
+    {
+    }
+    void release()
+    {
+        std::lock_guard guard(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+    bool isHeld() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_held;
+    }
+
+protected:
+    int renameIntoPlace(const char* from, const char* to) const override
+    {
+        {
+            std::unique_lock guard(m_lock);
+            m_held = true;
+            m_changed.wait(guard, [this] { return m_released; });
+        }
+        return OwnerOnlyFileWriter::renameIntoPlace(from, to);
+    }
+    int openUnnamed(const char* folder) const override
+    {
+        if (!m_unnamed) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return OwnerOnlyFileWriter::openUnnamed(folder);
+    }
+
+private:
+    bool m_unnamed;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable bool m_held = false;
+    bool m_released = false;
 };
 
 bool supportsUnnamedFiles(const QString& folder)
@@ -171,4 +222,42 @@ TEST_F(LibraryStoreLeftovers, ABackupRunClearsWhatAKilledOneLeftInItsFolder)
     const QString written = s.writeBackup(folder, false, pinnedNow);
     EXPECT_EQ(hiddenNames(folder), QStringList());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {QFileInfo(written).fileName()});
+}
+
+// A sweep of leftovers while a backup is being written into the same folder (another backup
+// starting, a start of the program) takes only what writes cut off left there: the temporary
+// file of the write in progress stays, and that write lands.
+TEST_F(LibraryStoreLeftovers, ASweepLeavesTheTemporaryFileOfAWriteInProgress)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QByteArray library = LibraryStore::encode(sampleLibrary());
+    const QString folder = home.filePath(QStringLiteral("Backups"));
+    const QString backup = QDir(folder).filePath(QStringLiteral("Tobaru Backup 2026-03-01 12-00-00.tobaru"));
+    const QString earlier = QDir(folder).filePath(QStringLiteral("Tobaru Backup 2026-02-01 12-00-00.tobaru"));
+    for (const bool unnamed : {false, true}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(earlier, library), ::testing::ExitedWithCode(0), "");
+        ASSERT_EQ(hiddenNames(folder).size(), 1);
+
+        RenameHeldWriter writer(unnamed);
+        std::exception_ptr failure;
+        std::thread writing([&] {
+            try {
+                writer.writeOwnerOnly(backup, library);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        ASSERT_TRUE(waitUntil([&writer] { return writer.isHeld(); }));
+        EXPECT_EQ(hiddenNames(folder).size(), 2);
+        EXPECT_EQ(StoreBackups::removeLeftovers(folder), 1);
+        writer.release();
+        writing.join();
+
+        EXPECT_EQ(failure, nullptr) << LibraryStore::errorMessage(failure).toStdString();
+        EXPECT_EQ(contentOf(backup), library);
+        EXPECT_EQ(hiddenNames(folder), QStringList());
+    }
 }
