@@ -39,6 +39,13 @@ class LibraryStore;
 // others. Destroying the controller waits for the backups being written, so quitting never cuts
 // one off. Each property has a change signal that fires only when the value really changes; the
 // settings are written back on every assignment.
+//
+// While the library holds a password key and backups are to be protected, no automatic backup
+// in folder() is left plain: a pass on the same worker seals the plain ones in place when the
+// loop starts, when the store comes to hold a key (an unlock, a password set), when protection
+// or the folder changes, and after every backup written. So it never overlaps a backup or its
+// pruning, and a pass cut off (a kill, a full disk) is finished by the next. Backups it can't
+// seal stay whole and are reported in lastError(), naming how many are still unencrypted.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -126,7 +133,8 @@ public:
     void checkIfDue();
     // A backup, automatic or backUpNow(), is being written; backingUpChanged() when that changes.
     bool isBackingUp() const { return !m_running.empty(); }
-    // Returns once no backup is being written, each outcome recorded and told.
+    // Returns once no backup is being written and no sealing pass is waiting or running, each
+    // outcome recorded and told.
     void waitForBackup();
     // Starts a backup of the library as it is now into folder(), whatever the schedule says,
     // pruned to keep(); it is written after a backup already being written. `done` hears back on
@@ -162,6 +170,14 @@ private:
     void startBackup(BackupJob job, int keep, std::function<void(bool written)> done);
     // Records the outcome of `running` and tells its caller, when it is still being written.
     void finishBackup(const std::shared_ptr<Running>& running);
+    struct SealingPass;
+    // Starts a pass over folder()'s plain automatic backups on the worker, when a key is held and
+    // protection is on; while one waits or runs, another follows it.
+    void sealPlainBackups();
+    // Records the outcome of `pass`, when it is still the current one.
+    void finishSealing(const std::shared_ptr<SealingPass>& pass);
+    // Lets the current pass stop before its next backup, and none follow it.
+    void stopSealing();
 
     LibraryStore* m_store;
     QSettings* m_defaults;
@@ -184,6 +200,11 @@ private:
 
     // The backups started on the worker and not yet finished here, in the order they run.
     std::deque<std::shared_ptr<Running>> m_running;
+    // The sealing pass waiting or running on the worker; whether another is to follow it.
+    std::shared_ptr<SealingPass> m_sealing;
+    bool m_sealAgain = false;
+    // The problem the last sealing pass reported, while it is still lastError().
+    std::optional<QString> m_sealingProblem;
     // One thread; declared last, so it is waited for before anything else goes.
     std::unique_ptr<QThreadPool> m_worker;
 };

@@ -8,6 +8,7 @@
 #include "OwnerOnlyFileWriter.h"
 #include "StoreError.h"
 #include "io/WholeFileReader.h"
+#include "model/LibraryDecodingError.h"
 #include "model/LibraryJson.h"
 
 #include <QDir>
@@ -16,13 +17,51 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <cerrno>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tobaru
 {
 
 namespace
 {
+
+// The first bytes of the file at `path`, enough to tell its format; none when it is gone or isn't
+// a regular file. A pipe or a device is never waited on. Throws StoreError (readFailed).
+std::optional<QByteArray> readHead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) {
+            return std::nullopt;
+        }
+        throw StoreError::readFailed(path, LibraryFiles::systemMessage(errno));
+    }
+    struct stat info {
+    };
+    QByteArray head(32, Qt::Uninitialized);
+    ssize_t got = -1;
+    int error = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        do {
+            got = ::read(fd, head.data(), static_cast<std::size_t>(head.size()));
+        } while (got < 0 && errno == EINTR);
+        error = errno;
+    }
+    ::close(fd);
+    if (!S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    if (got < 0) {
+        throw StoreError::readFailed(path, LibraryFiles::systemMessage(error));
+    }
+    head.truncate(got);
+    return head;
+}
 
 std::optional<QByteArray> openWithLegacyKey(QByteArrayView data, const std::optional<SymmetricKey>& key)
 {
@@ -210,15 +249,30 @@ void StoreBackups::convertOldBackups(const QString& libraryFilePath, const std::
     }
 }
 
-QStringList StoreBackups::sealPlainAutoBackups(
-    const QString& folder, const PasswordKey& key, const Calendar& calendar, const FileWriter& writer)
+StoreBackups::Sealing StoreBackups::sealPlainAutoBackups(const QString& folder, const PasswordKey& key,
+    const Calendar& calendar, const FileWriter& writer, const std::function<bool()>& stop)
 {
-    QStringList sealed;
+    Sealing outcome;
+    const auto failed = [&outcome] {
+        ++outcome.unsealed;
+        if (!outcome.failure) {
+            outcome.failure = std::current_exception();
+        }
+    };
     for (const QString& path : AutoBackup::backups(folder, calendar)) {
+        if (stop && stop()) {
+            outcome.stopped = true;
+            break;
+        }
         if (!AutoBackup::isAutomaticName(QFileInfo(path).fileName(), calendar)) {
             continue;
         }
         try {
+            // Every pass looks at every backup: the sealed ones are known by their first bytes.
+            const std::optional<QByteArray> head = readHead(path);
+            if (!head || LibraryCrypto::format(*head) != LibraryCrypto::Format::plaintext) {
+                continue;
+            }
             const QByteArray data = readBackupFile(path);
             if (LibraryCrypto::format(data) != LibraryCrypto::Format::plaintext) {
                 continue;
@@ -230,12 +284,14 @@ QStringList StoreBackups::sealPlainAutoBackups(
             // backup whole, plain or sealed.
             writer.writeOwnerOnlyInPieces(
                 path, [&library, &key](const ByteSink& sink) { writeBackupData(library, key, sink); });
-            sealed.append(path);
+            outcome.sealed.append(path);
+        } catch (const LibraryDecodingError&) {
+            // Not a library this version reads: not a copy it made, and nothing to seal.
         } catch (...) {
-            // Left plain: unreadable, not a library, or not writable. Nothing is lost by that.
+            failed();
         }
     }
-    return sealed;
+    return outcome;
 }
 
 } // namespace tobaru
