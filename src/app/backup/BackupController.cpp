@@ -111,7 +111,9 @@ BackupController::~BackupController()
     // A backup being written is finished rather than cut off; its outcome has no one to tell. A
     // sealing pass stops at its next backup: each is sealed whole or not at all, and the next
     // start finishes the rest.
-    stopSealing();
+    if (m_sealing) {
+        m_sealing->stop = true;
+    }
     m_worker->waitForDone();
 }
 
@@ -405,6 +407,24 @@ void BackupController::stopSealing()
     if (m_sealing) {
         m_sealing->stop = true;
     }
+    setUnsealedBackups(0);
+    if (m_sealingProblem && m_lastError == m_sealingProblem) {
+        setLastError(std::nullopt);
+    }
+    m_sealingProblem.reset();
+}
+
+void BackupController::setUnsealedBackups(int count)
+{
+    if (assign(m_unsealed, count)) {
+        emit unsealedBackupsChanged();
+    }
+}
+
+QString BackupController::unsealedText(int count)
+{
+    return count == 1 ? QStringLiteral("1 automatic backup is still unencrypted")
+                      : QStringLiteral("%1 automatic backups are still unencrypted").arg(count);
 }
 
 void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
@@ -415,11 +435,9 @@ void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
     m_sealing.reset();
     const StoreBackups::Sealing& outcome = pass->outcome;
     if (!outcome.stopped) {
+        setUnsealedBackups(outcome.unsealed);
         if (outcome.unsealed > 0) {
-            const QString problem
-                = (outcome.unsealed == 1
-                          ? QStringLiteral("1 automatic backup is still unencrypted: ")
-                          : QStringLiteral("%1 automatic backups are still unencrypted: ").arg(outcome.unsealed))
+            const QString problem = unsealedText(outcome.unsealed) + QStringLiteral(": ")
                 + LibraryStore::errorMessage(outcome.failure)
                 + QStringLiteral(" Tobaru will try again after the next backup.");
             m_sealingProblem = problem;

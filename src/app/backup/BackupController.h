@@ -110,6 +110,11 @@ public:
     // Settings' "Use Default" also removes folderKey from defaults().
     const std::optional<QString>& customFolder() const { return m_customFolder; }
     void setCustomFolder(std::optional<QString> folder);
+    // The automatic backups in folder() the last sealing pass found plain and couldn't seal; 0
+    // once a pass seals them all, or when they are to stay plain (no key, protection off).
+    int unsealedBackups() const { return m_unsealed; }
+    // "2 automatic backups are still unencrypted", without a full stop.
+    static QString unsealedText(int count);
     const std::optional<QString>& lastError() const { return m_lastError; }
     void setLastError(std::optional<QString> message);
     void clearError() { setLastError(std::nullopt); }
@@ -156,6 +161,7 @@ signals:
     void customFolderChanged();
     void lastErrorChanged();
     void backingUpChanged();
+    void unsealedBackupsChanged();
 
 private:
     std::optional<QString> resolveFolder();
@@ -176,8 +182,10 @@ private:
     void sealPlainBackups();
     // Records the outcome of `pass`, when it is still the current one.
     void finishSealing(const std::shared_ptr<SealingPass>& pass);
-    // Lets the current pass stop before its next backup, and none follow it.
+    // Lets the current pass stop before its next backup, and none follow it: the backups are to
+    // stay as they are.
     void stopSealing();
+    void setUnsealedBackups(int count);
 
     LibraryStore* m_store;
     QSettings* m_defaults;
@@ -203,6 +211,7 @@ private:
     // The sealing pass waiting or running on the worker; whether another is to follow it.
     std::shared_ptr<SealingPass> m_sealing;
     bool m_sealAgain = false;
+    int m_unsealed = 0;
     // The problem the last sealing pass reported, while it is still lastError().
     std::optional<QString> m_sealingProblem;
     // One thread; declared last, so it is waited for before anything else goes.
