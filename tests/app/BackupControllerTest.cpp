@@ -874,7 +874,8 @@ TEST_F(BackupControllerTest, ABackupThatLandsWhileAPasswordIsSetIsNotLeftPlain)
 
 // Sealing the plain backups is cut off at each of its steps after the library is written under
 // the new password (the process killed there); the next start with the password seals what was
-// left plain, and every backup is whole throughout.
+// left plain, and every backup is whole throughout. A plain backup an earlier version left there
+// is sealed the same way.
 TEST_F(BackupControllerTest, PlainBackupsLeftByACutOffSealingAreSealedAtTheNextStart)
 {
     for (int killAt = 1;; ++killAt) {
@@ -883,7 +884,12 @@ TEST_F(BackupControllerTest, PlainBackupsLeftByACutOffSealingAreSealedAtTheNextS
         store.reset();
         QDir(defaultFolder()).removeRecursively();
         settings->clear();
-        const std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 4);
+        std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 4);
+        const QString older = QDir(defaultFolder()).filePath(QStringLiteral("Backup.quorvane"));
+        Library earlierVersion = sampleLibrary();
+        addEntry(earlierVersion, QStringLiteral("Backed up by an earlier version"));
+        writeFile(older, LibraryStore::encode(earlierVersion));
+        planted.emplace(older, earlierVersion);
         auto writer = std::make_shared<KilledWriter>(defaultFolder(), killAt);
         LibraryStore& s = openStore({.writer = writer});
         BackupController& c = makeController();
@@ -909,7 +915,9 @@ TEST_F(BackupControllerTest, PlainBackupsLeftByACutOffSealingAreSealedAtTheNextS
         EXPECT_EQ(restarted.lastError(), std::nullopt);
         EXPECT_EQ(plainBackupsIn(defaultFolder()), QStringList());
         for (const auto& [path, library] : planted) {
-            EXPECT_EQ(again.decodeBackup(readFile(path)), library) << path.toStdString();
+            const QByteArray bytes = readFile(path);
+            EXPECT_EQ(LibraryCrypto::format(bytes), LibraryCrypto::Format::password) << path.toStdString();
+            EXPECT_EQ(again.decodeBackup(bytes), library) << path.toStdString();
         }
         if (!killed) {
             break;

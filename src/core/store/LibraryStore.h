@@ -378,9 +378,10 @@ private:
 public:
     // A password key is held, so a backup can be sealed under it.
     bool canMakeProtectedBackups() const { return m_cipher.has_value(); }
-    // One pass sealing the plain automatic backups in `folder` under the key held now
-    // (StoreBackups::sealPlainAutoBackups, asking `stop` before each backup), to run on any
-    // thread; none without a key.
+    // One pass sealing the plain automatic backups in `folder`, and the plain backups of earlier
+    // versions beside the data file, under the key held now (StoreBackups::sealPlainAutoBackups
+    // and sealPlainOlderBackups, asking `stop` before each backup), to run on any thread; none
+    // without a key.
     using BackupSealing = std::function<StoreBackups::Sealing(const std::function<bool()>& stop)>;
     BackupSealing plainBackupSealing(const QString& folder) const;
     // The library JSON, plain, or sealed under the current password key, handed over a piece at a

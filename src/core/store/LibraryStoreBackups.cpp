@@ -82,9 +82,13 @@ LibraryStore::BackupSealing LibraryStore::plainBackupSealing(const QString& fold
     if (!m_cipher) {
         return {};
     }
-    return [folder, key = *m_cipher, calendar = m_clock->calendar(), writer = m_fileWriter](
+    return [folder, key = *m_cipher, calendar = m_clock->calendar(), writer = m_fileWriter, filePath = m_filePath](
                const std::function<bool()>& stop) {
-        return StoreBackups::sealPlainAutoBackups(folder, key, calendar, *writer, stop);
+        StoreBackups::Sealing outcome = StoreBackups::sealPlainAutoBackups(folder, key, calendar, *writer, stop);
+        if (filePath && !outcome.stopped) {
+            outcome.add(StoreBackups::sealPlainOlderBackups(*filePath, key, *writer, stop));
+        }
+        return outcome;
     };
 }
 

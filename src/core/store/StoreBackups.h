@@ -98,6 +98,9 @@ public:
         std::exception_ptr failure;
         // `stop` answered true before every backup was looked at.
         bool stopped = false;
+
+        // Adds what a pass over other backups came to.
+        void add(Sealing other);
     };
 
     // Seals under `key`, each in place and atomically, the automatic backups in `folder` that hold
@@ -108,6 +111,11 @@ public:
     // before each backup; a pass cut off anywhere leaves every backup whole, plain or sealed.
     // Never throws.
     static Sealing sealPlainAutoBackups(const QString& folder, const PasswordKey& key, const Calendar& calendar,
+        const FileWriter& writer, const std::function<bool()>& stop = {});
+    // The same for the files with the extension "quorvane" in the "Backups" folder beside the
+    // library file that hold plain library JSON: what convertOldBackups leaves plain when it is
+    // cut off or can't write.
+    static Sealing sealPlainOlderBackups(const QString& libraryFilePath, const PasswordKey& key,
         const FileWriter& writer, const std::function<bool()>& stop = {});
 };
 
