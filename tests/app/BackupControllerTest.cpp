@@ -8,6 +8,7 @@
 #include "backup/BackupController.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
+#include "support/HoldGate.h"
 #include "support/LibraryGenerator.h"
 
 #include <atomic>
@@ -145,41 +146,24 @@ public:
         : m_failing(failing)
     {
     }
-    void release()
-    {
-        std::lock_guard guard(m_lock);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    bool isHeld() const
-    {
-        std::lock_guard guard(m_lock);
-        return m_held;
-    }
+    void release() { m_gate.release(); }
+    bool isHeld() const { return m_gate.isHeld(); }
 
 protected:
     ssize_t writeSome(int fd, const char* data, std::size_t size) const override
     {
-        {
-            std::unique_lock guard(m_lock);
-            if (m_failing && m_writes > 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            ++m_writes;
-            m_held = true;
-            m_changed.wait(guard, [this] { return m_released; });
+        if (m_failing && m_writes++ > 0) {
+            errno = ENOSPC;
+            return -1;
         }
+        m_gate.pass();
         return OwnerOnlyFileWriter::writeSome(fd, data, size);
     }
 
 private:
     bool m_failing;
-    mutable std::mutex m_lock;
-    mutable std::condition_variable m_changed;
-    mutable bool m_held = false;
-    mutable bool m_released = false;
-    mutable int m_writes = 0;
+    mutable HoldGate m_gate;
+    mutable std::atomic<int> m_writes = 0;
 };
 
 // The real writer, holding every write of a file in `folder` at its first piece until released;

@@ -1,4 +1,5 @@
 #include "LibraryStoreFixture.h"
+#include "support/HoldGate.h"
 
 #include "store/AutoBackup.h"
 #include "store/StoreBackups.h"
@@ -16,15 +17,35 @@ using namespace tobaru::storetest;
 namespace
 {
 
-// The real writer, killed midway through the data: the process ends where it stands, so nothing
-// removes its temporary file. `unnamed` false stands for a file system without O_TMPFILE.
-class DyingWriter : public OwnerOnlyFileWriter
+// The real writer. `unnamed` false stands for a file system without O_TMPFILE.
+class TemporaryKindWriter : public OwnerOnlyFileWriter
 {
 public:
-    explicit DyingWriter(bool unnamed)
+    explicit TemporaryKindWriter(bool unnamed)
         : m_unnamed(unnamed)
     {
     }
+
+protected:
+    int openUnnamed(const char* folder) const override
+    {
+        if (!m_unnamed) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return OwnerOnlyFileWriter::openUnnamed(folder);
+    }
+
+private:
+    bool m_unnamed;
+};
+
+// Killed midway through the data: the process ends where it stands, so nothing removes its
+// temporary file.
+class DyingWriter : public TemporaryKindWriter
+{
+public:
+    using TemporaryKindWriter::TemporaryKindWriter;
 
 protected:
     ssize_t writeSome(int fd, const char* data, std::size_t size) const override
@@ -34,66 +55,29 @@ protected:
         }
         return OwnerOnlyFileWriter::writeSome(fd, data, std::min<std::size_t>(size, 16));
     }
-    int openUnnamed(const char* folder) const override
-    {
-        if (!m_unnamed) {
-            errno = EOPNOTSUPP;
-            return -1;
-        }
-        return OwnerOnlyFileWriter::openUnnamed(folder);
-    }
 
 private:
-    bool m_unnamed;
     mutable int m_chunks = 0;
 };
 
-// The real writer, held just before it renames its temporary file into place until released: a
-// large backup still being written. `unnamed` false stands for a file system without O_TMPFILE.
-class RenameHeldWriter : public OwnerOnlyFileWriter
+// Held just before it renames its temporary file into place until released: a large backup
+// still being written.
+class RenameHeldWriter : public TemporaryKindWriter
 {
 public:
-    explicit RenameHeldWriter(bool unnamed)
-        : m_unnamed(unnamed)
-    {
-    }
-    void release()
-    {
-        std::lock_guard guard(m_lock);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    bool isHeld() const
-    {
-        std::lock_guard guard(m_lock);
-        return m_held;
-    }
+    using TemporaryKindWriter::TemporaryKindWriter;
+    void release() { m_gate.release(); }
+    bool isHeld() const { return m_gate.isHeld(); }
 
 protected:
     int renameIntoPlace(const char* from, const char* to) const override
     {
-        {
-            std::unique_lock guard(m_lock);
-            m_held = true;
-            m_changed.wait(guard, [this] { return m_released; });
-        }
+        m_gate.pass();
         return OwnerOnlyFileWriter::renameIntoPlace(from, to);
-    }
-    int openUnnamed(const char* folder) const override
-    {
-        if (!m_unnamed) {
-            errno = EOPNOTSUPP;
-            return -1;
-        }
-        return OwnerOnlyFileWriter::openUnnamed(folder);
     }
 
 private:
-    bool m_unnamed;
-    mutable std::mutex m_lock;
-    mutable std::condition_variable m_changed;
-    mutable bool m_held = false;
-    bool m_released = false;
+    mutable HoldGate m_gate;
 };
 
 bool supportsUnnamedFiles(const QString& folder)
