@@ -61,7 +61,6 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
 // touched on the window's thread only.
 struct BackupController::Running {
     Instant at;
-    QString folder;
     std::function<void(bool written)> done;
     std::exception_ptr error;
 };
@@ -315,7 +314,6 @@ void BackupController::startBackup(BackupJob job, int keep, std::function<void(b
 {
     auto running = std::make_shared<Running>();
     running->at = job.at;
-    running->folder = job.folder;
     running->done = std::move(done);
     const bool wasIdle = m_running.empty();
     m_running.push_back(running);
