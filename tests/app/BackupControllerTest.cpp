@@ -1,4 +1,5 @@
 #include "core/FullDiskWriter.h"
+#include "core/KilledWriter.h"
 #include "core/LibraryStoreFixture.h"
 
 #include "FakeBackupDesktop.h"
@@ -8,11 +9,15 @@
 #include "frame/AppState.h"
 #include "store/AutoBackup.h"
 #include "store/StoreError.h"
+#include "support/HoldGate.h"
 #include "support/LibraryGenerator.h"
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -37,7 +42,7 @@ private:
     std::shared_ptr<std::int64_t> m_now;
 };
 
-// The real writer, over a folder where no file may be created.
+// The real writer, over a folder where no file may be created until the folder is made writable.
 class ReadOnlyFolderWriter : public OwnerOnlyFileWriter
 {
 public:
@@ -45,6 +50,7 @@ public:
         : m_folder(QFile::encodeName(folder))
     {
     }
+    void makeWritable() { m_writable = true; }
 
 protected:
     int openUnnamed(const char* folder) const override
@@ -60,7 +66,7 @@ private:
     bool refuse(const QString& folder) const { return refuse(QFile::encodeName(folder).constData()); }
     bool refuse(const char* folder) const
     {
-        if (m_folder != folder) {
+        if (m_writable || m_folder != folder) {
             return false;
         }
         errno = EACCES;
@@ -68,6 +74,68 @@ private:
     }
 
     QByteArray m_folder;
+    std::atomic<bool> m_writable = false;
+};
+
+// The real writer, holding each write of a file in `folder` at its first piece until the test
+// lets that file through (or every file); files elsewhere (the data file) are written at once.
+class TargetHeldWriter : public OwnerOnlyFileWriter
+{
+public:
+    explicit TargetHeldWriter(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
+    {
+        s_target = QFileInfo(path).absolutePath() == m_folder ? QFileInfo(path).fileName() : QString();
+        OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
+    }
+    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
+    {
+        writeOwnerOnlyInPieces(path, [data](const ByteSink& sink) { sink(data); });
+    }
+    void release(const QString& name)
+    {
+        std::lock_guard guard(m_lock);
+        m_released.insert(name);
+        m_changed.notify_all();
+    }
+    void releaseAll()
+    {
+        std::lock_guard guard(m_lock);
+        m_all = true;
+        m_changed.notify_all();
+    }
+    // The names of the files whose writes are held now.
+    std::multiset<QString> held() const
+    {
+        std::lock_guard guard(m_lock);
+        return m_held;
+    }
+
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        if (!s_target.isEmpty()) {
+            const QString name = std::exchange(s_target, QString());
+            std::unique_lock guard(m_lock);
+            const auto at = m_held.insert(name);
+            m_changed.wait(guard, [this, &name] { return m_all || m_released.contains(name); });
+            m_held.erase(at);
+        }
+        return OwnerOnlyFileWriter::writeSome(fd, data, size);
+    }
+
+private:
+    QString m_folder;
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_changed;
+    mutable std::multiset<QString> m_held;
+    std::set<QString> m_released;
+    bool m_all = false;
+    // Each write runs on one thread from start to end.
+    static inline thread_local QString s_target;
 };
 
 // The real writer, held at its first write until released: a backup that takes its time. A
@@ -79,41 +147,24 @@ public:
         : m_failing(failing)
     {
     }
-    void release()
-    {
-        std::lock_guard guard(m_lock);
-        m_released = true;
-        m_changed.notify_all();
-    }
-    bool isHeld() const
-    {
-        std::lock_guard guard(m_lock);
-        return m_held;
-    }
+    void release() { m_gate.release(); }
+    bool isHeld() const { return m_gate.isHeld(); }
 
 protected:
     ssize_t writeSome(int fd, const char* data, std::size_t size) const override
     {
-        {
-            std::unique_lock guard(m_lock);
-            if (m_failing && m_writes > 0) {
-                errno = ENOSPC;
-                return -1;
-            }
-            ++m_writes;
-            m_held = true;
-            m_changed.wait(guard, [this] { return m_released; });
+        if (m_failing && m_writes++ > 0) {
+            errno = ENOSPC;
+            return -1;
         }
+        m_gate.pass();
         return OwnerOnlyFileWriter::writeSome(fd, data, size);
     }
 
 private:
     bool m_failing;
-    mutable std::mutex m_lock;
-    mutable std::condition_variable m_changed;
-    mutable bool m_held = false;
-    mutable bool m_released = false;
-    mutable int m_writes = 0;
+    mutable HoldGate m_gate;
+    mutable std::atomic<int> m_writes = 0;
 };
 
 // The real writer, holding every write of a file in `folder` at its first piece until released;
@@ -232,6 +283,35 @@ protected:
     {
         const QVariant value = settings->value(BackupController::lastDateKey);
         return value.isValid() ? std::optional(value.toDouble()) : std::nullopt;
+    }
+
+    // Plain automatic backups in `folder`, one a day for the `days` days before now, each holding
+    // a library of its own; answers their libraries by path.
+    std::map<QString, Library> plantPlainBackups(const QString& folder, int days) const
+    {
+        EXPECT_TRUE(QDir().mkpath(folder));
+        std::map<QString, Library> planted;
+        for (int day = 1; day <= days; ++day) {
+            Library library = sampleLibrary();
+            addEntry(library, QStringLiteral("Backed up on day %1").arg(day));
+            const QString path = QDir(folder).filePath(
+                AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * day), clock.calendar()));
+            writeFile(path, LibraryStore::encode(library));
+            planted.emplace(path, library);
+        }
+        return planted;
+    }
+
+    // The automatic backups of `folder` that still hold plain library JSON.
+    QStringList plainBackupsIn(const QString& folder) const
+    {
+        QStringList plain;
+        for (const QString& path : AutoBackup::backups(folder, clock.calendar())) {
+            if (LibraryCrypto::format(readFile(path)) == LibraryCrypto::Format::plaintext) {
+                plain.append(QFileInfo(path).fileName());
+            }
+        }
+        return plain;
     }
 
     std::shared_ptr<DesktopLog> desktop = std::make_shared<DesktopLog>();
@@ -747,4 +827,115 @@ TEST_F(BackupControllerTest, ABackupWrittenPlainWhileAPasswordIsSetIsSealedToo)
     const QByteArray written = readFile(backups[0]);
     EXPECT_EQ(LibraryCrypto::format(written), LibraryCrypto::Format::password);
     EXPECT_EQ(s.decodeBackup(written), s.library());
+}
+
+// An automatic backup that lands while a password is being set is sealed all the same, whatever
+// the order: here the backup is held at its write while the password is set, and let go first.
+TEST_F(BackupControllerTest, ABackupThatLandsWhileAPasswordIsSetIsNotLeftPlain)
+{
+    const std::map<QString, Library> earlier = plantPlainBackups(defaultFolder(), 2);
+    auto writer = std::make_shared<TargetHeldWriter>(defaultFolder());
+    LibraryStore& s = openStore({.writer = writer});
+    BackupController& c = makeController();
+    const QString fresh = AutoBackup::fileName(pinnedNow, clock.calendar());
+    c.runIfDue();
+    ASSERT_TRUE(waitUntil([&] { return writer->held().contains(fresh); }));
+
+    QFuture<void> setting = s.setPassword(password, false);
+    // Either the operation ends, or it waits at a write of its own in the folder.
+    ASSERT_TRUE(waitUntil([&] { return setting.isFinished() || writer->held().size() == 2; }));
+    writer->release(fresh);
+    ASSERT_TRUE(waitUntil([&] { return !c.isBackingUp(); }));
+    writer->releaseAll();
+    ASSERT_EQ(outcomeOf(setting), nullptr);
+    c.waitForBackup();
+
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_EQ(plainBackupsIn(defaultFolder()), QStringList());
+    for (const auto& [path, library] : earlier) {
+        EXPECT_EQ(s.decodeBackup(readFile(path)), library) << path.toStdString();
+    }
+    EXPECT_EQ(s.decodeBackup(readFile(QDir(defaultFolder()).filePath(fresh))), s.library());
+}
+
+// Sealing the plain backups is cut off at each of its steps after the library is written under
+// the new password (the process killed there); the next start with the password seals what was
+// left plain, and every backup is whole throughout. A plain backup an earlier version left there
+// is sealed the same way.
+TEST_F(BackupControllerTest, PlainBackupsLeftByACutOffSealingAreSealedAtTheNextStart)
+{
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        controller.reset();
+        store.reset();
+        QDir(defaultFolder()).removeRecursively();
+        settings->clear();
+        std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 4);
+        const QString older = QDir(defaultFolder()).filePath(QStringLiteral("Backup.quorvane"));
+        Library earlierVersion = sampleLibrary();
+        addEntry(earlierVersion, QStringLiteral("Backed up by an earlier version"));
+        writeFile(older, LibraryStore::encode(earlierVersion));
+        planted.emplace(older, earlierVersion);
+        auto writer = std::make_shared<KilledWriter>(defaultFolder(), killAt);
+        LibraryStore& s = openStore({.writer = writer});
+        BackupController& c = makeController();
+        ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+        c.waitForBackup();
+        const bool killed = writer->killed();
+        for (const auto& [path, library] : planted) {
+            const QByteArray bytes = readFile(path);
+            EXPECT_EQ(LibraryCrypto::format(bytes) == LibraryCrypto::Format::plaintext
+                    ? LibraryStore::decode(bytes)
+                    : LibraryStore::decode(LibraryCrypto::decrypt(bytes, password).plaintext),
+                library)
+                << path.toStdString();
+        }
+
+        controller.reset();
+        LibraryStore& again = makeStore({.remembered = password});
+        ASSERT_TRUE(again.accessState().is(LibraryStore::AccessState::Case::open));
+        ASSERT_TRUE(again.usesPassword());
+        BackupController& restarted = makeController();
+        restarted.start();
+        restarted.waitForBackup();
+        EXPECT_EQ(restarted.lastError(), std::nullopt);
+        EXPECT_EQ(plainBackupsIn(defaultFolder()), QStringList());
+        for (const auto& [path, library] : planted) {
+            const QByteArray bytes = readFile(path);
+            EXPECT_EQ(LibraryCrypto::format(bytes), LibraryCrypto::Format::password) << path.toStdString();
+            EXPECT_EQ(again.decodeBackup(bytes), library) << path.toStdString();
+        }
+        if (!killed) {
+            break;
+        }
+        ASSERT_LT(killAt, 100) << "the sealing never ends";
+    }
+}
+
+// A folder where the plain backups can't be replaced: they stay whole, the backup problem says
+// how many are still unencrypted, and once the folder can be written they are sealed after the
+// next backup.
+TEST_F(BackupControllerTest, PlainBackupsThatCantBeSealedAreReportedKeptAndSealedLater)
+{
+    const std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 2);
+    auto writer = std::make_shared<ReadOnlyFolderWriter>(defaultFolder());
+    LibraryStore& s = openStore({.writer = writer});
+    BackupController& c = makeController();
+    ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+    c.waitForBackup();
+
+    ASSERT_TRUE(c.lastError().has_value());
+    EXPECT_TRUE(c.lastError()->contains(QStringLiteral("2 automatic backups are still unencrypted")))
+        << c.lastError()->toStdString();
+    for (const auto& [path, library] : planted) {
+        EXPECT_EQ(readFile(path), LibraryStore::encode(library)) << path.toStdString();
+    }
+
+    writer->makeWritable();
+    ASSERT_TRUE(backUpAndWait(c));
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_EQ(plainBackupsIn(defaultFolder()), QStringList());
+    for (const auto& [path, library] : planted) {
+        EXPECT_EQ(s.decodeBackup(readFile(path)), library) << path.toStdString();
+    }
 }

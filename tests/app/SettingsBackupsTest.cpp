@@ -9,12 +9,15 @@
 #include "settings/PathLabel.h"
 #include "settings/SettingsSection.h"
 #include "settings/WordedSpinBox.h"
+#include "store/AutoBackup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <unistd.h>
 
 using namespace tobaru;
 using namespace tobaru::storetest;
@@ -92,6 +95,43 @@ TEST_F(BackupSettingsTest, TheNoteFollowsProtectionAndPassword)
         EXPECT_EQ(tab->protectionPicker()->currentIndex(), c.protect ? 0 : 1);
         view.reset();
     }
+}
+
+// A plain automatic backup the sealing can't take (here one too large to read) is named in the
+// Status section until it is no longer there; while backups are to stay unprotected it isn't.
+TEST_F(BackupSettingsTest, StatusSaysHowManyAutomaticBackupsAreStillUnencrypted)
+{
+    openProtectedStore(sampleLibrary());
+    const QString folder = QDir(dataFolder()).filePath(QStringLiteral("Backups"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString large
+        = QDir(folder).filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400), clock.calendar()));
+    writeFile(large, "{");
+    // Sparse: no disk space taken.
+    ASSERT_EQ(::truncate(QFile::encodeName(large).constData(), 300LL * 1024 * 1024), 0);
+    BackupController& c = makeBackups();
+    c.start();
+    c.waitForBackup();
+    BackupSettings* tab = showTab(makeView().backups());
+    EXPECT_TRUE(tab->unsealedNote()->isVisible());
+    EXPECT_EQ(tab->unsealedNote()->text(),
+        QStringLiteral("1 automatic backup is still unencrypted. Tobaru will try again after the next backup."));
+    EXPECT_EQ(tab->unsealedNote()->color(), Color::orange());
+
+    c.setPasswordProtected(false);
+    settle();
+    EXPECT_FALSE(tab->unsealedNote()->isVisible());
+    c.setPasswordProtected(true);
+    c.waitForBackup();
+    settle();
+    EXPECT_TRUE(tab->unsealedNote()->isVisible());
+
+    ASSERT_TRUE(QFile::remove(large));
+    c.backUpNow();
+    c.waitForBackup();
+    settle();
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_FALSE(tab->unsealedNote()->isVisible());
 }
 
 TEST_F(BackupSettingsTest, ChoosingUnprotectedStoresIt)

@@ -1,4 +1,5 @@
 #include "core/FullDiskWriter.h"
+#include "core/KilledWriter.h"
 #include "core/LibraryStoreFixture.h"
 #include "support/LibraryGenerator.h"
 
@@ -38,60 +39,6 @@ SymmetricKey fixtureLegacyKey()
 }
 
 const QString fixturePassphrase = QStringLiteral("older recovery words");
-
-// The real writer, as a process that is killed at its `killAt`-th system call on a file in
-// `folder` (a write, a sync or the rename into place): from then on nothing more reaches the disk.
-// Files elsewhere (the data file) are written as usual. 0: never killed.
-class KilledWriter : public OwnerOnlyFileWriter
-{
-public:
-    KilledWriter(QString folder, int killAt)
-        : m_folder(QDir(folder).absolutePath())
-        , m_killAt(killAt)
-    {
-    }
-    void writeOwnerOnlyInPieces(const QString& path, const ByteSource& source) const override
-    {
-        m_inFolder = QFileInfo(path).absolutePath() == m_folder;
-        OwnerOnlyFileWriter::writeOwnerOnlyInPieces(path, source);
-    }
-    void writeOwnerOnly(const QString& path, QByteArrayView data) const override
-    {
-        m_inFolder = QFileInfo(path).absolutePath() == m_folder;
-        OwnerOnlyFileWriter::writeOwnerOnly(path, data);
-    }
-    bool killed() const { return m_killed; }
-
-protected:
-    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
-    {
-        return dies() ? -1 : OwnerOnlyFileWriter::writeSome(fd, data, size);
-    }
-    int syncFile(int fd) const override { return dies() ? -1 : OwnerOnlyFileWriter::syncFile(fd); }
-    int renameIntoPlace(const char* from, const char* to) const override
-    {
-        return dies() ? -1 : OwnerOnlyFileWriter::renameIntoPlace(from, to);
-    }
-
-private:
-    bool dies() const
-    {
-        if (m_inFolder && !m_killed && ++m_calls == m_killAt) {
-            m_killed = true;
-        }
-        if (m_killed) {
-            errno = EIO;
-        }
-        return m_killed;
-    }
-
-    QString m_folder;
-    int m_killAt;
-    // Written on the store's one worker only.
-    mutable std::atomic<bool> m_inFolder = false;
-    mutable std::atomic<bool> m_killed = false;
-    mutable std::atomic<int> m_calls = 0;
-};
 
 // What the window does with an automatic backup that is due, here and now: writes it and prunes
 // the folder to the policy's keep; answers the time it is named for, or none when none was due.
@@ -557,11 +504,11 @@ TEST_F(LibraryStoreBackupsTest, ReadingABackupRefusesWhatIsNotARegularFileOrTooL
     }
 }
 
-// Setting a password protects the copies the program keeps: the plain automatic backups of the
-// automatic backups' folder (the default one, or one the user chose) are sealed under the new key
-// in place. Backups the user named, files that aren't a library and backups already sealed are
-// left as they are. A kill at any step of the sealing leaves every backup whole, plain or sealed.
-TEST_F(LibraryStoreBackupsTest, SettingAPasswordSealsThePlainAutomaticBackups)
+// Sealing a folder's plain automatic backups under the library's key, in place. Backups the user
+// named, files that aren't a library and backups already sealed are left as they are. A kill at
+// any step leaves every backup whole, plain or sealed, and the pass counts the ones it left plain;
+// a pass asked to stop stops before its next backup.
+TEST_F(LibraryStoreBackupsTest, SealingPlainAutomaticBackupsKeepsEveryBackupWhole)
 {
     const auto named
         = [this](int day) { return AutoBackup::fileName(pinnedNow.addingSeconds(-86'400 * day), clock.calendar()); };
@@ -578,55 +525,74 @@ TEST_F(LibraryStoreBackupsTest, SettingAPasswordSealsThePlainAutomaticBackups)
         {named(5), QByteArrayLiteral("not a library")},
         {QStringLiteral("Tobaru Backup 2026-02-01 24-00-00.tobaru"), LibraryStore::encode(sampleLibrary())},
     };
-
-    struct Case {
-        const char* name;
-        bool chosenFolder;
-    };
-    for (const Case& c : {Case {"the default folder", false}, Case {"a folder the user chose", true}}) {
-        SCOPED_TRACE(c.name);
-        const QString folder = c.chosenFolder ? home.filePath(QStringLiteral("drive"))
-                                              : QDir(dataFolder()).filePath(QStringLiteral("Backups"));
-        // Killed at the first, second, … system call on a backup, until one run is never killed.
-        for (int killAt = 1;; ++killAt) {
-            SCOPED_TRACE(killAt);
-            QDir(folder).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(folder));
-            for (const auto& [name, library] : automatic) {
-                writeFile(QDir(folder).filePath(name), LibraryStore::encode(library));
-            }
-            for (const auto& [name, bytes] : leftAlone) {
-                writeFile(QDir(folder).filePath(name), bytes);
-            }
-            settings->clear();
-            setUnencryptedByChoice(true);
-            writeDataFile(LibraryStore::encode(sampleLibrary()));
-            auto writer = std::make_shared<KilledWriter>(folder, killAt);
-            LibraryStore& s = makeStore({.writer = writer});
-            if (c.chosenFolder) {
-                s.setAutoBackupFolder(folder);
-            }
-            ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
-
-            for (const auto& [name, bytes] : leftAlone) {
-                EXPECT_EQ(readFile(QDir(folder).filePath(name)), bytes) << name.toStdString();
-            }
-            for (const auto& [name, library] : automatic) {
-                const QByteArray now = readFile(QDir(folder).filePath(name));
-                if (LibraryCrypto::format(now) == LibraryCrypto::Format::plaintext) {
-                    EXPECT_TRUE(writer->killed()) << name.toStdString() << " is still plain";
-                    EXPECT_EQ(LibraryStore::decode(now), library) << name.toStdString();
-                    continue;
-                }
-                EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(now, password).plaintext), library)
-                    << name.toStdString();
-                EXPECT_EQ(s.decodeBackup(now), library) << "opens with the library's own key";
-                EXPECT_EQ(modeOf(QDir(folder).filePath(name)), 0600);
-            }
-            if (!writer->killed()) {
-                break;
-            }
-            ASSERT_LT(killAt, 100) << "the sealing never ends";
+    const QString folder = home.filePath(QStringLiteral("drive"));
+    const auto plant = [&] {
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const auto& [name, library] : automatic) {
+            writeFile(QDir(folder).filePath(name), LibraryStore::encode(library));
         }
+        for (const auto& [name, bytes] : leftAlone) {
+            writeFile(QDir(folder).filePath(name), bytes);
+        }
+    };
+    // A store with the library's key, writing through `writer`.
+    const auto storeWithKey = [this](std::shared_ptr<const FileWriter> writer) -> LibraryStore& {
+        settings->clear();
+        setUnencryptedByChoice(true);
+        writeDataFile(LibraryStore::encode(sampleLibrary()));
+        LibraryStore& s = makeStore({.writer = std::move(writer)});
+        EXPECT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+        return s;
+    };
+
+    // Killed at the first, second, … system call on a backup, until one pass is never killed.
+    for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(killAt);
+        plant();
+        auto writer = std::make_shared<KilledWriter>(folder, killAt);
+        LibraryStore& s = storeWithKey(writer);
+        const LibraryStore::BackupSealing seal = s.plainBackupSealing(folder);
+        ASSERT_TRUE(seal);
+        const StoreBackups::Sealing pass = seal({});
+
+        for (const auto& [name, bytes] : leftAlone) {
+            EXPECT_EQ(readFile(QDir(folder).filePath(name)), bytes) << name.toStdString();
+        }
+        QStringList sealed;
+        for (const auto& [name, library] : automatic) {
+            const QString path = QDir(folder).filePath(name);
+            const QByteArray now = readFile(path);
+            if (LibraryCrypto::format(now) == LibraryCrypto::Format::plaintext) {
+                EXPECT_TRUE(writer->killed()) << name.toStdString() << " is still plain";
+                EXPECT_EQ(LibraryStore::decode(now), library) << name.toStdString();
+                continue;
+            }
+            sealed.append(path);
+            EXPECT_EQ(LibraryStore::decode(LibraryCrypto::decrypt(now, password).plaintext), library)
+                << name.toStdString();
+            EXPECT_EQ(s.decodeBackup(now), library) << "opens with the library's own key";
+            EXPECT_EQ(modeOf(path), 0600);
+        }
+        QStringList told = pass.sealed;
+        told.sort();
+        EXPECT_EQ(told, sealed);
+        EXPECT_EQ(pass.unsealed, 3 - sealed.size());
+        EXPECT_EQ(pass.failure != nullptr, writer->killed());
+        EXPECT_FALSE(pass.stopped);
+        if (!writer->killed()) {
+            break;
+        }
+        ASSERT_LT(killAt, 100) << "the sealing never ends";
     }
+
+    // Asked to stop once the newest is sealed: the others are left for the next pass.
+    plant();
+    LibraryStore& s = storeWithKey({});
+    const QString newest = QDir(folder).filePath(named(1));
+    const StoreBackups::Sealing stopped = s.plainBackupSealing(folder)(
+        [&newest] { return LibraryCrypto::format(readFile(newest)) == LibraryCrypto::Format::password; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.sealed.size(), 1);
+    EXPECT_EQ(stopped.unsealed, 0);
 }

@@ -1,10 +1,14 @@
 #include "LibraryStoreFixture.h"
+#include "support/HoldGate.h"
 
 #include "store/AutoBackup.h"
 #include "store/StoreBackups.h"
 
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 using namespace tobaru;
@@ -13,24 +17,16 @@ using namespace tobaru::storetest;
 namespace
 {
 
-// The real writer, killed midway through the data: the process ends where it stands, so nothing
-// removes its temporary file. `unnamed` false stands for a file system without O_TMPFILE.
-class DyingWriter : public OwnerOnlyFileWriter
+// The real writer. `unnamed` false stands for a file system without O_TMPFILE.
+class TemporaryKindWriter : public OwnerOnlyFileWriter
 {
 public:
-    explicit DyingWriter(bool unnamed)
+    explicit TemporaryKindWriter(bool unnamed)
         : m_unnamed(unnamed)
     {
     }
 
 protected:
-    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
-    {
-        if (++m_chunks > 2) {
-            ::_exit(0);
-        }
-        return OwnerOnlyFileWriter::writeSome(fd, data, std::min<std::size_t>(size, 16));
-    }
     int openUnnamed(const char* folder) const override
     {
         if (!m_unnamed) {
@@ -42,7 +38,46 @@ protected:
 
 private:
     bool m_unnamed;
+};
+
+// Killed midway through the data: the process ends where it stands, so nothing removes its
+// temporary file.
+class DyingWriter : public TemporaryKindWriter
+{
+public:
+    using TemporaryKindWriter::TemporaryKindWriter;
+
+protected:
+    ssize_t writeSome(int fd, const char* data, std::size_t size) const override
+    {
+        if (++m_chunks > 2) {
+            ::_exit(0);
+        }
+        return OwnerOnlyFileWriter::writeSome(fd, data, std::min<std::size_t>(size, 16));
+    }
+
+private:
     mutable int m_chunks = 0;
+};
+
+// Held just before it renames its temporary file into place until released: a large backup
+// still being written.
+class RenameHeldWriter : public TemporaryKindWriter
+{
+public:
+    using TemporaryKindWriter::TemporaryKindWriter;
+    void release() { m_gate.release(); }
+    bool isHeld() const { return m_gate.isHeld(); }
+
+protected:
+    int renameIntoPlace(const char* from, const char* to) const override
+    {
+        m_gate.pass();
+        return OwnerOnlyFileWriter::renameIntoPlace(from, to);
+    }
+
+private:
+    mutable HoldGate m_gate;
 };
 
 bool supportsUnnamedFiles(const QString& folder)
@@ -171,4 +206,42 @@ TEST_F(LibraryStoreLeftovers, ABackupRunClearsWhatAKilledOneLeftInItsFolder)
     const QString written = s.writeBackup(folder, false, pinnedNow);
     EXPECT_EQ(hiddenNames(folder), QStringList());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {QFileInfo(written).fileName()});
+}
+
+// A sweep of leftovers while a backup is being written into the same folder (another backup
+// starting, a start of the program) takes only what writes cut off left there: the temporary
+// file of the write in progress stays, and that write lands.
+TEST_F(LibraryStoreLeftovers, ASweepLeavesTheTemporaryFileOfAWriteInProgress)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QByteArray library = LibraryStore::encode(sampleLibrary());
+    const QString folder = home.filePath(QStringLiteral("Backups"));
+    const QString backup = QDir(folder).filePath(QStringLiteral("Tobaru Backup 2026-03-01 12-00-00.tobaru"));
+    const QString earlier = QDir(folder).filePath(QStringLiteral("Tobaru Backup 2026-02-01 12-00-00.tobaru"));
+    for (const bool unnamed : {false, true}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary files" : "named temporary files");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_EXIT(DyingWriter(false).writeOwnerOnly(earlier, library), ::testing::ExitedWithCode(0), "");
+        ASSERT_EQ(hiddenNames(folder).size(), 1);
+
+        RenameHeldWriter writer(unnamed);
+        std::exception_ptr failure;
+        std::thread writing([&] {
+            try {
+                writer.writeOwnerOnly(backup, library);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+        ASSERT_TRUE(waitUntil([&writer] { return writer.isHeld(); }));
+        EXPECT_EQ(hiddenNames(folder).size(), 2);
+        EXPECT_EQ(StoreBackups::removeLeftovers(folder), 1);
+        writer.release();
+        writing.join();
+
+        EXPECT_EQ(failure, nullptr) << LibraryStore::errorMessage(failure).toStdString();
+        EXPECT_EQ(contentOf(backup), library);
+        EXPECT_EQ(hiddenNames(folder), QStringList());
+    }
 }

@@ -10,7 +10,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace tobaru
 {
@@ -59,11 +61,15 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
 // touched on the window's thread only.
 struct BackupController::Running {
     Instant at;
-    QString folder;
-    // The library had a password key when the backup was taken.
-    bool keyHeld = false;
     std::function<void(bool written)> done;
     std::exception_ptr error;
+};
+
+// A sealing pass on the worker. The worker sets `outcome` before it posts the finish, and before
+// waitForDone() returns; `stop` may be set from this thread at any time.
+struct BackupController::SealingPass {
+    std::atomic<bool> stop = false;
+    StoreBackups::Sealing outcome;
 };
 
 BackupController::BackupController(Dependencies dependencies, QObject* parent)
@@ -84,17 +90,29 @@ BackupController::BackupController(Dependencies dependencies, QObject* parent)
 {
     Q_ASSERT(m_store && m_defaults && m_clock && m_desktop);
     m_customFolder = resolveFolder();
-    // Setting a password seals the plain backups of this folder.
-    m_store->setAutoBackupFolder(folder());
     m_loop.setInterval(dependencies.loopPollMilliseconds);
     connect(&m_loop, &QTimer::timeout, this, &BackupController::loopTick);
+    // An unlock or a password set: the key the plain backups are sealed under. A password
+    // removed: the backups stay as they are.
+    connect(m_store, &LibraryStore::usesPasswordChanged, this, [this] {
+        if (m_store->usesPassword()) {
+            sealPlainBackups();
+        } else {
+            stopSealing();
+        }
+    });
     m_worker = std::make_unique<QThreadPool>();
     m_worker->setMaxThreadCount(1);
 }
 
 BackupController::~BackupController()
 {
-    // A backup being written is finished rather than cut off; its outcome has no one to tell.
+    // A backup being written is finished rather than cut off; its outcome has no one to tell. A
+    // sealing pass stops at its next backup: each is sealed whole or not at all, and the next
+    // start finishes the rest.
+    if (m_sealing) {
+        m_sealing->stop = true;
+    }
     m_worker->waitForDone();
 }
 
@@ -148,6 +166,11 @@ void BackupController::setPasswordProtected(bool passwordProtected)
         emit passwordProtectedChanged();
     }
     m_defaults->setValue(passwordProtectedKey, passwordProtected);
+    if (passwordProtected) {
+        sealPlainBackups();
+    } else {
+        stopSealing();
+    }
 }
 
 void BackupController::setLastBackup(std::optional<Instant> lastBackup)
@@ -160,8 +183,8 @@ void BackupController::setLastBackup(std::optional<Instant> lastBackup)
 void BackupController::setCustomFolder(std::optional<QString> folder)
 {
     if (assign(m_customFolder, std::move(folder))) {
-        m_store->setAutoBackupFolder(this->folder());
         emit customFolderChanged();
+        sealPlainBackups();
     }
 }
 
@@ -215,6 +238,8 @@ void BackupController::start()
     m_started = true;
     m_lastCheck = m_continuousClock->milliseconds();
     m_loop.start();
+    // What an earlier run left plain (cut off, or a folder it couldn't write) is sealed first.
+    sealPlainBackups();
     checkIfDue();
 }
 
@@ -289,8 +314,6 @@ void BackupController::startBackup(BackupJob job, int keep, std::function<void(b
 {
     auto running = std::make_shared<Running>();
     running->at = job.at;
-    running->folder = job.folder;
-    running->keyHeld = m_store->canMakeProtectedBackups();
     running->done = std::move(done);
     const bool wasIdle = m_running.empty();
     m_running.push_back(running);
@@ -322,13 +345,9 @@ void BackupController::finishBackup(const std::shared_ptr<Running>& running)
     if (written) {
         // The time recorded is the one the file is named for.
         recordBackup(running->at);
-        // A password set while the backup was written sealed the folder's plain backups before
-        // this one was in place: it is sealed now, next in line on the worker.
-        if (!running->keyHeld) {
-            if (std::function<void()> seal = m_store->plainBackupSealing(running->folder)) {
-                m_worker->start(std::move(seal));
-            }
-        }
+        // A backup taken plain before a password was set lands after the passes that key
+        // started, and a pass that failed is tried again: a pass follows every backup.
+        sealPlainBackups();
     } else {
         reportFailure(running->error);
     }
@@ -342,13 +361,95 @@ void BackupController::finishBackup(const std::shared_ptr<Running>& running)
 
 void BackupController::waitForBackup()
 {
-    // A caller told of its outcome may start another backup: it is waited for too.
-    while (!m_running.empty()) {
+    // A caller told of its outcome may start another backup, and every backup a sealing pass:
+    // they are waited for too.
+    while (!m_running.empty() || m_sealing) {
         m_worker->waitForDone();
-        finishBackup(std::shared_ptr<Running>(m_running.front()));
+        if (!m_running.empty()) {
+            finishBackup(std::shared_ptr<Running>(m_running.front()));
+        } else {
+            finishSealing(std::shared_ptr<SealingPass>(m_sealing));
+        }
     }
-    // And the sealing that may have followed the last.
-    m_worker->waitForDone();
+}
+
+// --- Sealing plain backups -----------------------------------------------------------------
+
+void BackupController::sealPlainBackups()
+{
+    if (!m_passwordProtected) {
+        return;
+    }
+    if (m_sealing) {
+        // The pass waiting or running may have listed the folder already.
+        m_sealAgain = true;
+        return;
+    }
+    LibraryStore::BackupSealing seal = m_store->plainBackupSealing(folder());
+    if (!seal) {
+        return;
+    }
+    auto pass = std::make_shared<SealingPass>();
+    m_sealing = pass;
+    m_worker->start([this, pass, seal = std::move(seal)] {
+        pass->outcome = seal([&pass] { return pass->stop.load(); });
+        // Dropped with the controller, which waits for this thread before it goes.
+        QMetaObject::invokeMethod(
+            this, [this, pass] { finishSealing(pass); }, Qt::QueuedConnection);
+    });
+}
+
+void BackupController::stopSealing()
+{
+    m_sealAgain = false;
+    if (m_sealing) {
+        m_sealing->stop = true;
+    }
+    setUnsealedBackups(0);
+    if (m_sealingProblem && m_lastError == m_sealingProblem) {
+        setLastError(std::nullopt);
+    }
+    m_sealingProblem.reset();
+}
+
+void BackupController::setUnsealedBackups(int count)
+{
+    if (assign(m_unsealed, count)) {
+        emit unsealedBackupsChanged();
+    }
+}
+
+QString BackupController::unsealedText(int count)
+{
+    return count == 1 ? QStringLiteral("1 automatic backup is still unencrypted")
+                      : QStringLiteral("%1 automatic backups are still unencrypted").arg(count);
+}
+
+void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
+{
+    if (pass != m_sealing) {
+        return;
+    }
+    m_sealing.reset();
+    const StoreBackups::Sealing& outcome = pass->outcome;
+    if (!outcome.stopped) {
+        setUnsealedBackups(outcome.unsealed);
+        if (outcome.unsealed > 0) {
+            const QString problem = unsealedText(outcome.unsealed) + QStringLiteral(": ")
+                + LibraryStore::errorMessage(outcome.failure)
+                + QStringLiteral(" Tobaru will try again after the next backup.");
+            m_sealingProblem = problem;
+            setLastError(problem);
+        } else if (m_sealingProblem) {
+            if (m_lastError == m_sealingProblem) {
+                setLastError(std::nullopt);
+            }
+            m_sealingProblem.reset();
+        }
+    }
+    if (std::exchange(m_sealAgain, false)) {
+        sealPlainBackups();
+    }
 }
 
 void BackupController::chooseFolder()

@@ -39,6 +39,13 @@ class LibraryStore;
 // others. Destroying the controller waits for the backups being written, so quitting never cuts
 // one off. Each property has a change signal that fires only when the value really changes; the
 // settings are written back on every assignment.
+//
+// While the library holds a password key and backups are to be protected, no automatic backup
+// in folder() is left plain: a pass on the same worker seals the plain ones in place when the
+// loop starts, when the store comes to hold a key (an unlock, a password set), when protection
+// or the folder changes, and after every backup written. So it never overlaps a backup or its
+// pruning, and a pass cut off (a kill, a full disk) is finished by the next. Backups it can't
+// seal stay whole and are reported in lastError(), naming how many are still unencrypted.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -103,6 +110,11 @@ public:
     // Settings' "Use Default" also removes folderKey from defaults().
     const std::optional<QString>& customFolder() const { return m_customFolder; }
     void setCustomFolder(std::optional<QString> folder);
+    // The automatic backups in folder() the last sealing pass found plain and couldn't seal; 0
+    // once a pass seals them all, or when they are to stay plain (no key, protection off).
+    int unsealedBackups() const { return m_unsealed; }
+    // "2 automatic backups are still unencrypted", without a full stop.
+    static QString unsealedText(int count);
     const std::optional<QString>& lastError() const { return m_lastError; }
     void setLastError(std::optional<QString> message);
     void clearError() { setLastError(std::nullopt); }
@@ -126,7 +138,8 @@ public:
     void checkIfDue();
     // A backup, automatic or backUpNow(), is being written; backingUpChanged() when that changes.
     bool isBackingUp() const { return !m_running.empty(); }
-    // Returns once no backup is being written, each outcome recorded and told.
+    // Returns once no backup is being written and no sealing pass is waiting or running, each
+    // outcome recorded and told.
     void waitForBackup();
     // Starts a backup of the library as it is now into folder(), whatever the schedule says,
     // pruned to keep(); it is written after a backup already being written. `done` hears back on
@@ -148,6 +161,7 @@ signals:
     void customFolderChanged();
     void lastErrorChanged();
     void backingUpChanged();
+    void unsealedBackupsChanged();
 
 private:
     std::optional<QString> resolveFolder();
@@ -162,6 +176,16 @@ private:
     void startBackup(BackupJob job, int keep, std::function<void(bool written)> done);
     // Records the outcome of `running` and tells its caller, when it is still being written.
     void finishBackup(const std::shared_ptr<Running>& running);
+    struct SealingPass;
+    // Starts a pass over folder()'s plain automatic backups on the worker, when a key is held and
+    // protection is on; while one waits or runs, another follows it.
+    void sealPlainBackups();
+    // Records the outcome of `pass`, when it is still the current one.
+    void finishSealing(const std::shared_ptr<SealingPass>& pass);
+    // Lets the current pass stop before its next backup, and none follow it: the backups are to
+    // stay as they are.
+    void stopSealing();
+    void setUnsealedBackups(int count);
 
     LibraryStore* m_store;
     QSettings* m_defaults;
@@ -184,6 +208,12 @@ private:
 
     // The backups started on the worker and not yet finished here, in the order they run.
     std::deque<std::shared_ptr<Running>> m_running;
+    // The sealing pass waiting or running on the worker; whether another is to follow it.
+    std::shared_ptr<SealingPass> m_sealing;
+    bool m_sealAgain = false;
+    int m_unsealed = 0;
+    // The problem the last sealing pass reported, while it is still lastError().
+    std::optional<QString> m_sealingProblem;
     // One thread; declared last, so it is waited for before anything else goes.
     std::unique_ptr<QThreadPool> m_worker;
 };

@@ -43,6 +43,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     , m_lastBackup(SettingsSection::valueLabel())
     , m_nextBackup(SettingsSection::valueLabel())
     , m_backUpNow(new QPushButton(QStringLiteral("Back Up Now")))
+    , m_unsealed(new NoteLabel)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(16);
@@ -63,6 +64,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
 
     m_status->addRow(QStringLiteral("Last Backup"), m_lastBackup);
     m_status->addRow(QStringLiteral("Next Backup"), m_nextBackup);
+    m_status->addWidget(m_unsealed);
     m_status->addWidget(m_backUpNow);
     layout->addWidget(m_status);
     layout->addStretch(1);
@@ -84,6 +86,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     refreshOn(m_backups, &BackupController::lastBackupChanged);
     refreshOn(m_backups, &BackupController::customFolderChanged);
     refreshOn(m_backups, &BackupController::backingUpChanged);
+    refreshOn(m_backups, &BackupController::unsealedBackupsChanged);
     refreshOn(m_store, &LibraryStore::accessStateChanged);
     refreshOn(m_store, &LibraryStore::usesPasswordChanged);
     markStale();
@@ -134,6 +137,14 @@ void BackupSettings::refresh()
         = BackupSettingsRules::nextBackupText(m_backups->nextBackup(), m_clock->now(), formatting, calendar);
     m_nextBackup->setText(next.value_or(QString()));
     m_status->setRowVisible(m_nextBackup, next.has_value());
+    const int unsealed = m_backups->unsealedBackups();
+    if (unsealed > 0) {
+        m_unsealed->setNote(
+            BackupController::unsealedText(unsealed) + QStringLiteral(". Tobaru will try again after the next backup."),
+            QStringLiteral("exclamationmark.triangle.fill"), Color::orange());
+    } else {
+        m_unsealed->clear();
+    }
 }
 
 } // namespace tobaru

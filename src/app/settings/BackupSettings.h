@@ -21,7 +21,8 @@ class WordedSpinBox;
 // The "Backups" tab: a view over the backup controller. Every control writes one of the
 // controller's settings, which stores it; the tab adds the wording, the folder choice, the
 // last and next backup and "Back Up Now". Problems show in the main window's "Backup problem"
-// alert, never here.
+// alert; the tab shows only what stays true until it is mended: automatic backups still
+// unencrypted.
 class BackupSettings : public Screen
 {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     QLabel* nextBackupLabel() const { return m_nextBackup; }
     bool isNextBackupShown() const;
     QPushButton* backUpNowButton() const { return m_backUpNow; }
+    // Hidden while every automatic backup that should be is encrypted.
+    NoteLabel* unsealedNote() const { return m_unsealed; }
 
 protected:
     void refresh() override;
@@ -68,6 +71,7 @@ private:
     QLabel* m_lastBackup;
     QLabel* m_nextBackup;
     QPushButton* m_backUpNow;
+    NoteLabel* m_unsealed;
 };
 
 } // namespace tobaru

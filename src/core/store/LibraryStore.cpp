@@ -682,16 +682,11 @@ QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
     // under it once the operation ends.
     return runKeyWork<PasswordKey>(
         [password, iterations, write = fileWrite(), filePath = m_filePath, legacyKey = m_legacyKey,
-            writer = m_fileWriter, backups = autoBackupFolder(), calendar = m_clock->calendar()] {
+            writer = m_fileWriter] {
             PasswordKey key = PasswordKey::newKey(password, iterations);
             write(key);
             if (filePath) {
                 StoreBackups::convertOldBackups(*filePath, legacyKey, key, *writer);
-            }
-            // Asking for a password is asking for the data to be protected: no plain copy of the
-            // library is left among the backups the program keeps.
-            if (!backups.isEmpty()) {
-                StoreBackups::sealPlainAutoBackups(backups, key, calendar, *writer);
             }
             return key;
         },

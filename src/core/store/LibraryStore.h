@@ -8,6 +8,7 @@
 #include "LibraryUndoManager.h"
 #include "PasswordKey.h"
 #include "PasswordStore.h"
+#include "StoreBackups.h"
 #include "SymmetricKey.h"
 #include "model/Library.h"
 #include "money/Clock.h"
@@ -207,8 +208,9 @@ public:
     // file; the future then fails with the decoding error.
     QFuture<void> unlock(const QString& password, bool remember);
     // needsPassword, or open without a key: protects the library with a new password, writes it
-    // encrypted, and opens it. The plain automatic backups in autoBackupFolder() are sealed under
-    // the new key on the same worker, each in place (older backups beside the library too).
+    // encrypted, and opens it; older backups beside the library are re-encrypted under the new
+    // key on the same worker. The plain automatic backups are not this operation's: whoever
+    // keeps them seals them once the key is held (plainBackupSealing).
     QFuture<void> setPassword(const QString& password, bool remember);
     // needsPassword: keeps the library plain by choice, writes it, and opens it.
     QFuture<void> useNoPassword();
@@ -365,8 +367,6 @@ private:
     QPointer<LibraryUndoManager> m_undoManager;
     QTimer m_saveTimer;
 
-    std::optional<QString> m_autoBackupFolder;
-
     std::unique_ptr<SaveQueue> m_saves;
     std::unique_ptr<QThreadPool> m_keyWork;
 
@@ -378,14 +378,12 @@ private:
 public:
     // A password key is held, so a backup can be sealed under it.
     bool canMakeProtectedBackups() const { return m_cipher.has_value(); }
-    // The folder the automatic backups go to, whose plain ones setPassword seals: "Backups" beside
-    // the data file until the backup settings say otherwise.
-    QString autoBackupFolder() const;
-    void setAutoBackupFolder(std::optional<QString> folder) { m_autoBackupFolder = std::move(folder); }
-    // The sealing setPassword makes of the plain automatic backups in `folder`, under the key held
-    // now, to run on any thread; none without a key. For an automatic backup taken as plain just
-    // before a password was set, and written after the password's own sealing.
-    std::function<void()> plainBackupSealing(const QString& folder) const;
+    // One pass sealing the plain automatic backups in `folder`, and the plain backups of earlier
+    // versions beside the data file, under the key held now (StoreBackups::sealPlainAutoBackups
+    // and sealPlainOlderBackups, asking `stop` before each backup), to run on any thread; none
+    // without a key.
+    using BackupSealing = std::function<StoreBackups::Sealing(const std::function<bool()>& stop)>;
+    BackupSealing plainBackupSealing(const QString& folder) const;
     // The library JSON, plain, or sealed under the current password key, handed over a piece at a
     // time from the library as it is now (later edits don't reach them), for writing without
     // holding them whole; passwordRequired at once when protection is asked for without a key.

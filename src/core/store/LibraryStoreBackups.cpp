@@ -6,8 +6,6 @@
 #include "LibraryCryptoError.h"
 #include "StoreBackups.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPromise>
 #include <QThreadPool>
 
@@ -37,14 +35,6 @@ template <typename Result> QFuture<Result> runOn(QThreadPool& pool, std::functio
 }
 
 } // namespace
-
-QString LibraryStore::autoBackupFolder() const
-{
-    if (m_autoBackupFolder) {
-        return *m_autoBackupFolder;
-    }
-    return m_filePath ? QFileInfo(*m_filePath).dir().filePath(StoreBackups::backupsFolderName) : QString();
-}
 
 ByteSource LibraryStore::backupSource(bool passwordProtected) const
 {
@@ -87,13 +77,18 @@ Library LibraryStore::decodeBackup(QByteArrayView data) const
     return StoreBackups::decodeBackup(data, m_cipher, m_legacyKey, *m_legacyKeys);
 }
 
-std::function<void()> LibraryStore::plainBackupSealing(const QString& folder) const
+LibraryStore::BackupSealing LibraryStore::plainBackupSealing(const QString& folder) const
 {
     if (!m_cipher) {
         return {};
     }
-    return [folder, key = *m_cipher, calendar = m_clock->calendar(), writer = m_fileWriter] {
-        StoreBackups::sealPlainAutoBackups(folder, key, calendar, *writer);
+    return [folder, key = *m_cipher, calendar = m_clock->calendar(), writer = m_fileWriter, filePath = m_filePath](
+               const std::function<bool()>& stop) {
+        StoreBackups::Sealing outcome = StoreBackups::sealPlainAutoBackups(folder, key, calendar, *writer, stop);
+        if (filePath && !outcome.stopped) {
+            outcome.add(StoreBackups::sealPlainOlderBackups(*filePath, key, *writer, stop));
+        }
+        return outcome;
     };
 }
 

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,11 @@ constexpr int maxNamingAttempts = 100;
 
 // The temporary file of one write: removed unless the write got as far as renaming it into
 // place. An unnamed one has no path until it is linked into its folder.
+//
+// From the moment it is opened until the write ends, the file carries an exclusive flock, held by
+// a descriptor of its own so that closing the written one before the rename doesn't let it go:
+// removeLeftovers takes only files no write holds. The lock goes with the process, so what a
+// killed write left is free to be cleared.
 class TemporaryFile
 {
 public:
@@ -46,9 +52,27 @@ public:
     const char* path() const { return m_path.constData(); }
     bool hasName() const { return !m_path.isEmpty(); }
     int fd() const { return m_fd; }
-    void setFd(int fd) { m_fd = fd; }
+    // Takes `fd` and locks the file. False when a sweep removed the file between its creation
+    // and the lock: it is let go without being removed again, and the write starts over.
+    bool open(int fd)
+    {
+        m_fd = fd;
+        m_lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        // Without a lock (a file system that has none) the write goes on as before.
+        if (m_lockFd < 0 || ::flock(m_lockFd, LOCK_EX) != 0) {
+            return true;
+        }
+        struct stat info {
+        };
+        if (::fstat(fd, &info) == 0 && info.st_nlink == 0 && hasName()) {
+            m_path.clear();
+            discard();
+            return false;
+        }
+        return true;
+    }
     void setPath(QByteArray path) { m_path = std::move(path); }
-    // Closes the descriptor, answering close's own result.
+    // Closes the descriptor, answering close's own result; the lock stays.
     int close()
     {
         const int result = ::close(m_fd);
@@ -67,11 +91,16 @@ public:
             ::unlink(m_path.constData());
         }
         m_path.clear();
+        if (m_lockFd >= 0) {
+            ::close(m_lockFd);
+            m_lockFd = -1;
+        }
     }
 
 private:
     QByteArray m_path;
     int m_fd = -1;
+    int m_lockFd = -1;
     bool m_placed = false;
 };
 
@@ -187,20 +216,25 @@ void OwnerOnlyFileWriter::writeOwnerOnlyInPieces(const QString& path, const Byte
     const QByteArray prefix = QFile::encodeName(folder + QStringLiteral("/.") + QFileInfo(absolute).fileName() + u'.');
     TemporaryFile temporary;
     if (const int fd = openUnnamed(QFile::encodeName(folder).constData()); fd >= 0) {
-        temporary.setFd(fd);
+        temporary.open(fd);
         fill(fd);
         if (!linkUnnamed(temporary, prefix)) {
             temporary.discard();
         }
     }
-    if (!temporary.hasName()) {
+    for (int attempt = 0; !temporary.hasName(); ++attempt) {
         QByteArray pattern = prefix + QByteArray(suffixLength, 'X');
         const int fd = createNamed(pattern.data());
         if (fd < 0) {
             throw fail(errno);
         }
         temporary.setPath(pattern);
-        temporary.setFd(fd);
+        if (!temporary.open(fd)) {
+            if (attempt + 1 == maxNamingAttempts) {
+                throw fail(ENOENT);
+            }
+            continue;
+        }
         fill(fd);
     }
     if (temporary.close() != 0) {
@@ -251,9 +285,20 @@ int OwnerOnlyFileWriter::removeLeftovers(const QString& folder, const std::funct
             || info.st_uid != user) {
             continue;
         }
-        if (::unlinkat(folderFd, entry->d_name, 0) == 0) {
+        // A write in progress holds its file's lock until it ends, in this process or another:
+        // its file is no leftover. Held while it goes, so a write can't take it up meanwhile.
+        const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat opened {
+        };
+        const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == info.st_dev && opened.st_ino == info.st_ino;
+        const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        if (same && !inUse && ::unlinkat(folderFd, entry->d_name, 0) == 0) {
             ++removed;
         }
+        ::close(fd);
     }
     ::closedir(listing);
     return removed;

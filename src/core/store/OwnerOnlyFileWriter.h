@@ -22,7 +22,8 @@ namespace tobaru
 //
 // Where the file system allows it the temporary file has no name while it is written (O_TMPFILE)
 // and gets one only to be renamed, so a write cut off by a crash or a kill leaves nothing behind.
-// Elsewhere it is ".<target name>.XXXXXX" from the start; removeLeftovers clears those up.
+// Elsewhere it is ".<target name>.XXXXXX" from the start; removeLeftovers clears those up, and
+// only those: a write in progress keeps an exclusive flock on its temporary file.
 //
 // The system calls that can fail midway are virtual, so tests can make them fail (a full disk, a
 // failed rename) and see the old file survive.
@@ -41,8 +42,9 @@ public:
     // accepts: "." + target name + "." + six letters or digits.
     static bool isTemporaryName(QStringView name, const std::function<bool(QStringView target)>& isTarget);
     // Removes from `folder` the temporary files that writes cut off midway left there: regular
-    // files of this user whose whole name isTemporaryName accepts. Links are never followed or
-    // removed, nor is anything else. Answers how many went; never throws.
+    // files of this user whose whole name isTemporaryName accepts, and that no write in progress
+    // holds (each write holds a lock on its temporary file until it ends). Links are never
+    // followed or removed, nor is anything else. Answers how many went; never throws.
     static int removeLeftovers(const QString& folder, const std::function<bool(QStringView target)>& isTarget);
 
 protected:

@@ -8,6 +8,7 @@
 #include "OwnerOnlyFileWriter.h"
 #include "StoreError.h"
 #include "io/WholeFileReader.h"
+#include "model/LibraryDecodingError.h"
 #include "model/LibraryJson.h"
 
 #include <QDir>
@@ -16,13 +17,106 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <cerrno>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tobaru
 {
 
 namespace
 {
+
+// The first bytes of the file at `path`, enough to tell its format; none when it is gone or isn't
+// a regular file. A pipe or a device is never waited on. Throws StoreError (readFailed).
+std::optional<QByteArray> readHead(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ELOOP) {
+            return std::nullopt;
+        }
+        throw StoreError::readFailed(path, LibraryFiles::systemMessage(errno));
+    }
+    struct stat info {
+    };
+    QByteArray head(32, Qt::Uninitialized);
+    ssize_t got = -1;
+    int error = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        do {
+            got = ::read(fd, head.data(), static_cast<std::size_t>(head.size()));
+        } while (got < 0 && errno == EINTR);
+        error = errno;
+    }
+    ::close(fd);
+    if (!S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    if (got < 0) {
+        throw StoreError::readFailed(path, LibraryFiles::systemMessage(error));
+    }
+    head.truncate(got);
+    return head;
+}
+
+// The files with the older extension in the "Backups" folder beside the library file; only
+// regular ones are read later, so a folder or a pipe named like one is passed over there.
+QStringList olderBackups(const QString& libraryFilePath)
+{
+    const QDir folder(QFileInfo(libraryFilePath).dir().filePath(StoreBackups::backupsFolderName));
+    QStringList paths;
+    for (const QFileInfo& entry :
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort)) {
+        if (entry.suffix() == StoreBackups::olderExtension) {
+            paths.append(entry.absoluteFilePath());
+        }
+    }
+    return paths;
+}
+
+// Seals under `key`, each in place, those of `paths` that hold plain library JSON.
+StoreBackups::Sealing sealPlain(
+    const QStringList& paths, const PasswordKey& key, const FileWriter& writer, const std::function<bool()>& stop)
+{
+    StoreBackups::Sealing outcome;
+    for (const QString& path : paths) {
+        if (stop && stop()) {
+            outcome.stopped = true;
+            break;
+        }
+        try {
+            // Every pass looks at every backup: the sealed ones are known by their first bytes.
+            const std::optional<QByteArray> head = readHead(path);
+            if (!head || LibraryCrypto::format(*head) != LibraryCrypto::Format::plaintext) {
+                continue;
+            }
+            const QByteArray data = StoreBackups::readBackupFile(path);
+            if (LibraryCrypto::format(data) != LibraryCrypto::Format::plaintext) {
+                continue;
+            }
+            // Decoded first, so only a library the program can open again is sealed; a file that
+            // isn't one stays as it is.
+            const Library library = LibraryJson::decode(data);
+            // Written to a temporary file and renamed over the plain one: a kill leaves the
+            // backup whole, plain or sealed.
+            writer.writeOwnerOnlyInPieces(
+                path, [&library, &key](const ByteSink& sink) { StoreBackups::writeBackupData(library, key, sink); });
+            outcome.sealed.append(path);
+        } catch (const LibraryDecodingError&) {
+            // Not a library this version reads: not a copy it made, and nothing to seal.
+        } catch (...) {
+            ++outcome.unsealed;
+            if (!outcome.failure) {
+                outcome.failure = std::current_exception();
+            }
+        }
+    }
+    return outcome;
+}
 
 std::optional<QByteArray> openWithLegacyKey(QByteArrayView data, const std::optional<SymmetricKey>& key)
 {
@@ -176,14 +270,7 @@ QFuture<Library> StoreBackups::decodeWithPassword(QByteArray data, QString passw
 void StoreBackups::convertOldBackups(const QString& libraryFilePath, const std::optional<SymmetricKey>& legacyKey,
     const PasswordKey& key, const FileWriter& writer)
 {
-    const QDir folder(QFileInfo(libraryFilePath).dir().filePath(backupsFolderName));
-    const QFileInfoList entries
-        = folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (entry.suffix() != olderExtension) {
-            continue;
-        }
-        const QString path = entry.absoluteFilePath();
+    for (const QString& path : olderBackups(libraryFilePath)) {
         try {
             const QByteArray data = readBackupFile(path);
             std::optional<QByteArray> json;
@@ -205,37 +292,36 @@ void StoreBackups::convertOldBackups(const QString& libraryFilePath, const std::
             writer.writeOwnerOnly(path, LibraryCrypto::encrypt(LibraryJson::encode(library), key));
         } catch (...) {
             // Left as it is: unreadable, not a library, or not writable. Nothing is lost by
-            // leaving a backup in its older form.
+            // leaving a backup in its older form, and a plain one is sealed by a later
+            // sealPlainOlderBackups.
         }
     }
 }
 
-QStringList StoreBackups::sealPlainAutoBackups(
-    const QString& folder, const PasswordKey& key, const Calendar& calendar, const FileWriter& writer)
+void StoreBackups::Sealing::add(Sealing other)
 {
-    QStringList sealed;
-    for (const QString& path : AutoBackup::backups(folder, calendar)) {
-        if (!AutoBackup::isAutomaticName(QFileInfo(path).fileName(), calendar)) {
-            continue;
-        }
-        try {
-            const QByteArray data = readBackupFile(path);
-            if (LibraryCrypto::format(data) != LibraryCrypto::Format::plaintext) {
-                continue;
-            }
-            // Decoded first, so only a library the program can open again is sealed; a file that
-            // isn't one stays as it is.
-            const Library library = LibraryJson::decode(data);
-            // Written to a temporary file and renamed over the plain one: a kill leaves the
-            // backup whole, plain or sealed.
-            writer.writeOwnerOnlyInPieces(
-                path, [&library, &key](const ByteSink& sink) { writeBackupData(library, key, sink); });
-            sealed.append(path);
-        } catch (...) {
-            // Left plain: unreadable, not a library, or not writable. Nothing is lost by that.
-        }
+    sealed.append(std::move(other.sealed));
+    unsealed += other.unsealed;
+    if (!failure) {
+        failure = std::move(other.failure);
     }
-    return sealed;
+    stopped = stopped || other.stopped;
+}
+
+StoreBackups::Sealing StoreBackups::sealPlainAutoBackups(const QString& folder, const PasswordKey& key,
+    const Calendar& calendar, const FileWriter& writer, const std::function<bool()>& stop)
+{
+    QStringList paths = AutoBackup::backups(folder, calendar);
+    paths.removeIf([&calendar](const QString& path) {
+        return !AutoBackup::isAutomaticName(QFileInfo(path).fileName(), calendar);
+    });
+    return sealPlain(paths, key, writer, stop);
+}
+
+StoreBackups::Sealing StoreBackups::sealPlainOlderBackups(
+    const QString& libraryFilePath, const PasswordKey& key, const FileWriter& writer, const std::function<bool()>& stop)
+{
+    return sealPlain(olderBackups(libraryFilePath), key, writer, stop);
 }
 
 } // namespace tobaru

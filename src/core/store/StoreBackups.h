@@ -15,6 +15,8 @@
 
 class QThreadPool;
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace tobaru
@@ -86,12 +88,35 @@ public:
     static void convertOldBackups(const QString& libraryFilePath, const std::optional<SymmetricKey>& legacyKey,
         const PasswordKey& key, const FileWriter& writer);
 
+    // What one pass over a folder's plain automatic backups came to.
+    struct Sealing {
+        // The backups sealed by this pass.
+        QStringList sealed;
+        // Plain automatic backups (or ones that couldn't be read to tell) that are still plain
+        // because reading or replacing them failed; the first of those failures.
+        int unsealed = 0;
+        std::exception_ptr failure;
+        // `stop` answered true before every backup was looked at.
+        bool stopped = false;
+
+        // Adds what a pass over other backups came to.
+        void add(Sealing other);
+    };
+
     // Seals under `key`, each in place and atomically, the automatic backups in `folder` that hold
     // plain library JSON: only files under a name the automatic backups are written under, so a
     // backup the user named and saved there stays as the user made it. Files already sealed, not
-    // a library, or of a newer version are left alone. Answers the paths sealed; never throws.
-    static QStringList sealPlainAutoBackups(
-        const QString& folder, const PasswordKey& key, const Calendar& calendar, const FileWriter& writer);
+    // a library, or of a newer version are left alone; only the first bytes of a sealed one are
+    // read. A backup that can't be read or replaced stays whole, and is counted. `stop` is asked
+    // before each backup; a pass cut off anywhere leaves every backup whole, plain or sealed.
+    // Never throws.
+    static Sealing sealPlainAutoBackups(const QString& folder, const PasswordKey& key, const Calendar& calendar,
+        const FileWriter& writer, const std::function<bool()>& stop = {});
+    // The same for the files with the extension "quorvane" in the "Backups" folder beside the
+    // library file that hold plain library JSON: what convertOldBackups leaves plain when it is
+    // cut off or can't write.
+    static Sealing sealPlainOlderBackups(const QString& libraryFilePath, const PasswordKey& key,
+        const FileWriter& writer, const std::function<bool()>& stop = {});
 };
 
 } // namespace tobaru
