@@ -7,12 +7,16 @@
 #include "backup/PasswordPrompt.h"
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
+#include "frame/Confirmation.h"
+#include "investing/ActivityTableModel.h"
 #include "kit/Alert.h"
 #include "kit/SegmentedPicker.h"
 #include "ops/SampleLibrary.h"
 #include "planning/GoalCard.h"
 #include "planning/GoalsView.h"
+#include "planning/RemindersModel.h"
 #include "planning/UpcomingList.h"
+#include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -34,6 +38,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -584,6 +589,176 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
         EXPECT_EQ(opened(), edited) << "Return opens another entry";
         app.appState()->setSheet(std::nullopt);
         settle();
+    }
+}
+
+// In every table with row actions the row the keys act on is the one that shows chosen: after a
+// delete (the row that took the deleted one's place is chosen) and after a move with Ctrl held,
+// Return opens the chosen row and Delete deletes it, whatever the table.
+TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    QUuid retirement;
+    for (const Account& account : app.store()->library().accounts) {
+        if (account.type == AccountType::retirement) {
+            retirement = account.id;
+        }
+    }
+    ASSERT_FALSE(retirement.isNull());
+    const auto idsOf = [](const auto& list) {
+        QSet<QUuid> ids;
+        for (const auto& entity : list) {
+            ids.insert(entity.id);
+        }
+        return ids;
+    };
+    struct Table {
+        SidebarItem destination;
+        QString name;
+        std::function<void(QWidget&)> showTable;
+        // The entity of a row, the sheet Return opened and the entities Delete may take.
+        std::function<QUuid(QAbstractItemView&, const QModelIndex&)> entityOf;
+        std::function<std::optional<QUuid>(const ActiveSheet&)> opened;
+        std::function<QSet<QUuid>(const Library&)> entities;
+    };
+    const auto categoryOf = [&app](QAbstractItemView&, const QModelIndex& index) {
+        const QString name = index.siblingAtColumn(0).data().toString();
+        QUuid found;
+        for (const Category& category : app.store()->library().categories) {
+            if (category.name == name) {
+                EXPECT_TRUE(found.isNull()) << "two categories named " << name.toStdString();
+                found = category.id;
+            }
+        }
+        return found;
+    };
+    const QList<Table> tables = {
+        {SidebarItem::account(*chequing), QStringLiteral("registerTable"), nullptr,
+            [](QAbstractItemView& view, const QModelIndex& index) {
+                return static_cast<RegisterTableModel*>(view.model())->id(index.row());
+            },
+            [](const ActiveSheet& sheet) { return sheet.id; },
+            // A transfer's other side goes with it, from another register.
+            [chequing](const Library& library) {
+                QSet<QUuid> ids;
+                for (const Transaction& transaction : library.transactions) {
+                    if (transaction.accountID == *chequing) {
+                        ids.insert(transaction.id);
+                    }
+                }
+                return ids;
+            }},
+        {SidebarItem::account(retirement), QStringLiteral("activityTable"),
+            [](QWidget& screen) {
+                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
+                QAbstractButton* activity = picker->findChildren<QAbstractButton*>().value(1);
+                QTest::mouseClick(activity, Qt::LeftButton);
+                settle();
+            },
+            [](QAbstractItemView& view, const QModelIndex& index) {
+                return static_cast<ActivityTableModel*>(view.model())->entryID(index.row());
+            },
+            [](const ActiveSheet& sheet) { return sheet.transactionID; },
+            [idsOf](const Library& library) { return idsOf(library.investmentTransactions); }},
+        {SidebarItem::overview(SidebarItem::Kind::bills), QStringLiteral("remindersTable"), nullptr,
+            [](QAbstractItemView& view, const QModelIndex& index) {
+                return static_cast<RemindersModel*>(view.model())->reminderID(index.row());
+            },
+            [](const ActiveSheet& sheet) { return sheet.id; },
+            [idsOf](const Library& library) { return idsOf(library.scheduled); }},
+        {SidebarItem::overview(SidebarItem::Kind::categories), QStringLiteral("categoriesTree"), nullptr, categoryOf,
+            [](const ActiveSheet& sheet) { return sheet.id; },
+            [idsOf](const Library& library) { return idsOf(library.categories); }},
+    };
+    enum class Step { remove, first, last, down };
+    const auto chosen = [](QAbstractItemView& view) {
+        QModelIndexList rows;
+        for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
+            if (index.column() == 0) {
+                rows.append(index);
+            }
+        }
+        return rows;
+    };
+    // Delete pressed in the window: what it took from the library, once any question is answered.
+    const auto pressDelete = [&](const Table& table) {
+        const QSet<QUuid> before = table.entities(app.store()->library());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        settle();
+        if (auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
+            activate(*alert);
+            QTest::mouseClick(Confirmation::actionButton(alert), Qt::LeftButton);
+            settle();
+        }
+        activate(*window);
+        settle();
+        return before - table.entities(app.store()->library());
+    };
+
+    for (const Table& table : tables) {
+        for (const Step step : {Step::remove, Step::first, Step::last, Step::down}) {
+            SCOPED_TRACE(QStringLiteral("%1, step %2").arg(table.name).arg(int(step)).toStdString());
+            app.appState()->setSelection(table.destination);
+            settle();
+            activate(*window);
+            QWidget* screen = window->contentView()->detailView()->currentScreen();
+            ASSERT_NE(screen, nullptr);
+            if (table.showTable) {
+                table.showTable(*screen);
+            }
+            auto* view = screen->findChild<QAbstractItemView*>(table.name);
+            ASSERT_NE(view, nullptr);
+            window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(pressUntil(*window, view));
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+            settle();
+            ASSERT_EQ(chosen(*view).size(), 1);
+
+            switch (step) {
+            case Step::remove: {
+                const QModelIndex row = chosen(*view).front();
+                const QUuid doomed = table.entityOf(*view, row);
+                auto* tree = qobject_cast<QTreeView*>(view);
+                const QModelIndex below = tree ? tree->indexBelow(row) : row.siblingAtRow(row.row() + 1);
+                const QUuid next = below.isValid() ? table.entityOf(*view, below) : QUuid();
+                ASSERT_EQ(pressDelete(table), QSet<QUuid> {doomed});
+                ASSERT_EQ(chosen(*view).size(), 1) << "nothing chosen after the delete";
+                EXPECT_EQ(table.entityOf(*view, chosen(*view).front()), next) << "not the row in its place";
+                break;
+            }
+            case Step::first:
+                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Home));
+                break;
+            case Step::last:
+                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_End));
+                break;
+            case Step::down:
+                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Down));
+                break;
+            }
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            const QModelIndexList rows = chosen(*view);
+            ASSERT_EQ(rows.size(), 1) << "the keyboard row is not the chosen one";
+            EXPECT_EQ(view->currentIndex().siblingAtColumn(0), rows.front());
+            const QUuid shown = table.entityOf(*view, rows.front());
+
+            QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+            settle();
+            const std::optional<ActiveSheet> sheet = app.appState()->sheet();
+            ASSERT_TRUE(sheet.has_value()) << "Return opens nothing";
+            EXPECT_EQ(table.opened(*sheet), shown) << "Return opens another row";
+            app.appState()->setSheet(std::nullopt);
+            settle();
+            activate(*window);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            EXPECT_EQ(pressDelete(table), QSet<QUuid> {shown}) << "Delete takes another row";
+        }
     }
 }
 
