@@ -5,6 +5,9 @@
 #include "support/TestDecimal.h"
 
 #include "backup/PasswordPrompt.h"
+#include "dashboard/RecentTransactionsCard.h"
+#include "dashboard/RowButton.h"
+#include "dashboard/UpcomingBillsCard.h"
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "frame/Confirmation.h"
@@ -35,6 +38,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -114,6 +119,32 @@ QString describe(QWidget* widget)
     return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName() + u' '
         + widget->accessibleName();
 }
+
+// Stands in for the desktop's window manager: once a sheet or alert over the main window is gone,
+// the main window is activated again, a turn of the event loop later.
+class WindowManager : public QObject
+{
+public:
+    explicit WindowManager(QWidget& main)
+        : m_main(main)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~WindowManager() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched)
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            QMetaObject::invokeMethod(
+                &m_main, [main = &m_main] { main->activateWindow(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_main;
+};
 
 } // namespace
 
@@ -759,6 +790,200 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
             ASSERT_EQ(QApplication::focusWidget(), view);
             EXPECT_EQ(pressDelete(table), QSet<QUuid> {shown}) << "Delete takes another row";
         }
+    }
+}
+
+// After an action from a screen (most open a sheet and save it with Return), the keyboard is back
+// on the control the action started from, or on the one that took its place when the screen made
+// it again. The main window is activated again by the window manager once the sheet is gone, a
+// turn later, not by the test.
+TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    QUuid retirement;
+    for (const Account& account : app.store()->library().accounts) {
+        if (account.type == AccountType::retirement) {
+            retirement = account.id;
+        }
+    }
+    ASSERT_FALSE(retirement.isNull());
+    WindowManager windowManager(*window);
+    const auto table = [](const QString& name) {
+        return [name](QWidget& screen) -> QWidget* { return screen.findChild<QAbstractItemView*>(name); };
+    };
+    // The row button of a dashboard card whose payee reads `payee`.
+    const auto payeeRow = [](QWidget* focus, const QString& payee) {
+        auto* row = qobject_cast<RowButton*>(focus);
+        auto* label = row ? row->findChild<QWidget*>(QStringLiteral("payee")) : nullptr;
+        return label && label->property("text").toString() == payee;
+    };
+    struct Case {
+        QString name;
+        SidebarItem destination;
+        // The control the action starts from, and where the keyboard is expected afterwards.
+        std::function<QWidget*(QWidget&)> start;
+        std::function<bool(QWidget& screen, QWidget* focus)> expected;
+        Qt::Key key;
+        // Typed into the sheet before Return; no sheet opens without it.
+        std::optional<QString> typed;
+        std::function<void(QWidget&)> prepare;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("goal"), SidebarItem::overview(SidebarItem::Kind::goals),
+            [](QWidget& screen) -> QWidget* { return static_cast<GoalsView&>(screen).cards().value(1)->editButton(); },
+            [](QWidget& screen, QWidget* focus) {
+                for (GoalCard* card : static_cast<GoalsView&>(screen).cards()) {
+                    if (card->goal().name == QStringLiteral("Canoe")) {
+                        return focus == card->editButton();
+                    }
+                }
+                return false;
+            },
+            Qt::Key_Space, QStringLiteral("Canoe"), nullptr},
+        {QStringLiteral("register"), SidebarItem::account(*chequing), table(QStringLiteral("registerTable")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("registerTable"); },
+            Qt::Key_Return, QStringLiteral("Corner Bakery\t12.50"), nullptr},
+        {QStringLiteral("reminders"), SidebarItem::overview(SidebarItem::Kind::bills),
+            table(QStringLiteral("remindersTable")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("remindersTable"); },
+            Qt::Key_Return, QStringLiteral("Corner Bakery\t"), nullptr},
+        {QStringLiteral("activity"), SidebarItem::account(retirement), table(QStringLiteral("activityTable")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("activityTable"); },
+            Qt::Key_Return, QStringLiteral("7.77"),
+            [](QWidget& screen) {
+                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
+                QTest::mouseClick(picker->findChildren<QAbstractButton*>().value(1), Qt::LeftButton);
+                settle();
+            }},
+        {QStringLiteral("categories"), SidebarItem::overview(SidebarItem::Kind::categories),
+            table(QStringLiteral("categoriesTree")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("categoriesTree"); },
+            Qt::Key_Return, QStringLiteral("Canoe"), nullptr},
+        {QStringLiteral("recent transactions"), SidebarItem::overview(SidebarItem::Kind::dashboard),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<RecentTransactionsCard*>()->row(0); },
+            [payeeRow](QWidget&, QWidget* focus) { return payeeRow(focus, QStringLiteral("Corner Bakery")); },
+            Qt::Key_Space, QStringLiteral("Corner Bakery\t12.50"), nullptr},
+        // Enter records the first reminder due and moves it on: its row is made again or goes.
+        {QStringLiteral("upcoming enter"), SidebarItem::overview(SidebarItem::Kind::dashboard),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<UpcomingBillsCard*>()->enterButton(0); },
+            [](QWidget& screen, QWidget* focus) {
+                auto* card = screen.findChild<UpcomingBillsCard*>();
+                return focus && focus->isVisible() && card->isAncestorOf(focus);
+            },
+            Qt::Key_Space, std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        app.appState()->setSelection(c.destination);
+        settle();
+        activate(*window);
+        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        ASSERT_NE(screen, nullptr);
+        if (c.prepare) {
+            c.prepare(*screen);
+        }
+        QWidget* start = c.start(*screen);
+        ASSERT_NE(start, nullptr);
+        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(pressUntil(*window, start));
+        if (qobject_cast<QAbstractItemView*>(start)) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        }
+        const Library before = app.store()->library();
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        if (c.typed) {
+            QDialog* sheet = window->contentView()->sheetDialog();
+            ASSERT_NE(sheet, nullptr) << "no sheet opened";
+            activate(*sheet);
+            for (QChar ch : *c.typed) {
+                if (ch == u'\t') {
+                    QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+                } else {
+                    QTest::keyClick(sheet->windowHandle(), ch.toLatin1());
+                }
+            }
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+            settle();
+            ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves";
+        }
+        settle([&] { return QApplication::activeWindow() == window; });
+        ASSERT_NE(app.store()->library(), before) << "nothing changed";
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(c.expected(*screen, focus))
+            << "the keyboard is on " << (focus ? describe(focus).toStdString() : std::string("nothing"));
+    }
+}
+
+// A button the keyboard is on but the wheel scrolled out of sight is brought back by the key
+// that would press it; the next press presses it. The Upcoming list's buttons (Return) and the
+// dashboard's Enter (Space), at the smallest window.
+TEST_F(KeyboardTest, AKeyBringsBackAButtonScrolledOutOfSightBeforePressingIt)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    ASSERT_TRUE(showChequing(app).has_value());
+    window->resize(980, 620);
+    struct Case {
+        SidebarItem destination;
+        // The widget the keyboard is on and the part of it the keys act on.
+        std::function<QWidget*(QWidget&)> target;
+        std::function<QRect(QWidget&)> place;
+        Qt::Key key;
+    };
+    const QList<Case> cases = {
+        {SidebarItem::overview(SidebarItem::Kind::bills),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<UpcomingList*>(); },
+            [](QWidget& list) {
+                const auto button = static_cast<UpcomingList&>(list).keyboardButton();
+                return button ? static_cast<UpcomingList&>(list).buttonRect(button->first, button->second) : QRect();
+            },
+            Qt::Key_Return},
+        {SidebarItem::overview(SidebarItem::Kind::dashboard),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<UpcomingBillsCard*>()->enterButton(0); },
+            [](QWidget& button) { return button.rect(); }, Qt::Key_Space},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.destination.kind));
+        app.appState()->setSelection(c.destination);
+        settle();
+        activate(*window);
+        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        ASSERT_NE(screen, nullptr);
+        QWidget* target = c.target(*screen);
+        ASSERT_NE(target, nullptr);
+        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(pressUntil(*window, target));
+        settle();
+        ASSERT_TRUE(shows(target, c.place(*target)));
+        // The wheel takes the page to an end where the button is out of sight.
+        QScrollArea* page = nullptr;
+        for (QWidget* outer = target->parentWidget(); outer && !page; outer = outer->parentWidget()) {
+            page = qobject_cast<QScrollArea*>(outer);
+        }
+        ASSERT_NE(page, nullptr);
+        QScrollBar* bar = page->verticalScrollBar();
+        for (const int end : {bar->maximum(), bar->minimum()}) {
+            bar->setValue(end);
+            if (!shows(target, c.place(*target))) {
+                break;
+            }
+        }
+        ASSERT_FALSE(shows(target, c.place(*target))) << "the page does not scroll the button away";
+        ASSERT_EQ(QApplication::focusWidget(), target);
+
+        const Library before = app.store()->library();
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        EXPECT_EQ(app.store()->library(), before) << "the key pressed a button out of sight";
+        EXPECT_TRUE(shows(target, c.place(*target))) << "the button is not brought back";
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        EXPECT_NE(app.store()->library(), before) << "the key on the button in sight does nothing";
     }
 }
 
