@@ -114,6 +114,18 @@ bool pressUntil(QWidget& window, QWidget* target, Qt::Key key = Qt::Key_Tab)
     return QApplication::focusWidget() == target;
 }
 
+// Types `text` into `sheet` key by key, a tab as Tab.
+void typeInto(QDialog& sheet, const QString& text)
+{
+    for (QChar c : text) {
+        if (c == u'\t') {
+            QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
+        } else {
+            QTest::keyClick(sheet.windowHandle(), c.toLatin1());
+        }
+    }
+}
+
 QString describe(QWidget* widget)
 {
     return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName() + u' '
@@ -165,6 +177,47 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // The sample's retirement account.
+    static QUuid retirementAccount(TobaruApp& app)
+    {
+        for (const Account& account : app.store()->library().accounts) {
+            if (account.type == AccountType::retirement) {
+                return account.id;
+            }
+        }
+        return {};
+    }
+
+    // Shows the activity of an investment account's screen.
+    static void showActivity(QWidget& screen)
+    {
+        auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
+        QTest::mouseClick(picker->findChildren<QAbstractButton*>().value(1), Qt::LeftButton);
+        settle();
+    }
+
+    // Shows `destination` in the active main window, then has `prepare` bring up a part of its
+    // screen; that screen.
+    static QWidget* showScreen(
+        TobaruApp& app, const SidebarItem& destination, const std::function<void(QWidget&)>& prepare = {})
+    {
+        app.appState()->setSelection(destination);
+        settle();
+        activate(*app.mainWindow());
+        QWidget* screen = app.mainWindow()->contentView()->detailView()->currentScreen();
+        if (screen && prepare) {
+            prepare(*screen);
+        }
+        return screen;
+    }
+
+    // Tabs from the sidebar until `target` holds the keyboard; whether it does.
+    static bool tabTo(MainWindow& window, QWidget* target)
+    {
+        window.findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        return pressUntil(window, target);
     }
 };
 
@@ -536,22 +589,9 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
     MainWindow* window = app.mainWindow();
     const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    QUuid retirement;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::retirement) {
-            retirement = account.id;
-        }
-    }
+    const QUuid retirement = retirementAccount(app);
     ASSERT_FALSE(retirement.isNull());
-    const auto type = [](QDialog& sheet, const QString& text) {
-        for (QChar c : text) {
-            if (c == u'\t') {
-                QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
-            } else {
-                QTest::keyClick(sheet.windowHandle(), c.toLatin1());
-            }
-        }
-    };
+    const auto type = typeInto;
     struct Case {
         SidebarItem destination;
         QString table;
@@ -560,13 +600,7 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
         std::function<void(QDialog&)> edit;
     };
     const QList<Case> cases = {
-        {SidebarItem::account(retirement), QStringLiteral("activityTable"),
-            [](QWidget& screen) {
-                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
-                QAbstractButton* activity = picker->findChildren<QAbstractButton*>().value(1);
-                QTest::mouseClick(activity, Qt::LeftButton);
-                settle();
-            },
+        {SidebarItem::account(retirement), QStringLiteral("activityTable"), showActivity,
             [type](QDialog& sheet) { type(sheet, QStringLiteral("7.77")); }},
         {SidebarItem::account(*chequing), QStringLiteral("registerTable"), nullptr,
             [type](QDialog& sheet) { type(sheet, QStringLiteral("Corner Bakery\t12.50")); }},
@@ -582,18 +616,11 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
-        app.appState()->setSelection(c.destination);
-        settle();
-        activate(*window);
-        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        QWidget* screen = showScreen(app, c.destination, c.showTable);
         ASSERT_NE(screen, nullptr);
-        if (c.showTable) {
-            c.showTable(*screen);
-        }
         auto* table = screen->findChild<QTableView*>(c.table);
         ASSERT_NE(table, nullptr);
-        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(pressUntil(*window, table));
+        ASSERT_TRUE(tabTo(*window, table));
         QTest::keyClick(window->windowHandle(), Qt::Key_Down);
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         settle();
@@ -632,12 +659,7 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
     MainWindow* window = app.mainWindow();
     const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    QUuid retirement;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::retirement) {
-            retirement = account.id;
-        }
-    }
+    const QUuid retirement = retirementAccount(app);
     ASSERT_FALSE(retirement.isNull());
     const auto idsOf = [](const auto& list) {
         QSet<QUuid> ids;
@@ -682,13 +704,7 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
                 }
                 return ids;
             }},
-        {SidebarItem::account(retirement), QStringLiteral("activityTable"),
-            [](QWidget& screen) {
-                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
-                QAbstractButton* activity = picker->findChildren<QAbstractButton*>().value(1);
-                QTest::mouseClick(activity, Qt::LeftButton);
-                settle();
-            },
+        {SidebarItem::account(retirement), QStringLiteral("activityTable"), showActivity,
             [](QAbstractItemView& view, const QModelIndex& index) {
                 return static_cast<ActivityTableModel*>(view.model())->entryID(index.row());
             },
@@ -732,18 +748,11 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
     for (const Table& table : tables) {
         for (const Step step : {Step::remove, Step::first, Step::last, Step::down}) {
             SCOPED_TRACE(QStringLiteral("%1, step %2").arg(table.name).arg(int(step)).toStdString());
-            app.appState()->setSelection(table.destination);
-            settle();
-            activate(*window);
-            QWidget* screen = window->contentView()->detailView()->currentScreen();
+            QWidget* screen = showScreen(app, table.destination, table.showTable);
             ASSERT_NE(screen, nullptr);
-            if (table.showTable) {
-                table.showTable(*screen);
-            }
             auto* view = screen->findChild<QAbstractItemView*>(table.name);
             ASSERT_NE(view, nullptr);
-            window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(pressUntil(*window, view));
+            ASSERT_TRUE(tabTo(*window, view));
             QTest::keyClick(window->windowHandle(), Qt::Key_Down);
             QTest::keyClick(window->windowHandle(), Qt::Key_Down);
             settle();
@@ -803,12 +812,7 @@ TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
     MainWindow* window = app.mainWindow();
     const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    QUuid retirement;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::retirement) {
-            retirement = account.id;
-        }
-    }
+    const QUuid retirement = retirementAccount(app);
     ASSERT_FALSE(retirement.isNull());
     WindowManager windowManager(*window);
     const auto table = [](const QString& name) {
@@ -852,12 +856,7 @@ TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
             Qt::Key_Return, QStringLiteral("Corner Bakery\t"), nullptr},
         {QStringLiteral("activity"), SidebarItem::account(retirement), table(QStringLiteral("activityTable")),
             [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("activityTable"); },
-            Qt::Key_Return, QStringLiteral("7.77"),
-            [](QWidget& screen) {
-                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
-                QTest::mouseClick(picker->findChildren<QAbstractButton*>().value(1), Qt::LeftButton);
-                settle();
-            }},
+            Qt::Key_Return, QStringLiteral("7.77"), showActivity},
         {QStringLiteral("categories"), SidebarItem::overview(SidebarItem::Kind::categories),
             table(QStringLiteral("categoriesTree")),
             [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("categoriesTree"); },
@@ -877,18 +876,11 @@ TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        app.appState()->setSelection(c.destination);
-        settle();
-        activate(*window);
-        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        QWidget* screen = showScreen(app, c.destination, c.prepare);
         ASSERT_NE(screen, nullptr);
-        if (c.prepare) {
-            c.prepare(*screen);
-        }
         QWidget* start = c.start(*screen);
         ASSERT_NE(start, nullptr);
-        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(pressUntil(*window, start));
+        ASSERT_TRUE(tabTo(*window, start));
         if (qobject_cast<QAbstractItemView*>(start)) {
             QTest::keyClick(window->windowHandle(), Qt::Key_Down);
         }
@@ -899,13 +891,7 @@ TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
             QDialog* sheet = window->contentView()->sheetDialog();
             ASSERT_NE(sheet, nullptr) << "no sheet opened";
             activate(*sheet);
-            for (QChar ch : *c.typed) {
-                if (ch == u'\t') {
-                    QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
-                } else {
-                    QTest::keyClick(sheet->windowHandle(), ch.toLatin1());
-                }
-            }
+            typeInto(*sheet, *c.typed);
             QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
             settle();
             ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves";
@@ -949,15 +935,11 @@ TEST_F(KeyboardTest, AKeyBringsBackAButtonScrolledOutOfSightBeforePressingIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.destination.kind));
-        app.appState()->setSelection(c.destination);
-        settle();
-        activate(*window);
-        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        QWidget* screen = showScreen(app, c.destination);
         ASSERT_NE(screen, nullptr);
         QWidget* target = c.target(*screen);
         ASSERT_NE(target, nullptr);
-        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(pressUntil(*window, target));
+        ASSERT_TRUE(tabTo(*window, target));
         settle();
         ASSERT_TRUE(shows(target, c.place(*target)));
         // The wheel takes the page to an end where the button is out of sight.
