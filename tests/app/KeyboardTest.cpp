@@ -43,6 +43,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <algorithm>
@@ -861,6 +862,23 @@ TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
             table(QStringLiteral("categoriesTree")),
             [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("categoriesTree"); },
             Qt::Key_Return, QStringLiteral("Canoe"), nullptr},
+        // From the screen's toolbar: the item stays where it was.
+        {QStringLiteral("new category"), SidebarItem::overview(SidebarItem::Kind::categories),
+            [](QWidget& screen) -> QWidget* {
+                for (auto* item : screen.window()->findChildren<QToolButton*>()) {
+                    if (item->isVisible() && item->defaultAction()
+                        && item->defaultAction()->text() == QStringLiteral("New Category")) {
+                        return item;
+                    }
+                }
+                return nullptr;
+            },
+            [](QWidget& screen, QWidget* focus) {
+                auto* item = qobject_cast<QToolButton*>(focus);
+                return item && screen.window()->isAncestorOf(item) && item->defaultAction()
+                    && item->defaultAction()->text() == QStringLiteral("New Category");
+            },
+            Qt::Key_Space, QStringLiteral("Kayak"), nullptr},
         {QStringLiteral("recent transactions"), SidebarItem::overview(SidebarItem::Kind::dashboard),
             [](QWidget& screen) -> QWidget* { return screen.findChild<RecentTransactionsCard*>()->row(0); },
             [payeeRow](QWidget&, QWidget* focus) { return payeeRow(focus, QStringLiteral("Corner Bakery")); },
