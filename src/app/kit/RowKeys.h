@@ -34,7 +34,7 @@ public:
     // The keys of `view` (made on first use, owned by the view); Tab reaches the view.
     static RowKeys& of(QAbstractItemView* view);
 
-    // Each action gets the view's current index, and only a valid one.
+    // Each action gets the view's current index, and only a valid one that shows chosen.
     RowKeys& open(Action action);
     RowKeys& remove(Action action);
     RowKeys& toggle(Action action);
