@@ -5,14 +5,21 @@
 #include "support/TestDecimal.h"
 
 #include "backup/PasswordPrompt.h"
+#include "dashboard/RecentTransactionsCard.h"
+#include "dashboard/RowButton.h"
+#include "dashboard/UpcomingBillsCard.h"
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
+#include "frame/Confirmation.h"
+#include "investing/ActivityTableModel.h"
 #include "kit/Alert.h"
 #include "kit/SegmentedPicker.h"
 #include "ops/SampleLibrary.h"
 #include "planning/GoalCard.h"
 #include "planning/GoalsView.h"
+#include "planning/RemindersModel.h"
 #include "planning/UpcomingList.h"
+#include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -31,9 +38,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <functional>
@@ -104,11 +115,49 @@ bool pressUntil(QWidget& window, QWidget* target, Qt::Key key = Qt::Key_Tab)
     return QApplication::focusWidget() == target;
 }
 
+// Types `text` into `sheet` key by key, a tab as Tab.
+void typeInto(QDialog& sheet, const QString& text)
+{
+    for (QChar c : text) {
+        if (c == u'\t') {
+            QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
+        } else {
+            QTest::keyClick(sheet.windowHandle(), c.toLatin1());
+        }
+    }
+}
+
 QString describe(QWidget* widget)
 {
     return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName() + u' '
         + widget->accessibleName();
 }
+
+// Stands in for the desktop's window manager: once a sheet or alert over the main window is gone,
+// the main window is activated again, a turn of the event loop later.
+class WindowManager : public QObject
+{
+public:
+    explicit WindowManager(QWidget& main)
+        : m_main(main)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~WindowManager() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && qobject_cast<QDialog*>(watched)
+            && static_cast<QWidget*>(watched)->isWindow()) {
+            QMetaObject::invokeMethod(
+                &m_main, [main = &m_main] { main->activateWindow(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_main;
+};
 
 } // namespace
 
@@ -129,6 +178,47 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // The sample's retirement account.
+    static QUuid retirementAccount(TobaruApp& app)
+    {
+        for (const Account& account : app.store()->library().accounts) {
+            if (account.type == AccountType::retirement) {
+                return account.id;
+            }
+        }
+        return {};
+    }
+
+    // Shows the activity of an investment account's screen.
+    static void showActivity(QWidget& screen)
+    {
+        auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
+        QTest::mouseClick(picker->findChildren<QAbstractButton*>().value(1), Qt::LeftButton);
+        settle();
+    }
+
+    // Shows `destination` in the active main window, then has `prepare` bring up a part of its
+    // screen; that screen.
+    static QWidget* showScreen(
+        TobaruApp& app, const SidebarItem& destination, const std::function<void(QWidget&)>& prepare = {})
+    {
+        app.appState()->setSelection(destination);
+        settle();
+        activate(*app.mainWindow());
+        QWidget* screen = app.mainWindow()->contentView()->detailView()->currentScreen();
+        if (screen && prepare) {
+            prepare(*screen);
+        }
+        return screen;
+    }
+
+    // Tabs from the sidebar until `target` holds the keyboard; whether it does.
+    static bool tabTo(MainWindow& window, QWidget* target)
+    {
+        window.findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
+        return pressUntil(window, target);
     }
 };
 
@@ -500,22 +590,9 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
     MainWindow* window = app.mainWindow();
     const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
-    QUuid retirement;
-    for (const Account& account : app.store()->library().accounts) {
-        if (account.type == AccountType::retirement) {
-            retirement = account.id;
-        }
-    }
+    const QUuid retirement = retirementAccount(app);
     ASSERT_FALSE(retirement.isNull());
-    const auto type = [](QDialog& sheet, const QString& text) {
-        for (QChar c : text) {
-            if (c == u'\t') {
-                QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
-            } else {
-                QTest::keyClick(sheet.windowHandle(), c.toLatin1());
-            }
-        }
-    };
+    const auto type = typeInto;
     struct Case {
         SidebarItem destination;
         QString table;
@@ -524,13 +601,7 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
         std::function<void(QDialog&)> edit;
     };
     const QList<Case> cases = {
-        {SidebarItem::account(retirement), QStringLiteral("activityTable"),
-            [](QWidget& screen) {
-                auto* picker = screen.findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
-                QAbstractButton* activity = picker->findChildren<QAbstractButton*>().value(1);
-                QTest::mouseClick(activity, Qt::LeftButton);
-                settle();
-            },
+        {SidebarItem::account(retirement), QStringLiteral("activityTable"), showActivity,
             [type](QDialog& sheet) { type(sheet, QStringLiteral("7.77")); }},
         {SidebarItem::account(*chequing), QStringLiteral("registerTable"), nullptr,
             [type](QDialog& sheet) { type(sheet, QStringLiteral("Corner Bakery\t12.50")); }},
@@ -546,18 +617,11 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table.toStdString());
-        app.appState()->setSelection(c.destination);
-        settle();
-        activate(*window);
-        QWidget* screen = window->contentView()->detailView()->currentScreen();
+        QWidget* screen = showScreen(app, c.destination, c.showTable);
         ASSERT_NE(screen, nullptr);
-        if (c.showTable) {
-            c.showTable(*screen);
-        }
         auto* table = screen->findChild<QTableView*>(c.table);
         ASSERT_NE(table, nullptr);
-        window->findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(pressUntil(*window, table));
+        ASSERT_TRUE(tabTo(*window, table));
         QTest::keyClick(window->windowHandle(), Qt::Key_Down);
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         settle();
@@ -584,6 +648,342 @@ TEST_F(KeyboardTest, AfterAnEditTheChosenRowIsTheOneReturnOpens)
         EXPECT_EQ(opened(), edited) << "Return opens another entry";
         app.appState()->setSheet(std::nullopt);
         settle();
+    }
+}
+
+// In every table with row actions the row the keys act on is the one that shows chosen: after a
+// delete (the row that took the deleted one's place is chosen) and after a move with Ctrl held,
+// Return opens the chosen row and Delete deletes it, whatever the table.
+TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    const QUuid retirement = retirementAccount(app);
+    ASSERT_FALSE(retirement.isNull());
+    const auto idsOf = [](const auto& list) {
+        QSet<QUuid> ids;
+        for (const auto& entity : list) {
+            ids.insert(entity.id);
+        }
+        return ids;
+    };
+    struct Table {
+        SidebarItem destination;
+        QString name;
+        std::function<void(QWidget&)> showTable;
+        // The entity of a row, the sheet Return opened and the entities Delete may take.
+        std::function<QUuid(QAbstractItemView&, const QModelIndex&)> entityOf;
+        std::function<std::optional<QUuid>(const ActiveSheet&)> opened;
+        std::function<QSet<QUuid>(const Library&)> entities;
+    };
+    const auto categoryOf = [&app](QAbstractItemView&, const QModelIndex& index) {
+        const QString name = index.siblingAtColumn(0).data().toString();
+        QUuid found;
+        for (const Category& category : app.store()->library().categories) {
+            if (category.name == name) {
+                EXPECT_TRUE(found.isNull()) << "two categories named " << name.toStdString();
+                found = category.id;
+            }
+        }
+        return found;
+    };
+    const QList<Table> tables = {
+        {SidebarItem::account(*chequing), QStringLiteral("registerTable"), nullptr,
+            [](QAbstractItemView& view, const QModelIndex& index) {
+                return static_cast<RegisterTableModel*>(view.model())->id(index.row());
+            },
+            [](const ActiveSheet& sheet) { return sheet.id; },
+            // A transfer's other side goes with it, from another register.
+            [chequing](const Library& library) {
+                QSet<QUuid> ids;
+                for (const Transaction& transaction : library.transactions) {
+                    if (transaction.accountID == *chequing) {
+                        ids.insert(transaction.id);
+                    }
+                }
+                return ids;
+            }},
+        {SidebarItem::account(retirement), QStringLiteral("activityTable"), showActivity,
+            [](QAbstractItemView& view, const QModelIndex& index) {
+                return static_cast<ActivityTableModel*>(view.model())->entryID(index.row());
+            },
+            [](const ActiveSheet& sheet) { return sheet.transactionID; },
+            [idsOf](const Library& library) { return idsOf(library.investmentTransactions); }},
+        {SidebarItem::overview(SidebarItem::Kind::bills), QStringLiteral("remindersTable"), nullptr,
+            [](QAbstractItemView& view, const QModelIndex& index) {
+                return static_cast<RemindersModel*>(view.model())->reminderID(index.row());
+            },
+            [](const ActiveSheet& sheet) { return sheet.id; },
+            [idsOf](const Library& library) { return idsOf(library.scheduled); }},
+        {SidebarItem::overview(SidebarItem::Kind::categories), QStringLiteral("categoriesTree"), nullptr, categoryOf,
+            [](const ActiveSheet& sheet) { return sheet.id; },
+            [idsOf](const Library& library) { return idsOf(library.categories); }},
+    };
+    enum class Step { remove, first, last, down };
+    const auto chosen = [](QAbstractItemView& view) {
+        QModelIndexList rows;
+        for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
+            if (index.column() == 0) {
+                rows.append(index);
+            }
+        }
+        return rows;
+    };
+    // Delete pressed in the window: what it took from the library, once any question is answered.
+    const auto pressDelete = [&](const Table& table) {
+        const QSet<QUuid> before = table.entities(app.store()->library());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
+        settle();
+        if (auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
+            activate(*alert);
+            QTest::mouseClick(Confirmation::actionButton(alert), Qt::LeftButton);
+            settle();
+        }
+        activate(*window);
+        settle();
+        return before - table.entities(app.store()->library());
+    };
+
+    for (const Table& table : tables) {
+        for (const Step step : {Step::remove, Step::first, Step::last, Step::down}) {
+            SCOPED_TRACE(QStringLiteral("%1, step %2").arg(table.name).arg(int(step)).toStdString());
+            QWidget* screen = showScreen(app, table.destination, table.showTable);
+            ASSERT_NE(screen, nullptr);
+            auto* view = screen->findChild<QAbstractItemView*>(table.name);
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(tabTo(*window, view));
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+            settle();
+            ASSERT_EQ(chosen(*view).size(), 1);
+
+            switch (step) {
+            case Step::remove: {
+                const QModelIndex row = chosen(*view).front();
+                const QUuid doomed = table.entityOf(*view, row);
+                auto* tree = qobject_cast<QTreeView*>(view);
+                const QModelIndex below = tree ? tree->indexBelow(row) : row.siblingAtRow(row.row() + 1);
+                const QUuid next = below.isValid() ? table.entityOf(*view, below) : QUuid();
+                ASSERT_EQ(pressDelete(table), QSet<QUuid> {doomed});
+                ASSERT_EQ(chosen(*view).size(), 1) << "nothing chosen after the delete";
+                EXPECT_EQ(table.entityOf(*view, chosen(*view).front()), next) << "not the row in its place";
+                break;
+            }
+            case Step::first:
+                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Home));
+                break;
+            case Step::last:
+                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_End));
+                break;
+            case Step::down:
+                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Down));
+                break;
+            }
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            const QModelIndexList rows = chosen(*view);
+            ASSERT_EQ(rows.size(), 1) << "the keyboard row is not the chosen one";
+            EXPECT_EQ(view->currentIndex().siblingAtColumn(0), rows.front());
+            const QUuid shown = table.entityOf(*view, rows.front());
+
+            QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+            settle();
+            const std::optional<ActiveSheet> sheet = app.appState()->sheet();
+            ASSERT_TRUE(sheet.has_value()) << "Return opens nothing";
+            EXPECT_EQ(table.opened(*sheet), shown) << "Return opens another row";
+            app.appState()->setSheet(std::nullopt);
+            settle();
+            activate(*window);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            EXPECT_EQ(pressDelete(table), QSet<QUuid> {shown}) << "Delete takes another row";
+        }
+    }
+}
+
+// After an action from a screen (most open a sheet and save it with Return), the keyboard is back
+// on the control the action started from, or on the one that took its place when the screen made
+// it again. The main window is activated again by the window manager once the sheet is gone, a
+// turn later, not by the test.
+TEST_F(KeyboardTest, AfterASheetSavesTheKeyboardIsBackWhereTheActionStarted)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    const QUuid retirement = retirementAccount(app);
+    ASSERT_FALSE(retirement.isNull());
+    WindowManager windowManager(*window);
+    const auto table = [](const QString& name) {
+        return [name](QWidget& screen) -> QWidget* { return screen.findChild<QAbstractItemView*>(name); };
+    };
+    // The row button of a dashboard card whose payee reads `payee`.
+    const auto payeeRow = [](QWidget* focus, const QString& payee) {
+        auto* row = qobject_cast<RowButton*>(focus);
+        auto* label = row ? row->findChild<QWidget*>(QStringLiteral("payee")) : nullptr;
+        return label && label->property("text").toString() == payee;
+    };
+    struct Case {
+        QString name;
+        SidebarItem destination;
+        // The control the action starts from, and where the keyboard is expected afterwards.
+        std::function<QWidget*(QWidget&)> start;
+        std::function<bool(QWidget& screen, QWidget* focus)> expected;
+        Qt::Key key;
+        // Typed into the sheet before Return; no sheet opens without it.
+        std::optional<QString> typed;
+        std::function<void(QWidget&)> prepare;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("goal"), SidebarItem::overview(SidebarItem::Kind::goals),
+            [](QWidget& screen) -> QWidget* { return static_cast<GoalsView&>(screen).cards().value(1)->editButton(); },
+            [](QWidget& screen, QWidget* focus) {
+                for (GoalCard* card : static_cast<GoalsView&>(screen).cards()) {
+                    if (card->goal().name == QStringLiteral("Canoe")) {
+                        return focus == card->editButton();
+                    }
+                }
+                return false;
+            },
+            Qt::Key_Space, QStringLiteral("Canoe"), nullptr},
+        {QStringLiteral("register"), SidebarItem::account(*chequing), table(QStringLiteral("registerTable")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("registerTable"); },
+            Qt::Key_Return, QStringLiteral("Corner Bakery\t12.50"), nullptr},
+        {QStringLiteral("reminders"), SidebarItem::overview(SidebarItem::Kind::bills),
+            table(QStringLiteral("remindersTable")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("remindersTable"); },
+            Qt::Key_Return, QStringLiteral("Corner Bakery\t"), nullptr},
+        {QStringLiteral("activity"), SidebarItem::account(retirement), table(QStringLiteral("activityTable")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("activityTable"); },
+            Qt::Key_Return, QStringLiteral("7.77"), showActivity},
+        {QStringLiteral("categories"), SidebarItem::overview(SidebarItem::Kind::categories),
+            table(QStringLiteral("categoriesTree")),
+            [](QWidget& screen, QWidget* focus) { return focus == screen.findChild<QWidget*>("categoriesTree"); },
+            Qt::Key_Return, QStringLiteral("Canoe"), nullptr},
+        // From the screen's toolbar: the item stays where it was.
+        {QStringLiteral("new category"), SidebarItem::overview(SidebarItem::Kind::categories),
+            [](QWidget& screen) -> QWidget* {
+                for (auto* item : screen.window()->findChildren<QToolButton*>()) {
+                    if (item->isVisible() && item->defaultAction()
+                        && item->defaultAction()->text() == QStringLiteral("New Category")) {
+                        return item;
+                    }
+                }
+                return nullptr;
+            },
+            [](QWidget& screen, QWidget* focus) {
+                auto* item = qobject_cast<QToolButton*>(focus);
+                return item && screen.window()->isAncestorOf(item) && item->defaultAction()
+                    && item->defaultAction()->text() == QStringLiteral("New Category");
+            },
+            Qt::Key_Space, QStringLiteral("Kayak"), nullptr},
+        {QStringLiteral("recent transactions"), SidebarItem::overview(SidebarItem::Kind::dashboard),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<RecentTransactionsCard*>()->row(0); },
+            [payeeRow](QWidget&, QWidget* focus) { return payeeRow(focus, QStringLiteral("Corner Bakery")); },
+            Qt::Key_Space, QStringLiteral("Corner Bakery\t12.50"), nullptr},
+        // Enter records the first reminder due and moves it on: its row is made again or goes.
+        {QStringLiteral("upcoming enter"), SidebarItem::overview(SidebarItem::Kind::dashboard),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<UpcomingBillsCard*>()->enterButton(0); },
+            [](QWidget& screen, QWidget* focus) {
+                auto* card = screen.findChild<UpcomingBillsCard*>();
+                return focus && focus->isVisible() && card->isAncestorOf(focus);
+            },
+            Qt::Key_Space, std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QWidget* screen = showScreen(app, c.destination, c.prepare);
+        ASSERT_NE(screen, nullptr);
+        QWidget* start = c.start(*screen);
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(tabTo(*window, start));
+        if (qobject_cast<QAbstractItemView*>(start)) {
+            QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        }
+        const Library before = app.store()->library();
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        if (c.typed) {
+            QDialog* sheet = window->contentView()->sheetDialog();
+            ASSERT_NE(sheet, nullptr) << "no sheet opened";
+            activate(*sheet);
+            typeInto(*sheet, *c.typed);
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+            settle();
+            ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves";
+        }
+        settle([&] { return QApplication::activeWindow() == window; });
+        ASSERT_NE(app.store()->library(), before) << "nothing changed";
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(c.expected(*screen, focus))
+            << "the keyboard is on " << (focus ? describe(focus).toStdString() : std::string("nothing"));
+    }
+}
+
+// A button the keyboard is on but the wheel scrolled out of sight is brought back by the key
+// that would press it; the next press presses it. The Upcoming list's buttons (Return) and the
+// dashboard's Enter (Space), at the smallest window.
+TEST_F(KeyboardTest, AKeyBringsBackAButtonScrolledOutOfSightBeforePressingIt)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    ASSERT_TRUE(showChequing(app).has_value());
+    window->resize(980, 620);
+    struct Case {
+        SidebarItem destination;
+        // The widget the keyboard is on and the part of it the keys act on.
+        std::function<QWidget*(QWidget&)> target;
+        std::function<QRect(QWidget&)> place;
+        Qt::Key key;
+    };
+    const QList<Case> cases = {
+        {SidebarItem::overview(SidebarItem::Kind::bills),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<UpcomingList*>(); },
+            [](QWidget& list) {
+                const auto button = static_cast<UpcomingList&>(list).keyboardButton();
+                return button ? static_cast<UpcomingList&>(list).buttonRect(button->first, button->second) : QRect();
+            },
+            Qt::Key_Return},
+        {SidebarItem::overview(SidebarItem::Kind::dashboard),
+            [](QWidget& screen) -> QWidget* { return screen.findChild<UpcomingBillsCard*>()->enterButton(0); },
+            [](QWidget& button) { return button.rect(); }, Qt::Key_Space},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.destination.kind));
+        QWidget* screen = showScreen(app, c.destination);
+        ASSERT_NE(screen, nullptr);
+        QWidget* target = c.target(*screen);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(tabTo(*window, target));
+        settle();
+        ASSERT_TRUE(shows(target, c.place(*target)));
+        // The wheel takes the page to an end where the button is out of sight.
+        QScrollArea* page = nullptr;
+        for (QWidget* outer = target->parentWidget(); outer && !page; outer = outer->parentWidget()) {
+            page = qobject_cast<QScrollArea*>(outer);
+        }
+        ASSERT_NE(page, nullptr);
+        QScrollBar* bar = page->verticalScrollBar();
+        for (const int end : {bar->maximum(), bar->minimum()}) {
+            bar->setValue(end);
+            if (!shows(target, c.place(*target))) {
+                break;
+            }
+        }
+        ASSERT_FALSE(shows(target, c.place(*target))) << "the page does not scroll the button away";
+        ASSERT_EQ(QApplication::focusWidget(), target);
+
+        const Library before = app.store()->library();
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        EXPECT_EQ(app.store()->library(), before) << "the key pressed a button out of sight";
+        EXPECT_TRUE(shows(target, c.place(*target))) << "the button is not brought back";
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        EXPECT_NE(app.store()->library(), before) << "the key on the button in sight does nothing";
     }
 }
 

@@ -33,6 +33,16 @@ void RecentTransactionsCard::setRows(
         return;
     }
     m_filled = true;
+    // The keyboard stays with its entry after an edit, or goes to the row in its place.
+    const auto buttons = [this] { return QList<QWidget*>(m_buttons.begin(), m_buttons.end()); };
+    const auto entries = [this] {
+        QStringList keys;
+        for (const DashboardFigures::RecentRow& row : m_rows) {
+            keys.append(row.transaction.id.toString());
+        }
+        return keys;
+    };
+    const std::optional<CardParts::KeyboardRow> keyboard = CardParts::keyboardRow(buttons(), entries());
     m_rows = rows;
     m_currencyCode = currencyCode;
     CardParts::clear(*m_listLayout);
@@ -71,6 +81,7 @@ void RecentTransactionsCard::setRows(
         }
     }
     ChoiceKeys::join({m_buttons.begin(), m_buttons.end()}, false);
+    CardParts::giveKeyboardBack(keyboard, buttons(), entries(), nullptr);
 }
 
 } // namespace tobaru

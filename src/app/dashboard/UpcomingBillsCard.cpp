@@ -44,6 +44,17 @@ void UpcomingBillsCard::setFigures(
         return;
     }
     m_filled = true;
+    // The keyboard stays with its row's payment, or goes to the row in its place once Enter
+    // recorded it.
+    const auto buttons = [this] { return QList<QWidget*>(m_enterButtons.begin(), m_enterButtons.end()); };
+    const auto payments = [this] {
+        QStringList keys;
+        for (const DashboardFigures::UpcomingRow& row : m_rows) {
+            keys.append(row.item.id.toString() + u' ' + QString::number(row.item.nextDate.microseconds()));
+        }
+        return keys;
+    };
+    const std::optional<CardParts::KeyboardRow> keyboard = CardParts::keyboardRow(buttons(), payments());
     m_rows = rows;
     m_currencyCode = currencyCode;
     m_empty->setVisible(rows.isEmpty());
@@ -99,6 +110,7 @@ void UpcomingBillsCard::setFigures(
             m_listLayout->addWidget(CardParts::divider());
         }
     }
+    CardParts::giveKeyboardBack(keyboard, buttons(), payments(), m_seeAll);
 }
 
 } // namespace tobaru

@@ -230,6 +230,11 @@ void InvestingView::refresh()
     m_model->setHoldings(index, holdings, code);
     showSelection();
     m_restoring = false;
+    // A holding gone while the table held the keyboard gives its place to the next one.
+    if (const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+        !rows.isEmpty() && m_model->securityID(rows.front().row()) != m_selection) {
+        tableSelectionChanged();
+    }
     m_noHoldings->setVisible(holdings.isEmpty());
     action(QStringLiteral("investing.recordActivity"))
         ->setEnabled(!index->accounts(AccountGroup::investing, false).isEmpty());

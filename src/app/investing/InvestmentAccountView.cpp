@@ -242,6 +242,11 @@ void InvestmentAccountView::restoreActivitySelection()
     }
     RowKeys::restoreSelection(m_activityTable, rows);
     m_restoring = false;
+    // Entries gone stay chosen for an undo to bring back, unless the table held the keyboard and
+    // chose the entry that took their place.
+    if (rows.isEmpty() && m_activityTable->selectionModel()->hasSelection()) {
+        activitySelectionChanged();
+    }
 }
 
 void InvestmentAccountView::activitySelectionChanged()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +145,40 @@ void FocusRules::scrollIntoView(QWidget* widget, QRect rect)
     }
 }
 
+bool FocusRules::isInView(QWidget* widget, QRect rect)
+{
+    if (rect.isEmpty()) {
+        rect = widget->rect();
+    }
+    for (QWidget* outer = widget; outer && !outer->isWindow(); outer = outer->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(outer->parentWidget());
+        if (!area || !area->viewport()->isAncestorOf(widget)) {
+            continue;
+        }
+        const QRect inViewport(widget->mapTo(area->viewport(), rect.topLeft()), rect.size());
+        const QRect seen = inViewport & area->viewport()->rect();
+        if (seen.isEmpty() || (inViewport.height() <= area->viewport()->height() && seen.height() < inViewport.height())
+            || (inViewport.width() <= area->viewport()->width() && seen.width() < inViewport.width())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FocusRules::giveFocus(QWidget* widget, Qt::FocusReason reason)
+{
+    QList<QWidget*> waiting;
+    for (QWidget* inner = widget; inner && !inner->isWindow(); inner = inner->parentWidget()) {
+        if (inner->isHidden() && !inner->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            waiting.prepend(inner);
+        }
+    }
+    for (QWidget* part : std::as_const(waiting)) {
+        part->show();
+    }
+    widget->setFocus(reason);
+}
+
 bool FocusRules::scrollsOnFocus(Qt::FocusReason reason)
 {
     return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
@@ -185,6 +220,18 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
         // A mouse click lands on what shows already; a pop-up closing gives back the focus it took.
         if (scrollsOnFocus(static_cast<QFocusEvent*>(event)->reason())) {
             scrollIntoView(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // A button scrolled out of sight (with the wheel, say) is brought back first: the keys
+        // never press one the user can't see.
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (button && press && button->hasFocus() && !isInView(button)) {
+            scrollIntoView(button);
+            return true;
         }
         return false;
     }

@@ -34,6 +34,13 @@ public:
     // coordinates; its whole rectangle when empty) shows, as far as the page can show it.
     // A rectangle larger than the page shows from its top (and its leading edge).
     static void scrollIntoView(QWidget* widget, QRect rect = {});
+    // Whether `rect` of `widget` (its whole rectangle when empty) shows in every scrolling page
+    // around it: wholly, or in part when it is larger than the page.
+    static bool isInView(QWidget* widget, QRect rect = {});
+    // Gives `widget` the keyboard of its window, now or when the window is next active. A widget
+    // just added to a page that shows is shown by its layout a turn later; it is shown at once,
+    // or a window activated meanwhile would pass over it to its first control.
+    static void giveFocus(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
     // Whether a widget given the focus for `reason` is scrolled into view: not after a click,
     // which lands on what shows already, nor when a pop-up or the window gives the focus back.
     static bool scrollsOnFocus(Qt::FocusReason reason);

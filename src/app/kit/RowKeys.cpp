@@ -3,13 +3,38 @@
 #include "FocusRules.h"
 #include <QAbstractItemView>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 namespace tobaru
 {
+
+namespace
+{
+
+bool isMove(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 RowKeys::RowKeys(QAbstractItemView* view)
     : QObject(view)
@@ -17,14 +42,105 @@ RowKeys::RowKeys(QAbstractItemView* view)
 {
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
+    follow();
 }
 
 RowKeys& RowKeys::of(QAbstractItemView* view)
 {
     if (auto* keys = view->findChild<RowKeys*>(QString(), Qt::FindDirectChildrenOnly)) {
+        keys->follow();
         return *keys;
     }
     return *new RowKeys(view);
+}
+
+void RowKeys::follow()
+{
+    QAbstractItemModel* model = m_view->model();
+    if (model == m_model) {
+        return;
+    }
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
+    }
+    m_model = model;
+    m_chosenBeforeReset = -1;
+    if (!model) {
+        return;
+    }
+    // The selection model hears of a removal first: it drops the chosen rows that go and moves
+    // the keyboard off them, unchosen.
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+        [this](const QModelIndex& parent, int first) { rowsGone(parent, first); });
+    // The view chooses its rows again itself once the model is made anew (see restoreSelection).
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+        [this] { m_chosenBeforeReset = firstChosen(m_view->rootIndex(), 0, INT_MAX); });
+}
+
+int RowKeys::firstChosen(const QModelIndex& parent, int first, int last) const
+{
+    const QItemSelectionModel* selection = m_view->selectionModel();
+    int found = -1;
+    if (!selection) {
+        return found;
+    }
+    for (const QItemSelectionRange& range : selection->selection()) {
+        if (range.isValid() && range.parent() == parent && range.top() <= last && range.bottom() >= first) {
+            const int top = std::max(range.top(), first);
+            found = found < 0 ? top : std::min(found, top);
+        }
+    }
+    return found;
+}
+
+void RowKeys::rowsGone(const QModelIndex& parent, int first)
+{
+    QItemSelectionModel* selection = m_view->selectionModel();
+    const QModelIndex current = m_view->currentIndex();
+    if (!selection || !m_model || parent != m_view->rootIndex() || !current.isValid() || isChosen(current)) {
+        return;
+    }
+    if (selection->hasSelection()) {
+        // Some chosen rows stay: the keyboard moves onto one of them.
+        restoreSelection(m_view, selection->selection());
+        return;
+    }
+    // The chosen row went with the removed ones, and the selection model left the keyboard on
+    // the row above them (the first row when there is none), unchosen.
+    if (current.parent() == parent && current.row() == std::max(first - 1, 0)) {
+        const int count = m_model->rowCount(parent);
+        chooseInstead(m_view, m_model->index(std::min(first, count - 1), 0, parent));
+    }
+}
+
+void RowKeys::chooseInstead(QAbstractItemView* view, const QModelIndex& neighbour)
+{
+    QItemSelectionModel* selection = view->selectionModel();
+    if (!selection) {
+        return;
+    }
+    // The window's own focus widget: an alert over the window holds the application's focus.
+    if (neighbour.isValid() && view->window()->focusWidget() == view) {
+        selection->setCurrentIndex(neighbour, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    } else {
+        selection->clearSelection();
+        selection->clearCurrentIndex();
+    }
+}
+
+bool RowKeys::isChosen(const QModelIndex& index) const
+{
+    const QItemSelectionModel* selection = m_view->selectionModel();
+    return m_view->selectionMode() == QAbstractItemView::NoSelection || (selection && selection->isSelected(index));
+}
+
+void RowKeys::chooseCurrent()
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (current.isValid() && !isChosen(current)) {
+        m_view->selectionModel()->setCurrentIndex(
+            current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
 }
 
 RowKeys& RowKeys::open(Action action)
@@ -49,6 +165,16 @@ void RowKeys::restoreSelection(QAbstractItemView* view, const QItemSelection& ro
 {
     QItemSelectionModel* selection = view->selectionModel();
     if (!selection) {
+        return;
+    }
+    auto* keys = view->findChild<RowKeys*>(QString(), Qt::FindDirectChildrenOnly);
+    const int chosenBefore = keys ? std::exchange(keys->m_chosenBeforeReset, -1) : -1;
+    if (rows.isEmpty() && chosenBefore >= 0 && view->model()) {
+        // What was chosen is gone from the model made anew: the row now in its place.
+        const QAbstractItemModel* model = view->model();
+        const int count = model->rowCount(view->rootIndex());
+        chooseInstead(
+            view, count > 0 ? model->index(std::min(chosenBefore, count - 1), 0, view->rootIndex()) : QModelIndex());
         return;
     }
     QModelIndex current = selection->currentIndex();
@@ -110,6 +236,7 @@ void RowKeys::scrollToCurrent(const QModelIndex& current)
 bool RowKeys::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::FocusIn) {
+        follow();
         if (QItemSelectionModel* selection = m_view->selectionModel()) {
             // Made anew with each model the view is given: followed once the view has the keys.
             connect(
@@ -129,6 +256,15 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    if (!m_forwarding && (key->modifiers() & Qt::ControlModifier) && isMove(key->key())) {
+        // The view moves its current row alone with Ctrl held; the row it lands on is chosen too.
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        m_forwarding = true;
+        QCoreApplication::sendEvent(m_view, &again);
+        m_forwarding = false;
+        chooseCurrent();
+        return true;
+    }
     // Keypad Enter comes with the keypad modifier; any other modifier makes another key.
     if (key->modifiers() & ~Qt::KeypadModifier) {
         return false;
@@ -153,7 +289,7 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     const QModelIndex current = m_view->currentIndex();
-    if (current.isValid()) {
+    if (current.isValid() && isChosen(current)) {
         (*action)(current);
     }
     return true;

@@ -2,9 +2,11 @@
 
 #include <QModelIndex>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
+class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
 
@@ -14,6 +16,10 @@ namespace tobaru
 // The keys of every list and table: Tab reaches it, the arrows move its current row (the view's
 // own), Return or Enter opens that row, Delete or Backspace asks to delete it, and Space does
 // what a click on it toggles. A key whose action is not given goes on to the view as usual.
+// The row the keys act on is always one that shows chosen: a move with Ctrl held (to the first
+// or last row, say) chooses the row it lands on, and with no chosen row under the keyboard
+// Return, Delete and Space do nothing. When the chosen rows go away (deleted, say) while the
+// view holds the keyboard, the row that takes their place is chosen; otherwise none is.
 // Reached with the keyboard, the view shows where the keyboard is: a chosen row (the current
 // one, else the first), so the first arrow moves from a row the user can see; and the current
 // row is scrolled into view in the pages around a view that does not scroll itself.
@@ -28,7 +34,7 @@ public:
     // The keys of `view` (made on first use, owned by the view); Tab reaches the view.
     static RowKeys& of(QAbstractItemView* view);
 
-    // Each action gets the view's current index, and only a valid one.
+    // Each action gets the view's current index, and only a valid one that shows chosen.
     RowKeys& open(Action action);
     RowKeys& remove(Action action);
     RowKeys& toggle(Action action);
@@ -39,6 +45,9 @@ public:
     static void restoreSelection(QAbstractItemView* view, const QItemSelection& rows);
     // The same for one whole row, or none for -1.
     static void restoreSelection(QAbstractItemView* view, int row);
+    // The chosen row of `view` went away and `neighbour` took its place: chosen when the view
+    // holds its window's keyboard, else no row is (nor a current one).
+    static void chooseInstead(QAbstractItemView* view, const QModelIndex& neighbour);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -46,11 +55,22 @@ private:
     explicit RowKeys(QAbstractItemView* view);
     void showKeyboardRow();
     void scrollToCurrent(const QModelIndex& current);
+    void follow();
+    bool isChosen(const QModelIndex& index) const;
+    void chooseCurrent();
+    // The first of the chosen rows under `parent` from `first` to `last`, or -1.
+    int firstChosen(const QModelIndex& parent, int first, int last) const;
+    void rowsGone(const QModelIndex& parent, int first);
 
     QAbstractItemView* m_view;
     Action m_open;
     Action m_remove;
     Action m_toggle;
+    QPointer<QAbstractItemModel> m_model;
+    // Set while a key goes on to the view from here.
+    bool m_forwarding = false;
+    // The first chosen row before the model was made anew, until the view chooses again.
+    int m_chosenBeforeReset = -1;
 };
 
 } // namespace tobaru

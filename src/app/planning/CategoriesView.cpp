@@ -192,18 +192,21 @@ void CategoriesView::rebuild()
     QFont captionFont = Typography::caption();
     const QFont totalFont = Typography::withMonospacedDigits(body);
 
-    // The current row is kept by category across a redraw.
+    // The current row is kept by category across a redraw; a deleted one's place by position.
     std::optional<QUuid> current;
+    int currentAt = -1;
     if (const QTreeWidgetItem* item = m_tree->currentItem()) {
         const int at = item->data(treeNameColumn, rowRole).toInt();
         if (at >= 0 && at < m_shownIDs.size()) {
             current = m_shownIDs[at];
+            currentAt = at;
         }
     }
     m_shownIDs.clear();
     m_tree->setUpdatesEnabled(false);
     m_tree->clear();
     QTreeWidgetItem* restored = nullptr;
+    QTreeWidgetItem* inPlace = nullptr;
     QTreeWidgetItem* parentItem = nullptr;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         const CategoryTreeRow& row = m_rows[i];
@@ -215,6 +218,9 @@ void CategoriesView::rebuild()
         m_shownIDs.append(row.category.id);
         if (current == row.category.id) {
             restored = item;
+        }
+        if (i <= currentAt) {
+            inPlace = item;
         }
         item->setText(treeNameColumn, row.category.name);
         item->setFont(treeNameColumn, row.isParent ? parentFont : body);
@@ -234,6 +240,8 @@ void CategoriesView::rebuild()
     m_tree->expandAll();
     if (restored) {
         m_tree->setCurrentItem(restored);
+    } else if (current) {
+        RowKeys::chooseInstead(m_tree, inPlace ? m_tree->indexFromItem(inPlace) : QModelIndex());
     }
     m_tree->setUpdatesEnabled(true);
 }

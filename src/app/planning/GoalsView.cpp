@@ -1,9 +1,12 @@
 #include "GoalsView.h"
 
+#include "kit/FocusRules.h"
+
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/ScreenHeader.h"
 #include "kit/AmountField.h"
+#include "kit/FocusRules.h"
 #include "kit/Icons.h"
 #include "kit/ScreenPage.h"
 #include "money/Clock.h"
@@ -159,7 +162,7 @@ void GoalsView::rebuild()
         const qsizetype at = m_shownGoals.indexOf(*focused);
         if (at >= 0) {
             GoalCard* card = m_cards[at];
-            (onEdit ? card->editButton() : card->contributeButton())->setFocus(Qt::OtherFocusReason);
+            FocusRules::giveFocus(onEdit ? card->editButton() : card->contributeButton());
         }
     }
 }

@@ -424,6 +424,13 @@ void UpcomingList::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (const auto button = keyboardButton()) {
+            // A button scrolled out of sight (with the wheel, say) is brought back first: the
+            // key never acts on one the user can't see.
+            const QRect place = buttonRect(button->first, button->second);
+            if (!FocusRules::isInView(this, place)) {
+                FocusRules::scrollIntoView(this, place);
+                return;
+            }
             emit actionTriggered(m_entries[button->first].occurrence, button->second);
         }
         return;
