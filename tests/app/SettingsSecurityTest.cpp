@@ -72,7 +72,7 @@ TEST_F(SecuritySettingsTest, EachPasswordSheetHasItsWidth)
         int width;
     };
     const Case cases[] = {
-        {"set", [this] { return new SetPasswordSheet(store.get()); }, SetPasswordSheet::sheetWidth},
+        {"set", [this] { return new SetPasswordSheet(store.get(), true); }, SetPasswordSheet::sheetWidth},
         {"change", [this] { return new ChangePasswordSheet(store.get()); }, ChangePasswordSheet::sheetWidth},
         {"remember", [this] { return new RememberPasswordSheet(store.get()); }, RememberPasswordSheet::sheetWidth},
     };
@@ -123,6 +123,32 @@ TEST_F(SecuritySettingsTest, SettingAPasswordEncryptsTheFileAndRemembersIt)
     EXPECT_TRUE(tab->rememberToggle()->isChecked());
     EXPECT_FALSE(tab->setPasswordButton()->isVisible());
     EXPECT_TRUE(tab->passwordSection()->footerText().startsWith(QStringLiteral("Tobaru opens without asking")));
+}
+
+TEST_F(SecuritySettingsTest, SetPasswordPromisesToSealTheAutomaticBackupsOnlyWhileTheyAreProtected)
+{
+    const QString sealsBackups
+        = QStringLiteral("Tobaru will encrypt your data file and its automatic backups with this password.");
+    const QString fileOnly = QStringLiteral("Tobaru will encrypt your data file with this password.");
+    openStore(sampleLibrary());
+    for (const bool protectedBackups : {true, false}) {
+        SCOPED_TRACE(protectedBackups ? "password-protected backups" : "unprotected backups");
+        view.reset();
+        makeBackups().setPasswordProtected(protectedBackups);
+        SecuritySettings* tab = securityTab();
+        tab->setPasswordButton()->click();
+        SetPasswordSheet* set = sheet<SetPasswordSheet>(tab);
+        ASSERT_NE(set, nullptr);
+        QStringList promises;
+        for (const QLabel* label : set->findChildren<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Tobaru will encrypt"))) {
+                promises.append(label->text());
+            }
+        }
+        EXPECT_EQ(promises, QStringList {protectedBackups ? sealsBackups : fileOnly});
+        set->reject();
+        settle();
+    }
 }
 
 TEST_F(SecuritySettingsTest, SettingAPasswordWithoutRememberingLeavesTheKeyringEmpty)

@@ -8,10 +8,17 @@
 namespace tobaru
 {
 
-SetPasswordSheet::SetPasswordSheet(LibraryStore* store, QWidget* parent)
-    : PasswordSheet(store, QStringLiteral("Set a Password"),
-        QStringLiteral("Tobaru will encrypt your data file and its automatic backups with this password."), sheetWidth,
-        true, parent)
+// The automatic backups are sealed under the password only while they are set to be password-protected; a person
+// who chose unprotected backups is not told otherwise.
+static QString subtitle(bool sealsAutomaticBackups)
+{
+    return sealsAutomaticBackups
+        ? QStringLiteral("Tobaru will encrypt your data file and its automatic backups with this password.")
+        : QStringLiteral("Tobaru will encrypt your data file with this password.");
+}
+
+SetPasswordSheet::SetPasswordSheet(LibraryStore* store, bool sealsAutomaticBackups, QWidget* parent)
+    : PasswordSheet(store, QStringLiteral("Set a Password"), subtitle(sealsAutomaticBackups), sheetWidth, true, parent)
     , m_form(new NewPasswordForm(true))
 {
     m_form->setRemember(true);

@@ -15,7 +15,9 @@ class SetPasswordSheet : public PasswordSheet
 public:
     static constexpr int sheetWidth = 440;
 
-    explicit SetPasswordSheet(LibraryStore* store, QWidget* parent = nullptr);
+    // sealsAutomaticBackups: whether the automatic backups are set to be password-protected, so that setting a
+    // password seals them too.
+    SetPasswordSheet(LibraryStore* store, bool sealsAutomaticBackups, QWidget* parent = nullptr);
 
     NewPasswordForm* form() const { return m_form; }
 

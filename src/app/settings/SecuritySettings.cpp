@@ -1,5 +1,6 @@
 #include "SecuritySettings.h"
 
+#include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
 #include "gate/ChangePasswordSheet.h"
@@ -54,8 +55,10 @@ SecuritySettings::SecuritySettings(ShellContext context, ScreenLockGuard* guard,
     layout->addWidget(m_lockSection);
     layout->addStretch(1);
 
-    connect(
-        m_setPassword, &QPushButton::clicked, this, [this] { present(new SetPasswordSheet(m_context.store, this)); });
+    connect(m_setPassword, &QPushButton::clicked, this, [this] {
+        const bool sealsAutomaticBackups = m_context.backups && m_context.backups->passwordProtected();
+        present(new SetPasswordSheet(m_context.store, sealsAutomaticBackups, this));
+    });
     connect(m_changePassword, &QPushButton::clicked, this, [this] {
         auto* sheet = new ChangePasswordSheet(m_context.store, this);
         if (m_guard) {
