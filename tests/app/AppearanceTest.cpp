@@ -2,9 +2,12 @@
 #include "ColorSchemePreference.h"
 #include "PaintedInk.h"
 #include "kit/AmountField.h"
+#include "kit/ClearedBadge.h"
 #include "kit/Color.h"
 #include "kit/DateField.h"
 #include "kit/SegmentedPicker.h"
+#include "register/RegisterBadgeDelegate.h"
+#include "register/RegisterTableModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,8 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -73,10 +79,11 @@ TEST(AppearanceTest, ThePortalsColourSchemeValueIsRead)
 }
 
 // As painted in either scheme: the edge of an unticked box, beside its label or in a table's row,
-// and of a radio button stands 3:1 from the ground around it and from its own inside; the edge of
-// a field stands 3:1 from the window and from the field, that of a list 3:1 from the window, and a
-// button shows 3:1 from the window by its edge or its fill; the chosen segment of a picker stands
-// 3:1 from the others.
+// of a radio button and of the uncleared badge a person clicks to clear an entry stands 3:1 from
+// the ground around it and from its own inside; the edge of a field stands 3:1 from the window and
+// from the field, that of a list 3:1 from the window, and a button shows 3:1 from the window by its
+// edge or its fill, at rest and in the ring that shows the keyboard focus; the chosen segment of a
+// picker stands 3:1 from the others.
 TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
 {
     const QPalette saved = QApplication::palette();
@@ -108,12 +115,22 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
         auto* list = new QComboBox;
         list->addItems({QStringLiteral("Monthly"), QStringLiteral("Weekly")});
         auto* button = new QPushButton(QStringLiteral("Cancel"));
+        auto* badge = new ClearedBadge(ClearedState::uncleared);
+        // The register's cleared column, its one row uncleared.
+        QStandardItemModel rows(1, 1);
+        rows.setData(rows.index(0, 0), static_cast<int>(ClearedState::uncleared), RegisterTableModel::stateRole);
+        auto* registerTable = new QTableView;
+        registerTable->setModel(&rows);
+        registerTable->setShowGrid(false);
+        registerTable->setItemDelegate(new RegisterBadgeDelegate(registerTable));
         for (QWidget* control : std::initializer_list<QWidget*> {
-                 box, radio, table, picker, line, amount, date, spin, notes, list, button}) {
+                 box, radio, table, badge, registerTable, picker, line, amount, date, spin, notes, list, button}) {
             layout->addWidget(control);
         }
-        window.resize(360, 640);
+        window.resize(360, 760);
         window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         QApplication::processEvents();
         const QImage image = window.grab().toImage();
         const QColor ground = painted::background(image, image.rect());
@@ -127,6 +144,9 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
         QStyleOptionButton radioOption;
         radioOption.initFrom(radio);
         const QRect cell = table->visualItemRect(item).translated(table->viewport()->mapTo(&window, QPoint()));
+        const QRect badgeRect(badge->mapTo(&window, QPoint()), badge->size());
+        const QRect badgeCell = registerTable->visualRect(rows.index(0, 0))
+                                    .translated(registerTable->viewport()->mapTo(&window, QPoint()));
         const Indicator indicators[] = {
             {"check box",
                 box->style()
@@ -138,6 +158,8 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
                     .translated(radio->mapTo(&window, QPoint()))},
             // The cell holds nothing but its box.
             {"box in a row", cell},
+            {"uncleared badge", badgeRect},
+            {"uncleared badge in a row", badgeCell},
         };
         for (const Indicator& indicator : indicators) {
             SCOPED_TRACE(indicator.name);
@@ -145,7 +167,9 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
             const QColor inside = painted::background(image, indicator.rect);
             EXPECT_GE(contrast(edge, inside), 3.0)
                 << edge.name().toStdString() << " in " << inside.name().toStdString();
-            if (indicator.rect != cell) {
+            // In a row, and round the badge, the inside is the ground.
+            if (std::string_view(indicator.name).find(" in a row") == std::string_view::npos
+                && indicator.rect != badgeRect) {
                 EXPECT_GE(contrast(edge, ground), 3.0)
                     << edge.name().toStdString() << " on " << ground.name().toStdString();
             }
@@ -170,21 +194,20 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
             {"list", list, Shown::edgeOnWindow},
             {"button", button, Shown::edgeOrFillOnWindow},
         };
-        for (const Edged& control : edged) {
-            SCOPED_TRACE(control.name);
-            ASSERT_FALSE(control.control->hasFocus());
+        // The edge at rest, then the ring that takes its place while the control has the keyboard focus.
+        const auto expectEdge = [&](const QImage& shot, const Edged& control) {
             const QPoint left = control.control->mapTo(&window, QPoint(0, control.control->height() / 2));
-            const QColor outside = image.pixelColor(left - QPoint(3, 0));
+            const QColor outside = shot.pixelColor(left - QPoint(3, 0));
             QColor edge = outside;
             for (const int x : {0, 1}) {
-                const QColor pixel = image.pixelColor(left + QPoint(x, 0));
+                const QColor pixel = shot.pixelColor(left + QPoint(x, 0));
                 if (contrast(pixel, outside) > contrast(edge, outside)) {
                     edge = pixel;
                 }
             }
             // The inside's own colour: what most of the control is painted in, whatever text it holds.
             const QRect body(control.control->mapTo(&window, QPoint()), control.control->size());
-            const QColor inside = painted::background(image, body.adjusted(3, 3, -3, -3));
+            const QColor inside = painted::background(shot, body.adjusted(3, 3, -3, -3));
             const double onWindow = control.shown == Shown::edgeOrFillOnWindow
                 ? std::max(contrast(edge, outside), contrast(inside, outside))
                 : contrast(edge, outside);
@@ -194,7 +217,20 @@ TEST(AppearanceTest, ControlEdgesAndTheChosenSegmentStandOut)
                 EXPECT_GE(contrast(edge, inside), 3.0)
                     << edge.name().toStdString() << " round " << inside.name().toStdString();
             }
+        };
+        for (const Edged& control : edged) {
+            SCOPED_TRACE(control.name);
+            ASSERT_FALSE(control.control->hasFocus());
+            expectEdge(image, control);
         }
+        for (const Edged& control : edged) {
+            SCOPED_TRACE(std::string(control.name) + " with the focus");
+            control.control->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            ASSERT_TRUE(control.control->hasFocus() || control.control->isAncestorOf(QApplication::focusWidget()));
+            expectEdge(window.grab().toImage(), control);
+        }
+        window.setFocus(Qt::OtherFocusReason);
 
         const auto segments = picker->findChildren<QAbstractButton*>();
         ASSERT_EQ(segments.size(), 3);

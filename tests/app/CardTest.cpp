@@ -28,7 +28,7 @@ TEST(CardTest, ShowsOutsideTitlesAsPlainTextWithAccessoryAtTheEnd)
 
     card.resize(400, 200);
     card.show();
-    EXPECT_GT(accessory->geometry().left(), 300) << "the accessory sits at the trailing end";
+    EXPECT_GT(accessory->mapTo(&card, QPoint()).x(), 300) << "the accessory sits at the trailing end";
     EXPECT_EQ(card.content()->geometry().top() < 100, true) << "the content sits at the top";
 }
 

@@ -22,7 +22,7 @@ TEST(ClearedBadgeTest, OneSymbolColourAndHelpTextPerState)
     };
     ClearedBadge badge;
     const QPalette palette = badge.palette();
-    const QColor expectedColors[] = {Color::tertiary(palette), Color::blue(), Color::green()};
+    const QColor expectedColors[] = {Color::controlEdge(palette), Color::blue(), Color::green()};
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         badge.setState(c.state);

@@ -22,8 +22,10 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <QTest>
@@ -214,6 +216,116 @@ QString cellAsRead(const QTableView& grid, const QModelIndex& index)
     return drawn.boundingRect().left() <= painted.left() && painted.right() <= drawn.boundingRect().right()
         ? text
         : text + QStringLiteral("[cut]");
+}
+
+// Each caption and figure, card title and table header of a screen as painted, with what cuts it:
+// a caption, a figure, a card's title or a header that does not read whole; figures of one row
+// (the same line of the window, the same design size) that differ in size; a report table's cell
+// that does not read whole with a gap beside it.
+QStringList unreadTexts(const QWidget& screen)
+{
+    QStringList faults;
+    // Whole in its own box, and no ancestor cuts it at either side (one scrolled out of view
+    // below or above is read when it is scrolled to).
+    const auto whole = [](const QLabel& label, const QString& full) {
+        const QRect shown = onshow::shownPart(label);
+        const QPoint start = label.mapTo(label.window(), label.contentsRect().topLeft());
+        const int needed = label.fontMetrics().horizontalAdvance(full);
+        return label.text() == full && needed <= label.contentsRect().width() && shown.left() <= start.x()
+            && start.x() + needed <= shown.right() + 1;
+    };
+    // Figures by the line they stand on and their design size.
+    QMap<std::pair<int, int>, QList<const Metric*>> rows;
+    for (const Metric* metric : screen.findChildren<Metric*>()) {
+        if (!metric->isVisibleTo(&screen)) {
+            continue;
+        }
+        const auto* caption = metric->findChild<FittedLabel*>();
+        if (caption && !whole(*caption, caption->fullText())) {
+            faults.append(
+                QStringLiteral("caption \"%1\" reads \"%2\"").arg(caption->fullText(), onshow::asRead(*caption)));
+        }
+        // A figure's line is as tall as its design size.
+        const auto* label = metric->findChild<QLabel*>(QStringLiteral("metricFigure"));
+        if (!whole(*label, metric->amountText())) {
+            faults.append(QStringLiteral("figure of %1 reads \"%2\"").arg(metric->titleText(), onshow::asRead(*label)));
+        }
+        rows[{label->mapTo(label->window(), QPoint(0, 0)).y(), label->height()}].append(metric);
+    }
+    for (const QList<const Metric*>& row : std::as_const(rows)) {
+        QStringList sizes;
+        QSet<qreal> points;
+        for (const Metric* metric : row) {
+            const qreal point = metric->findChild<QLabel*>(QStringLiteral("metricFigure"))->font().pointSizeF();
+            sizes.append(QStringLiteral("%1 %2pt").arg(metric->shownText()).arg(point));
+            points.insert(point);
+        }
+        if (points.size() > 1) {
+            faults.append(QStringLiteral("one row of figures in several sizes: ") + sizes.join(u", "));
+        }
+    }
+    for (const Card* card : screen.findChildren<Card*>()) {
+        if (!card->isVisibleTo(&screen)) {
+            continue;
+        }
+        for (const FittedLabel* title : card->findChildren<FittedLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (title->fullText() == card->title() && !whole(*title, card->title())) {
+                faults.append(QStringLiteral("card \"%1\" reads \"%2\"").arg(card->title(), onshow::asRead(*title)));
+            }
+        }
+    }
+    for (const QTableView* grid : screen.findChildren<QTableView*>()) {
+        if (!grid->isVisibleTo(&screen) || !grid->model()) {
+            continue;
+        }
+        const QHeaderView* header = grid->horizontalHeader();
+        const QAbstractItemModel& model = *grid->model();
+        const int margin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        // A crowded table (its text columns below their least) gives way to its figures first.
+        bool crowded = false;
+        if (const auto* fit = grid->findChild<TableColumns*>()) {
+            for (const TableColumns::Column& column : fit->columns()) {
+                crowded = crowded
+                    || (column.kind == TableColumns::Kind::text
+                        && header->sectionSize(column.section) < column.minimum);
+            }
+        }
+        for (int section = 0; section < model.columnCount() && !crowded; ++section) {
+            const QString text = model.headerData(section, Qt::Horizontal).toString();
+            if (header->isHidden() || header->isSectionHidden(section) || text.isEmpty()) {
+                continue;
+            }
+            const QVariant font = model.headerData(section, Qt::Horizontal, Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : header->font());
+            const int needed = metrics.horizontalAdvance(text) + 2 * margin + TableColumns::figurePadding;
+            if (header->sectionSize(section) < needed) {
+                faults.append(QStringLiteral("%1 header \"%2\": %3 px for %4")
+                                  .arg(grid->objectName(), text)
+                                  .arg(header->sectionSize(section))
+                                  .arg(needed));
+            }
+        }
+        if (grid->objectName() != QStringLiteral("reportTable")) {
+            continue;
+        }
+        const int cellMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QModelIndex index = model.index(row, column);
+                const QVariant font = index.data(Qt::FontRole);
+                const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
+                const QString text = index.data().toString();
+                const int needed = metrics.horizontalAdvance(text) + 2 * cellMargin + TableColumns::figurePadding;
+                if (!text.isEmpty() && grid->columnWidth(column) < needed) {
+                    faults.append(QStringLiteral("report cell \"%1\": %2 px for %3")
+                                      .arg(text)
+                                      .arg(grid->columnWidth(column))
+                                      .arg(needed));
+                }
+            }
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -584,5 +696,72 @@ TEST_F(SmallWindowTest, EveryReportTableShowsItsFiguresWholeAtEveryScrollPositio
                 EXPECT_TRUE(wholeFigureColumns.contains(column)) << "column " << column << " never shown whole";
             }
         }
+    }
+}
+
+// At the smallest window and at a middle one, over the sample library: every screen's captions,
+// card titles and table headers read whole, each row of figures is in one size and one form, and
+// the reports' tables show each label and figure whole with room beside it. The investing screen
+// is read with its inspector asked for, and the account screens with each of their views.
+TEST_F(SmallWindowTest, CaptionsTitlesAndHeadersReadWholeAndEachRowOfFiguresIsInOneSize)
+{
+    Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    QUuid tfsa;
+    QUuid chequing;
+    for (const Account& account : library.accounts) {
+        tfsa = account.name == QStringLiteral("TFSA") ? account.id : tfsa;
+        chequing = account.type == AccountType::chequing && chequing.isNull() ? account.id : chequing;
+    }
+    MainWindow* window = startSmall(library);
+    ASSERT_NE(window, nullptr);
+    ASSERT_FALSE(tfsa.isNull());
+    using Kind = SidebarItem::Kind;
+    for (const QSize size : {QSize(980, 620), QSize(1280, 820)}) {
+        window->resize(size);
+        settle();
+        const auto expectWhole = [&](const QWidget& screen, const std::string& what) {
+            events::untilLaidOut();
+            const QStringList faults = unreadTexts(screen);
+            EXPECT_TRUE(faults.isEmpty()) << size.width() << "x" << size.height() << " " << what << ":\n  "
+                                          << faults.join(QStringLiteral("\n  ")).toStdString();
+        };
+        for (const SidebarItem& item : {SidebarItem::account(chequing), SidebarItem::overview(Kind::budget),
+                 SidebarItem::overview(Kind::bills), SidebarItem::overview(Kind::goals),
+                 SidebarItem::overview(Kind::dashboard), SidebarItem::overview(Kind::categories)}) {
+            Screen* screen = show(window, item);
+            ASSERT_NE(screen, nullptr);
+            expectWhole(*screen, screen->objectName().toStdString());
+        }
+        Screen* account = show(window, SidebarItem::account(tfsa));
+        ASSERT_NE(account, nullptr);
+        for (const QString& view : {QStringLiteral("Holdings"), QStringLiteral("Activity"), QStringLiteral("Cash")}) {
+            const auto segments
+                = account->findChild<QWidget*>(QStringLiteral("segmentPicker"))->findChildren<QAbstractButton*>();
+            for (QAbstractButton* segment : segments) {
+                if (segment->text() == view) {
+                    segment->click();
+                }
+            }
+            settle();
+            expectWhole(*account, "TFSA, " + view.toStdString());
+        }
+        auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(Kind::reports)));
+        ASSERT_NE(reports, nullptr);
+        for (const ReportKind kind : allCases<ReportKind>()) {
+            reports->setReport(kind);
+            settle();
+            expectWhole(*reports, "reports, " + std::string(rawName(kind)));
+        }
+        auto* investing = qobject_cast<InvestingView*>(show(window, SidebarItem::overview(Kind::investing)));
+        ASSERT_NE(investing, nullptr);
+        expectWhole(*investing, "investing");
+        if (!investing->inspector()->isVisible()) {
+            QWidget* button
+                = window->toolBar()->widgetForAction(investing->action(QStringLiteral("investing.inspector")));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            settle();
+        }
+        expectWhole(*investing, "investing with the inspector");
     }
 }

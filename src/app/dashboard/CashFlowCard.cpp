@@ -3,6 +3,7 @@
 #include "kit/BarChart.h"
 #include "kit/ChartMarks.h"
 #include "kit/Color.h"
+#include "kit/EqualRow.h"
 #include "kit/Metric.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
@@ -24,14 +25,17 @@ CashFlowCard::CashFlowCard(QWidget* parent)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* metrics = new QHBoxLayout;
+    // Three figures in one size, fewer to a line where they would not read whole.
+    auto* metrics = new EqualRow;
     metrics->setSpacing(24);
+    metrics->setWraps(true);
     m_income = new Metric(QStringLiteral("Income"), Decimal(), Color::green());
     m_spending = new Metric(QStringLiteral("Spending"));
     m_net = new Metric(QStringLiteral("Net"), Decimal(), Color::green());
     for (Metric* metric : {m_income, m_spending, m_net}) {
-        metrics->addWidget(metric, 1);
+        metrics->addWidget(metric);
     }
+    Metric::shareFigures({m_income, m_spending, m_net});
     column->addLayout(metrics);
 
     m_chart = new BarChart(BarChart::Layout::grouped);

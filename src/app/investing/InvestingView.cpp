@@ -10,8 +10,10 @@
 #include "index/LibraryIndex.h"
 #include "kit/Card.h"
 #include "kit/Color.h"
+#include "kit/EqualRow.h"
 #include "kit/Metric.h"
 #include "kit/RowKeys.h"
+#include "kit/SideBySide.h"
 #include "kit/TextLabel.h"
 #include "kit/ToolbarAction.h"
 #include "kit/Typography.h"
@@ -96,32 +98,30 @@ InvestingView::~InvestingView() = default;
 QWidget* InvestingView::makeCards()
 {
     auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
+    // The cards share the width there is, their figures in one size; beside the inspector, where
+    // a caption or a figure would not read whole, they take fewer to a line.
+    auto* layout = new EqualRow(row);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(18);
+    layout->setWraps(true);
     m_marketValue = new Metric(QStringLiteral("Holdings"), Decimal(), QColor(), true);
     m_marketValue->setObjectName(QStringLiteral("marketValue"));
     layout->addWidget(card(QStringLiteral("Market Value"), QStringLiteral("chart.line.uptrend.xyaxis"), m_marketValue));
 
-    auto* gain = new QWidget;
-    auto* gainRow = new QHBoxLayout(gain);
-    gainRow->setContentsMargins(0, 0, 0, 0);
     m_gain = new Metric(QStringLiteral("Since purchase"), Decimal(), Color::green(), true);
     m_gain->setObjectName(QStringLiteral("unrealizedGain"));
     m_gainPercent = TextLabel::make(QString(), Typography::body(), Color::green());
     m_gainPercent->setObjectName(QStringLiteral("gainPercent"));
-    gainRow->addWidget(m_gain, 1);
-    gainRow->addWidget(m_gainPercent, 0, Qt::AlignBottom);
+    auto* gain = new SideBySide(m_gain, m_gainPercent, 6, Qt::AlignBottom);
     layout->addWidget(card(QStringLiteral("Unrealized Gain"), QStringLiteral("arrow.up.forward"), gain));
 
     m_cash = new Metric(QStringLiteral("In investment accounts"), Decimal(), QColor(), true);
     m_cash->setObjectName(QStringLiteral("cash"));
     layout->addWidget(card(QStringLiteral("Cash"), QStringLiteral("dollarsign.circle"), m_cash));
-    // The cards share the width there is: a figure too large for its card fits itself to it
-    // rather than widening the screen past the window.
-    for (Metric* metric : {m_marketValue, m_gain, m_cash}) {
-        metric->setSizePolicy(QSizePolicy::Ignored, metric->sizePolicy().verticalPolicy());
-    }
+    Metric::shareFigures({m_marketValue, m_gain, m_cash});
+    // A figure too large for any card (a holding the library can store, not one a person has)
+    // fits itself to the card rather than widening the screen past the window.
+    row->setSizePolicy(QSizePolicy::Ignored, row->sizePolicy().verticalPolicy());
     return row;
 }
 

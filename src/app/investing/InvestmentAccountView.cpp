@@ -6,9 +6,11 @@
 #include "frame/ScreenHeader.h"
 #include "index/LibraryIndex.h"
 #include "kit/Color.h"
+#include "kit/EqualRow.h"
 #include "kit/Metric.h"
 #include "kit/RowKeys.h"
 #include "kit/SegmentedPicker.h"
+#include "kit/SideBySide.h"
 #include "kit/TableColumns.h"
 #include "kit/ToolbarAction.h"
 #include "money/Clock.h"
@@ -106,26 +108,31 @@ InvestmentAccountView::~InvestmentAccountView() = default;
 
 QWidget* InvestmentAccountView::makeHeaderRow()
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(28);
+    auto* metrics = new QWidget;
+    // The four figures share the width, one size for all; short of room for every caption and
+    // figure whole on one line, two to a line, then one.
+    auto* figures = new EqualRow(metrics);
+    figures->setSpacing(28);
+    figures->setWraps(true);
     m_totalValue = new Metric(QStringLiteral("Total Value"), Decimal(), QColor(), true);
     m_holdingsValue = new Metric(QStringLiteral("Holdings"));
     m_cash = new Metric(QStringLiteral("Cash"));
     m_gain = new Metric(QStringLiteral("Unrealized Gain"), Decimal(), Color::green());
     for (Metric* metric : {m_totalValue, m_holdingsValue, m_cash, m_gain}) {
-        // Room to show each figure whole: a metric shrinks its figure to fit what it is given.
-        layout->addWidget(metric, 1);
+        figures->addWidget(metric);
     }
-    layout->addStretch(1);
+    Metric::shareFigures({m_totalValue, m_holdingsValue, m_cash, m_gain});
     m_picker = new SegmentedPicker({QStringLiteral("Holdings"), QStringLiteral("Activity"), QStringLiteral("Cash")});
     m_picker->setObjectName(QStringLiteral("segmentPicker"));
     m_picker->setAccessibleName(QStringLiteral("View"));
     m_picker->setFixedWidth(260);
     m_picker->setCurrent(holdings);
     connect(m_picker, &SegmentedPicker::picked, this, [this](int segment) { setSegment(Segment(segment)); });
-    layout->addWidget(m_picker, 0, Qt::AlignVCenter);
+    // The picker stands at the end of the figures' line, or under them where they need the room.
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(new SideBySide(metrics, m_picker, 28));
     return row;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 
-class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
@@ -32,17 +31,21 @@ public:
     void setAccessory(QWidget* accessory);
     QWidget* content() const { return m_content; }
     QWidget* accessory() const { return m_accessory; }
+    // A title that names something of the user's (a goal) may be long: it gives way, cut in its
+    // own space, rather than widening the card.
+    void setTitleKeepsWhole(bool keepsWhole);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    class Header;
     void refreshSymbol();
 
     QString m_systemImage;
     QVBoxLayout* m_layout = nullptr;
-    QHBoxLayout* m_header = nullptr;
+    Header* m_header = nullptr;
     QLabel* m_symbol = nullptr;
     FittedLabel* m_title = nullptr;
     QWidget* m_content = nullptr;

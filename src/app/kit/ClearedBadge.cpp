@@ -41,13 +41,15 @@ QColor ClearedBadge::color(ClearedState state, const QPalette& palette)
 {
     switch (state) {
     case ClearedState::uncleared:
-        return Color::tertiary(palette);
+        // Faint, yet clicked to clear the entry: the edge of a control, which stands out from
+        // the window and the rows.
+        return Color::controlEdge(palette);
     case ClearedState::cleared:
         return Color::blue();
     case ClearedState::reconciled:
         return Color::green();
     }
-    return Color::tertiary(palette);
+    return Color::controlEdge(palette);
 }
 
 QString ClearedBadge::helpText(ClearedState state)

@@ -100,12 +100,14 @@ QRectF edgeLine(const QRect& rect)
     return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
-// Draws a control's edge again over Fusion's, in the kit's control edge; with no radius, square.
-void drawControlEdge(QPainter& painter, const QRectF& line, const QPalette& palette, qreal radius)
+// Draws a control's edge again over Fusion's, in the kit's control edge, or in the accent while
+// it shows the focus: Fusion's own ring is a lighter blue, fainter than the edge it replaces.
+// With no radius, square.
+void drawControlEdge(QPainter& painter, const QRectF& line, const QPalette& palette, qreal radius, bool focused = false)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Color::controlEdge(palette), 1));
+    painter.setPen(QPen(focused ? accent(palette) : Color::controlEdge(palette), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(line, radius, radius);
     painter.restore();
@@ -189,19 +191,16 @@ void KitStyle::drawPrimitive(
         drawIndicatorEdge(element, *option, *painter);
         break;
     case PE_FrameLineEdit:
-        // A field with the focus keeps Fusion's accent ring.
-        if (!(option->state & State_HasFocus)) {
-            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2);
-        }
+        drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2, option->state & State_HasFocus);
         break;
     case PE_PanelButtonCommand:
-        if (takesButtonEdge(*option)) {
-            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2);
+        if (takesButtonEdge(*option) || hasKeyboardFocus(*option)) {
+            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2, hasKeyboardFocus(*option));
         }
         break;
     case PE_Frame:
         if (editsText(widget)) {
-            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 0);
+            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 0, option->state & State_HasFocus);
         }
         break;
     default:
@@ -214,10 +213,10 @@ void KitStyle::drawComplexControl(
 {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
-    // Fusion draws a spin box's frame itself, a pixel in from its top and bottom; with the focus it
-    // keeps the accent ring.
-    if (control == CC_SpinBox && spinBox && spinBox->frame && !(spinBox->state & State_HasFocus) && painter) {
-        drawControlEdge(*painter, edgeLine(spinBox->rect.adjusted(0, 1, 0, -1)), spinBox->palette, 2);
+    // Fusion draws a spin box's frame itself, a pixel in from its top and bottom.
+    if (control == CC_SpinBox && spinBox && spinBox->frame && painter) {
+        drawControlEdge(*painter, edgeLine(spinBox->rect.adjusted(0, 1, 0, -1)), spinBox->palette, 2,
+            spinBox->state & State_HasFocus);
     }
 }
 

@@ -142,9 +142,15 @@ int TableColumns::figureWidth(int section) const
     return width;
 }
 
+int TableColumns::headerWidth(int section) const
+{
+    // The title and a gap, so titles of columns side by side never run together.
+    return m_header->isHidden() ? 0 : m_header->sectionSizeHint(section) + figurePadding;
+}
+
 int TableColumns::measure(int section) const
 {
-    int widest = m_header->isHidden() ? 0 : m_header->sectionSizeHint(section);
+    int widest = headerWidth(section);
     const QAbstractItemModel* model = m_view->model();
     if (!model) {
         return widest;
@@ -169,6 +175,32 @@ int TableColumns::textFloor() const
     return QFontMetrics(m_view->font()).horizontalAdvance(QStringLiteral("W…")) + 2 * margin + figurePadding;
 }
 
+QList<TableColumns::Column> TableColumns::columns() const
+{
+    return fitted();
+}
+
+QList<TableColumns::Column> TableColumns::fitted() const
+{
+    QList<Column> columns = m_columns();
+    for (Column& column : columns) {
+        if (column.kind != Kind::text || column.section >= m_header->count()) {
+            continue;
+        }
+        if (column.fitsContent) {
+            // Labels read whole, and take no more than their widest.
+            column.minimum = figureWidth(column.section);
+            column.ideal = column.minimum;
+        } else {
+            // A text column has room for its title before the others share what is left; only a
+            // crowded table takes it back.
+            column.minimum = std::max(column.minimum, headerWidth(column.section));
+            column.ideal = std::max(column.ideal, column.minimum);
+        }
+    }
+    return columns;
+}
+
 void TableColumns::refit()
 {
     m_refitPending = false;
@@ -176,20 +208,14 @@ void TableColumns::refit()
         return;
     }
     m_fitting = true;
-    const QList<Column> columns = m_columns();
-    QList<Column> fitted = columns;
+    const QList<Column> columns = fitted();
     QList<int> figures(columns.size(), 0);
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        Column& column = fitted[i];
-        if (column.kind == Kind::figure) {
-            figures[i] = figureWidth(column.section);
-        } else if (column.kind == Kind::text && column.fitsContent && column.section < m_header->count()) {
-            const int content = figureWidth(column.section);
-            column.minimum = std::min(column.minimum, content);
-            column.ideal = std::max(column.minimum, std::min(column.ideal, content));
+        if (columns[i].kind == Kind::figure) {
+            figures[i] = figureWidth(columns[i].section);
         }
     }
-    const QList<int> widths = share(fitted, figures, m_view->viewport()->width(), textFloor());
+    const QList<int> widths = share(columns, figures, m_view->viewport()->width(), textFloor());
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const int section = columns[i].section;
         if (section >= m_header->count()) {

@@ -39,8 +39,8 @@ public:
         // Text: never gives way below its least width; the table scrolls sideways instead. For
         // tables read rather than scanned, where a name cut to a letter says nothing.
         bool keepsMinimum = false;
-        // Text: never wider at its least and ideal than its widest cell needs, so a column of
-        // short labels leaves the room to the figures.
+        // Text: a column of labels, as wide at its least and ideal as its widest cell and its
+        // header need: its labels read whole, and it leaves the rest to the figures.
         bool fitsContent = false;
     };
     static Column fixed(int section, int width) { return {section, Kind::fixed, width, width, false}; }
@@ -81,8 +81,8 @@ public:
     }
 
     QHeaderView* header() const { return m_header; }
-    // The columns as they stand now.
-    QList<Column> columns() const { return m_columns(); }
+    // The columns as they stand now, their least widths measured.
+    QList<Column> columns() const;
     // The width a figure column needs now: its widest cell and its header. Measured once while
     // the model, the font and the style stay as they are.
     int figureWidth(int section) const;
@@ -98,6 +98,9 @@ private:
     // The model's texts changed: every column is measured again.
     void contentsChanged();
     int measure(int section) const;
+    int headerWidth(int section) const;
+    // The columns with the least widths their contents and titles need.
+    QList<Column> fitted() const;
     // Leaves undrawn any column the viewport's edges cut, while the table scrolls sideways.
     void showWholeColumns();
 

@@ -175,9 +175,11 @@ QList<QAction*> BillsView::toolbarActions() const
 QWidget* BillsView::makeSummary()
 {
     auto* row = new QWidget;
-    // The three cards share the width equally: a long title never takes a figure's room.
+    // The three cards share the width equally: a long title never takes a figure's room. Short
+    // of room for every title and figure whole, they take fewer to a line.
     auto* layout = new EqualRow(row);
     layout->setSpacing(18);
+    layout->setWraps(true);
     m_bills = new Metric(QStringLiteral("Total"), Decimal(), Color::orange(), true);
     m_income = new Metric(QStringLiteral("Total"), Decimal(), Color::green(), true);
     m_net = new Metric(QStringLiteral("Income less bills"), Decimal(), Color::green(), true);
@@ -189,6 +191,7 @@ QWidget* BillsView::makeSummary()
     layout->addWidget(metricCard(
         QStringLiteral("Expected Income"), QStringLiteral("arrow.down.circle"), m_income, m_horizonNotes[1]));
     layout->addWidget(metricCard(QStringLiteral("Net"), QStringLiteral("equal.circle"), m_net, nullptr));
+    Metric::shareFigures({m_bills, m_income, m_net});
     return row;
 }
 

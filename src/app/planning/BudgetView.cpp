@@ -13,6 +13,7 @@
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
 #include "kit/ScreenPage.h"
+#include "kit/SideBySide.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -46,15 +47,18 @@ BudgetView::BudgetView(const ShellContext& context, QWidget* parent)
     page->addPart(makeNavigator());
 
     auto* totals = new QWidget;
-    // The three cards share the width equally: a long title never takes a figure's room.
+    // The three cards share the width equally: a long title never takes a figure's room. Short
+    // of room for every caption and figure whole, they take fewer to a line.
     auto* totalsRow = new EqualRow(totals);
     totalsRow->setSpacing(18);
+    totalsRow->setWraps(true);
     totalsRow->addWidget(makeTotalsCard(QStringLiteral("Income"), Color::green(), m_incomeTotals));
     totalsRow->addWidget(makeTotalsCard(QStringLiteral("Spending"), Color::orange(), m_spendingTotals));
     auto* leftCard = new Card(QStringLiteral("Left to Budget"), QStringLiteral("equal.circle"));
     m_left = new Metric(QStringLiteral("Planned income less planned spending"), Decimal(), Color::green(), true);
     leftCard->setContent(m_left);
     totalsRow->addWidget(leftCard);
+    Metric::shareFigures({m_incomeTotals.actual, m_spendingTotals.actual, m_left});
     page->addPart(totals);
 
     auto* spendingCard = new Card(QStringLiteral("Spending"), QStringLiteral("cart"));
@@ -118,10 +122,10 @@ QWidget* BudgetView::makeTotalsCard(const QString& title, const QColor& tint, To
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    auto* figures = new QHBoxLayout;
     parts.actual = new Metric(QStringLiteral("Actual"), Decimal(), tint, true);
-    figures->addWidget(parts.actual, 1, Qt::AlignBottom);
-    auto* budgetColumn = new QVBoxLayout;
+    auto* budget = new QWidget;
+    auto* budgetColumn = new QVBoxLayout(budget);
+    budgetColumn->setContentsMargins(0, 0, 0, 0);
     budgetColumn->setSpacing(2);
     QLabel* caption = TextLabel::caption(QStringLiteral("Budget"));
     caption->setAlignment(Qt::AlignRight);
@@ -129,8 +133,8 @@ QWidget* BudgetView::makeTotalsCard(const QString& title, const QColor& tint, To
     parts.budget = new MoneyText;
     parts.budget->setAlignment(Qt::AlignRight);
     budgetColumn->addWidget(parts.budget);
-    figures->addLayout(budgetColumn);
-    column->addLayout(figures);
+    // The budget beside the actual figure where both read whole, else under it.
+    column->addWidget(new SideBySide(parts.actual, budget, 12, Qt::AlignBottom));
     parts.bar = new BudgetBar;
     column->addWidget(parts.bar);
     card->setContent(content);

@@ -38,6 +38,7 @@ GoalCard::GoalCard(const SavingsGoal& goal, ShellContext context, std::function<
     , m_goal(goal)
     , m_gauge(new CircularGauge)
 {
+    setTitleKeepsWhole(false);
     const Formatting formatting;
     const QString currencyCode = context.currencyCode();
     const Instant now = context.clock->now();

@@ -135,14 +135,13 @@ private:
     static constexpr int acrossSpacing = 24;
     static constexpr int stackedSpacing = 12;
 
-    // Whether every figure fits whole side by side at its least size.
+    // Whether every caption and figure reads whole side by side, each in an equal share at its
+    // least size.
     bool fitsAcross(int width) const
     {
-        const QFontMetrics least(
-            Typography::scaled(Typography::withMonospacedDigits(Typography::largeFigure()), Metric::minimumScale));
         int widest = 0;
         for (const Metric* metric : std::as_const(m_metrics)) {
-            widest = std::max(widest, least.horizontalAdvance(metric->amountText()) + 2);
+            widest = std::max(widest, metric->minimumSizeHint().width());
         }
         const auto count = static_cast<int>(m_metrics.size());
         return width >= count * widest + (count - 1) * acrossSpacing;
@@ -197,6 +196,7 @@ void ReportChart::makeFigures(const QStringList& titles, const QList<QColor>& ti
         m_metrics.append(metric);
         row->addFigure(metric);
     }
+    Metric::shareFigures(m_metrics);
     m_figures = row;
     m_pages->addWidget(row);
 }

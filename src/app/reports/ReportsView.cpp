@@ -156,8 +156,7 @@ QWidget* ReportsView::makeDetail()
     m_tableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_tableView->verticalHeader()->setDefaultSectionSize(QFontMetrics(Typography::callout()).height() + 9);
     m_tableView->horizontalHeader()->setHighlightSections(false);
-    // Figures whole; the label columns give way down to a readable width (a symbol, the start
-    // of a name) or the width of their longest label, and past that the table scrolls sideways.
+    // Figures and labels whole; past that the table scrolls sideways.
     TableColumns::install(m_tableView, [model = m_model] {
         QList<TableColumns::Column> columns;
         for (int column = 0; column < model->columnCount(); ++column) {
