@@ -1,3 +1,4 @@
+#include "Activate.h"
 #include "DefaultLocale.h"
 #include "Settle.h"
 #include "SheetRequests.h"
@@ -38,13 +39,6 @@ namespace
 {
 
 using events::settle;
-
-void activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
 
 // Turns the wheel by `notches` (up when positive) with the pointer over the middle of `target`,
 // as the desktop does: the event comes to the window, which passes it to the widget under the
