@@ -1,3 +1,4 @@
+#include "Activate.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
@@ -57,14 +58,6 @@ namespace
 {
 
 using events::settle;
-
-// Brings `window` to the front, as the window manager would on a click.
-void activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
 
 // A sheet window: modal over the main window, sized by its content alone, and with no
 // minimise or maximise button.

@@ -131,7 +131,7 @@ TEST(LibraryIndexTest, InvestmentCashMovesEveryFigureButReconciled)
     const QUuid chequing = lib.account("Chequing", AccountType::chequing, dec("500"));
     const QUuid stock = lib.security("ACME", dec("13"));
     lib.invest(brokerage, stock, utc(2024, 6, 1), InvestmentAction::buy, "10", "12.50", "9.99");
-    // Dated after today: its cash waits, its shares count now.
+    // Dated after today: neither its cash nor its shares count yet.
     lib.invest(brokerage, stock, utc(2024, 7, 1), InvestmentAction::buy, "1", "12", "0");
     // Recorded against a chequing account: its cash still counts there.
     lib.invest(chequing, stock, utc(2024, 6, 2), InvestmentAction::buy, "2", "10", "1");
@@ -142,8 +142,8 @@ TEST(LibraryIndexTest, InvestmentCashMovesEveryFigureButReconciled)
     EXPECT_EQ(index.currentCash(brokerage), dec("865.01"));
     EXPECT_EQ(index.clearedBalance(brokerage), dec("853.01"));
     EXPECT_EQ(index.reconciledBalance(brokerage), dec("1000"));
-    EXPECT_EQ(index.marketValue(brokerage), dec("143"));
-    EXPECT_EQ(index.balance(brokerage), dec("1008.01"));
+    EXPECT_EQ(index.marketValue(brokerage), dec("130"));
+    EXPECT_EQ(index.balance(brokerage), dec("995.01"));
     EXPECT_EQ(index.endingBalance(brokerage), dec("996.01"));
 
     EXPECT_EQ(index.endingCash(chequing), dec("483.25"));
@@ -154,6 +154,67 @@ TEST(LibraryIndexTest, InvestmentCashMovesEveryFigureButReconciled)
     EXPECT_EQ(index.holdings(chequing).front().shares, dec("2"));
     // Investment entries never enter the register or its running balances.
     EXPECT_TRUE(index.registerRows(brokerage).isEmpty());
+}
+
+TEST(LibraryIndexTest, TodaysFiguresCountPositionsAsTheyCountCash)
+{
+    // A TFSA holding 20 ACME bought at 10 (now worth 13 each) beside a chequing account; one more
+    // investment entry per case. What is dated after today moves neither its cash nor its shares
+    // into today's figures; what is dated later today moves both.
+    struct Case {
+        const char* name;
+        InvestmentAction action;
+        Instant date;
+        const char* shares;
+        const char* price;
+        const char* commission;
+        bool countsToday;
+    };
+    const Case cases[] = {
+        {"sale a week ahead", InvestmentAction::sell, utc(2024, 6, 22, 12), "10", "13.10", "4.95", false},
+        {"buy a week ahead", InvestmentAction::buy, utc(2024, 6, 22, 12), "5", "12", "4.95", false},
+        {"sale at tomorrow's first instant", InvestmentAction::sell, utc(2024, 6, 16), "20", "13", "0", false},
+        {"sale later today", InvestmentAction::sell, utc(2024, 6, 15, 18), "10", "15", "5", true},
+        {"buy later today", InvestmentAction::buy, utc(2024, 6, 15, 18), "4", "13", "1", true},
+    };
+    IndexTestLibrary base;
+    const QUuid tfsa = base.account("TFSA", AccountType::brokerage, dec("1000"));
+    const QUuid chequing = base.account("Chequing", AccountType::chequing, dec("500"));
+    const QUuid stock = base.security("ACME", dec("13"));
+    base.invest(tfsa, stock, utc(2024, 6, 1), InvestmentAction::buy, "20", "10");
+    const LibraryIndex before = base.index();
+    ASSERT_EQ(before.balance(tfsa), dec("1060"));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IndexTestLibrary lib = base;
+        const QUuid entryID = lib.invest(tfsa, stock, c.date, c.action, c.shares, c.price, c.commission);
+        const InvestmentTransaction& entry = lib.library.investmentTransactions.back();
+        ASSERT_EQ(entry.id, entryID);
+        const LibraryIndex index = lib.index();
+
+        const Decimal cash = entry.cashEffect();
+        const Decimal shares = entry.action == InvestmentAction::sell ? -entry.shares : entry.shares;
+        const Decimal moved = c.countsToday ? cash + shares * dec("13") : Decimal();
+        EXPECT_EQ(index.currentCash(tfsa), *before.currentCash(tfsa) + (c.countsToday ? cash : Decimal()));
+        EXPECT_EQ(index.marketValue(tfsa), before.marketValue(tfsa) + (c.countsToday ? shares * dec("13") : Decimal()));
+        EXPECT_EQ(index.balance(tfsa), before.balance(tfsa) + moved);
+        EXPECT_EQ(index.netWorth(), before.netWorth() + moved);
+        EXPECT_EQ(index.totalAssets(), before.totalAssets() + moved);
+        if (!c.countsToday) {
+            EXPECT_EQ(index.holdings(tfsa), before.holdings(tfsa));
+            EXPECT_EQ(index.allHoldings(), before.allHoldings());
+        }
+        EXPECT_EQ(index.balance(chequing), dec("500"));
+        // The ending figures count every entry whatever its date.
+        EXPECT_EQ(index.endingCash(tfsa), *before.endingCash(tfsa) + cash);
+        EXPECT_EQ(index.endingBalance(tfsa), before.endingBalance(tfsa) + cash + shares * dec("13"));
+        // The chart's point for now is the net worth shown.
+        const QList<NetWorthPoint> series = index.netWorthSeries(12, Calendar::utc());
+        ASSERT_FALSE(series.isEmpty());
+        EXPECT_EQ(series.back().date, lib.now);
+        EXPECT_EQ(series.back().netWorth(), index.netWorth());
+    }
 }
 
 TEST(LibraryIndexTest, CategoryPathsStopAtMissingParentsAndCycles)

@@ -143,6 +143,8 @@ void DateField::take(QDate day)
 void DateField::showValue()
 {
     m_edited = false;
+    m_run.clear();
+    m_runEnd = -1;
     setUnreadable(false);
     lineEdit()->setText(ShortDate::text(m_value, m_calendar, m_formatting));
 }
@@ -255,14 +257,23 @@ void DateField::keyPressEvent(QKeyEvent* event)
         showCalendar();
         return;
     }
-    // A digit typed on a digit takes its place, as a separator on a separator does, so Home
-    // and a date typed over the old one reads as typed, and so does a month typed on the month.
+    // A digit typed on a digit takes its place, as a separator on a separator does, so a month
+    // typed on the month after Home reads as typed.
     QLineEdit* line = lineEdit();
     const QString typed = event->text();
     const int at = line->cursorPosition();
-    if (typed.size() == 1 && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        && !line->hasSelectedText() && at < line->text().size()) {
-        const auto mark = [](QChar c) { return c.isPunct() || c.isSpace(); };
+    const bool typing = typed.size() == 1 && typed.front().isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const auto mark = [](QChar c) { return c.isPunct() || c.isSpace(); };
+    // What is typed from the start of the field on, key after key, is kept aside: once it has
+    // begun a third part it is a whole date, taken as typed, with nothing of the old one after it
+    // (so Home and "11/1/2026" over "12/14/2026" is not "11/1/2026/2026").
+    const bool running = typing && !line->hasSelectedText() && (at == 0 || at == m_runEnd);
+    if (!running || at == 0) {
+        m_run.clear();
+        m_runEnd = -1;
+    }
+    if (typing && !line->hasSelectedText() && at < line->text().size()) {
         const QChar c = typed.front();
         const QChar under = line->text().at(at);
         if ((c.isDigit() && under.isDigit()) || (mark(c) && mark(under))) {
@@ -270,6 +281,23 @@ void DateField::keyPressEvent(QKeyEvent* event)
         }
     }
     QAbstractSpinBox::keyPressEvent(event);
+    if (!running) {
+        return;
+    }
+    m_run += typed;
+    m_runEnd = line->cursorPosition();
+    int parts = 0;
+    for (qsizetype i = 0; i < m_run.size(); ++i) {
+        if (!mark(m_run[i]) && (i == 0 || mark(m_run[i - 1]))) {
+            ++parts;
+        }
+    }
+    const bool thirdBegun = parts >= 3 || (parts == 2 && mark(m_run.back()));
+    if (thirdBegun && line->text() != m_run) {
+        line->setText(m_run);
+        m_runEnd = line->cursorPosition();
+        userEdited(m_run);
+    }
 }
 
 void DateField::showCalendar()

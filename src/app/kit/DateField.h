@@ -24,11 +24,11 @@ namespace tobaru
 // What is typed is read whole once editing ends (Return, focus leaving, or commit()), in any
 // form ShortDate::read takes ("11/1/2026", "11/01/26", "2026-11-01"), so a date typed over the
 // old one is the date taken (a digit typed on a digit, or a separator on a separator, takes its
-// place). Text that is no date (or a day after the latest allowed) leaves the value as it was
-// and stays in the field, drawn in red, with problem() beside it: an editor keeps its save
-// disabled while the field has unreadable text (see unreadableChanged). Emptied
-// text shows the value again when editing ends. Up and Down step the day, month or year under
-// the caret; the calendar button, Alt+Down or F4 open a calendar to pick the day from.
+// place; a whole date typed from the start replaces all of the old one). Text that is no date (or a day after the
+// latest allowed) leaves the value as it was and stays in the field, drawn in red, with problem() beside it: an editor
+// keeps its save disabled while the field has unreadable text (see unreadableChanged). Emptied text shows the value
+// again when editing ends. Up and Down step the day, month or year under the caret; the calendar button, Alt+Down or F4
+// open a calendar to pick the day from.
 class DateField : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -102,6 +102,9 @@ private:
     bool m_edited = false;
     bool m_unreadable = false;
     QPointer<QWidget> m_popup;
+    // What was typed from the field's start on, key after key, and where the caret stood after it.
+    QString m_run;
+    int m_runEnd = -1;
 };
 
 } // namespace tobaru

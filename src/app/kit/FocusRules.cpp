@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -21,6 +23,12 @@ namespace tobaru
 
 namespace
 {
+
+// Whether the wheel steps the value of `widget`: a spin box (a date, a number) or a picker.
+bool changesWithWheel(const QObject* widget)
+{
+    return qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget);
+}
 
 // Whether the style draws `button` without any mark of the focus.
 bool marksNoFocus(const QAbstractButton& button)
@@ -192,6 +200,22 @@ FocusRules::FocusRules(QObject* parent)
 
 bool FocusRules::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel && changesWithWheel(watched)) {
+        // Passed on unhandled, the wheel goes to what holds the field: the page scrolls.
+        if (!static_cast<QWidget*>(watched)->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Polish && changesWithWheel(watched)) {
+        auto* field = static_cast<QWidget*>(watched);
+        // The wheel gives no focus, or it would change the field it passes over.
+        if (field->focusPolicy() == Qt::WheelFocus) {
+            field->setFocusPolicy(Qt::StrongFocus);
+        }
+        return false;
+    }
     if (event->type() == QEvent::Polish) {
         if (auto* view = qobject_cast<QAbstractItemView*>(watched)) {
             // Arrows move in a list; Tab leaves it.

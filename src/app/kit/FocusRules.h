@@ -20,6 +20,9 @@ namespace tobaru
 // - A button the style draws the same with the keyboard focus as without (a flat link-like
 //   button, a toolbar item, a symbol) shows a ring while it has it.
 // - A widget the keyboard reaches is scrolled into view in every scrolling page around it.
+// - A field the wheel steps (a date, a spin box, a picker) changes with the wheel only while it
+//   holds the keyboard focus, and the wheel does not give it the focus: over any other field the
+//   wheel scrolls the page under it, as over a label.
 // - A control the program disables while it holds the keyboard (while it asks a question or
 //   waits for an answer) takes the keyboard back once it is enabled again, unless the keyboard
 //   has moved on from where it went meanwhile.

@@ -369,6 +369,8 @@ struct LibraryIndex::Data {
     struct InvestmentLedger {
         std::vector<const InvestmentTransaction*> entries;
         std::vector<Decimal> cashBefore;
+        // The market value of the positions every entry leaves, whatever its date.
+        Decimal endingMarketValue;
     };
     QHash<QUuid, InvestmentLedger> investmentLedgers;
     // Per known slot, the account's ledger in investmentLedgers, or null.
@@ -994,7 +996,13 @@ void LibraryIndex::Data::buildInvestments()
         for (const InvestmentTransaction* entry : list) {
             it->cashBefore.push_back(it->cashBefore.back() + entry->cashEffect());
         }
-        holdings.insert(it.key(), walkHoldings(list, securities, std::nullopt));
+        // Today's positions, like today's cash, leave out what is dated after today.
+        const auto afterToday = std::upper_bound(list.cbegin(), list.cend(), endOfToday,
+            [](Instant t, const InvestmentTransaction* entry) { return t < entry->date; });
+        QList<Holding> current = walkHoldings(std::span(list.cbegin(), afterToday), securities, std::nullopt);
+        it->endingMarketValue = afterToday == list.cend() ? marketValueOf(current)
+                                                          : marketValueOf(walkHoldings(list, securities, std::nullopt));
+        holdings.insert(it.key(), std::move(current));
     }
     slotLedgers.assign(knownAccountSlots, nullptr);
     for (auto it = investmentLedgers.cbegin(); it != investmentLedgers.cend(); ++it) {
@@ -1417,7 +1425,9 @@ Decimal LibraryIndex::balance(const QUuid& accountID) const
 
 Decimal LibraryIndex::endingBalance(const QUuid& accountID) const
 {
-    return endingCash(accountID).value_or(Decimal()) + marketValue(accountID);
+    const auto ledger = d->investmentLedgers.constFind(accountID);
+    const Decimal positions = ledger == d->investmentLedgers.cend() ? Decimal() : ledger->endingMarketValue;
+    return endingCash(accountID).value_or(Decimal()) + positions;
 }
 
 namespace
@@ -1871,10 +1881,16 @@ QList<NetWorthPoint> LibraryIndex::netWorthSeries(int months, const Calendar& ca
             instants.push_back(k == 1 ? d->now : calendar.endOfMonth(*start));
         }
     }
+    // The point for now counts what today's figures count: everything dated up to the end of
+    // today, so it shows the net worth shown beside the chart.
+    std::vector<Instant> counted = instants;
+    if (!counted.empty() && counted.back() == d->now) {
+        counted.back() = std::max(d->now, d->endOfToday);
+    }
     std::vector<Decimal> assets(instants.size());
     std::vector<Decimal> liabilities(instants.size());
     for (const Account& account : d->library.accounts) {
-        const std::vector<Decimal> balances = d->balancesAt(account, instants);
+        const std::vector<Decimal> balances = d->balancesAt(account, counted);
         for (std::size_t k = 0; k < instants.size(); ++k) {
             (balances[k].isNegative() ? liabilities : assets)[k] += balances[k];
         }

@@ -97,7 +97,8 @@ public:
     std::optional<Decimal> reconciledBalance(const QUuid& accountID) const;
 
     // Holdings per account id, for every id named by an investment entry, largest market
-    // value first; a security sold out stays listed with its realised gain.
+    // value first; a security sold out stays listed with its realised gain. Like current cash,
+    // they count only the entries dated no later than the end of today.
     const QHash<QUuid, QList<Holding>>& holdings() const;
     QList<Holding> holdings(const QUuid& accountID) const;
 
@@ -116,7 +117,7 @@ public:
     Decimal marketValue(const QUuid& accountID) const;
     // Current cash plus market value.
     Decimal balance(const QUuid& accountID) const;
-    // Ending cash plus market value.
+    // Ending cash plus the market value of the positions every entry leaves, whatever its date.
     Decimal endingBalance(const QUuid& accountID) const;
     // Over the open accounts; assets and liabilities split by the sign of each balance.
     Decimal netWorth() const;
@@ -200,8 +201,8 @@ public:
     // investment cash and the market value of its positions at that date count too.
     Decimal balance(const Account& account, Instant asOf) const;
     // Assets and liabilities of every account, closed ones included, at the end of each of
-    // the last `months` months (the current one at `now`), oldest first, none before the
-    // first account opened.
+    // the last `months` months (the current one at `now`, counting what is dated up to the end
+    // of today, as netWorth does), oldest first, none before the first account opened.
     QList<NetWorthPoint> netWorthSeries(int months, const Calendar& calendar) const;
 
 private:

@@ -1,0 +1,268 @@
+#include "Activate.h"
+#include "DefaultLocale.h"
+#include "Settle.h"
+#include "SheetRequests.h"
+#include "ShellFixture.h"
+
+#include "frame/AppState.h"
+#include "kit/AmountField.h"
+#include "kit/DateField.h"
+#include "kit/FocusRules.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
+#include "shell/ContentView.h"
+#include "shell/MainWindow.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace tobaru;
+
+namespace
+{
+
+using events::settle;
+
+// Turns the wheel by `notches` (up when positive) with the pointer over the middle of `target`,
+// as the desktop does: the event comes to the window, which passes it to the widget under the
+// pointer, and on up to its parents while none takes it.
+void turnWheel(QWidget* target, int notches)
+{
+    QWidget* window = target->window();
+    const QPoint middle = target->rect().center();
+    for (int i = 0; i < std::abs(notches); ++i) {
+        QWheelEvent wheel(QPointF(target->mapTo(window, middle)), QPointF(target->mapToGlobal(middle)), QPoint(),
+            QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
+    }
+    settle();
+}
+
+// What a field the wheel could step shows.
+QString shown(QWidget* field)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(field)) {
+        return QString::number(combo->currentIndex()) + u' ' + combo->currentText();
+    }
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) {
+        return spin->text();
+    }
+    if (auto* amount = qobject_cast<AmountField*>(field)) {
+        return amount->text();
+    }
+    return {};
+}
+
+// The date, amount, spin and picker fields that show in `scope`.
+QList<QWidget*> wheelableFields(QWidget& scope)
+{
+    QList<QWidget*> fields;
+    for (QWidget* widget : scope.findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget)
+            || qobject_cast<AmountField*>(widget);
+        if (field && widget->isVisible() && widget->isEnabled()) {
+            fields.append(widget);
+        }
+    }
+    return fields;
+}
+
+// Turns the wheel both ways over each field of `scope` that does not hold the keyboard focus,
+// checking after each turn that no field shows another value and that the wheel gave the focus
+// to none. The window stays active; the focus stays where it was (or nowhere, when it was on
+// the field turned over).
+void wheelOverEveryField(QWidget& scope, const std::string& where)
+{
+    const QList<QWidget*> fields = wheelableFields(scope);
+    QStringList before;
+    for (QWidget* field : fields) {
+        before.append(shown(field));
+    }
+    for (QWidget* field : fields) {
+        SCOPED_TRACE(where + ": " + field->metaObject()->className() + " " + field->objectName().toStdString());
+        if (field->hasFocus()) {
+            field->clearFocus();
+        }
+        FocusRules::scrollIntoView(field);
+        settle();
+        QWidget* window = field->window();
+        QWidget* under = window->childAt(field->mapTo(window, field->rect().center()));
+        ASSERT_TRUE(under == field || field->isAncestorOf(under)) << "the field is not under the pointer";
+        for (const int notches : {3, -3}) {
+            turnWheel(field, notches);
+            EXPECT_FALSE(field->hasFocus()) << "the wheel gave the field the focus";
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                EXPECT_EQ(shown(fields[i]).toStdString(), before[i].toStdString())
+                    << "after " << notches << " notches, over " << fields[i]->metaObject()->className() << " "
+                    << fields[i]->objectName().toStdString();
+            }
+        }
+    }
+}
+
+class WheelTest : public ShellFixture
+{
+};
+
+} // namespace
+
+// Over every date, amount, spin and picker field of every sheet, screen and settings tab, the
+// wheel turned without the field holding the keyboard focus changes nothing: not what the
+// fields show, not what the library holds once an edit sheet is saved, not the settings.
+TEST_F(WheelTest, TheWheelOverAnUnfocusedFieldChangesNothingStored)
+{
+    const DefaultLocale english("en_US");
+    TobaruApp& app = startWithSample();
+    LibraryStore& store = *app.store();
+    const Library before = store.library();
+    const auto existing = [](const auto& list) { return list.front().id; };
+    const InvestmentTransaction& activity = before.investmentTransactions.front();
+
+    // Each sheet, and whether Return saves it as it stands (an edit of what the library holds).
+    QList<std::pair<ActiveSheet, bool>> sheets;
+    for (const ActiveSheet& sheet : everySheet(before)) {
+        using Kind = ActiveSheet::Kind;
+        sheets.append({sheet, sheet.kind == Kind::editAccount || sheet.kind == Kind::editTransaction});
+    }
+    sheets.append({ActiveSheet::scheduled(existing(before.scheduled)), true});
+    sheets.append({ActiveSheet::investment(activity.accountID, activity.id), true});
+    sheets.append({ActiveSheet::security(existing(before.securities)), true});
+    sheets.append({ActiveSheet::goal(existing(before.goals)), true});
+    sheets.append({ActiveSheet::category(existing(before.categories), before.categories.front().kind), true});
+
+    for (const auto& [request, saves] : sheets) {
+        const std::string name = rawValue(request.kind).toStdString() + (request.id ? " (an edit)" : "");
+        SCOPED_TRACE(name);
+        app.appState()->setSheet(request);
+        settle();
+        QPointer<QDialog> sheet = app.mainWindow()->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        wheelOverEveryField(*sheet, name);
+        if (saves) {
+            // Saved as it stands (where the sheet lets an unchanged edit be saved).
+            for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+                if (button->isDefault() && button->isEnabled() && button->isVisible()) {
+                    button->click();
+                    break;
+                }
+            }
+            settle();
+        }
+        EXPECT_TRUE(store.library() == before) << "the library changed";
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+
+    // The screens, at the window's smallest size, where their pages scroll.
+    MainWindow* window = app.mainWindow();
+    window->resize(window->minimumSize());
+    QList<SidebarItem> screens(SidebarItem::overviewItems().begin(), SidebarItem::overviewItems().end());
+    for (const Account& account : before.accounts) {
+        screens.append(SidebarItem::account(account.id));
+    }
+    for (const SidebarItem& screen : screens) {
+        app.appState()->setSelection(screen);
+        settle();
+        activate(*window);
+        // Screens without such fields are passed over.
+        if (!wheelableFields(*window).isEmpty()) {
+            const Account* account = before.accounts.findById(screen.accountID);
+            wheelOverEveryField(*window, (account ? account->name : screen.title()).toStdString());
+        }
+        EXPECT_TRUE(store.library() == before) << "the library changed";
+    }
+
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    activate(*settings);
+    SettingsView* view = settings->view();
+    const QByteArray stored = [&] {
+        QFile file(TobaruApp::systemEnvironment().settingsFilePath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (int tab = 0; tab < view->count(); ++tab) {
+        view->setCurrentIndex(tab);
+        settle();
+        QWidget* page = view->currentWidget();
+        if (!wheelableFields(*page).isEmpty()) {
+            wheelOverEveryField(*page, "settings " + view->tabText(tab).toStdString());
+        }
+    }
+    QFile file(TobaruApp::systemEnvironment().settingsFilePath);
+    EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), stored) << "a setting changed";
+    EXPECT_TRUE(store.library() == before) << "the library changed";
+}
+
+// The wheel over a field without the focus scrolls the page under it, as over a label; the
+// field holding the focus still takes the wheel, a notch a step.
+TEST(WheelRuleTest, TheWheelScrollsThePageOverAFieldWithoutTheFocus)
+{
+    FocusRules rules;
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* date = new DateField(Calendar::utc());
+    date->setValue(*Calendar::utc().date(2026, 12, 14, 12));
+    auto* spin = new QSpinBox;
+    spin->setRange(1, 99);
+    spin->setValue(7);
+    auto* picker = new QComboBox;
+    picker->addItems({QStringLiteral("Daily"), QStringLiteral("Weekly"), QStringLiteral("Monthly")});
+    picker->setCurrentIndex(1);
+    auto* amount = new AmountField(QStringLiteral("Amount"), Decimal(5));
+    auto* first = new QLineEdit;
+    column->addWidget(first);
+    for (QWidget* field : std::initializer_list<QWidget*> {date, spin, picker, amount}) {
+        column->addSpacing(400);
+        column->addWidget(field);
+    }
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    area.resize(300, 200);
+    activate(area);
+    first->setFocus(Qt::TabFocusReason);
+    settle();
+
+    QScrollBar* bar = area.verticalScrollBar();
+    for (QWidget* field : std::initializer_list<QWidget*> {date, spin, picker, amount}) {
+        SCOPED_TRACE(field->metaObject()->className());
+        FocusRules::scrollIntoView(field);
+        settle();
+        const QString was = shown(field);
+        const int top = bar->value();
+        ASSERT_GT(top, bar->minimum());
+        turnWheel(field, 1);
+        EXPECT_LT(bar->value(), top) << "the page did not scroll";
+        EXPECT_EQ(shown(field), was);
+        EXPECT_EQ(QApplication::focusWidget(), first);
+    }
+
+    FocusRules::scrollIntoView(date);
+    date->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(date, Qt::Key_End);
+    const int top = bar->value();
+    turnWheel(date, 1);
+    EXPECT_EQ(date->date(), QDate(2026, 12, 14).addYears(1));
+    EXPECT_EQ(bar->value(), top);
+}
