@@ -280,6 +280,21 @@ TEST_F(ImportReviewTest, CountsAreGroupedAsTheLocaleWritesNumbers)
     EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 1,300"));
 }
 
+// One line, one skipped and one shortened read in the singular.
+TEST_F(ImportReviewTest, ASingleCountReadsInTheSingular)
+{
+    ImportSession s;
+    s.fileName = QStringLiteral("one.csv");
+    s.accountID = savings.id;
+    s.skippedLines = 1;
+    s.shortenedTexts = 1;
+    s.items = {lines[5]};
+    const ImportReview review(s, store->library(), clock.calendar());
+    EXPECT_EQ(review.subtitle(),
+        QStringLiteral("1 transaction found · 0 already in this account · 1 skipped (amount too large) · 1 text "
+                       "shortened to 4,096 characters"));
+}
+
 TEST_F(ImportReviewTest, NeverImportsIntoAnAccountThatIsGone)
 {
     ImportReview review(session(savings.id), store->library(), clock.calendar());
