@@ -85,6 +85,20 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    // Types `ending` over the ending balance, key by key, and leaves the field.
+    void typeEndingBalance(const char* ending)
+    {
+        auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
+        balance->setFocus();
+        balance->selectAll();
+        for (const QChar c : QString::fromLatin1(ending)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(balance, &key);
+        }
+        press(balance, Qt::Key_Tab);
+        settle();
+    }
+
     QUuid account, b;
     std::unique_ptr<QDialog> dialog;
     ReconcileView* view = nullptr;
@@ -171,15 +185,7 @@ TEST_F(ReconcileViewTest, FinishButtonKeepsItsTitleWhateverTheFigures)
     for (const char* ending : {"29374.06", "1000000000649.99", "-28074.06"}) {
         SCOPED_TRACE(ending);
         open();
-        auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
-        balance->setFocus();
-        balance->selectAll();
-        for (const QChar c : QString::fromLatin1(ending)) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(balance, &key);
-        }
-        press(balance, Qt::Key_Tab);
-        settle();
+        typeEndingBalance(ending);
         dialog->adjustSize();
         settle();
         ASSERT_FALSE(view->reconciliation().isBalanced());
@@ -311,17 +317,9 @@ TEST_F(ReconcileViewTest, ButtonsKeepTheirPlaceAsFinishChangesItsTitle)
     const QSize sheetBefore = dialog->size();
 
     // Cleared is 650.00: an ending balance of 650 balances, and back to 640 does not.
-    auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
     for (const auto& [ending, title] : {std::pair("650", "Finish"), std::pair("640", "Finish with Adjustment")}) {
         SCOPED_TRACE(ending);
-        balance->setFocus();
-        balance->selectAll();
-        for (const QChar c : QString::fromLatin1(ending)) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(balance, &key);
-        }
-        press(balance, Qt::Key_Tab);
-        settle();
+        typeEndingBalance(ending);
         ASSERT_EQ(finish->text(), QString::fromLatin1(title));
         EXPECT_EQ((QList<QRect> {where(markAll), where(cancel), where(finish)}), before);
         EXPECT_EQ(dialog->size(), sheetBefore);

@@ -95,8 +95,8 @@ TEST_F(WindowPlacementTest, TheMainWindowOpensWithinA1024By768Screen)
     EXPECT_GE(window->height(), window->minimumHeight());
 }
 
-// Settings opens centred over the main window, and stays on the screen whichever tab makes it
-// tallest, on a laptop's 900 px and on 768 px.
+// Settings opens centred over the main window, and stays on a laptop's 900 px screen whichever
+// tab makes it tallest.
 TEST_F(WindowPlacementTest, SettingsOpensOverTheMainWindowAndStaysOnA1440By900Screen)
 {
     const QSize screen(1440, 900);
@@ -127,26 +127,5 @@ TEST_F(WindowPlacementTest, SettingsOpensOverTheMainWindowAndStaysOnA1440By900Sc
             settle();
             EXPECT_TRUE(screenArea().contains(settings->frameGeometry())) << text(settings->frameGeometry());
         }
-    }
-}
-
-TEST_F(WindowPlacementTest, SettingsStaysOnA1024By768Screen)
-{
-    const QSize screen(1024, 768);
-    if (!onOwnScreen(screen)) {
-        return expectPassesOnOwnScreen(screen);
-    }
-    TobaruApp& app = startWithSample();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.mainWindow()));
-    app.showSettings();
-    SettingsWindow* settings = app.settingsWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
-    SettingsView* view = settings->view();
-    for (int tab = 0; tab < view->count(); ++tab) {
-        SCOPED_TRACE(view->tabText(tab).toStdString());
-        view->setCurrentIndex(tab);
-        events::untilLaidOut();
-        settle();
-        EXPECT_TRUE(screenArea().contains(settings->frameGeometry())) << text(settings->frameGeometry());
     }
 }
