@@ -10,6 +10,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/TableColumns.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tobaru;
 
@@ -428,6 +430,36 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     settle();
     EXPECT_EQ(entriesIn(savings.id), 9);
     EXPECT_EQ(entriesIn(chequing.id), 3);
+}
+
+// "Import 12" becoming "Import 9" as lines are unticked leaves Cancel where it was.
+TEST_F(ImportReviewTest, CancelStaysPutAsTheCountRetitlesImport)
+{
+    ImportSession s = session(savings.id);
+    for (int i = 10; i < 12; ++i) {
+        ImportedTransaction line = lines[0];
+        line.id = QUuid::createUuid();
+        line.amount = Decimal(-(i + 1));
+        line.importID = QStringLiteral("fit-%1").arg(i);
+        s.items.append(line);
+    }
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    SheetScaffold* sheet = ImportReviewView::makeSheet(s, context).release();
+    layout->addWidget(sheet);
+    dialog.show();
+    settle();
+    const auto where
+        = [&dialog](const QWidget* widget) { return QRect(widget->mapTo(&dialog, QPoint()), widget->size()); };
+    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 12"));
+    const QRect before = where(sheet->cancelButton());
+    ImportReviewModel* model = qobject_cast<ImportReviewView*>(sheet->content())->model();
+    for (const int row : {3, 4, 5}) {
+        model->setData(model->index(row, ImportReviewModel::tick), Qt::Unchecked, Qt::CheckStateRole);
+    }
+    settle();
+    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 9"));
+    EXPECT_EQ(where(sheet->cancelButton()), before);
 }
 
 // The review's table shares its width as every table does: the largest amount and the dates
