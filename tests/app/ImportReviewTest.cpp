@@ -432,15 +432,16 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     EXPECT_EQ(entriesIn(chequing.id), 3);
 }
 
-// "Import 12" becoming "Import 9" as lines are unticked leaves Cancel where it was.
+// "Import 1,000" becoming "Import 999" as a line is unticked leaves Cancel where it was.
 TEST_F(ImportReviewTest, CancelStaysPutAsTheCountRetitlesImport)
 {
     ImportSession s = session(savings.id);
-    for (int i = 10; i < 12; ++i) {
+    s.items.clear();
+    for (int i = 0; i < 1000; ++i) {
         ImportedTransaction line = lines[0];
         line.id = QUuid::createUuid();
         line.amount = Decimal(-(i + 1));
-        line.importID = QStringLiteral("fit-%1").arg(i);
+        line.importID = QStringLiteral("many-%1").arg(i);
         s.items.append(line);
     }
     QDialog dialog;
@@ -451,14 +452,12 @@ TEST_F(ImportReviewTest, CancelStaysPutAsTheCountRetitlesImport)
     settle();
     const auto where
         = [&dialog](const QWidget* widget) { return QRect(widget->mapTo(&dialog, QPoint()), widget->size()); };
-    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 12"));
+    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 1,000"));
     const QRect before = where(sheet->cancelButton());
     ImportReviewModel* model = qobject_cast<ImportReviewView*>(sheet->content())->model();
-    for (const int row : {3, 4, 5}) {
-        model->setData(model->index(row, ImportReviewModel::tick), Qt::Unchecked, Qt::CheckStateRole);
-    }
+    model->setData(model->index(3, ImportReviewModel::tick), Qt::Unchecked, Qt::CheckStateRole);
     settle();
-    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 9"));
+    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 999"));
     EXPECT_EQ(where(sheet->cancelButton()), before);
 }
 
