@@ -68,6 +68,8 @@ struct LargeLibraryWindow {
         env.quitOnSignals = false;
         app = std::make_unique<TobaruApp>(std::move(env));
         app->start();
+        // Measured at the size the window opens at on a common screen, whatever screen the run has.
+        app->mainWindow()->resize(1280, 820);
         app->showMainWindow();
         // The automatic backup due at the first frame is written before anything is timed.
         while (!app->backups()->isStarted()) {

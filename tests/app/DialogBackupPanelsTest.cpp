@@ -166,3 +166,11 @@ TEST_F(DialogBackupPanelsTest, AManualBackupWithThePanelsDefaultsSurvivesTheAuto
     EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), 1);
     EXPECT_TRUE(QFileInfo(manual).isFile()) << manual.toStdString();
 }
+
+// The warning counts the backups kept in the singular when one is kept.
+TEST(DialogBackupPanelsRotationTest, TheWarningCountsTheBackupsKept)
+{
+    EXPECT_TRUE(DialogBackupPanels::rotationWarning(1).contains(QStringLiteral("keeps only the newest backup here")));
+    EXPECT_TRUE(
+        DialogBackupPanels::rotationWarning(3).contains(QStringLiteral("keeps only the newest 3 backups here")));
+}

@@ -418,3 +418,31 @@ TEST(FormattingTest, CompactCurrencyNeverPadsTheFigureWithZeros)
         "-CA$1.23E37");
     EXPECT_EQ(in("en_CA").compactCurrency(dec("123456789012345678"), u"CAD").toStdString(), "$1.23E17");
 }
+
+// A count takes the form the locale's plural rules give it, its figure grouped as the locale
+// groups numbers.
+TEST(FormattingTest, CountsTakeTheLocalesPluralForm)
+{
+    struct Case {
+        const char* locale;
+        qint64 count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en_US", 0, "0 transactions found"},
+        {"en_US", 1, "1 transaction found"},
+        {"en_US", 2, "2 transactions found"},
+        {"en_US", 1234, "1,234 transactions found"},
+        {"en_US", -1, "-1 transaction found"},
+        // French takes zero and one alike, and groups with a narrow space.
+        {"fr_FR", 0, "0 transaction found"},
+        {"fr_FR", 1, "1 transaction found"},
+        {"fr_FR", 2, "2 transactions found"},
+        {"fr_FR", 1234, "1\u202F234 transactions found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + std::to_string(c.count));
+        EXPECT_EQ(
+            in(c.locale).count(c.count, u"%1 transaction found", u"%1 transactions found").toStdString(), c.expected);
+    }
+}

@@ -10,6 +10,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/TableColumns.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace tobaru;
 
@@ -280,6 +282,21 @@ TEST_F(ImportReviewTest, CountsAreGroupedAsTheLocaleWritesNumbers)
     EXPECT_EQ(review.primaryTitle(), QStringLiteral("Import 1,300"));
 }
 
+// One line, one skipped and one shortened read in the singular.
+TEST_F(ImportReviewTest, ASingleCountReadsInTheSingular)
+{
+    ImportSession s;
+    s.fileName = QStringLiteral("one.csv");
+    s.accountID = savings.id;
+    s.skippedLines = 1;
+    s.shortenedTexts = 1;
+    s.items = {lines[5]};
+    const ImportReview review(s, store->library(), clock.calendar());
+    EXPECT_EQ(review.subtitle(),
+        QStringLiteral("1 transaction found · 0 already in this account · 1 skipped (amount too large) · 1 text "
+                       "shortened to 4,096 characters"));
+}
+
 TEST_F(ImportReviewTest, NeverImportsIntoAnAccountThatIsGone)
 {
     ImportReview review(session(savings.id), store->library(), clock.calendar());
@@ -413,6 +430,35 @@ TEST_F(ImportReviewTest, TheSheetFollowsTicksAndAccounts)
     settle();
     EXPECT_EQ(entriesIn(savings.id), 9);
     EXPECT_EQ(entriesIn(chequing.id), 3);
+}
+
+// "Import 1,000" becoming "Import 999" as a line is unticked leaves Cancel where it was.
+TEST_F(ImportReviewTest, CancelStaysPutAsTheCountRetitlesImport)
+{
+    ImportSession s = session(savings.id);
+    s.items.clear();
+    for (int i = 0; i < 1000; ++i) {
+        ImportedTransaction line = lines[0];
+        line.id = QUuid::createUuid();
+        line.amount = Decimal(-(i + 1));
+        line.importID = QStringLiteral("many-%1").arg(i);
+        s.items.append(line);
+    }
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    SheetScaffold* sheet = ImportReviewView::makeSheet(s, context).release();
+    layout->addWidget(sheet);
+    dialog.show();
+    settle();
+    const auto where
+        = [&dialog](const QWidget* widget) { return QRect(widget->mapTo(&dialog, QPoint()), widget->size()); };
+    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 1,000"));
+    const QRect before = where(sheet->cancelButton());
+    ImportReviewModel* model = qobject_cast<ImportReviewView*>(sheet->content())->model();
+    model->setData(model->index(3, ImportReviewModel::tick), Qt::Unchecked, Qt::CheckStateRole);
+    settle();
+    ASSERT_EQ(sheet->primaryButton()->text(), QStringLiteral("Import 999"));
+    EXPECT_EQ(where(sheet->cancelButton()), before);
 }
 
 // The review's table shares its width as every table does: the largest amount and the dates

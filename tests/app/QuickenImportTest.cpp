@@ -195,6 +195,28 @@ TEST_F(QuickenImportTest, AddingToTheLibraryIsOneUndoableEditAppliedOnce)
     app.mainWindow()->close();
 }
 
+// The choice retitles the primary button ("Import", "Replace and Import"); Cancel beside it stays
+// where it was.
+TEST_F(QuickenImportTest, CancelStaysPutAsTheChoiceRetitlesTheImportButton)
+{
+    Library library(QStringLiteral("CAD"));
+    library.accounts.push_back(account("Mine"));
+    auto [started, view] = startWithReview(library);
+    ASSERT_NE(view, nullptr);
+    auto* cancel = view->findChild<QPushButton*>(QStringLiteral("cancel"));
+    ASSERT_NE(cancel, nullptr);
+    const auto where = [view](const QWidget* widget) { return QRect(widget->mapTo(view, QPoint()), widget->size()); };
+    const QRect before = where(cancel);
+    for (const bool replacing : {true, false}) {
+        SCOPED_TRACE(replacing);
+        view->setReplacing(replacing);
+        tobaru::events::untilLaidOut();
+        EXPECT_EQ(view->primaryButton()->text(), QuickenImportReview::primaryTitle(replacing));
+        EXPECT_EQ(where(cancel), before);
+    }
+    started->mainWindow()->close();
+}
+
 TEST_F(QuickenImportTest, TheImportButtonTurnsItselfOff)
 {
     Library library(QStringLiteral("CAD"));

@@ -85,6 +85,20 @@ protected:
         QApplication::sendEvent(target, &event);
     }
 
+    // Types `ending` over the ending balance, key by key, and leaves the field.
+    void typeEndingBalance(const char* ending)
+    {
+        auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
+        balance->setFocus();
+        balance->selectAll();
+        for (const QChar c : QString::fromLatin1(ending)) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(balance, &key);
+        }
+        press(balance, Qt::Key_Tab);
+        settle();
+    }
+
     QUuid account, b;
     std::unique_ptr<QDialog> dialog;
     ReconcileView* view = nullptr;
@@ -171,15 +185,7 @@ TEST_F(ReconcileViewTest, FinishButtonKeepsItsTitleWhateverTheFigures)
     for (const char* ending : {"29374.06", "1000000000649.99", "-28074.06"}) {
         SCOPED_TRACE(ending);
         open();
-        auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
-        balance->setFocus();
-        balance->selectAll();
-        for (const QChar c : QString::fromLatin1(ending)) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(balance, &key);
-        }
-        press(balance, Qt::Key_Tab);
-        settle();
+        typeEndingBalance(ending);
         dialog->adjustSize();
         settle();
         ASSERT_FALSE(view->reconciliation().isBalanced());
@@ -293,4 +299,31 @@ TEST_F(ReconcileViewTest, FigureColumnsFitTheirWidestTextsWhereverTheyAreListed)
     EXPECT_NE(table->currentIndex().data(Qt::CheckStateRole), before);
     EXPECT_EQ(header->sectionSize(ReconcileTableModel::date), dateWidth);
     EXPECT_EQ(header->sectionSize(ReconcileTableModel::amount), amountWidth);
+}
+
+// Finish takes its longer or shorter title as the difference comes and goes; Mark All and
+// Cancel stay where they were, so a click aimed at Mark All still lands on it.
+TEST_F(ReconcileViewTest, ButtonsKeepTheirPlaceAsFinishChangesItsTitle)
+{
+    open();
+    settle();
+    const auto where
+        = [this](const QWidget* widget) { return QRect(widget->mapTo(dialog.get(), QPoint()), widget->size()); };
+    auto* markAll = view->findChild<QPushButton*>(QStringLiteral("markAll"));
+    auto* cancel = view->findChild<QPushButton*>(QStringLiteral("cancel"));
+    QPushButton* finish = view->finishButton();
+    ASSERT_EQ(finish->text(), QStringLiteral("Finish with Adjustment"));
+    const QList<QRect> before = {where(markAll), where(cancel), where(finish)};
+    const QSize sheetBefore = dialog->size();
+
+    // Cleared is 650.00: an ending balance of 650 balances, and back to 640 does not.
+    for (const auto& [ending, title] : {std::pair("650", "Finish"), std::pair("640", "Finish with Adjustment")}) {
+        SCOPED_TRACE(ending);
+        typeEndingBalance(ending);
+        ASSERT_EQ(finish->text(), QString::fromLatin1(title));
+        EXPECT_EQ((QList<QRect> {where(markAll), where(cancel), where(finish)}), before);
+        EXPECT_EQ(dialog->size(), sheetBefore);
+        EXPECT_EQ(dialog->childAt(before[0].center()), markAll);
+        EXPECT_GE(finish->width(), finish->fontMetrics().horizontalAdvance(finish->text()));
+    }
 }

@@ -1,4 +1,5 @@
 #include "FakeBackupPanels.h"
+#include "OwnScreen.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -145,8 +146,13 @@ protected:
     }
 };
 
+// On a screen with room for it; a smaller screen makes it smaller (see WindowPlacementTest).
 TEST_F(ShellTest, TheWindowOpensAtItsDefaultSizeAndKeepsItsMinimum)
 {
+    const QSize screen(1920, 1080);
+    if (!onOwnScreen(screen)) {
+        return expectPassesOnOwnScreen(screen);
+    }
     TobaruApp& app = startApp();
     ASSERT_TRUE(started);
     EXPECT_EQ(app.mainWindow()->windowTitle(), "Tobaru");

@@ -75,9 +75,7 @@ AccountEditor::AccountEditor(std::optional<QUuid> accountID, ShellContext contex
 QWidget* AccountEditor::makeForm()
 {
     auto* content = new QWidget;
-    content->setMinimumHeight(420);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 8, 20, 12);
+    QVBoxLayout* stack = FormColumns::body(content);
 
     QFormLayout* form = nullptr;
     QList<QFormLayout*> forms;

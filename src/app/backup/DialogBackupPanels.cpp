@@ -5,6 +5,7 @@
 #include "frame/PanelParts.h"
 #include "frame/Preferences.h"
 #include "kit/Alert.h"
+#include "kit/Formatting.h"
 #include "store/AutoBackup.h"
 
 #include <QCheckBox>
@@ -51,10 +52,10 @@ bool DialogBackupPanels::isRotated(const QString& path, const QString& automatic
 
 QString DialogBackupPanels::rotationWarning(int keep)
 {
-    return QStringLiteral("This is the folder of the automatic backups. Tobaru keeps only the newest %1 backups here "
-                          "and removes older ones, so this backup would be removed in time. To keep it, save it "
-                          "in another folder or give it another name.")
-        .arg(keep);
+    return Formatting().count(keep, u"This is the folder of the automatic backups. Tobaru keeps only the newest backup",
+               u"This is the folder of the automatic backups. Tobaru keeps only the newest %1 backups")
+        + QStringLiteral(" here and removes older ones, so this backup would be removed in time. To keep it, save it "
+                         "in another folder or give it another name.");
 }
 
 QString DialogBackupPanels::manualStartFolder() const

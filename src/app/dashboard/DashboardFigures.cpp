@@ -205,17 +205,14 @@ QList<DashboardFigures::Alert> DashboardFigures::alertsFor(const LibraryIndex& i
         [&](const ScheduledTransaction& item) { return item.nextDate < today; });
     if (overdue >= 1) {
         alerts.append(Alert {QStringLiteral("calendar.badge.exclamationmark"), Color::red(),
-            QString::number(overdue) + QStringLiteral(" reminder")
-                + (overdue == 1 ? QStringLiteral(" is") : QStringLiteral("s are")) + QStringLiteral(" overdue."),
+            formatting.count(overdue, u"%1 reminder is overdue.", u"%1 reminders are overdue."),
             SidebarItem::overview(SidebarItem::Kind::bills)});
     }
 
     const int uncategorized = index.uncategorizedCount();
     if (uncategorized >= 1) {
         alerts.append(Alert {QStringLiteral("questionmark.folder"), Color::blue(),
-            QString::number(uncategorized) + QStringLiteral(" transaction")
-                + (uncategorized == 1 ? QStringLiteral(" needs") : QStringLiteral("s need"))
-                + QStringLiteral(" a category."),
+            formatting.count(uncategorized, u"%1 transaction needs a category.", u"%1 transactions need a category."),
             std::nullopt});
     }
     return alerts;

@@ -3,6 +3,8 @@
 #include "kit/ActionText.h"
 #include "kit/DateField.h"
 #include "kit/FittedLabel.h"
+#include "kit/FormColumns.h"
+#include "kit/SteadyButton.h"
 #include "kit/Typography.h"
 
 #include <QDialog>
@@ -30,6 +32,15 @@ QString SheetScaffold::undoHint()
     return QStringLiteral("You can undo this with Edit \u25B8 Undo.");
 }
 
+QHBoxLayout* SheetScaffold::makeFooter()
+{
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(16, 16, 16, 16);
+    // Set here: a row inside the sheet's own stack would take that stack's spacing, none.
+    footer->setSpacing(buttonSpacing);
+    return footer;
+}
+
 SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
@@ -42,7 +53,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     stack->setSpacing(0);
 
     auto* header = new QVBoxLayout;
-    header->setContentsMargins(20, 20, 20, 4);
+    header->setContentsMargins(FormColumns::sideMargin, 20, FormColumns::sideMargin, 4);
     header->setSpacing(2);
     // The title goes to the sheet's title bar (see windowTitle), and only there.
     setWindowTitle(m_options.title);
@@ -64,8 +75,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     divider->setFrameShadow(QFrame::Sunken);
     stack->addWidget(divider);
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(16, 16, 16, 16);
+    QHBoxLayout* footer = makeFooter();
     if (m_options.destructiveTitle) {
         m_destructive = new QPushButton(ActionText::literal(*m_options.destructiveTitle));
         m_destructive->setObjectName(QStringLiteral("destructiveButton"));
@@ -79,7 +89,7 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
     footer->addWidget(m_cancel);
     // The default button takes Return from anywhere in the dialog; a disabled one ignores it.
-    m_primary = new QPushButton(ActionText::literal(m_options.primaryTitle));
+    m_primary = new SteadyButton(ActionText::literal(m_options.primaryTitle));
     m_primary->setDefault(true);
     connect(m_primary, &QPushButton::clicked, this, &SheetScaffold::save);
     footer->addWidget(m_primary);
@@ -99,6 +109,22 @@ void SheetScaffold::setSubtitle(std::optional<QString> subtitle)
     m_options.subtitle = std::move(subtitle);
     m_subtitle->setTexts({m_options.subtitle.value_or(QString())});
     m_subtitle->setVisible(m_options.subtitle.has_value());
+}
+
+QPushButton* SheetScaffold::primaryButton() const
+{
+    return m_primary;
+}
+
+void SheetScaffold::setPrimaryTitle(const QString& title, const QStringList& alsoFits)
+{
+    m_options.primaryTitle = title;
+    m_primary->setText(ActionText::literal(title));
+    QStringList titles;
+    for (const QString& other : alsoFits) {
+        titles.append(ActionText::literal(other));
+    }
+    m_primary->setTitles(titles);
 }
 
 void SheetScaffold::save()

@@ -4,11 +4,13 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -17,6 +19,7 @@ namespace tobaru
 {
 
 class FittedLabel;
+class SteadyButton;
 
 // The common frame of the editor sheets: a header with the subtitle, the editor's own form, and
 // a footer with an optional destructive action, Cancel and the primary action.
@@ -44,11 +47,14 @@ public:
     void setCanSave(bool canSave);
     bool canSave() const { return m_options.canSave; }
     void setSubtitle(std::optional<QString> subtitle);
+    // Shows `title` on the primary button, which keeps the width of the widest of `alsoFits`,
+    // so Cancel beside it stays put while the title follows what the sheet holds.
+    void setPrimaryTitle(const QString& title, const QStringList& alsoFits = {});
     // The sheet's title, shown in its window's title bar.
     QString sheetTitle() const { return m_options.title; }
 
     QWidget* content() const { return m_content; }
-    QPushButton* primaryButton() const { return m_primary; }
+    QPushButton* primaryButton() const;
     QPushButton* cancelButton() const { return m_cancel; }
     // Absent without a destructive title.
     QPushButton* destructiveButton() const { return m_destructive; }
@@ -57,6 +63,10 @@ public:
 
     // The message under every destructive confirmation.
     static QString undoHint();
+    // The row under a sheet's dividing line that holds its buttons, spaced apart as an alert's
+    // are. A sheet that draws its own frame uses it too, so every sheet's buttons sit alike.
+    static QHBoxLayout* makeFooter();
+    static constexpr int buttonSpacing = 8;
 
 private:
     void save();
@@ -65,7 +75,7 @@ private:
     Options m_options;
     FittedLabel* m_subtitle = nullptr;
     QWidget* m_content = nullptr;
-    QPushButton* m_primary = nullptr;
+    SteadyButton* m_primary = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_destructive = nullptr;
     QPointer<Alert> m_confirmation;

@@ -112,23 +112,27 @@ QString ImportReview::title() const
 
 QString ImportReview::subtitle() const
 {
-    QString text = QStringLiteral("%1 transactions found · %2 already in this account")
-                       .arg(counted(lineCount()), counted(m_duplicateCount));
+    const Formatting formatting;
+    QString text = formatting.count(lineCount(), u"%1 transaction found", u"%1 transactions found")
+        + QStringLiteral(" · %1 already in this account").arg(counted(m_duplicateCount));
     if (const int n = m_session.skippedLines; n > 0) {
-        text += n == 1 ? QStringLiteral(" · 1 skipped (amount too large)")
-                       : QStringLiteral(" · %1 skipped (amounts too large)").arg(counted(n));
+        text += formatting.count(n, u" · %1 skipped (amount too large)", u" · %1 skipped (amounts too large)");
     }
     if (const int n = m_session.shortenedTexts; n > 0) {
-        const QString longest = counted(ImportedText::longest);
-        text += n == 1 ? QStringLiteral(" · 1 text shortened to %1 characters").arg(longest)
-                       : QStringLiteral(" · %1 texts shortened to %2 characters").arg(counted(n), longest);
+        text += formatting.count(n, u" · %1 text shortened to %2 characters", u" · %1 texts shortened to %2 characters")
+                    .arg(counted(ImportedText::longest));
     }
     return text;
 }
 
 QString ImportReview::primaryTitle() const
 {
-    return QStringLiteral("Import ") + counted(importableCount());
+    return primaryTitle(importableCount());
+}
+
+QString ImportReview::primaryTitle(qsizetype count)
+{
+    return QStringLiteral("Import ") + counted(count);
 }
 
 QList<ImportedTransaction> ImportReview::chosenLines() const

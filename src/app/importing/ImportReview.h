@@ -53,6 +53,8 @@ public:
     QString subtitle() const;
     // "Import 39".
     QString primaryTitle() const;
+    // The primary button's title with `count` lines ticked.
+    static QString primaryTitle(qsizetype count);
 
     // The ticked lines in file order (duplicates among them are skipped by the merge itself).
     QList<ImportedTransaction> chosenLines() const;

@@ -4,6 +4,7 @@
 #include "importing/ImportReviewModel.h"
 #include "kit/AccountPicker.h"
 #include "kit/Color.h"
+#include "kit/FormColumns.h"
 #include "kit/RowKeys.h"
 #include "kit/TableColumns.h"
 #include "kit/Typography.h"
@@ -68,9 +69,7 @@ ImportReviewView::ImportReviewView(ImportSession session, const ShellContext& co
     , m_context(context)
     , m_review(std::move(session), context.store->library(), context.clock->calendar())
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 10, 20, 10);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = FormColumns::body(this);
 
     m_picker = new AccountPicker(QStringLiteral("Into Account"), context.store, this);
     m_picker->setMaximumWidth(360);
@@ -163,7 +162,8 @@ void ImportReviewView::showCounts()
         return;
     }
     m_scaffold->setSubtitle(m_review.subtitle());
-    m_scaffold->primaryButton()->setText(m_review.primaryTitle());
+    // With every line ticked the title is at its longest.
+    m_scaffold->setPrimaryTitle(m_review.primaryTitle(), {m_review.primaryTitle(m_review.lineCount())});
     m_scaffold->setCanSave(m_review.canImport());
 }
 

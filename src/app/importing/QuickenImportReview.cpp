@@ -65,14 +65,14 @@ QStringList QuickenImportReview::notes() const
 {
     const QuickenImport::Summary& summary = result().summary;
     QStringList notes;
+    const Formatting formatting;
     if (const int n = summary.unlinkedTransfers; n > 0) {
-        notes << QString::number(n) + QStringLiteral(" transfer") + (n == 1 ? QString() : QStringLiteral("s"))
+        notes << formatting.count(n, u"%1 transfer", u"%1 transfers")
                 + QStringLiteral(" couldn’t be matched to the other account (for example, part of a split). They’re "
                                  "imported as ordinary entries noted “Transfer with …”, so balances stay correct.");
     }
     if (const int n = summary.skippedScheduled; n > 0) {
-        notes << QString::number(n) + QStringLiteral(" scheduled reminder")
-                + (n == 1 ? QStringLiteral(" isn’t") : QStringLiteral("s aren’t"))
+        notes << formatting.count(n, u"%1 scheduled reminder isn’t", u"%1 scheduled reminders aren’t")
                 + QStringLiteral(" imported. Recreate them in Bills & Income.");
     }
     if (!summary.otherCurrencies.isEmpty()) {
@@ -81,21 +81,18 @@ QStringList QuickenImportReview::notes() const
                     ". Tobaru uses one currency, so those amounts are imported as-is, without conversion.");
     }
     if (const int n = summary.skippedInvalid; n > 0) {
-        notes << QString::number(n) + QStringLiteral(" incomplete entr")
-                + (n == 1 ? QStringLiteral("y was") : QStringLiteral("ies were"))
+        notes << formatting.count(n, u"%1 incomplete entry was", u"%1 incomplete entries were")
                 + QStringLiteral(" skipped (no date or account).");
     }
     if (const int n = summary.skippedOutOfRange; n > 0) {
-        notes << QString::number(n) + QStringLiteral(" entr")
-                + (n == 1 ? QStringLiteral("y was") : QStringLiteral("ies were"))
+        notes << formatting.count(n, u"%1 entry was", u"%1 entries were")
                 + QStringLiteral(" skipped (an amount too large for Tobaru to store).");
     }
     if (const int n = summary.shortenedTexts; n > 0) {
-        notes << QString::number(n) + QStringLiteral(" text")
-                + (n == 1 ? QStringLiteral(" was") : QStringLiteral("s were"))
-                + QStringLiteral(" longer than %1 characters and ")
-                      .arg(Formatting().number(Decimal(ImportedText::longest), 0, 0))
-                + (n == 1 ? QStringLiteral("was") : QStringLiteral("were")) + QStringLiteral(" shortened.");
+        notes << formatting
+                     .count(n, u"%1 text was longer than %2 characters and was shortened.",
+                         u"%1 texts were longer than %2 characters and were shortened.")
+                     .arg(formatting.number(Decimal(ImportedText::longest), 0, 0));
     }
     if (!result().securities.isEmpty()) {
         notes << QStringLiteral("Investment actions are worked out from share and cash movements. Check your holdings "

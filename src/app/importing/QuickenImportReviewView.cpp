@@ -9,6 +9,7 @@
 #include "kit/Formatting.h"
 #include "kit/Icons.h"
 #include "kit/MoneyText.h"
+#include "kit/SteadyButton.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -24,6 +25,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -106,7 +109,6 @@ QuickenImportReviewView::QuickenImportReviewView(
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(form);
-    scroll->setFixedHeight(formHeight);
     layout->addWidget(scroll);
 
     auto* divider = new QFrame(this);
@@ -114,14 +116,16 @@ QuickenImportReviewView::QuickenImportReviewView(
     divider->setFrameShadow(QFrame::Sunken);
     layout->addWidget(divider);
 
-    auto* footer = new QHBoxLayout;
-    footer->setContentsMargins(16, 16, 16, 16);
+    QHBoxLayout* footer = SheetScaffold::makeFooter();
     footer->addStretch(1);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setAutoDefault(false);
     footer->addWidget(m_cancel);
-    m_primary = new QPushButton(this);
+    // As wide as its longer title: Cancel stays put as the choice changes it.
+    auto* primary = new SteadyButton(QString(), this);
+    primary->setTitles({QuickenImportReview::primaryTitle(false), QuickenImportReview::primaryTitle(true)});
+    m_primary = primary;
     m_primary->setObjectName(QStringLiteral("primary"));
     m_primary->setDefault(true);
     footer->addWidget(m_primary);
@@ -129,6 +133,17 @@ QuickenImportReviewView::QuickenImportReviewView(
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
     connect(m_primary, &QPushButton::clicked, this, &QuickenImportReviewView::importNow);
 
+    // As tall as the page needs at the sheet's width with either choice's note, so the sheet keeps
+    // its size as the choice changes and holds no empty band; a page taller than formHeight scrolls.
+    int needed = 0;
+    for (const bool replacing : {false, true}) {
+        m_footer->setText(QuickenImportReview::footerText(replacing));
+        QLayout* page = form->layout();
+        page->activate();
+        needed = std::max(
+            needed, page->hasHeightForWidth() ? page->totalHeightForWidth(sheetWidth) : page->totalSizeHint().height());
+    }
+    scroll->setFixedHeight(std::min(needed, formHeight));
     setReplacing(QuickenImportReview::initialReplacing(m_context.store->library()));
 }
 

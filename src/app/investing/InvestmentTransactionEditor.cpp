@@ -59,10 +59,7 @@ InvestmentTransactionEditor::InvestmentTransactionEditor(
 QWidget* InvestmentTransactionEditor::makeForm()
 {
     auto* form = new QWidget;
-    form->setMinimumHeight(380);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(20, 8, 20, 12);
-    column->setSpacing(12);
+    QVBoxLayout* column = FormColumns::body(form);
 
     QFormLayout* main = nullptr;
     column->addWidget(FormColumns::section(main));

@@ -4,13 +4,13 @@
 #include "frame/AppState.h"
 #include "frame/SheetScaffold.h"
 #include "kit/AmountField.h"
+#include "kit/FormColumns.h"
 #include "kit/ProblemLabel.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -36,14 +36,8 @@ SecurityEditor::SecurityEditor(std::optional<QUuid> securityID, const ShellConte
 QWidget* SecurityEditor::makeForm()
 {
     auto* content = new QWidget;
-    content->setMinimumHeight(240);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 8, 20, 12);
-    auto* box = new QGroupBox;
-    auto* form = new QFormLayout(box);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    stack->addWidget(box);
-    stack->addStretch(1);
+    QFormLayout* form = nullptr;
+    FormColumns::body(content)->addWidget(FormColumns::section(form));
 
     m_symbol = new QLineEdit(m_draft.draft.symbol);
     m_symbol->setObjectName(QStringLiteral("symbol"));

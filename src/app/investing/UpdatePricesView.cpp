@@ -4,6 +4,7 @@
 #include "frame/SheetScaffold.h"
 #include "kit/AmountField.h"
 #include "kit/DateField.h"
+#include "kit/FormColumns.h"
 #include "kit/ProblemLabel.h"
 #include "kit/TwoLineLabel.h"
 #include "money/Clock.h"
@@ -53,12 +54,10 @@ QWidget* UpdatePricesView::makeForm()
 {
     const Calendar calendar = m_context.clock->calendar();
     auto* content = new QWidget;
-    content->setMinimumHeight(380);
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(20, 8, 20, 12);
-    stack->setSpacing(12);
+    QVBoxLayout* stack = FormColumns::body(content);
 
-    auto* dateRow = new QFormLayout;
+    QFormLayout* dateRow = nullptr;
+    stack->addWidget(FormColumns::section(dateRow));
     m_date = new DateField(calendar);
     m_date->setObjectName(QStringLiteral("priceDate"));
     m_date->setValue(m_draft.date());
@@ -72,7 +71,6 @@ QWidget* UpdatePricesView::makeForm()
         changed();
     });
     dateRow->addRow(QStringLiteral("Price Date"), m_date->withProblemBelow());
-    stack->addLayout(dateRow);
 
     auto* list = new QWidget;
     auto* rows = new QGridLayout(list);

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -44,6 +45,14 @@ QFrame* FormColumns::section(QFormLayout*& rows)
     rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     rows->setLabelAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     return frame;
+}
+
+QVBoxLayout* FormColumns::body(QWidget* content)
+{
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(sideMargin, 8, sideMargin, 12);
+    column->setSpacing(12);
+    return column;
 }
 
 } // namespace tobaru

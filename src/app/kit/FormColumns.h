@@ -5,6 +5,8 @@
 
 class QFormLayout;
 class QFrame;
+class QVBoxLayout;
+class QWidget;
 
 namespace tobaru
 {
@@ -19,6 +21,11 @@ public:
     static void alignLabels(const QList<QFormLayout*>& forms, const QStringList& alsoFits = {});
     // One framed section of a sheet: a panel holding `rows`, its fields growing, labels leading.
     static QFrame* section(QFormLayout*& rows);
+    // The column that holds a sheet's sections on `content`: as far in from the sheet's sides
+    // as its header, the sections a little apart, and no more room under the last than a
+    // margin, so the sheet is as tall as what it shows.
+    static QVBoxLayout* body(QWidget* content);
+    static constexpr int sideMargin = 20;
 };
 
 } // namespace tobaru

@@ -9,6 +9,7 @@
 #include <unicode/decimfmt.h>
 #include <unicode/dtptngen.h>
 #include <unicode/numberformatter.h>
+#include <unicode/plurrule.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
@@ -103,6 +104,9 @@ struct Formatting::Engine {
     std::map<int, LocalizedNumberFormatter> percents;
     std::map<std::pair<int, int>, LocalizedNumberFormatter> numbers;
     std::unique_ptr<icu::DateTimePatternGenerator> patternGenerator;
+    // The locale's plural rules, made on first use; null where ICU has none.
+    std::unique_ptr<icu::PluralRules> pluralRules;
+    bool pluralRulesMade = false;
     std::map<std::u16string, std::unique_ptr<icu::SimpleDateFormat>> dates;
     // The locale's short date style, asked for once per table row: made on first use.
     QString shortDatePattern;
@@ -269,6 +273,28 @@ QString Formatting::number(const Decimal& value, int minFractionDigits, int maxF
     }
     const std::lock_guard lock(m_engine->mutex);
     return Engine::format(m_engine->number(minFractionDigits, maxFractionDigits), value);
+}
+
+QString Formatting::count(qint64 count, QStringView one, QStringView other) const
+{
+    const QString figure = number(Decimal(static_cast<long long>(count)), 0, 0);
+    bool singular = count == 1;
+    {
+        const std::lock_guard lock(m_engine->mutex);
+        if (!m_engine->pluralRulesMade) {
+            m_engine->pluralRulesMade = true;
+            UErrorCode status = U_ZERO_ERROR;
+            m_engine->pluralRules.reset(icu::PluralRules::forLocale(m_engine->locale, status));
+            if (U_FAILURE(status)) {
+                m_engine->pluralRules.reset();
+            }
+        }
+        if (m_engine->pluralRules) {
+            singular = m_engine->pluralRules->select(static_cast<double>(count)) == UNICODE_STRING_SIMPLE("one");
+        }
+    }
+    QString text = (singular ? one : other).toString();
+    return text.replace(QStringLiteral("%1"), figure);
 }
 
 namespace

@@ -2,6 +2,7 @@
 
 #include "index/LibraryIndex.h"
 #include "kit/ChoiceKeys.h"
+#include "kit/FormColumns.h"
 #include "kit/SegmentButton.h"
 #include "store/LibraryStore.h"
 
@@ -43,8 +44,8 @@ CategoryEditor::CategoryEditor(
     , m_parent(new QComboBox)
     , m_tax(new QCheckBox)
 {
-    auto* form = new QFormLayout(content());
-    content()->setMinimumHeight(240);
+    QFormLayout* form = nullptr;
+    FormColumns::body(content())->addWidget(FormColumns::section(form));
 
     m_name->setText(m_draft.category.name);
     form->addRow(QStringLiteral("Name"), m_name);

@@ -3,6 +3,7 @@
 #include "kit/AmountField.h"
 #include "kit/ChoiceKeys.h"
 #include "kit/DateField.h"
+#include "kit/FormColumns.h"
 #include "kit/Icons.h"
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
@@ -50,8 +51,8 @@ GoalEditor::GoalEditor(std::optional<QUuid> goalID, ShellContext context, QWidge
     , m_hasDate(new QCheckBox(QStringLiteral("Target Date")))
     , m_date(new DateField(context.clock->calendar()))
 {
-    auto* form = new QFormLayout(content());
-    content()->setMinimumHeight(320);
+    QFormLayout* form = nullptr;
+    FormColumns::body(content())->addWidget(FormColumns::section(form));
 
     m_name->setPlaceholderText(QStringLiteral("e.g. Emergency Fund"));
     m_name->setText(m_draft.goal.name);

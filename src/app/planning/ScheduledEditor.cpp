@@ -34,8 +34,6 @@ QFormLayout* section(QVBoxLayout* column)
 {
     QFormLayout* form = nullptr;
     column->addWidget(FormColumns::section(form));
-    form->setContentsMargins(14, 12, 14, 12);
-    form->setVerticalSpacing(10);
     return form;
 }
 
@@ -76,10 +74,7 @@ ScheduledEditor::ScheduledEditor(std::optional<QUuid> scheduledID, const ShellCo
           ReminderDraft::make(scheduledID, *context.store->index(), context.clock->now(), context.clock->calendar()))
 {
     setObjectName(QStringLiteral("scheduledEditor"));
-    setMinimumHeight(432);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->setSpacing(14);
+    QVBoxLayout* column = FormColumns::body(this);
 
     m_form = section(column);
     auto* kinds = new QWidget;

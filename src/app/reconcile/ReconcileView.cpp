@@ -8,6 +8,7 @@
 #include "kit/DateField.h"
 #include "kit/MoneyText.h"
 #include "kit/RowKeys.h"
+#include "kit/SteadyButton.h"
 #include "kit/TableColumns.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
@@ -142,7 +143,11 @@ ReconcileView::ReconcileView(const ShellContext& context, const QUuid& accountID
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
     bar->addWidget(cancel);
-    m_finish = new QPushButton;
+    // As wide as its longer title: Mark All and Cancel stay where they are as the figures
+    // change it.
+    auto* finish = new SteadyButton;
+    finish->setTitles(Reconciliation::finishTitles());
+    m_finish = finish;
     m_finish->setObjectName(QStringLiteral("finish"));
     m_finish->setDefault(true);
     connect(m_finish, &QPushButton::clicked, this, &ReconcileView::finish);

@@ -96,7 +96,12 @@ QSet<QUuid> Reconciliation::tickedListed() const
 
 QString Reconciliation::finishTitle() const
 {
-    return isBalanced() ? QStringLiteral("Finish") : QStringLiteral("Finish with Adjustment");
+    return finishTitles()[isBalanced() ? 0 : 1];
+}
+
+QStringList Reconciliation::finishTitles()
+{
+    return {QStringLiteral("Finish"), QStringLiteral("Finish with Adjustment")};
 }
 
 QString Reconciliation::finishToolTip() const

@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <memory>
@@ -57,6 +58,8 @@ public:
     Decimal difference() const { return m_statementBalance - clearedTotal(); }
     bool isBalanced() const { return difference().isZero(); }
     QString finishTitle() const;
+    // Every title finishTitle gives.
+    static QStringList finishTitles();
     QString finishToolTip() const;
 
     // Reconciles the ticked listed rows and books the difference as an adjustment dated on

@@ -1,6 +1,7 @@
 #include "RegisterEdits.h"
 
 #include "index/LibraryIndex.h"
+#include "kit/Formatting.h"
 #include "ops/LibraryOperations.h"
 #include "store/LibraryStore.h"
 
@@ -79,7 +80,7 @@ void RegisterEdits::deleteTransactions(LibraryStore& store, const QSet<QUuid>& t
 
 QString RegisterEdits::deleteTitle(qsizetype count)
 {
-    return QStringLiteral("Delete %1 transaction%2?").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+    return Formatting().count(count, u"Delete %1 transaction?", u"Delete %1 transactions?");
 }
 
 QString RegisterEdits::deleteMessage()

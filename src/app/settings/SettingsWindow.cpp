@@ -1,5 +1,6 @@
 #include "SettingsWindow.h"
 
+#include "kit/WindowPlacement.h"
 #include "settings/SettingsView.h"
 
 #include <QKeySequence>
@@ -25,11 +26,45 @@ SettingsWindow::SettingsWindow(ShellContext context, SettingsServices services, 
     }
 }
 
-void SettingsWindow::present()
+void SettingsWindow::present(const QWidget* over)
 {
+    const bool opening = !isVisible();
+    const auto place = [this, over] {
+        const QRect available = WindowPlacement::availableFor(over ? *over : *this);
+        const QRect centre = over ? over->frameGeometry() : available;
+        if (available.isValid()) {
+            move(WindowPlacement::centredOver(size().grownBy(WindowPlacement::frameOf(*this)), centre, available));
+        }
+    };
+    if (opening) {
+        // Sized to the tab shown before it is placed, so it is its frame that is centred.
+        if (QLayout* own = layout()) {
+            own->activate();
+        }
+        place();
+    }
     show();
+    if (opening) {
+        // Again with its own frame, where the window system already tells it.
+        place();
+    }
     raise();
     activateWindow();
+}
+
+void SettingsWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!isVisible()) {
+        return;
+    }
+    const QRect available = WindowPlacement::availableFor(*this);
+    const QMargins frame = WindowPlacement::frameOf(*this);
+    const QRect outer = geometry().marginsAdded(frame);
+    const QPoint inside = WindowPlacement::keptInside(outer, available);
+    if (available.isValid() && inside != outer.topLeft()) {
+        move(inside);
+    }
 }
 
 } // namespace tobaru

@@ -20,8 +20,13 @@ public:
 
     SettingsView* view() const { return m_view; }
 
-    // Shows the window, or brings it to the front when it is already open.
-    void present();
+    // Shows the window, or brings it to the front when it is already open. It opens centred
+    // over `over` (the main window), within the screen.
+    void present(const QWidget* over = nullptr);
+
+protected:
+    // A tab that makes the window taller moves it as far as its frame needs to stay on the screen.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     SettingsView* m_view;

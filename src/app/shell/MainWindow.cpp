@@ -8,6 +8,7 @@
 #include "frame/WindowLock.h"
 #include "kit/ChoiceKeys.h"
 #include "kit/Icons.h"
+#include "kit/WindowPlacement.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MenuCommands.h"
@@ -42,7 +43,15 @@ MainWindow::MainWindow(
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("Tobaru"));
     setMinimumSize(980, 620);
-    resize(1280, 820);
+    // No size is remembered: it opens as large as suits the work, smaller on a small screen so its
+    // title bar and edges are in view, and over the middle of the screen.
+    const QRect available = WindowPlacement::availableFor(*this);
+    const QSize size
+        = WindowPlacement::fittedSize(QSize(1280, 820), minimumSize(), WindowPlacement::assumedFrame, available);
+    resize(size);
+    if (available.isValid()) {
+        move(WindowPlacement::centredOver(size.grownBy(WindowPlacement::assumedFrame), available, available));
+    }
 
     m_toolBar->setObjectName(QStringLiteral("toolbar"));
     m_toolBar->setMovable(false);

@@ -175,7 +175,7 @@ SettingsWindow* TobaruApp::settingsWindow()
 void TobaruApp::showSettings()
 {
     if (SettingsWindow* window = settingsWindow()) {
-        window->present();
+        window->present(m_mainWindow.get());
     }
 }
 

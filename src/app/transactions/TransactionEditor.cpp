@@ -112,10 +112,7 @@ QWidget* TransactionEditor::makeForm()
 {
     LibraryStore* store = m_context.store;
     auto* form = new QWidget;
-    form->setMinimumHeight(460);
-    auto* column = new QVBoxLayout(form);
-    column->setContentsMargins(20, 8, 20, 12);
-    column->setSpacing(12);
+    QVBoxLayout* column = FormColumns::body(form);
 
     // ---- Section 1: what, where, when, who, how much
     QFormLayout* main = nullptr;
