@@ -13,6 +13,7 @@
 #include "settings/SettingsSection.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -146,7 +147,7 @@ TEST_F(SecuritySettingsTest, SetPasswordPromisesToSealTheAutomaticBackupsOnlyWhi
             }
         }
         EXPECT_EQ(promises, QStringList {protectedBackups ? sealsBackups : fileOnly});
-        set->reject();
+        static_cast<QDialog*>(set)->reject();
         settle();
     }
 }
