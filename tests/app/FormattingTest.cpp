@@ -421,7 +421,7 @@ TEST(FormattingTest, CompactCurrencyNeverPadsTheFigureWithZeros)
 
 // A count takes the form the locale's plural rules give it, its figure grouped as the locale
 // groups numbers.
-TEST(FormattingTest, CountsTakeTheLocalesPluralForm)
+TEST(FormattingTest, CountsTakeThePluralFormOfTheirWords)
 {
     struct Case {
         const char* locale;
@@ -434,8 +434,8 @@ TEST(FormattingTest, CountsTakeTheLocalesPluralForm)
         {"en_US", 2, "2 transactions found"},
         {"en_US", 1234, "1,234 transactions found"},
         {"en_US", -1, "-1 transaction found"},
-        // French takes zero and one alike, and groups with a narrow space.
-        {"fr_FR", 0, "0 transaction found"},
+        // The words stay English, and so does their plural; the figure is grouped as French groups it.
+        {"fr_FR", 0, "0 transactions found"},
         {"fr_FR", 1, "1 transaction found"},
         {"fr_FR", 2, "2 transactions found"},
         {"fr_FR", 1234, "1\u202F234 transactions found"},

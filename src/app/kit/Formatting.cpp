@@ -284,7 +284,7 @@ QString Formatting::count(qint64 count, QStringView one, QStringView other) cons
         if (!m_engine->pluralRulesMade) {
             m_engine->pluralRulesMade = true;
             UErrorCode status = U_ZERO_ERROR;
-            m_engine->pluralRules.reset(icu::PluralRules::forLocale(m_engine->locale, status));
+            m_engine->pluralRules.reset(icu::PluralRules::forLocale(icu::Locale::getEnglish(), status));
             if (U_FAILURE(status)) {
                 m_engine->pluralRules.reset();
             }

@@ -59,9 +59,10 @@ public:
     // A grouped number without currency symbol: at least minFractionDigits, at most
     // maxFractionDigits (allFractionDigits: every digit the value has, never rounded).
     QString number(const Decimal& value, int minFractionDigits, int maxFractionDigits = allFractionDigits) const;
-    // A count in words: `one` where the locale's plural rules take `count` as one ("1
-    // transaction found"), `other` otherwise, with "%1" in either replaced by the count,
-    // grouped as the locale groups numbers ("1,204 transactions found").
+    // A count in words: `one` where English plural rules take `count` as one ("1 transaction
+    // found"), `other` otherwise, with "%1" in either replaced by the count, grouped as the
+    // locale groups numbers ("1,204 transactions found"). The words are English in every locale,
+    // so their form follows English grammar.
     QString count(qint64 count, QStringView one, QStringView other) const;
 
     // The wall-clock date of t in the calendar's zone, laid out by the locale for a skeleton
