@@ -49,6 +49,10 @@ inline void expectPassesOnOwnScreen(QSize size)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
     environment.insert(QStringLiteral("TOBARU_TEST_SCREEN"), ownScreenName(size));
+    // The child runs this one test whatever shard of the tests its parent runs.
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE", "GTEST_OUTPUT"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
