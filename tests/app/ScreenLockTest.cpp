@@ -159,6 +159,30 @@ protected:
         settle();
         return {change, app.screenLockGuard()->prompt()};
     }
+
+    // Asks to remove the data file's password and cancels the lock's question; the password stays.
+    static void cancelRemoval(TobaruApp& app)
+    {
+        const auto [sheet, question] = removePassword(app);
+        ASSERT_NE(question, nullptr);
+        question->button(QStringLiteral("Cancel"))->click();
+        settle();
+        ASSERT_TRUE(app.store()->usesPassword());
+        if (sheet) {
+            sheet->close();
+        }
+    }
+
+    // Locks the window from the keyboard and types `password` on the lock.
+    static void lockAndType(TobaruApp& app, const QString& password)
+    {
+        app.mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        ASSERT_TRUE(locked(app));
+        type(app, password);
+    }
 };
 
 TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
@@ -550,22 +574,8 @@ TEST_F(ScreenLockTest, UnlockingWithTheSystemPasswordAsAdvisedLetsThePasswordGoW
     ASSERT_FALSE(locked(app));
     ASSERT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
 
-    {
-        const auto [sheet, question] = removePassword(app);
-        ASSERT_NE(question, nullptr);
-        question->button(QStringLiteral("Cancel"))->click();
-        settle();
-        ASSERT_TRUE(app.store()->usesPassword());
-        if (sheet) {
-            sheet->close();
-        }
-    }
-    app.mainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
-    QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-    settle();
-    ASSERT_TRUE(locked(app));
-    type(app, systemPassword);
+    cancelRemoval(app);
+    lockAndType(app, systemPassword);
     ASSERT_FALSE(locked(app));
     EXPECT_TRUE(app.screenLock()->isSystemPasswordConfirmed());
 
@@ -639,14 +649,9 @@ TEST_F(ScreenLockTest, AfterTheLocksQuestionTheDataFilePasswordStaysOffTheSystem
         ASSERT_TRUE(app.store()->usesPassword());
         clock().setNow(now.addingSeconds(std::int64_t(c.daysLater) * 86'400));
 
-        app.mainWindow()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
-            QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-            settle();
-            ASSERT_TRUE(locked(app));
-            type(app, dataPassword);
+            lockAndType(app, dataPassword);
             ASSERT_FALSE(locked(app)) << "the data file's password lifts the lock";
             EXPECT_EQ(authenticator->checks(), 0) << "the system is never asked";
         }
@@ -658,21 +663,8 @@ TEST_F(ScreenLockTest, AfterTheLocksQuestionTheDataFilePasswordStaysOffTheSystem
     freshHome();
     std::shared_ptr<FakeAuthenticator> authenticator;
     TobaruApp& app = unlockedWithDataPassword(dataPassword, authenticator);
-    {
-        const auto [sheet, question] = removePassword(app);
-        ASSERT_NE(question, nullptr);
-        question->button(QStringLiteral("Cancel"))->click();
-        settle();
-        if (sheet) {
-            sheet->close();
-        }
-    }
-    app.mainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
-    QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-    settle();
-    ASSERT_TRUE(locked(app));
-    type(app, dataPassword);
+    cancelRemoval(app);
+    lockAndType(app, dataPassword);
     ASSERT_FALSE(locked(app));
     EXPECT_EQ(authenticator->checks(), 0);
     const auto [sheet, question] = removePassword(app);
