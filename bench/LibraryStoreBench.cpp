@@ -11,6 +11,10 @@
 //   last password change) holds the window's thread no longer than an edit does: reading,
 //   decrypting and decoding run on the window's work pool, and only the swap of the library (its
 //   index rebuilt, as after every edit) is made on the window's thread.
+// - unlocking with the typed password holds the window's thread no longer than an edit does: the
+//   file is read, decrypted and decoded, its due reminders entered and its index built off the
+//   window's thread; only the install of the finished library (and the keyring's answer) is made
+//   on it.
 
 #include "BenchApplication.h"
 #include "backup/BackupActions.h"
@@ -313,6 +317,51 @@ static void BM_StoreRestoreSealedBackupBlocking(benchmark::State& state)
     state.counters["file_MB"] = double(QFile(path).size()) / 1e6;
 }
 BENCHMARK(BM_StoreRestoreSealedBackupBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Unlocking the large library with its typed password, as the gate's Open button does (the
+// password remembered in the keyring): the longest a 1 ms ticker standing for the window's events
+// waits from the click until the library is open, and the time until then.
+static void BM_StoreUnlockBlocking(benchmark::State& state)
+{
+    ensureBenchApplication();
+    Home home;
+    home.writeDataFile(LibraryCrypto::encrypt(
+        LibraryStore::encode(largeLibrary()), PasswordKey::newKey(password, PasswordHeader::minIterations)));
+    double blockedWorst = 0;
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = home.makeStore(std::nullopt);
+        if (!store->accessState().is(LibraryStore::AccessState::Case::locked)) {
+            state.SkipWithError("the large library did not start locked");
+            break;
+        }
+        state.ResumeTiming();
+        QFuture<void> done;
+        bool started = false;
+        QTimer::singleShot(0, [&] {
+            done = store->unlock(password, true);
+            started = true;
+        });
+        const auto t0 = std::chrono::steady_clock::now();
+        const auto longest = longestGap([&] { return started && done.isFinished(); });
+        const auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(longest).count());
+        if (!started || !done.isFinished() || !store->accessState().is(LibraryStore::AccessState::Case::open)) {
+            state.SkipWithError("the large library did not unlock");
+            break;
+        }
+        blockedWorst = std::max(blockedWorst, milliseconds(longest));
+        total = std::max(total, milliseconds(t1 - t0));
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["worst_blocked_ms"] = blockedWorst;
+    state.counters["until_open_ms"] = total;
+    state.counters["file_MB"] = double(QFile(home.dataPath()).size()) / 1e6;
+}
+BENCHMARK(BM_StoreUnlockBlocking)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Times what the window's thread does when the debounce timer of a store fires: from the timer
 // event reaching the timer to the end of the store's handling of its timeout.

@@ -159,6 +159,30 @@ protected:
         settle();
         return {change, app.screenLockGuard()->prompt()};
     }
+
+    // Asks to remove the data file's password and cancels the lock's question; the password stays.
+    static void cancelRemoval(TobaruApp& app)
+    {
+        const auto [sheet, question] = removePassword(app);
+        ASSERT_NE(question, nullptr);
+        question->button(QStringLiteral("Cancel"))->click();
+        settle();
+        ASSERT_TRUE(app.store()->usesPassword());
+        if (sheet) {
+            sheet->close();
+        }
+    }
+
+    // Locks the window from the keyboard and types `password` on the lock.
+    static void lockAndType(TobaruApp& app, const QString& password)
+    {
+        app.mainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
+        QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        settle();
+        ASSERT_TRUE(locked(app));
+        type(app, password);
+    }
 };
 
 TEST_F(ScreenLockTest, TheWindowStartsLockedAndOnlyTheRightAnswerLiftsIt)
@@ -541,64 +565,49 @@ TEST_F(ScreenLockTest, RemovingTheDataFilePasswordNeverLeavesALockNothingLifts)
 }
 
 // The lock's question says how to keep the lock: cancel, lock, and unlock with the system
-// password. Done so, the system is seen to take it, even where it is the data file's password too,
-// and the password is then removed without the question.
+// password. Done so, the system is seen to take it, and the password is then removed without the
+// question.
 TEST_F(ScreenLockTest, UnlockingWithTheSystemPasswordAsAdvisedLetsThePasswordGoWithTheLockKept)
 {
-    for (const QString& system : {systemPassword, dataPassword}) {
-        SCOPED_TRACE(system == dataPassword ? "one password for both" : "two passwords");
-        freshHome();
-        std::shared_ptr<FakeAuthenticator> authenticator;
-        TobaruApp& app = unlockedWithDataPassword(system, authenticator);
-        ASSERT_FALSE(locked(app));
-        ASSERT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
+    std::shared_ptr<FakeAuthenticator> authenticator;
+    TobaruApp& app = unlockedWithDataPassword(systemPassword, authenticator);
+    ASSERT_FALSE(locked(app));
+    ASSERT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
 
-        {
-            const auto [sheet, question] = removePassword(app);
-            ASSERT_NE(question, nullptr);
-            question->button(QStringLiteral("Cancel"))->click();
-            settle();
-            ASSERT_TRUE(app.store()->usesPassword());
-            if (sheet) {
-                sheet->close();
-            }
-        }
-        app.mainWindow()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
-        QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        settle();
-        ASSERT_TRUE(locked(app));
-        type(app, system);
-        ASSERT_FALSE(locked(app));
-        EXPECT_TRUE(app.screenLock()->isSystemPasswordConfirmed());
+    cancelRemoval(app);
+    lockAndType(app, systemPassword);
+    ASSERT_FALSE(locked(app));
+    EXPECT_TRUE(app.screenLock()->isSystemPasswordConfirmed());
 
-        const auto [sheet, question] = removePassword(app);
-        EXPECT_EQ(question, nullptr);
-        settle([&] { return !app.store()->usesPassword(); });
-        EXPECT_FALSE(app.store()->usesPassword());
-        EXPECT_TRUE(app.preferences()->requireAuthentication());
-        if (sheet) {
-            sheet->close();
-        }
+    const auto [sheet, question] = removePassword(app);
+    EXPECT_EQ(question, nullptr);
+    settle([&] { return !app.store()->usesPassword(); });
+    EXPECT_FALSE(app.store()->usesPassword());
+    EXPECT_TRUE(app.preferences()->requireAuthentication());
+    if (sheet) {
+        sheet->close();
     }
 }
 
-// The question's advice holds for the one unlocking it asks for. Whatever the answer, and after
-// that unlocking, the data file's password is checked here and never goes to the system, whose
-// refusals take seconds and count against the person's account.
+// Whatever the lock's question was answered, and however long after it the window is locked, the
+// data file's password is checked here and never goes to the system, whose refusals take seconds
+// and count against the person's account. Someone whose system password is the data file's too is
+// then asked the question again at the next removal.
 TEST_F(ScreenLockTest, AfterTheLocksQuestionTheDataFilePasswordStaysOffTheSystem)
 {
     struct Case {
         const char* what;
         QString answer;
-        // The unlocking the advice asks for, made with the data file's password: the system is
-        // asked first.
-        bool advisedUnlocking;
+        // The lock turned off and on again with the data file's password before the next locking.
+        bool lockSwitchedAgain;
+        // Days between the answer and the next locking.
+        int daysLater;
     };
     const Case cases[] = {
-        {"cancelled, then the unlocking advised", QStringLiteral("Cancel"), true},
-        {"cancelled, and the lock turned off and on again", QStringLiteral("Cancel"), false},
-        {"the lock turned off with the password, then both set again", QStringLiteral("Turn Off Lock"), false},
+        {"cancelled, then locked at once", QStringLiteral("Cancel"), false, 0},
+        {"cancelled, then locked days later", QStringLiteral("Cancel"), false, 40},
+        {"cancelled, and the lock turned off and on again", QStringLiteral("Cancel"), true, 0},
+        {"the lock turned off with the password, then both set again", QStringLiteral("Turn Off Lock"), true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -619,7 +628,7 @@ TEST_F(ScreenLockTest, AfterTheLocksQuestionTheDataFilePasswordStaysOffTheSystem
         }
         settle();
         ScreenLockSwitch* lockSwitch = app.settingsWindow()->view()->security()->screenLock();
-        if (!c.advisedUnlocking) {
+        if (c.lockSwitchedAgain) {
             if (app.store()->usesPassword()) {
                 lockSwitch->request(false);
                 settle([&] { return !lockSwitch->isAsking(); });
@@ -638,23 +647,34 @@ TEST_F(ScreenLockTest, AfterTheLocksQuestionTheDataFilePasswordStaysOffTheSystem
             ASSERT_TRUE(app.preferences()->requireAuthentication());
         }
         ASSERT_TRUE(app.store()->usesPassword());
-        const int afterAnswer = authenticator->checks();
+        clock().setNow(now.addingSeconds(std::int64_t(c.daysLater) * 86'400));
 
-        app.mainWindow()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
-        const int unlockings = c.advisedUnlocking ? 3 : 2;
-        for (int i = 0; i < unlockings; ++i) {
+        for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
-            QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-            settle();
-            ASSERT_TRUE(locked(app));
-            type(app, dataPassword);
+            lockAndType(app, dataPassword);
             ASSERT_FALSE(locked(app)) << "the data file's password lifts the lock";
-            const bool advised = c.advisedUnlocking && i == 0;
-            EXPECT_EQ(authenticator->checks() - afterAnswer, c.advisedUnlocking ? 1 : 0)
-                << (advised ? "the advised unlocking asks the system first" : "the system is not asked again");
+            EXPECT_EQ(authenticator->checks(), 0) << "the system is never asked";
         }
         EXPECT_FALSE(app.screenLock()->isSystemPasswordConfirmed());
+    }
+
+    // One password for both: it opens the data file, so the system is never seen to take it, and
+    // the next removal asks again.
+    freshHome();
+    std::shared_ptr<FakeAuthenticator> authenticator;
+    TobaruApp& app = unlockedWithDataPassword(dataPassword, authenticator);
+    cancelRemoval(app);
+    lockAndType(app, dataPassword);
+    ASSERT_FALSE(locked(app));
+    EXPECT_EQ(authenticator->checks(), 0);
+    const auto [sheet, question] = removePassword(app);
+    EXPECT_NE(question, nullptr) << "asked again";
+    if (question) {
+        question->button(QStringLiteral("Cancel"))->click();
+        settle();
+    }
+    if (sheet) {
+        sheet->close();
     }
 }
 

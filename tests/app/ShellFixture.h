@@ -40,6 +40,7 @@ public:
     }
     Instant now() const override { return m_now; }
     Calendar calendar() const override { return Calendar::utc(); }
+    void setNow(Instant now) { m_now = now; }
 
 private:
     Instant m_now;
@@ -91,7 +92,8 @@ protected:
         env.passwordStore
             = [rememberedPassword] { return std::make_unique<InMemoryPasswordStore>(rememberedPassword); };
         env.legacyKeys = [] { return std::make_unique<InMemoryLegacyKeyStore>(); };
-        env.clock = std::make_shared<PinnedClock>(now);
+        m_clock = std::make_shared<PinnedClock>(now);
+        env.clock = m_clock;
         env.kdfIterations = 10'000;
         env.refuse = [this](const QString& title, const QString& message) {
             refusals.append(title);
@@ -168,6 +170,9 @@ protected:
     // Ends every program started so far, keeping the home: the next start is a new run over it.
     void endApps() { m_apps.clear(); }
 
+    // The clock of the program last given an environment; it stays where it is until a test moves it.
+    PinnedClock& clock() { return *m_clock; }
+
     std::unique_ptr<QTemporaryDir> m_home;
     QStringList refusals;
     bool started = false;
@@ -179,6 +184,7 @@ private:
         bool wasSet;
     };
     QList<Saved> m_saved;
+    std::shared_ptr<PinnedClock> m_clock;
     std::vector<std::unique_ptr<TobaruApp>> m_apps;
 };
 

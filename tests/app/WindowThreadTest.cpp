@@ -10,22 +10,29 @@
 #include "gate/ChangePasswordSheet.h"
 #include "gate/NewPasswordPanel.h"
 #include "gate/PasswordChoiceButtons.h"
+#include "gate/UnlockView.h"
+#include "gate/WorkingIndicator.h"
 #include "importing/QuickenImportAction.h"
 #include "importing/QuickenImportReview.h"
+#include "index/LibraryIndex.h"
 #include "kit/Alert.h"
 #include "kit/Formatting.h"
 #include "kit/WorkPool.h"
+#include "ops/LibraryOperations.h"
 #include "settings/BackupSettings.h"
 #include "settings/BackupSettingsRules.h"
 #include "settings/StartOver.h"
 #include "shell/FileActions.h"
 #include "store/AutoBackup.h"
+#include "support/LibraryGenerator.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -753,5 +760,70 @@ TEST_F(WindowThreadTest, WhileTheBusyPanelIsUpOtherWorkSaysSoAndStartsNothing)
         }
         ASSERT_EQ(s.library(), before);
         undo.removeAllSteps();
+    }
+}
+
+// Unlocking at the gate reads the file, derives the key, decrypts, decodes, enters the due
+// reminders and builds the index on the window's work pool, while the card's indicator turns and
+// the window goes on; the window's thread only installs the finished library and hears the keyring.
+TEST_F(WindowThreadTest, UnlockingALargeLibraryLeavesTheWindowGoing)
+{
+    struct Case {
+        const char* name;
+        bool remember;
+    };
+    const Case cases[] = {
+        {"the typed password", false},
+        {"the typed password, remembered in the keyring", true},
+    };
+    LibraryGeneratorOptions options;
+    options.transactions = 20'000;
+    options.securities = 2;
+    options.pricePointsPerSecurity = 50;
+    options.end = clock.now();
+    Library large = LibraryGenerator::generate(options);
+    ScheduledTransaction due = libraryWithDueReminder().scheduled.front();
+    due.accountID = large.accounts.front().id;
+    large.scheduled.push_back(due);
+    const QByteArray file = encryptedFile(large, password);
+    Library expected = large;
+    LibraryOperations::processAutoEnter(expected, clock.now(), clock.calendar());
+    ASSERT_GT(expected.transactions.size(), large.transactions.size()) << "a reminder falls due at unlocking";
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDataFile(file);
+        LibraryStore& s = makeStore();
+        ASSERT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::locked));
+        UnlockView view(&s);
+        view.show();
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        view.rememberToggle()->setChecked(c.remember);
+
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        QTest::keyClicks(view.passwordField(), password);
+        QTest::keyClick(view.passwordField(), Qt::Key_Return);
+        EXPECT_TRUE(view.isWorking());
+        EXPECT_TRUE(view.indicator()->isVisible()) << "the card's indicator turns meanwhile";
+        EXPECT_TRUE(tickerKeepsTurning()) << "the window's thread goes on while the work waits";
+        // Held, the work can't end, however long the window goes on.
+        EXPECT_FALSE(waitUntil([&view] { return !view.isWorking(); }, 1500))
+            << "nothing of it is done on the window's thread or the store's own worker";
+        EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::locked));
+        EXPECT_TRUE(s.library().transactions.empty());
+
+        pool.letGo();
+        ASSERT_TRUE(waitUntil([&view] { return !view.isWorking(); }));
+        EXPECT_EQ(view.errorText(), std::nullopt);
+        EXPECT_TRUE(s.accessState().is(LibraryStore::AccessState::Case::open));
+        // The entries a reminder makes get ids of their own.
+        EXPECT_EQ(s.library().transactions.size(), expected.transactions.size());
+        EXPECT_EQ(s.library().scheduled, expected.scheduled) << "the due reminder was entered";
+        EXPECT_EQ(s.library().accounts, large.accounts);
+        EXPECT_EQ(s.index()->library(), s.library());
+        EXPECT_EQ(s.isPasswordSaved(), c.remember);
+        EXPECT_EQ(passwords->load(), c.remember ? std::optional(password) : std::nullopt);
     }
 }

@@ -103,30 +103,18 @@ bool ScreenLock::attempt(const QString& password)
     if (m_working || method() == Method::none) {
         return false;
     }
-    // Only the attempt that follows the advice asks the system first, whatever it answers.
-    const bool systemFirst = std::exchange(m_systemFirst, false);
     setWorking(true);
     if (!m_store->usesPassword()) {
         askSystem(password);
-    } else if (systemFirst && systemChecks()) {
-        // The person was asked for their system password: it goes to the system, so one that is
-        // also the data file's is seen to work; the data file's check follows a refusal.
-        m_pending = password;
-        askSystem(password);
-    } else {
-        // The data file's password first: it is checked here, in a moment, and never goes to the
-        // system, whose refusal may take seconds and may count against the user's account.
-        if (systemChecks()) {
-            m_pending = password;
-        }
-        m_dataFile.setFuture(m_store->checkPassword(password));
+        return true;
     }
+    // The data file's password first: it is checked here, in a moment, and never goes to the
+    // system, whose refusal may take seconds and may count against the user's account.
+    if (systemChecks()) {
+        m_pending = password;
+    }
+    m_dataFile.setFuture(m_store->checkPassword(password));
     return true;
-}
-
-void ScreenLock::askSystemFirst(bool next)
-{
-    m_systemFirst = next && !m_systemConfirmed;
 }
 
 void ScreenLock::askSystem(const QString& password)
@@ -156,16 +144,10 @@ void ScreenLock::dataFileAnswered()
 void ScreenLock::systemAnswered()
 {
     const Authenticator::Result result = m_system.result();
-    const std::optional<QString> password = std::exchange(m_pending, std::nullopt);
     if (result.outcome == Authenticator::Result::Outcome::unavailable) {
         // Fail closed: the lock stays, and the next attempt uses what is left.
         m_systemFailed = true;
         emit changed();
-    }
-    if (result.outcome != Authenticator::Result::Outcome::success && password) {
-        // Still working: the same password may be the data file's.
-        m_dataFile.setFuture(m_store->checkPassword(*password));
-        return;
     }
     setWorking(false);
     switch (result.outcome) {

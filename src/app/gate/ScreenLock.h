@@ -17,8 +17,8 @@ class LibraryStore;
 // What lifts the window's screen lock, and one attempt at a time to lift it: the user's system
 // password, and the data file's password whenever the library has one, so that a system that
 // refuses every password (a locked or empty account password) can't lock the owner out. The data
-// file's password is tried first, and only a password it doesn't match goes to the system (unless
-// the person was just asked for their system password: see askSystemFirst). When
+// file's password is always tried first, here, and only a password it doesn't match goes to the
+// system, whose refusals may count against the user's account. When
 // the system can't check passwords at all (found before or at an attempt) only the data file's
 // password is left; with neither the lock can't be lifted here, and unavailableReason() says
 // why. A refusal, whatever the system says with it, leaves every method in place. Checks run off
@@ -48,10 +48,6 @@ public:
     // Checks `password` with the current method; false, doing nothing, while an attempt runs or
     // when there is no method. The answer comes as succeeded() or failed().
     bool attempt(const QString& password);
-    // With `next`, the next attempt alone asks the system before the data file: the person was
-    // told to lift the lock with their system password, which may be the data file's too. Whatever
-    // that attempt's answer, the ones after it try the data file first again. `false` withdraws it.
-    void askSystemFirst(bool next);
 
 signals:
     void succeeded();
@@ -72,8 +68,7 @@ private:
     // The system said it can't check passwords; it isn't asked again this run.
     bool m_systemFailed = false;
     bool m_systemConfirmed = false;
-    bool m_systemFirst = false;
-    // The attempt's password, held only while its first check runs and the other may follow it.
+    // The attempt's password, held only while the data file's check runs: the system's may follow.
     std::optional<QString> m_pending;
     QFutureWatcher<Authenticator::Result> m_system;
     QFutureWatcher<bool> m_dataFile;

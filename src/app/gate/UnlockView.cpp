@@ -5,6 +5,7 @@
 #include "gate/GatePanel.h"
 #include "gate/PasswordTask.h"
 #include "gate/WorkingIndicator.h"
+#include "kit/WorkPool.h"
 #include "store/LibraryStore.h"
 
 #include <QCheckBox>
@@ -98,7 +99,7 @@ void UnlockView::unlock()
     m_error->setMessage(std::nullopt);
     const QString password = m_password->text();
     const bool remember = m_remember->isChecked();
-    m_task->start([this, password, remember] { return m_store->unlock(password, remember); });
+    m_task->start([this, password, remember] { return m_store->unlock(password, remember, workPool()); });
 }
 
 } // namespace tobaru

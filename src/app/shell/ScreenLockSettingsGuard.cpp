@@ -38,8 +38,6 @@ bool ScreenLockSettingsGuard::isWindowLocked() const
 
 QFuture<bool> ScreenLockSettingsGuard::authorizeTurningOff()
 {
-    // Switching the lock is not the unlocking the removal's question advised.
-    m_lock->askSystemFirst(false);
     if (!isWindowLocked()) {
         return QtFuture::makeReadyFuture(true);
     }
@@ -53,7 +51,6 @@ QFuture<bool> ScreenLockSettingsGuard::authorizeTurningOff()
 
 QFuture<bool> ScreenLockSettingsGuard::authorizeTurningOn()
 {
-    m_lock->askSystemFirst(false);
     return ask({QStringLiteral("Turn On the Screen Lock?"),
         QStringLiteral("Enter your %1: it’s what will lift the lock.").arg(m_lock->fieldLabel().toLower()),
         QStringLiteral("Turn On"), QStringLiteral("The screen lock stays off")});
@@ -72,18 +69,13 @@ QFuture<bool> ScreenLockSettingsGuard::authorizeRemovingPassword(QWidget* sheet)
                          "data file’s password the lock might never lift. Removing the password turns the screen "
                          "lock off. To keep the lock, cancel, lock Tobaru and unlock it with your system password "
                          "first.");
-    // The advice is read only where the question shows (not behind another prompt).
-    const bool advised = m_lock->method() != ScreenLock::Method::dataFilePassword && !m_prompt;
     Prompt prompt {QStringLiteral("Turn Off the Screen Lock?"), message, QStringLiteral("Turn Off Lock"), {}};
     prompt.passwordField = false;
     prompt.acceptRole = Alert::Role::destructive;
     prompt.over = sheet;
     QFuture<bool> answer = ask(prompt);
-    return answer.then(this, [this, advised](bool agreed) {
+    return answer.then(this, [this](bool agreed) {
         m_offWithPassword = agreed;
-        // Cancelled as the advice says: the next unlocking is the one it asks for, and goes to the
-        // system first. Agreed: no such unlocking follows.
-        m_lock->askSystemFirst(advised && !agreed);
         return agreed;
     });
 }

@@ -153,6 +153,7 @@ LibraryStore::LibraryStore(Dependencies dependencies, QObject* parent)
 LibraryStore::~LibraryStore()
 {
     m_keyWork->waitForDone();
+    m_keyWorkHandedOver.waitForFinished();
     m_saves->waitForIdle();
 }
 
@@ -345,12 +346,23 @@ void LibraryStore::setUnencryptedByChoice(bool value)
 
 // --- Edits, undo and saving -----------------------------------------------------------------
 
+LibraryStore::IndexedLibrary LibraryStore::indexed(
+    Library library, Instant now, const Calendar& calendar, const QLocale& locale, const LibraryIndex* previous)
+{
+    auto held = std::make_shared<const Library>(std::move(library));
+    auto index = std::make_shared<const LibraryIndex>(*held, now, calendar, locale, previous);
+    return {std::move(held), std::move(index)};
+}
+
 void LibraryStore::install(Library library)
 {
-    m_library = std::make_shared<const Library>(std::move(library));
-    // The old index lends its register order: an edit is placed, not sorted again.
-    m_index = std::make_shared<const LibraryIndex>(
-        *m_library, m_clock->now(), m_clock->calendar(), m_locale, m_index.get());
+    install(indexed(std::move(library), m_clock->now(), m_clock->calendar(), m_locale, m_index.get()));
+}
+
+void LibraryStore::install(IndexedLibrary library)
+{
+    m_library = std::move(library.library);
+    m_index = std::move(library.index);
     emit libraryChanged();
     emit indexChanged();
 }
@@ -483,6 +495,7 @@ void LibraryStore::saveNow()
     // would otherwise go out under the key the operation has just replaced.
     if (m_busy) {
         m_keyWork->waitForDone();
+        m_keyWorkHandedOver.waitForFinished();
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     }
     m_saves->cancelWaiting();
@@ -559,7 +572,8 @@ QFuture<bool> LibraryStore::checkPassword(const QString& password) const
 }
 
 template <typename Result>
-QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::function<void(Result)> finish)
+QFuture<void> LibraryStore::runKeyWork(
+    std::function<Result()> work, std::function<void(Result)> finish, QThreadPool* pool)
 {
     if (m_busy) {
         return failedFuture(StoreError::busy());
@@ -568,56 +582,49 @@ QFuture<void> LibraryStore::runKeyWork(std::function<Result()> work, std::functi
     promise->start();
     QFuture<void> future = promise->future();
     setBusy(true);
-    m_keyWork->start([this, promise, work = std::move(work), finish = std::move(finish)] {
-        std::optional<Result> result;
-        std::exception_ptr error;
-        try {
-            result.emplace(work());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this,
-            [this, promise, finish, result = std::move(result), error]() mutable {
-                // Still busy while finishing: the keyring may run a nested event loop, in which
-                // another operation must not start.
-                try {
-                    if (error) {
-                        std::rethrow_exception(error);
+    // Ends once the work has handed its result to this thread, so that going away (or writing
+    // the file at once) can wait for it on any pool.
+    auto handedOver = std::make_shared<QPromise<void>>();
+    handedOver->start();
+    m_keyWorkHandedOver = handedOver->future();
+    (pool ? pool : m_keyWork.get())
+        ->start([this, promise, handedOver, work = std::move(work), finish = std::move(finish)] {
+            std::optional<Result> result;
+            std::exception_ptr error;
+            try {
+                result.emplace(work());
+            } catch (...) {
+                error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, promise, finish, result = std::move(result), error]() mutable {
+                    // Still busy while finishing: the keyring may run a nested event loop, in which
+                    // another operation must not start.
+                    try {
+                        if (error) {
+                            std::rethrow_exception(error);
+                        }
+                        finish(std::move(*result));
+                    } catch (...) {
+                        promise->setException(std::current_exception());
                     }
-                    finish(std::move(*result));
-                } catch (...) {
-                    promise->setException(std::current_exception());
-                }
-                setBusy(false);
-                promise->finish();
-            },
-            Qt::QueuedConnection);
-    });
+                    setBusy(false);
+                    promise->finish();
+                },
+                Qt::QueuedConnection);
+            handedOver->finish();
+        });
     return future;
 }
 
 template <typename Result>
 QFuture<void> LibraryStore::runKeyWorkOnFile(
-    std::function<Result(const QByteArray&)> work, std::function<void(Result)> finish)
+    std::function<Result(QByteArray)> work, std::function<void(Result)> finish, QThreadPool* pool)
 {
-    if (m_busy) {
-        return failedFuture(StoreError::busy());
-    }
-    QByteArray data;
-    try {
-        data = LibraryFiles::read(*m_filePath);
-    } catch (...) {
-        return failedFuture(std::current_exception());
-    }
-    // The file's bytes go as soon as the work is done with them, before the result is decoded.
-    return runKeyWork<Result>(
-        [data = std::move(data), work = std::move(work)]() mutable {
-            Result result = work(data);
-            data = QByteArray();
-            return result;
-        },
-        std::move(finish));
+    // A large file takes a while to read: not on this thread either.
+    return runKeyWork<Result>([path = *m_filePath, work = std::move(work)] { return work(LibraryFiles::read(path)); },
+        std::move(finish), pool);
 }
 
 void LibraryStore::rememberPassword(const std::optional<QString>& password)
@@ -640,31 +647,54 @@ void LibraryStore::rememberPassword(const std::optional<QString>& password)
     setPasswordSaved(m_passwordStore->exists());
 }
 
-QFuture<void> LibraryStore::unlock(const QString& password, bool remember)
+QFuture<void> LibraryStore::unlock(const QString& password, bool remember, QThreadPool* pool)
 {
     if (!m_accessState.is(AccessState::Case::locked) || !m_filePath) {
         return finishedFuture();
     }
-    return runKeyWorkOnFile<LibraryCrypto::Decrypted>(
-        [password](const QByteArray& data) { return LibraryCrypto::decrypt(data, password); },
-        [this, password, remember](LibraryCrypto::Decrypted opened) {
+    struct Unlocked {
+        std::optional<PasswordKey> key;
+        std::optional<IndexedLibrary> library;
+        // The file decrypted but didn't decode: it is set aside, and this is the fresh start.
+        std::optional<LoadOutcome> damaged;
+        std::exception_ptr decodingError;
+    };
+    return runKeyWorkOnFile<Unlocked>(
+        [password, path = *m_filePath, now = m_clock->now(), calendar = m_clock->calendar(), locale = m_locale](
+            QByteArray data) {
+            Unlocked unlocked;
+            PasswordKey key = PasswordKey::derive(password, LibraryCrypto::header(data));
+            // Decrypted where the sealed bytes lie, so the library's bytes are never held twice.
+            QByteArray plaintext = LibraryCrypto::decryptInPlace(std::exchange(data, {}), key);
             Library library;
             try {
-                library = decode(std::exchange(opened.plaintext, {}));
+                library = LibraryJson::decode(std::exchange(plaintext, {}));
             } catch (const LibraryDecodingError& error) {
-                // As a damaged file at start-up: set aside, and a fresh start under the message.
-                adoptOutcome(damagedOutcome(*m_filePath, error.message(), m_clock->now()), true);
-                removeAllUndoSteps();
-                throw;
+                unlocked.damaged = damagedOutcome(path, error.message(), now);
+                unlocked.decodingError = std::current_exception();
+                return unlocked;
             }
-            LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
-            setCipher(std::move(opened.key));
-            install(std::move(library));
+            LibraryOperations::processAutoEnter(library, now, calendar);
+            unlocked.library = indexed(std::move(library), now, calendar, locale, nullptr);
+            unlocked.key = std::move(key);
+            return unlocked;
+        },
+        // The keyring answers on this thread: its jobs run where the keyring was first used.
+        [this, password, remember](Unlocked unlocked) {
+            if (unlocked.damaged) {
+                // As a damaged file at start-up: a fresh start under the message.
+                adoptOutcome(std::move(*unlocked.damaged), true);
+                removeAllUndoSteps();
+                std::rethrow_exception(unlocked.decodingError);
+            }
+            setCipher(std::move(unlocked.key));
+            install(std::move(*unlocked.library));
             setAccessState(AccessState::open());
             setLastError(std::nullopt);
             removeAllUndoSteps();
             rememberPassword(remember ? std::optional(password) : std::nullopt);
-        });
+        },
+        pool);
 }
 
 QFuture<void> LibraryStore::setPassword(const QString& password, bool remember)
@@ -825,10 +855,14 @@ QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
     if (!m_accessState.is(AccessState::Case::legacyUnavailable) || !m_accessState.recoverable || !m_filePath) {
         return finishedFuture();
     }
-    return runKeyWorkOnFile<QByteArray>(
-        [recoveryPassphrase](const QByteArray& data) { return LegacyCrypto::decrypt(data, recoveryPassphrase); },
-        [this](QByteArray plaintext) {
-            install(decode(std::exchange(plaintext, {})));
+    return runKeyWorkOnFile<IndexedLibrary>(
+        [recoveryPassphrase, now = m_clock->now(), calendar = m_clock->calendar(), locale = m_locale](QByteArray data) {
+            QByteArray plaintext = LegacyCrypto::decrypt(data, recoveryPassphrase);
+            data = QByteArray();
+            return indexed(LibraryJson::decode(std::exchange(plaintext, {})), now, calendar, locale, nullptr);
+        },
+        [this](IndexedLibrary library) {
+            install(std::move(library));
             setAccessState(AccessState::needsPassword());
             setLastError(std::nullopt);
             removeAllUndoSteps();

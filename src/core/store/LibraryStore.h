@@ -203,10 +203,13 @@ public:
     // with StoreError busy, retryLoading and startOver by doing nothing.
 
     // locked: decrypts with the password and opens the library (due reminders entered, undo
-    // history cleared, nothing written), then remembers the password or forgets a remembered one.
+    // history cleared, nothing written), and remembers the password or forgets a remembered one.
+    // All but the install of the finished library and its index (and the keyring's answer) runs
+    // off this thread: a large library takes seconds to read, decode, complete and index. It runs
+    // on `pool` when given (the window's work pool), else on the key worker.
     // A file that decrypts but doesn't decode is set aside and the store starts as with a damaged
     // file; the future then fails with the decoding error.
-    QFuture<void> unlock(const QString& password, bool remember);
+    QFuture<void> unlock(const QString& password, bool remember, QThreadPool* pool = nullptr);
     // needsPassword, or open without a key: protects the library with a new password, writes it
     // encrypted, and opens it; older backups beside the library are re-encrypted under the new
     // key on the same worker. The plain automatic backups are not this operation's: whoever
@@ -285,8 +288,18 @@ private:
     bool unencryptedByChoice() const;
     void setUnencryptedByChoice(bool value);
     Library newLibrary() const;
+    // A library and its index, made together on whatever thread the work runs on.
+    struct IndexedLibrary {
+        std::shared_ptr<const Library> library;
+        std::shared_ptr<const LibraryIndex> index;
+    };
+    // `previous` lends its register order to the new index: an edit is placed, not sorted again.
+    static IndexedLibrary indexed(
+        Library library, Instant now, const Calendar& calendar, const QLocale& locale, const LibraryIndex* previous);
     // Sets the library and rebuilds the index, without scheduling a save.
     void install(Library library);
+    // Sets a library indexed elsewhere, without scheduling a save.
+    void install(IndexedLibrary library);
     void apply(Library library);
     // Applies `snapshot` for an undo step and answers the library it replaced.
     Library exchange(Library snapshot);
@@ -330,11 +343,14 @@ private:
 
     // Runs `work` on the key worker, then `finish` with its result back on this thread; the
     // future fails with whatever either throws, or at once while another operation runs.
+    // `pool`: where the work runs instead of the key worker.
     template <typename Result>
-    QFuture<void> runKeyWork(std::function<Result()> work, std::function<void(Result)> finish);
-    // The same over the data file's bytes, read first on this thread.
+    QFuture<void> runKeyWork(
+        std::function<Result()> work, std::function<void(Result)> finish, QThreadPool* pool = nullptr);
+    // The same over the data file's bytes, read on the key worker too.
     template <typename Result>
-    QFuture<void> runKeyWorkOnFile(std::function<Result(const QByteArray&)> work, std::function<void(Result)> finish);
+    QFuture<void> runKeyWorkOnFile(
+        std::function<Result(QByteArray)> work, std::function<void(Result)> finish, QThreadPool* pool = nullptr);
 
     std::optional<QString> m_filePath;
     std::unique_ptr<PasswordStore> m_passwordStore;
@@ -369,6 +385,8 @@ private:
 
     std::unique_ptr<SaveQueue> m_saves;
     std::unique_ptr<QThreadPool> m_keyWork;
+    // The last password operation's work has handed its result back, whichever pool it ran on.
+    QFuture<void> m_keyWorkHandedOver;
 
     // --- Backups (LibraryStoreBackups.cpp) ---------------------------------------------------
     //
