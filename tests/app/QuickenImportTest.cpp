@@ -205,7 +205,8 @@ TEST_F(QuickenImportTest, CancelStaysPutAsTheChoiceRetitlesTheImportButton)
     ASSERT_NE(view, nullptr);
     auto* cancel = view->findChild<QPushButton*>(QStringLiteral("cancel"));
     ASSERT_NE(cancel, nullptr);
-    const auto where = [view](const QWidget* widget) { return QRect(widget->mapTo(view, QPoint()), widget->size()); };
+    const auto where
+        = [review = view](const QWidget* widget) { return QRect(widget->mapTo(review, QPoint()), widget->size()); };
     const QRect before = where(cancel);
     for (const bool replacing : {true, false}) {
         SCOPED_TRACE(replacing);
