@@ -42,6 +42,14 @@ RowKeys::RowKeys(QAbstractItemView* view)
 {
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
+    // A widget says it goes before its children do. A model the view owns (a tree widget's) is
+    // reset as it goes, after the view is no longer one: from then on nothing here asks the view.
+    connect(view, &QObject::destroyed, this, [this] {
+        if (m_model) {
+            disconnect(m_model, nullptr, this, nullptr);
+            m_model = nullptr;
+        }
+    });
     follow();
 }
 
