@@ -560,7 +560,7 @@ TEST_F(InvestmentEditorsTest, UpdatePricesShowsEachNoteUnderItsOwnField)
             events::settle();
             QStringList expected;
             for (const QString& note : c.notes) {
-                expected.append(note.arg(symbol));
+                expected.append(note.contains(u"%1") ? note.arg(symbol) : note);
             }
             EXPECT_EQ(notesUnder(typedIn), expected);
             EXPECT_EQ(notesUnder(other), QStringList());
