@@ -18,6 +18,7 @@
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTest>
