@@ -266,8 +266,9 @@ void DateField::keyPressEvent(QKeyEvent* event)
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const auto mark = [](QChar c) { return c.isPunct() || c.isSpace(); };
     // What is typed from the start of the field on, key after key, is kept aside: once it has
-    // begun a third part it is a whole date, taken as typed, with nothing of the old one after it
-    // (so Home and "11/1/2026" over "12/14/2026" is not "11/1/2026/2026").
+    // begun a second part it is a date typed whole, taken as typed with nothing of the old one
+    // after it (so Home and "11/1" over "12/14/2026" is November 1, not November 14, and
+    // "11/1/2026" is not "11/1/2026/2026"). A first part alone still takes the old one's place.
     const bool running = typing && !line->hasSelectedText() && (at == 0 || at == m_runEnd);
     if (!running || at == 0) {
         m_run.clear();
@@ -292,8 +293,7 @@ void DateField::keyPressEvent(QKeyEvent* event)
             ++parts;
         }
     }
-    const bool thirdBegun = parts >= 3 || (parts == 2 && mark(m_run.back()));
-    if (thirdBegun && line->text() != m_run) {
+    if (parts >= 2 && line->text() != m_run) {
         line->setText(m_run);
         m_runEnd = line->cursorPosition();
         userEdited(m_run);
