@@ -1,10 +1,19 @@
 #include "kit/Card.h"
 #include "kit/FittedLabel.h"
 #include "kit/Metric.h"
+#include "kit/SideBySide.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -74,5 +83,105 @@ TEST(MetricTest, AFittedFigureIsNeverCut)
                     << shown.toStdString();
             }
         }
+    }
+}
+
+namespace
+{
+
+// Where each part of a row stands at each width from 120 to 520 px, reached by widening and
+// by narrowing.
+std::map<int, std::vector<QRect>> placesAtEachWidth(QWidget& row, const std::vector<QWidget*>& parts, bool widening)
+{
+    std::map<int, std::vector<QRect>> places;
+    for (int step = 0; step <= 400; ++step) {
+        const int width = widening ? 120 + step : 520 - step;
+        const int height = row.heightForWidth(width);
+        row.resize(width, height >= 0 ? height : row.sizeHint().height());
+        QApplication::processEvents();
+        // The row itself first.
+        std::vector<QRect>& at = places[width];
+        at.emplace_back(QPoint(), row.size());
+        for (QWidget* part : parts) {
+            at.emplace_back(part->mapTo(&row, QPoint()), part->size());
+        }
+    }
+    return places;
+}
+
+} // namespace
+
+// A row of two parts never gives a part less than its own least or fixed width: where both do
+// not fit at their own widths, the second goes under the first, whole. It decides from its width
+// alone: each width is laid out the same reached from a narrower and from a wider one, with a
+// figure that shrinks to fit its room, a picker of fixed width wider than it asks for, and a
+// card's title beside such a picker.
+TEST(SideBySideTest, EachPartKeepsItsOwnWidthAndEachWidthIsLaidOutOneWay)
+{
+    const Formatting formatting(QLocale(QStringLiteral("en_CA")));
+    struct Case {
+        const char* name;
+        std::function<std::pair<QWidget*, std::vector<QWidget*>>()> make;
+    };
+    const auto fixedPicker = [](int width) {
+        auto* picker = new QComboBox;
+        picker->addItem(QStringLiteral("Everyday Chequing"));
+        picker->setFixedWidth(width);
+        return picker;
+    };
+    const Case cases[] = {
+        {"a figure that shares its size with another, beside its percentage",
+            [&] {
+                auto* row = new QWidget;
+                auto* layout = new QHBoxLayout(row);
+                layout->setContentsMargins(0, 0, 0, 0);
+                auto* gain = new Metric(QStringLiteral("Gain"), *Decimal::parse(std::string_view("8342.00")), {});
+                auto* other = new Metric(QStringLiteral("Value"), *Decimal::parse(std::string_view("1234567.89")), {});
+                for (Metric* metric : {gain, other}) {
+                    metric->setFormatting(formatting);
+                }
+                Metric::shareFigures({gain, other});
+                auto* percent = new QLabel(QStringLiteral("+12.5%"));
+                layout->addWidget(new SideBySide(gain, percent, 6, Qt::AlignBottom), 1);
+                layout->addWidget(other, 1);
+                return std::pair<QWidget*, std::vector<QWidget*>> {row, {gain, percent, other}};
+            }},
+        {"a label beside a fixed-width picker",
+            [&] {
+                auto* figures = new QLabel(QStringLiteral("Total Value $12,345.67"));
+                QWidget* picker = fixedPicker(260);
+                auto* row = new SideBySide(figures, picker, 28);
+                return std::pair<QWidget*, std::vector<QWidget*>> {row, {figures, picker}};
+            }},
+        {"a card title beside a fixed-width picker",
+            [&] {
+                auto* card = new Card(QStringLiteral("Projected Balance"), QStringLiteral("chart.xyaxis.line"));
+                QWidget* picker = fixedPicker(220);
+                card->setAccessory(picker);
+                return std::pair<QWidget*, std::vector<QWidget*>> {card, {picker}};
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [row, parts] = c.make();
+        std::unique_ptr<QWidget> owner(row);
+        row->show();
+        const auto widening = placesAtEachWidth(*row, parts, true);
+        const auto narrowing = placesAtEachWidth(*row, parts, false);
+        int checked = 0;
+        for (const auto& [width, places] : widening) {
+            if (width < row->minimumSizeHint().width()) {
+                continue;
+            }
+            SCOPED_TRACE(width);
+            ++checked;
+            EXPECT_EQ(places, narrowing.at(width));
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const QRect& part = places[i + 1];
+                EXPECT_TRUE(places[0].contains(part)) << "part " << i << " is cut by the row";
+                EXPECT_GE(part.width(), QWidgetItem(parts[i]).minimumSize().width()) << "part " << i;
+            }
+        }
+        EXPECT_GT(checked, 100);
     }
 }

@@ -9,6 +9,7 @@
 #include "kit/Card.h"
 #include "kit/FittedLabel.h"
 #include "kit/Metric.h"
+#include "kit/SegmentedPicker.h"
 #include "kit/TableColumns.h"
 #include "ops/SampleLibrary.h"
 #include "reports/ReportChart.h"
@@ -19,14 +20,19 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayoutItem>
+#include <QLineEdit>
 #include <QMap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyle>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -264,15 +270,32 @@ QStringList unreadTexts(const QWidget& screen)
             faults.append(QStringLiteral("one row of figures in several sizes: ") + sizes.join(u", "));
         }
     }
+    // Each card's title as painted, its card scrolled into view; the pages are left as they were.
+    QList<std::pair<QScrollBar*, int>> scrolled;
+    for (QScrollArea* page : screen.findChildren<QScrollArea*>()) {
+        scrolled.append({page->verticalScrollBar(), page->verticalScrollBar()->value()});
+        scrolled.append({page->horizontalScrollBar(), page->horizontalScrollBar()->value()});
+    }
     for (const Card* card : screen.findChildren<Card*>()) {
         if (!card->isVisibleTo(&screen)) {
             continue;
         }
-        for (const FittedLabel* title : card->findChildren<FittedLabel*>(Qt::FindDirectChildrenOnly)) {
-            if (title->fullText() == card->title() && !whole(*title, card->title())) {
-                faults.append(QStringLiteral("card \"%1\" reads \"%2\"").arg(card->title(), onshow::asRead(*title)));
+        auto* title = card->findChild<FittedLabel*>(QStringLiteral("cardTitle"));
+        if (!title || title->fullText() != card->title() || !title->isVisibleTo(card)) {
+            faults.append(QStringLiteral("card \"%1\" shows no title").arg(card->title()));
+            continue;
+        }
+        for (QWidget* up = card->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* page = qobject_cast<QScrollArea*>(up)) {
+                page->ensureWidgetVisible(title, 0, 0);
             }
         }
+        if (!whole(*title, card->title())) {
+            faults.append(QStringLiteral("card \"%1\" reads \"%2\"").arg(card->title(), onshow::asRead(*title)));
+        }
+    }
+    for (const auto& [bar, value] : scrolled) {
+        bar->setValue(value);
     }
     for (const QTableView* grid : screen.findChildren<QTableView*>()) {
         if (!grid->isVisibleTo(&screen) || !grid->model()) {
@@ -765,3 +788,229 @@ TEST_F(SmallWindowTest, CaptionsTitlesAndHeadersReadWholeAndEachRowOfFiguresIsIn
         expectWhole(*investing, "investing with the inspector");
     }
 }
+
+namespace
+{
+
+// A control as a person meets it: a button, picker, field, segment or tab bar that is shown.
+bool isControl(const QWidget& widget)
+{
+    const QWidget* parent = widget.parentWidget();
+    // A field's own line edit and buttons are parts of its field.
+    if (qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent)
+        || qobject_cast<const QLineEdit*>(parent)) {
+        return false;
+    }
+    return qobject_cast<const QAbstractButton*>(&widget) || qobject_cast<const QComboBox*>(&widget)
+        || qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QLineEdit*>(&widget)
+        || qobject_cast<const QTabBar*>(&widget);
+}
+
+// Inside an item view, or one of a scroll area's own bars: what the view or area places.
+bool placedByAView(const QWidget& widget, const QWidget& top)
+{
+    for (const QWidget* up = widget.parentWidget(); up && up != &top; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QScrollBar*>(up)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The part of `widget` left on show by its ancestors up to its window; a scroll area's page
+// cuts only at its sides, since what lies below it is scrolled to.
+QRect uncutPart(const QWidget& widget)
+{
+    const QWidget* window = widget.window();
+    QRect shown(widget.mapTo(window, QPoint(0, 0)), widget.size());
+    bool scrolls = false;
+    for (const QWidget* up = widget.parentWidget(); up; up = up->parentWidget()) {
+        QRect clip(up->mapTo(window, QPoint(0, 0)), up->size());
+        const auto* area = up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
+        scrolls = scrolls || (area && area->viewport() == up);
+        if (scrolls) {
+            clip.setTop(shown.top());
+            clip.setBottom(shown.bottom());
+        }
+        shown &= clip;
+        if (up == window) {
+            break;
+        }
+    }
+    return shown;
+}
+
+QString describe(const QWidget& widget)
+{
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        text = button->text();
+    } else if (const auto* picker = qobject_cast<const QComboBox*>(&widget)) {
+        text = picker->currentText();
+    }
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QString::fromLatin1(widget.metaObject()->className()), widget.objectName(), text.left(40));
+}
+
+// Every control of `top` shown whole, at no less than its own least size, inside its window and
+// every ancestor that clips it.
+QStringList cutControls(const QWidget& top)
+{
+    QStringList faults;
+    int checked = 0;
+    for (const QWidget* widget : top.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(top.window()) || !isControl(*widget) || placedByAView(*widget, top)) {
+            continue;
+        }
+        ++checked;
+        const QRect own(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        const QRect shown = uncutPart(*widget);
+        if (shown != own) {
+            faults.append(QStringLiteral("%1 at %2,%3 %4×%5 shows %6×%7")
+                              .arg(describe(*widget))
+                              .arg(own.x())
+                              .arg(own.y())
+                              .arg(own.width())
+                              .arg(own.height())
+                              .arg(shown.width())
+                              .arg(shown.height()));
+        }
+        const QSize least = QWidgetItem(const_cast<QWidget*>(widget)).minimumSize();
+        if (widget->width() < least.width() || widget->height() < least.height()) {
+            faults.append(QStringLiteral("%1 is %2×%3, less than its least %4×%5")
+                              .arg(describe(*widget))
+                              .arg(widget->width())
+                              .arg(widget->height())
+                              .arg(least.width())
+                              .arg(least.height()));
+        }
+    }
+    if (checked == 0) {
+        faults.append(QStringLiteral("no control found to check"));
+    }
+    return faults;
+}
+
+// How a screen is laid out: every shown part's place in its parent (a scrolled page by its size
+// alone), in the order of the widget tree.
+QStringList arrangement(const QWidget& screen)
+{
+    QStringList places;
+    for (const QWidget* widget : screen.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&screen) || placedByAView(*widget, screen)
+            || qobject_cast<const QScrollBar*>(widget)) {
+            continue;
+        }
+        const auto* area = widget->parentWidget() && widget->parentWidget()->parentWidget()
+            ? qobject_cast<const QAbstractScrollArea*>(widget->parentWidget()->parentWidget())
+            : nullptr;
+        const bool scrolled = area && area->viewport() == widget->parentWidget();
+        const QRect place = scrolled ? QRect(QPoint(), widget->size()) : widget->geometry();
+        places.append(QStringLiteral("%1 %2,%3 %4×%5")
+                          .arg(describe(*widget))
+                          .arg(place.x())
+                          .arg(place.y())
+                          .arg(place.width())
+                          .arg(place.height()));
+    }
+    return places;
+}
+
+} // namespace
+
+// Each width a person is likely to use, as the first one the window is shown at.
+class LayoutWidthTest : public SmallWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+// At each width, first shown and after a resize from a narrower and from a wider window: every
+// control of every screen (each view of an investment account, every card's accessory, the
+// sidebar and the toolbar) lies whole inside its window and whatever clips it, at no less than
+// its own least or fixed size, and each screen is laid out the same whichever way the width was
+// reached.
+TEST_P(LayoutWidthTest, EveryControlIsWholeAndEachScreenIsLaidOutFromItsWidthAlone)
+{
+    const int width = GetParam();
+    Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    QList<QUuid> accounts;
+    for (const Account& account : library.accounts) {
+        if (!account.isClosed) {
+            accounts.append(account.id);
+        }
+    }
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    state = app.appState();
+    MainWindow* window = app.mainWindow();
+    window->resize(width, 820);
+    app.showMainWindow();
+    window->resize(width, 820);
+    settle();
+    ASSERT_EQ(window->width(), width);
+
+    using Kind = SidebarItem::Kind;
+    QList<SidebarItem> items;
+    for (const Kind kind :
+        {Kind::dashboard, Kind::budget, Kind::bills, Kind::goals, Kind::reports, Kind::categories, Kind::investing}) {
+        items.append(SidebarItem::overview(kind));
+    }
+    for (const QUuid& id : accounts) {
+        items.append(SidebarItem::account(id));
+    }
+    // Each screen, and each view of one that has several, as `shown` lets it be read.
+    const auto everyView = [&](const std::function<void(Screen&, const std::string&)>& shown) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const SidebarItem& item = items[i];
+            Screen* screen = show(window, item);
+            ASSERT_NE(screen, nullptr);
+            auto* views = screen->findChild<SegmentedPicker*>(QStringLiteral("segmentPicker"));
+            for (int view = 0; view < (views ? views->count() : 1); ++view) {
+                if (views) {
+                    views->pick(view);
+                    settle();
+                }
+                events::untilLaidOut();
+                shown(*screen,
+                    std::to_string(i) + " " + screen->objectName().toStdString()
+                        + (views ? ", " + views->titles()[view].toStdString() : ""));
+            }
+        }
+    };
+    QMap<std::string, QStringList> first;
+    const auto check = [&](const std::string& arrival) {
+        everyView([&](Screen& screen, const std::string& name) {
+            SCOPED_TRACE(std::to_string(width) + " px, " + arrival + ": " + name);
+            const QStringList cut = cutControls(*window);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral("\n  ")).toStdString();
+            const QStringList places = arrangement(screen);
+            if (!first.contains(name)) {
+                first.insert(name, places);
+            } else if (places != first.value(name)) {
+                QStringList differences;
+                for (qsizetype i = 0; i < std::max(places.size(), first.value(name).size()); ++i) {
+                    if (places.value(i) != first.value(name).value(i)) {
+                        differences.append(first.value(name).value(i) + QStringLiteral(" / ") + places.value(i));
+                    }
+                }
+                ADD_FAILURE() << "laid out otherwise than when first shown:\n  "
+                              << differences.mid(0, 8).join(QStringLiteral("\n  ")).toStdString();
+            }
+        });
+    };
+    check("first shown");
+    for (const int from : {width - 20, width + 20, width + 120}) {
+        if (from < window->minimumWidth()) {
+            continue;
+        }
+        // Each screen is laid out at the other width, then the window comes back.
+        window->resize(from, 820);
+        settle();
+        everyView([](Screen&, const std::string&) {});
+        window->resize(width, 820);
+        settle();
+        check("from " + std::to_string(from) + " px");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, LayoutWidthTest, ::testing::Values(980, 1000, 1100, 1280, 1400));

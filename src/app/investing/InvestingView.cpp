@@ -86,6 +86,12 @@ InvestingView::InvestingView(ShellContext context, QWidget* parent)
     m_splitter->setStretchFactor(0, 1);
     m_splitter->setStretchFactor(1, 0);
     m_splitter->setSizes({900, idealInspectorWidth});
+    m_inspectorWidth = idealInspectorWidth;
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
+        if (!m_placing) {
+            m_inspectorWidth = m_splitter->sizes().value(1, m_inspectorWidth);
+        }
+    });
     outer->addWidget(m_splitter, 1);
 
     buildToolbar();
@@ -309,7 +315,7 @@ void InvestingView::placeInspector()
         // The table keeps what it needs; the inspector keeps its width within what is left, and
         // where it was asked for without room, takes no more than its least.
         const int shown = m_splitter->sizes().value(1);
-        const int inspector = room ? std::clamp(shown > 0 ? shown : idealInspectorWidth, m_inspector->minimumWidth(),
+        const int inspector = room ? std::clamp(m_inspectorWidth, m_inspector->minimumWidth(),
                                   std::min(m_inspector->maximumWidth(), width - needed))
                                    : m_inspector->minimumWidth();
         if (inspector != shown) {

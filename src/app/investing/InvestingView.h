@@ -86,6 +86,9 @@ private:
     // The user asked for the inspector where there is no room for it beside the table.
     bool m_inspectorAsked = false;
     bool m_placing = false;
+    // The inspector's width as last dragged (at first its ideal width); what the window leaves
+    // it is taken from this, never from the width a narrower window left it before.
+    int m_inspectorWidth;
     bool m_restoring = false;
     HoldingsTableModel* m_model = nullptr;
     QTableView* m_table = nullptr;

@@ -4,6 +4,7 @@
 
 #include "Color.h"
 #include "Icons.h"
+#include "SideBySide.h"
 #include "Typography.h"
 
 #include <QEvent>
@@ -22,119 +23,10 @@ namespace
 
 // Room below the card for its shadow.
 constexpr int shadowRoom = 2;
+// Between the symbol and the title, and between the title and the accessory, across or under it.
+constexpr int headerGap = 6;
 
 } // namespace
-
-// The card's first line: the symbol and the title, the accessory at the trailing end. Where the
-// title would not read whole beside the accessory, the accessory takes a line of its own below;
-// it decides from its own width, and asks for no more than the wider of the two lines.
-class Card::Header : public QWidget
-{
-public:
-    Header(QLabel* symbol, FittedLabel* title, QWidget* parent)
-        : QWidget(parent)
-        , m_symbol(symbol)
-        , m_title(title)
-    {
-        symbol->setParent(this);
-        title->setParent(this);
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        policy.setHeightForWidth(true);
-        setSizePolicy(policy);
-    }
-
-    void setAccessory(QWidget* accessory)
-    {
-        m_accessory = accessory;
-        if (accessory) {
-            accessory->setParent(this);
-            accessory->show();
-        }
-        updateGeometry();
-        place();
-    }
-
-    QSize sizeHint() const override
-    {
-        const int accessory = m_accessory ? gap + m_accessory->sizeHint().width() : 0;
-        return {lead(m_title->sizeHint().width()) + accessory, lineHeight()};
-    }
-
-    QSize minimumSizeHint() const override
-    {
-        const int accessory = m_accessory ? m_accessory->minimumSizeHint().width() : 0;
-        return {std::max(lead(m_title->minimumSizeHint().width()), accessory), lineHeight()};
-    }
-
-    bool hasHeightForWidth() const override { return true; }
-
-    int heightForWidth(int width) const override
-    {
-        return across(width) ? lineHeight() : lineHeight() + gap + m_accessory->sizeHint().height();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-    bool event(QEvent* event) override
-    {
-        // A part whose text changed (a count) asks for its size again.
-        if (event->type() == QEvent::LayoutRequest) {
-            updateGeometry();
-            place();
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    static constexpr int gap = 6;
-
-    int lead(int title) const { return m_symbol->isHidden() ? title : m_symbol->sizeHint().width() + gap + title; }
-
-    int lineHeight() const
-    {
-        int height = std::max(m_symbol->sizeHint().height(), m_title->sizeHint().height());
-        return m_accessory ? std::max(height, m_accessory->sizeHint().height()) : height;
-    }
-
-    bool across(int width) const
-    {
-        return !m_accessory || lead(m_title->sizeHint().width()) + gap + m_accessory->sizeHint().width() <= width;
-    }
-
-    void place()
-    {
-        const int line = lineHeight();
-        const auto centred = [line](QWidget* part, int left, int top, int width) {
-            const int height = std::min(line, part->sizeHint().height());
-            part->setGeometry(left, top + (line - height) / 2, width, height);
-        };
-        int left = 0;
-        if (!m_symbol->isHidden()) {
-            centred(m_symbol, 0, 0, m_symbol->sizeHint().width());
-            left = m_symbol->sizeHint().width() + gap;
-        }
-        const bool oneLine = across(width());
-        const int accessory = m_accessory ? std::min(width(), m_accessory->sizeHint().width()) : 0;
-        const int titleRoom = width() - left - (oneLine && m_accessory ? gap + accessory : 0);
-        centred(m_title, left, 0, std::max(0, titleRoom));
-        if (m_accessory) {
-            if (oneLine) {
-                centred(m_accessory, width() - accessory, 0, accessory);
-            } else {
-                m_accessory->setGeometry(0, line + gap, accessory, m_accessory->sizeHint().height());
-            }
-        }
-    }
-
-    QLabel* m_symbol;
-    FittedLabel* m_title;
-    QWidget* m_accessory = nullptr;
-};
 
 Card::Card(const QString& title, const QString& systemImage, QWidget* parent)
     : QFrame(parent)
@@ -152,7 +44,16 @@ Card::Card(const QString& title, const QString& systemImage, QWidget* parent)
     m_title->setFont(Typography::headline());
     // The title reads whole: the card asks for its width.
     m_title->setKeepsWhole(true);
-    m_header = new Header(m_symbol, m_title, this);
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    // The first line: the symbol and the title, the accessory at the trailing end; where the
+    // title would not read whole beside the accessory, the accessory takes a line of its own.
+    auto* lead = new QWidget;
+    auto* leadLayout = new QHBoxLayout(lead);
+    leadLayout->setContentsMargins(0, 0, 0, 0);
+    leadLayout->setSpacing(headerGap);
+    leadLayout->addWidget(m_symbol);
+    leadLayout->addWidget(m_title, 1);
+    m_header = new SideBySide(lead, nullptr, headerGap, Qt::AlignVCenter, this);
     m_layout->addWidget(m_header);
     // Extra height stays below the content.
     m_layout->addStretch(1);
@@ -180,7 +81,7 @@ void Card::setAccessory(QWidget* accessory)
     if (accessory) {
         accessory->setFont(Typography::callout());
     }
-    m_header->setAccessory(accessory);
+    m_header->setSecond(accessory);
 }
 
 void Card::setTitleKeepsWhole(bool keepsWhole)

@@ -9,6 +9,7 @@ namespace tobaru
 {
 
 class FittedLabel;
+class SideBySide;
 
 // A titled panel: a header (optional symbol, title, accessory at the trailing end) above the
 // content, padded, on a rounded background with a hairline border and a faint shadow. It
@@ -40,12 +41,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    class Header;
     void refreshSymbol();
 
     QString m_systemImage;
     QVBoxLayout* m_layout = nullptr;
-    Header* m_header = nullptr;
+    SideBySide* m_header = nullptr;
     QLabel* m_symbol = nullptr;
     FittedLabel* m_title = nullptr;
     QWidget* m_content = nullptr;

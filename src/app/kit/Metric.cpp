@@ -98,6 +98,15 @@ QString Metric::titleText() const
     return m_title->fullText();
 }
 
+QSize Metric::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    const QMargins margins = m_figure->contentsMargins();
+    const int figure = QFontMetrics(naturalFont()).horizontalAdvance(amountText()) + margins.left() + margins.right();
+    hint.setWidth(std::max(hint.width(), figure));
+    return hint;
+}
+
 void Metric::refresh()
 {
     m_texts = FittedLabel::moneyTexts(m_amount, m_currencyCode, m_formatting);

@@ -50,6 +50,11 @@ public:
     QString shownText() const;
     QString titleText() const;
 
+    // The caption and the whole figure at full size, however the figure is shown now: a row
+    // that lays its parts out from their sizes decides the same at a width whichever width
+    // the metric had before.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

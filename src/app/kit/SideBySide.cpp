@@ -1,6 +1,7 @@
 #include "SideBySide.h"
 
 #include <QEvent>
+#include <QLayoutItem>
 
 #include <algorithm>
 
@@ -10,46 +11,76 @@ namespace tobaru
 SideBySide::SideBySide(QWidget* first, QWidget* second, int spacing, Qt::Alignment alignment, QWidget* parent)
     : QWidget(parent)
     , m_first(first)
-    , m_second(second)
     , m_spacing(spacing)
     , m_alignment(alignment)
 {
     first->setParent(this);
-    second->setParent(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    setSecond(second);
+}
+
+void SideBySide::setSecond(QWidget* second)
+{
+    m_second = second;
+    if (second) {
+        second->setParent(this);
+        second->show();
+    }
+    updateGeometry();
+    place();
+}
+
+QSize SideBySide::ownSize(const QWidget& part)
+{
+    // What any layout of the toolkit would give it: the hint, within the part's own least and
+    // largest sizes (a fixed width among them).
+    return QWidgetItem(const_cast<QWidget*>(&part)).sizeHint();
+}
+
+QSize SideBySide::leastSize(const QWidget& part)
+{
+    return QWidgetItem(const_cast<QWidget*>(&part)).minimumSize();
 }
 
 bool SideBySide::across(int width) const
 {
-    return m_first->sizeHint().width() + m_spacing + m_second->sizeHint().width() <= width;
+    return !hasSecond() || ownSize(*m_first).width() + m_spacing + ownSize(*m_second).width() <= width;
 }
 
 QSize SideBySide::sizeHint() const
 {
-    return {m_first->sizeHint().width() + m_spacing + m_second->sizeHint().width(),
-        std::max(m_first->sizeHint().height(), m_second->sizeHint().height())};
+    const QSize first = ownSize(*m_first);
+    if (!hasSecond()) {
+        return first;
+    }
+    const QSize second = ownSize(*m_second);
+    return {first.width() + m_spacing + second.width(), std::max(first.height(), second.height())};
 }
 
 QSize SideBySide::minimumSizeHint() const
 {
-    const int width = std::max(m_first->minimumSizeHint().width(), m_second->minimumSizeHint().width());
+    const int second = hasSecond() ? leastSize(*m_second).width() : 0;
+    const int width = std::max(leastSize(*m_first).width(), second);
     return {width, heightForWidth(width)};
 }
 
 int SideBySide::heightOf(const QWidget& part, int width)
 {
-    return part.hasHeightForWidth() ? part.heightForWidth(width) : part.sizeHint().height();
+    return part.hasHeightForWidth() ? part.heightForWidth(width) : ownSize(part).height();
 }
 
 int SideBySide::heightForWidth(int width) const
 {
-    if (across(width)) {
-        const int second = m_second->sizeHint().width();
-        return std::max(heightOf(*m_first, width - m_spacing - second), m_second->sizeHint().height());
+    if (!hasSecond()) {
+        return heightOf(*m_first, width);
     }
-    return heightOf(*m_first, width) + m_spacing + m_second->sizeHint().height();
+    const QSize second = ownSize(*m_second);
+    if (across(width)) {
+        return std::max(heightOf(*m_first, width - m_spacing - second.width()), second.height());
+    }
+    return heightOf(*m_first, width) + m_spacing + second.height();
 }
 
 void SideBySide::resizeEvent(QResizeEvent* event)
@@ -70,7 +101,11 @@ bool SideBySide::event(QEvent* event)
 
 void SideBySide::place()
 {
-    const QSize second = m_second->sizeHint();
+    if (!hasSecond()) {
+        m_first->setGeometry(0, 0, width(), std::min(height(), heightOf(*m_first, width())));
+        return;
+    }
+    const QSize second = ownSize(*m_second);
     if (across(width())) {
         const int firstWidth = width() - m_spacing - second.width();
         const int firstHeight = std::min(height(), heightOf(*m_first, firstWidth));
