@@ -199,6 +199,19 @@ private:
     static inline thread_local bool s_held = false;
 };
 
+// Killed at its first write: the process ends where it stands. On a drive without unnamed
+// temporary files (a FAT stick), so its named temporary file stays behind.
+class DyingWriter : public OwnerOnlyFileWriter
+{
+protected:
+    int openUnnamed(const char*) const override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    ssize_t writeSome(int, const char*, std::size_t) const override { ::_exit(0); }
+};
+
 // A library of several MiB of JSON, so a backup of it is written in several pieces.
 Library libraryOfSeveralPieces()
 {
@@ -1044,4 +1057,26 @@ TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreCountedWithTheirCaus
         QStringLiteral("1 automatic backup is still unencrypted: “%1” couldn’t be read (it was made by a newer version "
                        "of Tobaru). Tobaru will try again after the next backup.")
             .arg(QFileInfo(newer).fileName()));
+}
+
+// A write killed midway in a chosen folder leaves a partial plain copy there; the next start
+// removes it, though the store only looks in the default folders and no backup is due.
+TEST_F(BackupControllerTest, AKilledWritersCopyInAChosenFolderGoesAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString chosen = home.filePath(QStringLiteral("Drive/Backups"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const auto files = [&chosen] { return QDir(chosen).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); };
+    EXPECT_EXIT(DyingWriter().writeOwnerOnly(QDir(chosen).filePath(AutoBackup::fileName(pinnedNow, clock.calendar())),
+                    LibraryStore::encode(sampleLibrary())),
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(files().size(), 1);
+    settings->setValue(BackupController::folderKey, chosen);
+    settings->setValue(BackupController::enabledKey, false);
+    openStore();
+
+    makeController().start();
+    // Gone with the controller, once its worker is done.
+    controller.reset();
+    EXPECT_EQ(files(), QStringList());
 }

@@ -248,6 +248,11 @@ void BackupController::start()
     m_started = true;
     m_lastCheck = m_continuousClock->milliseconds();
     m_loop.start();
+    // A write killed midway leaves its temporary file, of a plain library a plain copy. The store
+    // clears the default folder as it starts; a chosen one, maybe a slow drive, on the worker.
+    if (m_customFolder) {
+        m_worker->start([folder = *m_customFolder] { StoreBackups::removeLeftovers(folder); });
+    }
     // What an earlier run left plain (cut off, or a folder it couldn't write) is sealed first.
     sealPlainBackups();
     checkIfDue();

@@ -129,7 +129,8 @@ public:
     std::optional<Instant> nextBackup() const;
 
     // Starts the hourly loop (checking at once); later calls do nothing. A check writes a backup
-    // only while backups are on, the library is open and one is due.
+    // only while backups are on, the library is open and one is due. What writes cut off in a
+    // chosen folder left there is removed first, on the worker.
     void start();
     bool isStarted() const { return m_started; }
     // One automatic-backup step in folder(): a due backup is started on the worker. Nothing new
