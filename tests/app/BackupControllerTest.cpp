@@ -199,6 +199,19 @@ private:
     static inline thread_local bool s_held = false;
 };
 
+// Killed at its first write: the process ends where it stands. On a drive without unnamed
+// temporary files (a FAT stick), so its named temporary file stays behind.
+class DyingWriter : public OwnerOnlyFileWriter
+{
+protected:
+    int openUnnamed(const char*) const override
+    {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    ssize_t writeSome(int, const char*, std::size_t) const override { ::_exit(0); }
+};
+
 // A library of several MiB of JSON, so a backup of it is written in several pieces.
 Library libraryOfSeveralPieces()
 {
@@ -938,4 +951,132 @@ TEST_F(BackupControllerTest, PlainBackupsThatCantBeSealedAreReportedKeptAndSeale
     for (const auto& [path, library] : planted) {
         EXPECT_EQ(s.decodeBackup(readFile(path)), library) << path.toStdString();
     }
+}
+
+// Set Password, then Change Password while the backups are being sealed: a seal or a backup
+// written after the change is under the new password, even one being written as it changed or
+// asked for before it; what was sealed before the change keeps the password it was sealed under,
+// as every backup made before a change does. Held at a seal of the pass, then at the backup.
+TEST_F(BackupControllerTest, WhatIsSealedAfterAPasswordChangeIsUnderTheNewPassword)
+{
+    const QString newPassword = QStringLiteral("battery staple");
+    const auto openedWith = [](const QByteArray& bytes, const QString& pass) -> std::optional<Library> {
+        try {
+            return LibraryStore::decode(LibraryCrypto::decrypt(bytes, pass).plaintext);
+        } catch (const LibraryCryptoError&) {
+            return std::nullopt;
+        }
+    };
+    const QString fresh = AutoBackup::fileName(pinnedNow, clock.calendar());
+    const auto day = [this](int days) {
+        return AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * days), clock.calendar());
+    };
+    struct Case {
+        const char* name;
+        // The write held while the password changes; those before it are let through first.
+        QString heldAtChange;
+        QStringList underFirstPassword;
+    };
+    for (const Case& round :
+        {Case {"a seal", day(2), {day(1)}}, Case {"the backup", fresh, {day(1), day(2), day(3)}}}) {
+        SCOPED_TRACE(round.name);
+        controller.reset();
+        store.reset();
+        QDir(defaultFolder()).removeRecursively();
+        settings->clear();
+        const std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 3);
+        auto writer = std::make_shared<TargetHeldWriter>(defaultFolder());
+        LibraryStore& s = openStore({.writer = writer});
+        BackupController& c = makeController();
+        ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+        // The pass seals the newest first; a backup asked for meanwhile is written after it.
+        ASSERT_TRUE(waitUntil([&] { return writer->held().contains(day(1)); }));
+        c.runIfDue();
+        ASSERT_TRUE(c.isBackingUp());
+        for (const QString& name : {day(1), day(2), day(3), fresh}) {
+            ASSERT_TRUE(waitUntil([&] { return writer->held().contains(name); })) << name.toStdString();
+            if (name == round.heldAtChange) {
+                break;
+            }
+            writer->release(name);
+        }
+        ASSERT_EQ(outcomeOf(s.changePassword(password, newPassword)), nullptr);
+        writer->releaseAll();
+        c.waitForBackup();
+
+        EXPECT_EQ(c.lastError(), std::nullopt);
+        EXPECT_EQ(plainBackupsIn(defaultFolder()), QStringList());
+        std::map<QString, Library> expected;
+        for (const auto& [path, library] : planted) {
+            expected.emplace(QFileInfo(path).fileName(), library);
+        }
+        expected.emplace(fresh, s.library());
+        for (const auto& [name, library] : expected) {
+            const QByteArray bytes = readFile(QDir(defaultFolder()).filePath(name));
+            const bool first = round.underFirstPassword.contains(name);
+            EXPECT_EQ(openedWith(bytes, first ? password : newPassword), library) << name.toStdString();
+            EXPECT_EQ(openedWith(bytes, first ? newPassword : password), std::nullopt) << name.toStdString();
+        }
+    }
+}
+
+// Plain automatic backups the pass can't open, one damaged and one from a newer version, stay as
+// they are and are counted with their cause, like any other it can't seal; the readable one is
+// sealed.
+TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreCountedWithTheirCause)
+{
+    const std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 1);
+    const QString damaged
+        = QDir(defaultFolder())
+              .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * 2), clock.calendar()));
+    const QString newer = QDir(defaultFolder())
+                              .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * 3), clock.calendar()));
+    writeFile(damaged, QByteArrayLiteral("{\"accounts\": ["));
+    QFile newerSample(QStringLiteral(TOBARU_FIXTURES_DIR "/backups/newer-version.tobaru"));
+    ASSERT_TRUE(newerSample.open(QIODevice::ReadOnly));
+    const QByteArray newerBytes = newerSample.readAll();
+    writeFile(newer, newerBytes);
+    LibraryStore& s = openStore();
+    BackupController& c = makeController();
+    ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+    c.waitForBackup();
+
+    EXPECT_EQ(c.lastError(),
+        QStringLiteral("2 automatic backups are still unencrypted: “%1” couldn’t be read (it is damaged). Tobaru will "
+                       "try again after the next backup.")
+            .arg(QFileInfo(damaged).fileName()));
+    EXPECT_EQ(readFile(damaged), QByteArrayLiteral("{\"accounts\": ["));
+    EXPECT_EQ(readFile(newer), newerBytes);
+    for (const auto& [path, library] : planted) {
+        EXPECT_EQ(s.decodeBackup(readFile(path)), library) << path.toStdString();
+    }
+
+    ASSERT_TRUE(QFile::remove(damaged));
+    ASSERT_TRUE(backUpAndWait(c));
+    EXPECT_EQ(c.lastError(),
+        QStringLiteral("1 automatic backup is still unencrypted: “%1” couldn’t be read (it was made by a newer version "
+                       "of Tobaru). Tobaru will try again after the next backup.")
+            .arg(QFileInfo(newer).fileName()));
+}
+
+// A write killed midway in a chosen folder leaves a partial plain copy there; the next start
+// removes it, though the store only looks in the default folders and no backup is due.
+TEST_F(BackupControllerTest, AKilledWritersCopyInAChosenFolderGoesAtTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const QString chosen = home.filePath(QStringLiteral("Drive/Backups"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    const auto files = [&chosen] { return QDir(chosen).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); };
+    EXPECT_EXIT(DyingWriter().writeOwnerOnly(QDir(chosen).filePath(AutoBackup::fileName(pinnedNow, clock.calendar())),
+                    LibraryStore::encode(sampleLibrary())),
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(files().size(), 1);
+    settings->setValue(BackupController::folderKey, chosen);
+    settings->setValue(BackupController::enabledKey, false);
+    openStore();
+
+    makeController().start();
+    // Gone with the controller, once its worker is done.
+    controller.reset();
+    EXPECT_EQ(files(), QStringList());
 }

@@ -114,8 +114,11 @@ TEST_F(BackupSettingsTest, StatusSaysHowManyAutomaticBackupsAreStillUnencrypted)
     c.waitForBackup();
     BackupSettings* tab = showTab(makeView().backups());
     EXPECT_TRUE(tab->unsealedNote()->isVisible());
+    // With its cause, as the alert gives it.
     EXPECT_EQ(tab->unsealedNote()->text(),
-        QStringLiteral("1 automatic backup is still unencrypted. Tobaru will try again after the next backup."));
+        QStringLiteral("1 automatic backup is still unencrypted: “%1” couldn’t be read (it is larger than 200 MB). "
+                       "Tobaru will try again after the next backup.")
+            .arg(QFileInfo(large).fileName()));
     EXPECT_EQ(tab->unsealedNote()->color(), Color::orange());
 
     c.setPasswordProtected(false);

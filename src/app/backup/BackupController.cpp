@@ -54,6 +54,16 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
     return Instant::fromMicroseconds(std::llround(seconds * 1e6));
 }
 
+// "2 automatic backups are still unencrypted: <the first cause> …".
+QString unsealedText(const StoreBackups::Sealing& outcome)
+{
+    const QString count = outcome.unsealed == 1
+        ? QStringLiteral("1 automatic backup is still unencrypted")
+        : QStringLiteral("%1 automatic backups are still unencrypted").arg(outcome.unsealed);
+    return count + QStringLiteral(": ") + LibraryStore::errorMessage(outcome.failure)
+        + QStringLiteral(" Tobaru will try again after the next backup.");
+}
+
 } // namespace
 
 // A backup on the worker: the instant it is named for, and once written, whether it failed. The
@@ -238,6 +248,11 @@ void BackupController::start()
     m_started = true;
     m_lastCheck = m_continuousClock->milliseconds();
     m_loop.start();
+    // A write killed midway leaves its temporary file, of a plain library a plain copy. The store
+    // clears the default folder as it starts; a chosen one, maybe a slow drive, on the worker.
+    if (m_customFolder) {
+        m_worker->start([folder = *m_customFolder] { StoreBackups::removeLeftovers(folder); });
+    }
     // What an earlier run left plain (cut off, or a folder it couldn't write) is sealed first.
     sealPlainBackups();
     checkIfDue();
@@ -405,24 +420,20 @@ void BackupController::stopSealing()
     if (m_sealing) {
         m_sealing->stop = true;
     }
-    setUnsealedBackups(0);
-    if (m_sealingProblem && m_lastError == m_sealingProblem) {
+    setSealingProblem(std::nullopt);
+}
+
+void BackupController::setSealingProblem(std::optional<QString> problem)
+{
+    if (problem) {
+        // Again after every pass that leaves one, also when the alert was closed.
+        setLastError(problem);
+    } else if (m_sealingProblem && m_lastError == m_sealingProblem) {
         setLastError(std::nullopt);
     }
-    m_sealingProblem.reset();
-}
-
-void BackupController::setUnsealedBackups(int count)
-{
-    if (assign(m_unsealed, count)) {
-        emit unsealedBackupsChanged();
+    if (assign(m_sealingProblem, std::move(problem))) {
+        emit sealingProblemChanged();
     }
-}
-
-QString BackupController::unsealedText(int count)
-{
-    return count == 1 ? QStringLiteral("1 automatic backup is still unencrypted")
-                      : QStringLiteral("%1 automatic backups are still unencrypted").arg(count);
 }
 
 void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
@@ -432,20 +443,9 @@ void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
     }
     m_sealing.reset();
     const StoreBackups::Sealing& outcome = pass->outcome;
+    // A pass stopped early counted only the backups it looked at.
     if (!outcome.stopped) {
-        setUnsealedBackups(outcome.unsealed);
-        if (outcome.unsealed > 0) {
-            const QString problem = unsealedText(outcome.unsealed) + QStringLiteral(": ")
-                + LibraryStore::errorMessage(outcome.failure)
-                + QStringLiteral(" Tobaru will try again after the next backup.");
-            m_sealingProblem = problem;
-            setLastError(problem);
-        } else if (m_sealingProblem) {
-            if (m_lastError == m_sealingProblem) {
-                setLastError(std::nullopt);
-            }
-            m_sealingProblem.reset();
-        }
+        setSealingProblem(outcome.unsealed == 0 ? std::nullopt : std::optional(unsealedText(outcome)));
     }
     if (std::exchange(m_sealAgain, false)) {
         sealPlainBackups();

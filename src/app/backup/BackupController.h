@@ -41,11 +41,13 @@ class LibraryStore;
 // settings are written back on every assignment.
 //
 // While the library holds a password key and backups are to be protected, no automatic backup
-// in folder() is left plain: a pass on the same worker seals the plain ones in place when the
-// loop starts, when the store comes to hold a key (an unlock, a password set), when protection
-// or the folder changes, and after every backup written. So it never overlaps a backup or its
-// pruning, and a pass cut off (a kill, a full disk) is finished by the next. Backups it can't
-// seal stay whole and are reported in lastError(), naming how many are still unencrypted.
+// in folder() is left plain: a pass on the same worker seals the plain ones in place, each under
+// the key in force when it is written, when the loop starts, when the store comes to hold a key
+// (an unlock, a password set), when protection or the folder changes, and after every backup
+// written. So it never overlaps a backup or its pruning, and a pass cut off (a kill, a full
+// disk) is finished by the next. Backups it can't seal (unreadable, damaged, of a newer version)
+// stay whole and are reported in lastError() and sealingProblem(), naming how many are still
+// unencrypted and why.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -110,11 +112,10 @@ public:
     // Settings' "Use Default" also removes folderKey from defaults().
     const std::optional<QString>& customFolder() const { return m_customFolder; }
     void setCustomFolder(std::optional<QString> folder);
-    // The automatic backups in folder() the last sealing pass found plain and couldn't seal; 0
-    // once a pass seals them all, or when they are to stay plain (no key, protection off).
-    int unsealedBackups() const { return m_unsealed; }
-    // "2 automatic backups are still unencrypted", without a full stop.
-    static QString unsealedText(int count);
+    // What the last sealing pass left plain in folder() and why ("2 automatic backups are still
+    // unencrypted: …"), as lastError() showed it; none once a pass seals them all, or when they
+    // are to stay plain (no key, protection off).
+    const std::optional<QString>& sealingProblem() const { return m_sealingProblem; }
     const std::optional<QString>& lastError() const { return m_lastError; }
     void setLastError(std::optional<QString> message);
     void clearError() { setLastError(std::nullopt); }
@@ -128,7 +129,8 @@ public:
     std::optional<Instant> nextBackup() const;
 
     // Starts the hourly loop (checking at once); later calls do nothing. A check writes a backup
-    // only while backups are on, the library is open and one is due.
+    // only while backups are on, the library is open and one is due. What writes cut off in a
+    // chosen folder left there is removed first, on the worker.
     void start();
     bool isStarted() const { return m_started; }
     // One automatic-backup step in folder(): a due backup is started on the worker. Nothing new
@@ -161,7 +163,7 @@ signals:
     void customFolderChanged();
     void lastErrorChanged();
     void backingUpChanged();
-    void unsealedBackupsChanged();
+    void sealingProblemChanged();
 
 private:
     std::optional<QString> resolveFolder();
@@ -185,7 +187,8 @@ private:
     // Lets the current pass stop before its next backup, and none follow it: the backups are to
     // stay as they are.
     void stopSealing();
-    void setUnsealedBackups(int count);
+    // Shows `problem` in lastError(), or takes the last one from there when it is still shown.
+    void setSealingProblem(std::optional<QString> problem);
 
     LibraryStore* m_store;
     QSettings* m_defaults;
@@ -211,8 +214,6 @@ private:
     // The sealing pass waiting or running on the worker; whether another is to follow it.
     std::shared_ptr<SealingPass> m_sealing;
     bool m_sealAgain = false;
-    int m_unsealed = 0;
-    // The problem the last sealing pass reported, while it is still lastError().
     std::optional<QString> m_sealingProblem;
     // One thread; declared last, so it is waited for before anything else goes.
     std::unique_ptr<QThreadPool> m_worker;

@@ -86,7 +86,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     refreshOn(m_backups, &BackupController::lastBackupChanged);
     refreshOn(m_backups, &BackupController::customFolderChanged);
     refreshOn(m_backups, &BackupController::backingUpChanged);
-    refreshOn(m_backups, &BackupController::unsealedBackupsChanged);
+    refreshOn(m_backups, &BackupController::sealingProblemChanged);
     refreshOn(m_store, &LibraryStore::accessStateChanged);
     refreshOn(m_store, &LibraryStore::usesPasswordChanged);
     markStale();
@@ -137,11 +137,9 @@ void BackupSettings::refresh()
         = BackupSettingsRules::nextBackupText(m_backups->nextBackup(), m_clock->now(), formatting, calendar);
     m_nextBackup->setText(next.value_or(QString()));
     m_status->setRowVisible(m_nextBackup, next.has_value());
-    const int unsealed = m_backups->unsealedBackups();
-    if (unsealed > 0) {
-        m_unsealed->setNote(
-            BackupController::unsealedText(unsealed) + QStringLiteral(". Tobaru will try again after the next backup."),
-            QStringLiteral("exclamationmark.triangle.fill"), Color::orange());
+    // With its cause, as the alert gives it: the alert may have been closed.
+    if (const std::optional<QString>& problem = m_backups->sealingProblem()) {
+        m_unsealed->setNote(*problem, QStringLiteral("exclamationmark.triangle.fill"), Color::orange());
     } else {
         m_unsealed->clear();
     }

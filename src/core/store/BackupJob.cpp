@@ -8,9 +8,19 @@ namespace tobaru
 
 QString BackupJob::write() const
 {
-    return StoreBackups::writeBackup(
-        folder, [this](const ByteSink& sink) { StoreBackups::writeBackupData(*library, cipher, sink); }, at, calendar,
-        *writer, createFolder);
+    const auto writeUnder = [this](const std::optional<PasswordKey>& key) {
+        return StoreBackups::writeBackup(
+            folder, [this, &key](const ByteSink& sink) { StoreBackups::writeBackupData(*library, key, sink); }, at,
+            calendar, *writer, createFolder);
+    };
+    if (!cipher) {
+        return writeUnder(std::nullopt);
+    }
+    QString written;
+    if (!currentKey || !currentKey->withKey([&](const PasswordKey& key) { written = writeUnder(key); })) {
+        written = writeUnder(cipher);
+    }
+    return written;
 }
 
 QString BackupJob::writeAndPrune(int keep) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentKey.h"
 #include "FileWriter.h"
 #include "PasswordKey.h"
 #include "model/Library.h"
@@ -22,6 +23,9 @@ struct BackupJob {
     std::shared_ptr<const Library> library;
     // None: plain JSON.
     std::optional<PasswordKey> cipher;
+    // The store's key, when sealed: a password changed before or while the backup is written
+    // seals it under the new key. `cipher` serves when the password was removed meanwhile.
+    std::shared_ptr<const CurrentKey> currentKey;
     std::shared_ptr<const FileWriter> writer;
     QString folder;
     // The backup is named for this instant in `calendar`'s wall time.

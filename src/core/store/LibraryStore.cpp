@@ -944,6 +944,7 @@ void LibraryStore::setCipher(std::optional<PasswordKey> cipher)
 {
     const bool had = m_cipher.has_value();
     m_cipher = std::move(cipher);
+    m_currentKey->set(m_cipher);
     if (had != m_cipher.has_value()) {
         emit usesPasswordChanged();
     }

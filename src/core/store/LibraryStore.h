@@ -2,6 +2,7 @@
 
 #include "AutoBackupPolicy.h"
 #include "BackupJob.h"
+#include "CurrentKey.h"
 #include "FileWriter.h"
 #include "LegacyKeyStore.h"
 #include "LibraryCrypto.h"
@@ -377,6 +378,8 @@ private:
     // A save came due while a password operation ran; it is made when the operation ends.
     bool m_saveHeld = false;
     std::optional<PasswordKey> m_cipher;
+    // m_cipher, for the backups written and sealed on other threads.
+    std::shared_ptr<CurrentKey> m_currentKey = std::make_shared<CurrentKey>();
     // The key an older-layout file was opened with at load; converts old backups when a
     // password is set.
     std::optional<SymmetricKey> m_legacyKey;
@@ -397,9 +400,9 @@ public:
     // A password key is held, so a backup can be sealed under it.
     bool canMakeProtectedBackups() const { return m_cipher.has_value(); }
     // One pass sealing the plain automatic backups in `folder`, and the plain backups of earlier
-    // versions beside the data file, under the key held now (StoreBackups::sealPlainAutoBackups
-    // and sealPlainOlderBackups, asking `stop` before each backup), to run on any thread; none
-    // without a key.
+    // versions beside the data file, each under the key held when it is written
+    // (StoreBackups::sealPlainAutoBackups and sealPlainOlderBackups, asking `stop` before each
+    // backup), to run on any thread; none without a key.
     using BackupSealing = std::function<StoreBackups::Sealing(const std::function<bool()>& stop)>;
     BackupSealing plainBackupSealing(const QString& folder) const;
     // The library JSON, plain, or sealed under the current password key, handed over a piece at a
@@ -407,7 +410,8 @@ public:
     // holding them whole; passwordRequired at once when protection is asked for without a key.
     ByteSource backupSource(bool passwordProtected) const;
     // The backup of the library as it is now, named for `now`, into `folder`, ready to be written
-    // on any thread; only while open, and protected only with a key (passwordRequired otherwise).
+    // on any thread, a protected one under the key held when it is written; only while open, and
+    // protected only with a key (passwordRequired otherwise).
     // A missing folder is created 0700 only when `createFolder`: a folder the user chose may be a
     // drive that isn't mounted.
     BackupJob backupJob(const QString& folder, bool passwordProtected, Instant now, bool createFolder = true) const;

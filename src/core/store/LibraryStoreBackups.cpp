@@ -50,8 +50,8 @@ BackupJob LibraryStore::backupJob(const QString& folder, bool passwordProtected,
     if (!m_accessState.is(AccessState::Case::open) || (passwordProtected && !m_cipher)) {
         throw LibraryCryptoError::passwordRequired();
     }
-    return BackupJob {m_library, passwordProtected ? m_cipher : std::nullopt, m_fileWriter, folder, now,
-        m_clock->calendar(), createFolder};
+    return BackupJob {m_library, passwordProtected ? m_cipher : std::nullopt,
+        passwordProtected ? m_currentKey : nullptr, m_fileWriter, folder, now, m_clock->calendar(), createFolder};
 }
 
 QString LibraryStore::writeBackup(const QString& folder, bool passwordProtected, Instant now, bool createFolder)
@@ -82,11 +82,11 @@ LibraryStore::BackupSealing LibraryStore::plainBackupSealing(const QString& fold
     if (!m_cipher) {
         return {};
     }
-    return [folder, key = *m_cipher, calendar = m_clock->calendar(), writer = m_fileWriter, filePath = m_filePath](
+    return [folder, key = m_currentKey, calendar = m_clock->calendar(), writer = m_fileWriter, filePath = m_filePath](
                const std::function<bool()>& stop) {
-        StoreBackups::Sealing outcome = StoreBackups::sealPlainAutoBackups(folder, key, calendar, *writer, stop);
+        StoreBackups::Sealing outcome = StoreBackups::sealPlainAutoBackups(folder, *key, calendar, *writer, stop);
         if (filePath && !outcome.stopped) {
-            outcome.add(StoreBackups::sealPlainOlderBackups(*filePath, key, *writer, stop));
+            outcome.add(StoreBackups::sealPlainOlderBackups(*filePath, *key, *writer, stop));
         }
         return outcome;
     };

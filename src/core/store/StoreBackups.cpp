@@ -78,11 +78,18 @@ QStringList olderBackups(const QString& libraryFilePath)
     return paths;
 }
 
-// Seals under `key`, each in place, those of `paths` that hold plain library JSON.
+// Seals, each in place under the key in force when it is written, those of `paths` that hold
+// plain library JSON.
 StoreBackups::Sealing sealPlain(
-    const QStringList& paths, const PasswordKey& key, const FileWriter& writer, const std::function<bool()>& stop)
+    const QStringList& paths, const CurrentKey& key, const FileWriter& writer, const std::function<bool()>& stop)
 {
     StoreBackups::Sealing outcome;
+    const auto leftPlain = [&outcome](std::exception_ptr failure) {
+        ++outcome.unsealed;
+        if (!outcome.failure) {
+            outcome.failure = std::move(failure);
+        }
+    };
     for (const QString& path : paths) {
         if (stop && stop()) {
             outcome.stopped = true;
@@ -98,21 +105,29 @@ StoreBackups::Sealing sealPlain(
             if (LibraryCrypto::format(data) != LibraryCrypto::Format::plaintext) {
                 continue;
             }
-            // Decoded first, so only a library the program can open again is sealed; a file that
-            // isn't one stays as it is.
+            // Decoded first, so only a library the program can open again is sealed.
             const Library library = LibraryJson::decode(data);
             // Written to a temporary file and renamed over the plain one: a kill leaves the
             // backup whole, plain or sealed.
-            writer.writeOwnerOnlyInPieces(
-                path, [&library, &key](const ByteSink& sink) { StoreBackups::writeBackupData(library, key, sink); });
-            outcome.sealed.append(path);
-        } catch (const LibraryDecodingError&) {
-            // Not a library this version reads: not a copy it made, and nothing to seal.
-        } catch (...) {
-            ++outcome.unsealed;
-            if (!outcome.failure) {
-                outcome.failure = std::current_exception();
+            const bool written = key.withKey([&](const PasswordKey& current) {
+                writer.writeOwnerOnlyInPieces(path, [&library, &current](const ByteSink& sink) {
+                    StoreBackups::writeBackupData(library, current, sink);
+                });
+            });
+            if (!written) {
+                // The password was removed: the backups stay as they are.
+                outcome.stopped = true;
+                break;
             }
+            outcome.sealed.append(path);
+        } catch (const LibraryDecodingError& error) {
+            // Still a plain file under a backup's name: kept as it is, and told with the others.
+            leftPlain(std::make_exception_ptr(StoreError::readFailed(path,
+                error.reason() == LibraryDecodingError::Reason::newerVersion
+                    ? QStringLiteral("it was made by a newer version of Tobaru")
+                    : QStringLiteral("it is damaged"))));
+        } catch (...) {
+            leftPlain(std::current_exception());
         }
     }
     return outcome;
@@ -308,7 +323,7 @@ void StoreBackups::Sealing::add(Sealing other)
     stopped = stopped || other.stopped;
 }
 
-StoreBackups::Sealing StoreBackups::sealPlainAutoBackups(const QString& folder, const PasswordKey& key,
+StoreBackups::Sealing StoreBackups::sealPlainAutoBackups(const QString& folder, const CurrentKey& key,
     const Calendar& calendar, const FileWriter& writer, const std::function<bool()>& stop)
 {
     QStringList paths = AutoBackup::backups(folder, calendar);
@@ -319,7 +334,7 @@ StoreBackups::Sealing StoreBackups::sealPlainAutoBackups(const QString& folder, 
 }
 
 StoreBackups::Sealing StoreBackups::sealPlainOlderBackups(
-    const QString& libraryFilePath, const PasswordKey& key, const FileWriter& writer, const std::function<bool()>& stop)
+    const QString& libraryFilePath, const CurrentKey& key, const FileWriter& writer, const std::function<bool()>& stop)
 {
     return sealPlain(olderBackups(libraryFilePath), key, writer, stop);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentKey.h"
 #include "FileWriter.h"
 #include "LegacyKeyStore.h"
 #include "PasswordKey.h"
@@ -93,7 +94,7 @@ public:
         // The backups sealed by this pass.
         QStringList sealed;
         // Plain automatic backups (or ones that couldn't be read to tell) that are still plain
-        // because reading or replacing them failed; the first of those failures.
+        // because reading, opening or replacing them failed; the first of those failures.
         int unsealed = 0;
         std::exception_ptr failure;
         // `stop` answered true before every backup was looked at.
@@ -103,19 +104,21 @@ public:
         void add(Sealing other);
     };
 
-    // Seals under `key`, each in place and atomically, the automatic backups in `folder` that hold
-    // plain library JSON: only files under a name the automatic backups are written under, so a
-    // backup the user named and saved there stays as the user made it. Files already sealed, not
-    // a library, or of a newer version are left alone; only the first bytes of a sealed one are
-    // read. A backup that can't be read or replaced stays whole, and is counted. `stop` is asked
-    // before each backup; a pass cut off anywhere leaves every backup whole, plain or sealed.
+    // Seals, each in place and atomically, the automatic backups in `folder` that hold plain
+    // library JSON, each under the key in force when it is written (a change of password midway
+    // reaches the next backup, and the one being written is written again): only files under a
+    // name the automatic backups are written under, so a backup the user named and saved there
+    // stays as the user made it. Files already sealed are left alone; only their first bytes are
+    // read. A backup that can't be read, opened (damaged, of a newer version) or replaced stays
+    // whole, and is counted with its cause. `stop` is asked before each backup, and a key dropped
+    // stops the pass too; a pass cut off anywhere leaves every backup whole, plain or sealed.
     // Never throws.
-    static Sealing sealPlainAutoBackups(const QString& folder, const PasswordKey& key, const Calendar& calendar,
+    static Sealing sealPlainAutoBackups(const QString& folder, const CurrentKey& key, const Calendar& calendar,
         const FileWriter& writer, const std::function<bool()>& stop = {});
     // The same for the files with the extension "quorvane" in the "Backups" folder beside the
     // library file that hold plain library JSON: what convertOldBackups leaves plain when it is
     // cut off or can't write.
-    static Sealing sealPlainOlderBackups(const QString& libraryFilePath, const PasswordKey& key,
+    static Sealing sealPlainOlderBackups(const QString& libraryFilePath, const CurrentKey& key,
         const FileWriter& writer, const std::function<bool()>& stop = {});
 };
 
