@@ -1,4 +1,5 @@
 #include "Activate.h"
+#include "PaintedInk.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
@@ -6,6 +7,7 @@
 #include "support/TestDecimal.h"
 
 #include "backup/PasswordPrompt.h"
+#include "dashboard/AlertsCard.h"
 #include "dashboard/RecentTransactionsCard.h"
 #include "dashboard/RowButton.h"
 #include "dashboard/UpcomingBillsCard.h"
@@ -13,7 +15,10 @@
 #include "frame/AppState.h"
 #include "frame/Confirmation.h"
 #include "investing/ActivityTableModel.h"
+#include "kit/AccountPicker.h"
 #include "kit/Alert.h"
+#include "kit/Appearance.h"
+#include "kit/FocusRules.h"
 #include "kit/SegmentedPicker.h"
 #include "ops/SampleLibrary.h"
 #include "planning/GoalCard.h"
@@ -118,6 +123,32 @@ void typeInto(QDialog& sheet, const QString& text)
             QTest::keyClick(sheet.windowHandle(), c.toLatin1());
         }
     }
+}
+
+// How plainly `after` marks `rect` where `before` shows it unmarked: across each of its sides,
+// along the middle half, the strongest contrast with `ground` of a pixel the mark changed within
+// a few pixels of the edge; the weakest of those, so the mark must run along every side.
+double markAround(const QImage& before, const QImage& after, const QRect& rect, const QColor& ground)
+{
+    constexpr int depth = 8;
+    const auto across = [&](QPoint from, QPoint step) {
+        double strongest = 1;
+        for (int i = 0; i < depth && before.rect().contains(from + step * i); ++i) {
+            const QPoint at = from + step * i;
+            if (after.pixel(at) != before.pixel(at)) {
+                strongest = std::max(strongest, painted::contrast(after.pixelColor(at), ground));
+            }
+        }
+        return strongest;
+    };
+    double weakest = 21;
+    for (int x = rect.left() + rect.width() / 4; x <= rect.right() - rect.width() / 4; ++x) {
+        weakest = std::min({weakest, across({x, rect.top()}, {0, 1}), across({x, rect.bottom()}, {0, -1})});
+    }
+    for (int y = rect.top() + rect.height() / 4; y <= rect.bottom() - rect.height() / 4; ++y) {
+        weakest = std::min({weakest, across({rect.left(), y}, {1, 0}), across({rect.right(), y}, {-1, 0})});
+    }
+    return weakest;
 }
 
 QString describe(QWidget* widget)
@@ -465,18 +496,8 @@ TEST_F(KeyboardTest, ATableReachedByTabShowsItsCurrentRow)
         EXPECT_EQ(chosenRows(table), QList<int> {shown + 1});
     }
 
-    ImportSession statement;
-    statement.fileName = QStringLiteral("statement.csv");
-    statement.accountID = *chequing;
-    for (const char* payee : {"Corner Bakery", "Book Nook", "Tea House"}) {
-        ImportedTransaction line;
-        line.id = QUuid::createUuid();
-        line.date = now;
-        line.payee = QString::fromLatin1(payee);
-        line.amount = Decimal(-7);
-        statement.items.append(line);
-    }
-    app.appState()->setSheet(ActiveSheet::importReview(statement));
+    app.appState()->setSheet(
+        ActiveSheet::importReview(statementOf(*chequing, now, {"Corner Bakery", "Book Nook", "Tea House"})));
     settle();
     QDialog* sheet = window->contentView()->sheetDialog();
     ASSERT_NE(sheet, nullptr);
@@ -1046,4 +1067,82 @@ TEST_F(KeyboardTest, TheKeyboardComesBackWhereTheActionStarted)
     EXPECT_TRUE(now == category || category->isAncestorOf(now)) << "the keyboard is on " << describe(now).toStdString();
     app.appState()->setSheet(std::nullopt);
     settle();
+}
+
+// In either scheme, each control that can hold the keyboard and has no edge of its own shows a
+// mark of at least 3:1 around it while it holds it, however the focus came there (here given by
+// the program, as a sheet opening gives it): the dashboard's links and Alerts rows, the Settings
+// tab bar's current tab, and the import review's account picker.
+TEST_F(KeyboardTest, EveryControlHoldingTheKeyboardShowsAPlainMark)
+{
+    struct PaletteBack {
+        QPalette saved = QApplication::palette();
+        ~PaletteBack() { QApplication::setPalette(saved); }
+    } paletteBack;
+    for (const Appearance::Scheme scheme : {Appearance::Scheme::light, Appearance::Scheme::dark}) {
+        SCOPED_TRACE(scheme == Appearance::Scheme::light ? "light" : "dark");
+        freshHome();
+        QApplication::setPalette(Appearance::palette(scheme));
+        TobaruApp& app = startWithSample();
+        MainWindow* window = app.mainWindow();
+        window->resize(1280, 900);
+        app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+        settle();
+        activate(*window);
+
+        // The mark of `control` around `rect` (its own rectangle when empty), in its window.
+        const auto expectMark = [](QWidget* control, const std::string& name, QRect rect = {}) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(control, nullptr);
+            QWidget* shown = control->window();
+            activate(*shown);
+            FocusRules::scrollIntoView(control);
+            control->clearFocus();
+            settle();
+            ASSERT_FALSE(control->hasFocus());
+            const QImage before = shown->grab().toImage();
+            control->setFocus(Qt::OtherFocusReason);
+            settle();
+            ASSERT_TRUE(control->hasFocus());
+            const QImage after = shown->grab().toImage();
+            if (rect.isEmpty()) {
+                rect = control->rect();
+            }
+            const QRect inWindow(control->mapTo(shown, rect.topLeft()), rect.size());
+            // What the control stands on, just above it.
+            const QColor ground
+                = painted::background(before, inWindow.translated(0, -4).adjusted(0, 0, 0, 3 - inWindow.height()));
+            EXPECT_GE(markAround(before, after, inWindow, ground), 3.0) << "on " << ground.name().toStdString();
+        };
+
+        for (const char* title : {"See All", "Reports", "Open Budget"}) {
+            QPushButton* link = nullptr;
+            for (QPushButton* button : window->findChildren<QPushButton*>()) {
+                link = button->text() == QLatin1String(title) && button->isVisible() ? button : link;
+            }
+            expectMark(link, title);
+        }
+        auto* alerts = window->findChild<AlertsCard*>();
+        ASSERT_NE(alerts, nullptr);
+        expectMark(alerts->row(0), "alert row");
+
+        app.showSettings();
+        settle();
+        SettingsWindow* settings = app.settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        QTabBar* tabs = settings->view()->tabBar();
+        expectMark(tabs, "settings tab", tabs->tabRect(tabs->currentIndex()));
+        settings->close();
+        settle();
+
+        activate(*window);
+        app.appState()->setSheet(
+            ActiveSheet::importReview(statementOf(app.store()->library().accounts.front().id, now, {"Corner Bakery"})));
+        settle();
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        expectMark(sheet->findChild<AccountPicker*>(), "import review's account");
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
 }

@@ -4,6 +4,7 @@
 #include "kit/CategoryPicker.h"
 
 #include <QStandardItemModel>
+#include <QTest>
 
 using namespace tobaru;
 
@@ -108,6 +109,43 @@ TEST_F(PickersTest, SelectionIsBoundBothWaysAndSurvivesRebuilds)
     EXPECT_EQ(picker.shownEntry(), -1);
     EXPECT_EQ(picker.selection(), rent.id);
     EXPECT_EQ(edited.count(), 2);
+}
+
+// Typed over a category picker, a category's own name chooses it, as its whole text does: the
+// list reads "Food & Dining: Groceries", and "Groceries" is not "Gifts & Donations", nor
+// "Household" "Home".
+TEST_F(PickersTest, TypingACategorysOwnNameChoosesIt)
+{
+    Library library = empty();
+    const Category bills = category(QStringLiteral("Bills"), CategoryKind::expense);
+    const Category household = category(QStringLiteral("Household"), CategoryKind::expense, bills.id);
+    const Category food = category(QStringLiteral("Food & Dining"), CategoryKind::expense);
+    const Category groceries = category(QStringLiteral("Groceries"), CategoryKind::expense, food.id);
+    const Category gifts = category(QStringLiteral("Gifts & Donations"), CategoryKind::expense);
+    const Category home = category(QStringLiteral("Home"), CategoryKind::expense);
+    const Category salary = category(QStringLiteral("Salary"), CategoryKind::income);
+    library.categories = {bills, household, food, groceries, gifts, home, salary};
+    use(library);
+    struct Case {
+        const char* typed;
+        QUuid chosen;
+    };
+    const Case cases[] = {
+        {"Groceries", groceries.id},
+        {"Household", household.id},
+        {"Home", home.id},
+        {"Gifts", gifts.id},
+        {"Food", food.id},
+        {"Salary", salary.id},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // A picker of its own: what is typed within a moment adds to one search.
+        CategoryPicker picker(QStringLiteral("Category"), store.get());
+        picker.setSelection(std::nullopt);
+        QTest::keyClicks(&picker, QString::fromUtf8(c.typed));
+        EXPECT_EQ(picker.selection(), c.chosen) << picker.currentText().toStdString();
+    }
 }
 
 TEST_F(PickersTest, AccountPickerSectionsFollowTheOptions)

@@ -1,3 +1,4 @@
+#include "Activate.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -108,6 +109,9 @@ protected:
     Screen* show(MainWindow* window, const SidebarItem& item)
     {
         m_state->setSelection(item);
+        settle();
+        // Active at each shot alike: the control holding the keyboard shows its mark only there.
+        activate(*window);
         settle();
         return window->contentView()->detailView()->currentScreen();
     }

@@ -239,15 +239,7 @@ TEST_F(SheetKeyboardTest, ReturnSavesFromAFieldAfterTabHasPassedSave)
 {
     TobaruApp& app = startWithSample();
     const Library& sample = app.store()->library();
-    ImportSession statement;
-    statement.fileName = QStringLiteral("statement.csv");
-    statement.accountID = sample.accounts.front().id;
-    ImportedTransaction line;
-    line.id = QUuid::createUuid();
-    line.date = now;
-    line.payee = QStringLiteral("Corner Bakery");
-    line.amount = Decimal(-7);
-    statement.items.append(line);
+    const ImportSession statement = statementOf(sample.accounts.front().id, now, {"Corner Bakery"});
 
     // Each sheet, and the field Return is pressed in when it is not the first one (Return in
     // Payee fills from the payee's last entry instead).

@@ -5,6 +5,7 @@
 #include "money/EnumText.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace tobaru
 {
@@ -44,6 +45,23 @@ inline ActiveSheet sheetRequest(ActiveSheet::Kind kind, const Library& library)
         return ActiveSheet::category(std::nullopt, CategoryKind::expense);
     }
     return ActiveSheet::newAccount();
+}
+
+// A statement read for `accountID`: one purchase of 7 on `date` for each payee.
+inline ImportSession statementOf(const QUuid& accountID, Instant date, const QStringList& payees)
+{
+    ImportSession statement;
+    statement.fileName = QStringLiteral("statement.csv");
+    statement.accountID = accountID;
+    for (const QString& payee : payees) {
+        ImportedTransaction line;
+        line.id = QUuid::createUuid();
+        line.date = date;
+        line.payee = payee;
+        line.amount = Decimal(-7);
+        statement.items.append(line);
+    }
+    return statement;
 }
 
 // One request of each kind.

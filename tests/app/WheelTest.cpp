@@ -5,13 +5,18 @@
 #include "ShellFixture.h"
 
 #include "frame/AppState.h"
+#include "frame/Screen.h"
+#include "index/LibraryIndex.h"
+#include "kit/AccountPicker.h"
 #include "kit/AmountField.h"
+#include "kit/CategoryPicker.h"
 #include "kit/DateField.h"
 #include "kit/FocusRules.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
+#include "store/LibraryStore.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -257,12 +262,103 @@ TEST(WheelRuleTest, TheWheelScrollsThePageOverAFieldWithoutTheFocus)
         EXPECT_EQ(QApplication::focusWidget(), first);
     }
 
+    // Tabbed to from the field above it.
     FocusRules::scrollIntoView(date);
-    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
     settle();
+    ASSERT_TRUE(date->hasFocus());
     QTest::keyClick(date, Qt::Key_End);
     const int top = bar->value();
     turnWheel(date, 1);
     EXPECT_EQ(date->date(), QDate(2026, 12, 14).addYears(1));
     EXPECT_EQ(bar->value(), top);
+}
+
+// A field holding the focus the program gave it keeps its value under the wheel: the import
+// review opens with the keyboard on "Into Account", and Return then imports into the account it
+// showed; "Split Across Categories…" gives the first line's category the focus. Put there by the
+// person, with Tab or a click, the same field steps.
+TEST_F(WheelTest, AFieldTakesTheWheelOnlyWhereThePersonPutTheFocus)
+{
+    const DefaultLocale english("en_US");
+    TobaruApp& app = startWithSample();
+    LibraryStore& store = *app.store();
+    MainWindow* window = app.mainWindow();
+    const auto named = [&](QStringView name) {
+        for (const Account& account : store.library().accounts) {
+            if (account.name == name) {
+                return account.id;
+            }
+        }
+        ADD_FAILURE() << "no account " << name.toString().toStdString();
+        return QUuid();
+    };
+    const QUuid savings = named(u"High-Interest Savings");
+    const QUuid chequing = named(u"Everyday Chequing");
+    const auto entriesIn = [&](const QUuid& account) { return store.index()->transactionsByAccount(account).size(); };
+    const auto openSheet = [&](const ActiveSheet& request) {
+        activate(*window);
+        app.appState()->setSheet(request);
+        settle();
+        QDialog* sheet = window->contentView()->sheetDialog();
+        if (sheet) {
+            activate(*sheet);
+        }
+        return sheet;
+    };
+
+    const ImportSession statement = statementOf(savings, now, {"Corner Bakery", "Book Nook", "Tea House"});
+    const QMap<QUuid, qsizetype> before = [&] {
+        QMap<QUuid, qsizetype> counts;
+        for (const Account& account : store.library().accounts) {
+            counts.insert(account.id, entriesIn(account.id));
+        }
+        return counts;
+    }();
+    QDialog* review = openSheet(ActiveSheet::importReview(statement));
+    ASSERT_NE(review, nullptr);
+    auto* into = review->findChild<AccountPicker*>();
+    ASSERT_NE(into, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), into) << "the review opens with the keyboard elsewhere";
+    turnWheel(into, -1);
+    EXPECT_EQ(into->selection(), savings);
+    QTest::keyClick(review->windowHandle(), Qt::Key_Return);
+    settle();
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        EXPECT_EQ(entriesIn(it.key()), it.value() + (it.key() == savings ? 3 : 0)) << it.key().toString().toStdString();
+    }
+
+    QDialog* editor = openSheet(ActiveSheet::newTransaction(chequing));
+    ASSERT_NE(editor, nullptr);
+    auto* split = editor->findChild<QPushButton*>(QStringLiteral("splitAcross"));
+    ASSERT_NE(split, nullptr);
+    QTest::mouseClick(split, Qt::LeftButton);
+    settle();
+    auto* line = qobject_cast<CategoryPicker*>(QApplication::focusWidget());
+    ASSERT_NE(line, nullptr) << "the split gave no line's category the keyboard";
+    ASSERT_EQ(line->objectName(), QStringLiteral("lineCategory"));
+    const QString was = shown(line);
+    turnWheel(line, -1);
+    EXPECT_EQ(shown(line), was) << "with the focus the split gave";
+
+    // With Tab, away and back.
+    QTest::keyClick(editor->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(editor->windowHandle(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), line);
+    turnWheel(line, -1);
+    EXPECT_NE(shown(line), was) << "with the focus put there by Tab";
+
+    // With a click, which opens the list; Escape closes it and leaves the keyboard there.
+    QTest::keyClick(editor->windowHandle(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), line);
+    QTest::mouseClick(line, Qt::LeftButton);
+    settle();
+    if (QWidget* list = QApplication::activePopupWidget()) {
+        QTest::keyClick(list, Qt::Key_Escape);
+        settle();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), line);
+    const QString clicked = shown(line);
+    turnWheel(line, -1);
+    EXPECT_NE(shown(line), clicked) << "with the focus put there by a click";
 }

@@ -22,7 +22,9 @@ QList<PickerEntry> CategoryPicker::entries(const LibraryIndex& index)
     for (const auto& [kind, heading] : sections) {
         entries.append(PickerEntry::heading(heading));
         for (const Category& category : index.sortedCategories(kind)) {
-            entries.append(PickerEntry::choice(index.categoryName(category.id), category.id));
+            PickerEntry entry = PickerEntry::choice(index.categoryName(category.id), category.id);
+            entry.name = category.name;
+            entries.append(entry);
         }
     }
     return entries;

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -46,6 +48,13 @@ bool marksNoFocus(const QAbstractButton& button)
     return tool && tool->autoRaise();
 }
 
+// Whether the focus moves for `reason` only to come back as it was: the window losing or regaining
+// the activation, a pop-up opening or closing.
+bool comesBack(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
 // What one window remembers for the keyboard's return: the widget holding its focus (while
 // another window is active too), and a control that lost it by being disabled, with where the
 // focus went then.
@@ -68,6 +77,8 @@ public:
     }
 
     QPointer<QWidget> last;
+    // The widget holding the focus the person put there.
+    QPointer<QWidget> chosen;
     QPointer<QWidget> away;
     QPointer<QWidget> movedTo;
 
@@ -84,6 +95,14 @@ void FocusRules::followFocus(QWidget* widget, QEvent* event)
     case QEvent::FocusIn: {
         KeyboardMemory& memory = KeyboardMemory::of(window);
         memory.last = widget;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (isPersonsChoice(reason)) {
+            memory.chosen = widget;
+        } else if (!comesBack(reason)) {
+            memory.chosen = nullptr;
+        }
+        // Return and Space act on what holds the keyboard, however it came there: it shows.
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
         // The keyboard moved on: the control that went away no longer gets it back.
         if (memory.away && widget != memory.movedTo && widget != memory.away) {
             memory.away = nullptr;
@@ -92,9 +111,14 @@ void FocusRules::followFocus(QWidget* widget, QEvent* event)
     }
     case QEvent::FocusOut: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (KeyboardMemory* memory = KeyboardMemory::find(window); memory && memory->last == widget
-            && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            memory->last = nullptr;
+        if (KeyboardMemory* memory = KeyboardMemory::find(window); memory && !comesBack(reason)) {
+            if (memory->last == widget) {
+                memory->last = nullptr;
+            }
+            // A list opening from a picker takes the focus twice, the window's staying on the picker.
+            if (memory->chosen == widget && window->focusWidget() != widget) {
+                memory->chosen = nullptr;
+            }
         }
         // Qt moves the focus off a control as it disables it, before telling it so.
         m_disabling = widget->isEnabled() ? nullptr : widget;
@@ -126,6 +150,44 @@ void FocusRules::followFocus(QWidget* widget, QEvent* event)
     }
     default:
         break;
+    }
+}
+
+void FocusRules::noteInput(const QEvent& event)
+{
+    const Input was = m_input;
+    if (event.type() == QEvent::KeyRelease) {
+        // A button acts as its key comes up: the focus it gives then is the program's.
+        m_input = Input::none;
+        return;
+    }
+    if (event.type() != QEvent::KeyPress) {
+        return;
+    }
+    const int key = static_cast<const QKeyEvent&>(event).key();
+    m_input = key == Qt::Key_Tab || key == Qt::Key_Backtab ? Input::tab : Input::key;
+    // What the program does once this key is handled is its own doing.
+    if (was == Input::none) {
+        QMetaObject::invokeMethod(
+            this, [this] { m_input = Input::none; }, Qt::QueuedConnection);
+    }
+}
+
+bool FocusRules::isPersonsChoice(Qt::FocusReason reason) const
+{
+    switch (reason) {
+    case Qt::MouseFocusReason:
+        // Given by Qt alone, as the button goes down.
+        return true;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        // The program gives these too, as when a button moves the caret on to what it made.
+        return m_input == Input::tab;
+    case Qt::ShortcutFocusReason:
+        // A label's key, pressed to go to its field.
+        return m_input == Input::key;
+    default:
+        return false;
     }
 }
 
@@ -200,9 +262,14 @@ FocusRules::FocusRules(QObject* parent)
 
 bool FocusRules::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->spontaneous()) {
+        noteInput(*event);
+    }
     if (event->type() == QEvent::Wheel && changesWithWheel(watched)) {
+        auto* field = static_cast<QWidget*>(watched);
+        const KeyboardMemory* memory = KeyboardMemory::find(field->window());
         // Passed on unhandled, the wheel goes to what holds the field: the page scrolls.
-        if (!static_cast<QWidget*>(watched)->hasFocus()) {
+        if (!field->hasFocus() || !memory || memory->chosen != field) {
             event->ignore();
             return true;
         }
@@ -272,10 +339,9 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
     QCoreApplication::sendEvent(button, event);
     m_painting = nullptr;
     QPainter painter(button);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QApplication::palette().color(QPalette::Active, QPalette::Highlight), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(button->rect()).adjusted(1, 1, -1, -1), 4, 4);
+    QStyleOptionFocusRect option;
+    option.initFrom(button);
+    button->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, button);
     return true;
 }
 

@@ -21,8 +21,11 @@ namespace tobaru
 //   button, a toolbar item, a symbol) shows a ring while it has it.
 // - A widget the keyboard reaches is scrolled into view in every scrolling page around it.
 // - A field the wheel steps (a date, a spin box, a picker) changes with the wheel only while it
-//   holds the keyboard focus, and the wheel does not give it the focus: over any other field the
-//   wheel scrolls the page under it, as over a label.
+//   holds the keyboard focus the person put there, with a click or Tab: not focus the program
+//   gave it (as a window opens, or after a button), and the wheel does not give it the focus.
+//   Over any other field the wheel scrolls the page under it, as over a label.
+// - Every window shows where its keyboard is from the start, not only once Tab has been pressed:
+//   Return and Space act on the control holding it, wherever the focus came from.
 // - A control the program disables while it holds the keyboard (while it asks a question or
 //   waits for an answer) takes the keyboard back once it is enabled again, unless the keyboard
 //   has moved on from where it went meanwhile.
@@ -51,9 +54,15 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The person's key being handled now, which any focus it gives comes from.
+    enum class Input { none, tab, key };
+
     void followFocus(QWidget* widget, QEvent* event);
+    void noteInput(const QEvent& event);
+    bool isPersonsChoice(Qt::FocusReason reason) const;
 
     QObject* m_painting = nullptr;
+    Input m_input = Input::none;
     // A control losing the focus as it is disabled, until its EnabledChange comes.
     QPointer<QWidget> m_disabling;
 };

@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
+#include <QStyleOptionTab>
 #include <QTextEdit>
 
 namespace tobaru
@@ -113,6 +115,19 @@ void drawControlEdge(QPainter& painter, const QRectF& line, const QPalette& pale
     painter.restore();
 }
 
+// The mark of a control holding the keyboard that has no edge of its own to colour (a link, a
+// row, a tab): a ring in the accent, two pixels wide inside `rect` so it stays solid. Fusion's
+// own is a pale box hardly darker than the ground.
+void drawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(accent(palette), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter.restore();
+}
+
 // A button Fusion draws with its own edge: not one it rings with the accent (a default button,
 // or one with the keyboard focus) and not a flat one at rest, which has none.
 bool takesButtonEdge(const QStyleOption& option)
@@ -153,6 +168,15 @@ KitStyle::KitStyle()
 void KitStyle::drawControl(
     ControlElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (element == CE_TabBarTabLabel && tab && hasKeyboardFocus(*tab) && painter) {
+        // Fusion boxes the label itself, bypassing the focus mark above.
+        QStyleOptionTab unmarked(*tab);
+        unmarked.state &= ~State_HasFocus;
+        QProxyStyle::drawControl(element, &unmarked, painter, widget);
+        drawFocusRing(*painter, tab->rect.adjusted(2, 2, -2, -2), tab->palette);
+        return;
+    }
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     if (!button || !isProminent(*button)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -181,6 +205,13 @@ void KitStyle::drawControl(
 void KitStyle::drawPrimitive(
     PrimitiveElement element, const QStyleOption* option, QPainter* painter, const QWidget* widget) const
 {
+    // A list's or table's current item keeps Fusion's box: the chosen row's fill marks it.
+    if (element == PE_FrameFocusRect && option && painter && !(option->state & State_Item)) {
+        if (option->state & State_KeyboardFocusChange) {
+            drawFocusRing(*painter, option->rect, option->palette);
+        }
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (!option || !painter) {
         return;
@@ -211,6 +242,15 @@ void KitStyle::drawPrimitive(
 void KitStyle::drawComplexControl(
     ComplexControl control, const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const
 {
+    const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+    if (control == CC_ComboBox && combo && !combo->editable && hasKeyboardFocus(*combo) && painter) {
+        // The ring goes round the whole picker, where Fusion would box its text alone.
+        QStyleOptionComboBox unmarked(*combo);
+        unmarked.state &= ~State_KeyboardFocusChange;
+        QProxyStyle::drawComplexControl(control, &unmarked, painter, widget);
+        drawFocusRing(*painter, combo->rect, combo->palette);
+        return;
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
     // Fusion draws a spin box's frame itself, a pixel in from its top and bottom.
