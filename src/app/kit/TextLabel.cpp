@@ -3,6 +3,7 @@
 #include "kit/Color.h"
 #include "kit/Typography.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocument>
