@@ -1,5 +1,6 @@
 #include "Activate.h"
 #include "PaintedInk.h"
+#include "PanelAnswer.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
@@ -20,6 +21,7 @@
 #include "kit/Appearance.h"
 #include "kit/FocusRules.h"
 #include "kit/SegmentedPicker.h"
+#include "ops/LibraryOperations.h"
 #include "ops/SampleLibrary.h"
 #include "planning/GoalCard.h"
 #include "planning/GoalsView.h"
@@ -40,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +51,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -155,6 +159,19 @@ QString describe(QWidget* widget)
 {
     return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName() + u' '
         + widget->accessibleName();
+}
+
+// Whether `widget`, holding the keyboard, looks different from how it looks without it.
+bool showsItsMark(QWidget* widget)
+{
+    const QImage focused = widget->grab().toImage();
+    QWidget* window = widget->window();
+    const bool keyboardChange = window->testAttribute(Qt::WA_KeyboardFocusChange);
+    widget->clearFocus();
+    window->setAttribute(Qt::WA_KeyboardFocusChange, keyboardChange);
+    const bool differs = widget->grab().toImage() != focused;
+    widget->setFocus(Qt::OtherFocusReason);
+    return differs;
 }
 
 // Stands in for the desktop's window manager: once a sheet or alert over the main window is gone,
@@ -1144,5 +1161,235 @@ TEST_F(KeyboardTest, EveryControlHoldingTheKeyboardShowsAPlainMark)
         expectMark(sheet->findChild<AccountPicker*>(), "import review's account");
         app.appState()->setSheet(std::nullopt);
         settle();
+    }
+}
+
+// When a goal's card goes while the keyboard is on it (the goal deleted from its sheet, or its
+// New Goal undone), the keyboard goes to the same button of the card that took its place, or of
+// the one before when the last card went, and to the empty page's New Goal… once none is left;
+// never to the sidebar, and never nowhere.
+TEST_F(KeyboardTest, AGoneGoalLeavesTheKeyboardOnTheCardInItsPlace)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    WindowManager windowManager(*window);
+    auto* goals = qobject_cast<GoalsView*>(showScreen(app, SidebarItem::overview(SidebarItem::Kind::goals)));
+    ASSERT_NE(goals, nullptr);
+    ASSERT_GE(goals->cards().size(), 3);
+    const auto shownGoals = [goals] {
+        QList<QUuid> ids;
+        for (const GoalCard* card : goals->cards()) {
+            ids.append(card->goal().id);
+        }
+        return ids;
+    };
+    const auto cardOf = [goals](const QUuid& id) -> GoalCard* {
+        for (GoalCard* card : goals->cards()) {
+            if (card->goal().id == id) {
+                return card;
+            }
+        }
+        return nullptr;
+    };
+    // Where the keyboard is expected once the goal at `at` of `ids` is gone: that button of the
+    // card that takes its place, or of the one before, else the empty page's New Goal….
+    const auto expectNeighbour = [&](QList<QUuid> ids, qsizetype at, bool onEdit) {
+        ids.removeAt(at);
+        QWidget* focus = QApplication::focusWidget();
+        const std::string where = focus ? describe(focus).toStdString() : std::string("nothing");
+        if (ids.isEmpty()) {
+            EXPECT_EQ(focus, goals->findChild<QWidget*>(QStringLiteral("emptyNewGoal"))) << where;
+            return;
+        }
+        GoalCard* neighbour = cardOf(ids[std::min(at, ids.size() - 1)]);
+        ASSERT_NE(neighbour, nullptr);
+        EXPECT_EQ(focus, onEdit ? neighbour->editButton() : neighbour->contributeButton()) << where;
+        EXPECT_TRUE(focus && shows(focus)) << where;
+    };
+
+    // A new goal, saved from its sheet; its card, the last, gets the keyboard on Contribute; then
+    // Undo takes the goal away again.
+    goals->toolbarActions().front()->trigger();
+    settle();
+    QDialog* sheet = window->contentView()->sheetDialog();
+    ASSERT_NE(sheet, nullptr);
+    activate(*sheet);
+    typeInto(*sheet, QStringLiteral("Canoe\t\t500"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+    settle([&] { return QApplication::activeWindow() == window; });
+    ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves";
+    QList<QUuid> ids = shownGoals();
+    GoalCard* added = goals->cards().back();
+    ASSERT_EQ(added->goal().name, QStringLiteral("Canoe"));
+    ASSERT_TRUE(tabTo(*window, added->contributeButton()));
+    QTest::keySequence(window->windowHandle(), QKeySequence::Undo);
+    settle();
+    ASSERT_EQ(cardOf(ids.back()), nullptr) << "Undo takes the new goal away";
+    expectNeighbour(ids, ids.size() - 1, false);
+
+    // Deleted from the sheet its Edit opens: one in the middle, the last, the first, and so on
+    // until none is left.
+    for (int round = 0; !goals->cards().isEmpty(); ++round) {
+        ids = shownGoals();
+        const qsizetype at = round == 0 ? 1 : round % 2 == 1 ? ids.size() - 1 : 0;
+        SCOPED_TRACE(QStringLiteral("goal %1 of %2").arg(at + 1).arg(ids.size()).toStdString());
+        ASSERT_TRUE(tabTo(*window, goals->cards()[at]->editButton()));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        settle();
+        sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        auto* remove = sheet->findChild<QPushButton*>(QStringLiteral("destructiveButton"));
+        ASSERT_NE(remove, nullptr);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        settle();
+        auto* confirm = qobject_cast<Alert*>(QApplication::activeModalWidget());
+        ASSERT_NE(confirm, nullptr);
+        auto* deleteGoal = confirm->findChild<QPushButton*>(QStringLiteral("confirmDestructive"));
+        ASSERT_NE(deleteGoal, nullptr);
+        QTest::mouseClick(deleteGoal, Qt::LeftButton);
+        settle([&] { return !app.appState()->sheet() && QApplication::activeWindow() == window; });
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        ASSERT_EQ(cardOf(ids[at]), nullptr) << "the goal is not deleted";
+        expectNeighbour(ids, at, true);
+    }
+}
+
+// An empty register's New Transaction or Import…, pressed with Space and the sheet saved with
+// Return: the page holding the button goes, and the keyboard goes to the register's table with
+// the saved row chosen, not to the toolbar, where Down would change what the register shows.
+TEST_F(KeyboardTest, AfterTheEmptyRegistersFirstEntryTheKeyboardIsOnTheSavedRow)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    WindowManager windowManager(*window);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString statement = folder.filePath(QStringLiteral("Statement.csv"));
+    QFile file(statement);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Date,Payee,Amount\n2026-03-10,Corner Bakery,-12.50\n");
+    file.close();
+    struct Case {
+        const char* button;
+        // Whether the button asks for a file first: the statement is chosen.
+        bool choosesFile;
+        // Typed into the sheet that saves, before Return.
+        QString typed;
+    };
+    const Case cases[] = {
+        {"emptyNewTransaction", false, QStringLiteral("Corner Bakery\t12.50")},
+        {"emptyImport", true, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Account account;
+        account.id = QUuid::createUuid();
+        account.name = QStringLiteral("Holiday Fund %1").arg(QString::fromLatin1(c.button));
+        account.openingDate = now;
+        app.store()->mutate(
+            QStringLiteral("New Account"), [&](Library& library) { LibraryOperations::upsert(library, account); });
+        auto* view = qobject_cast<RegisterView*>(showScreen(app, SidebarItem::account(account.id)));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->emptyState(), RegisterEmptyState::noTransactions);
+        QWidget* button = view->emptyStateView()->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(tabTo(*window, button));
+        PanelAnswer panel;
+        if (c.choosesFile) {
+            panel.answerNext(statement);
+        }
+        QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        settle([&] { return app.appState()->sheet().has_value(); });
+        ASSERT_EQ(panel.answered, c.choosesFile);
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        typeInto(*sheet, c.typed);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settle([&] { return !app.appState()->sheet() && QApplication::activeWindow() == window; });
+        ASSERT_EQ(QApplication::activeWindow(), window);
+        QSet<QUuid> saved;
+        for (const Transaction& transaction : app.store()->library().transactions) {
+            if (transaction.accountID == account.id) {
+                saved.insert(transaction.id);
+            }
+        }
+        ASSERT_EQ(saved.size(), 1) << "the sheet saved no entry";
+        ASSERT_EQ(view->emptyState(), RegisterEmptyState::none);
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_Down);
+        settle();
+        EXPECT_EQ(view->filter(), RegisterFilter::all) << "Down changed what the register shows";
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, view->table()) << "the keyboard is on " << (focus ? describe(focus).toStdString() : "nothing");
+        EXPECT_EQ(view->selection(), saved);
+    }
+}
+
+// After New Account the new account's register shows with nothing in it: the keyboard is on its
+// New Transaction, the step that comes next, with its mark, whether the sheet was opened from the
+// dashboard of a library without accounts or with Ctrl+Shift+N from another account's register.
+TEST_F(KeyboardTest, AfterNewAccountTheKeyboardIsOnTheEmptyRegistersNewTransaction)
+{
+    struct Case {
+        const char* name;
+        bool sample;
+        // Puts the keyboard where the person starts, in the active main window, and opens the sheet.
+        std::function<void(TobaruApp&)> open;
+    };
+    const Case cases[] = {
+        {"the dashboard's Add Account…", false,
+            [](TobaruApp& app) {
+                QWidget* screen = showScreen(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+                ASSERT_NE(screen, nullptr);
+                QWidget* add = screen->findChild<QPushButton*>(QStringLiteral("addAccount"));
+                ASSERT_NE(add, nullptr);
+                ASSERT_TRUE(tabTo(*app.mainWindow(), add));
+                QTest::keyClick(app.mainWindow()->windowHandle(), Qt::Key_Space);
+            }},
+        {"Ctrl+Shift+N in a register", true,
+            [](TobaruApp& app) {
+                ASSERT_TRUE(showChequing(app).has_value());
+                QWidget* table = app.mainWindow()->findChild<QTableView*>(QStringLiteral("registerTable"));
+                ASSERT_TRUE(tabTo(*app.mainWindow(), table));
+                QTest::keySequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        if (c.sample) {
+            writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        } else {
+            writeOpenLibrary(Library(QStringLiteral("CAD")));
+        }
+        TobaruApp& app = startApp();
+        app.showMainWindow();
+        settle();
+        MainWindow* window = app.mainWindow();
+        WindowManager windowManager(*window);
+        c.open(app);
+        if (HasFatalFailure()) {
+            return;
+        }
+        settle();
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(app.appState()->sheet(), ActiveSheet::newAccount());
+        activate(*sheet);
+        typeInto(*sheet, QStringLiteral("Holiday Fund"));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settle([&] { return !app.appState()->sheet() && QApplication::activeWindow() == window; });
+        ASSERT_EQ(QApplication::activeWindow(), window);
+
+        auto* view = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->account().name, QStringLiteral("Holiday Fund"));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, view->emptyStateView()->findChild<QWidget*>(QStringLiteral("emptyNewTransaction")))
+            << "the keyboard is on " << (focus ? describe(focus).toStdString() : "nothing");
+        EXPECT_TRUE(shows(focus));
+        EXPECT_TRUE(showsItsMark(focus));
     }
 }

@@ -2,7 +2,6 @@
 
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
-#include "kit/FocusRules.h"
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 
@@ -10,8 +9,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-
-#include <algorithm>
 
 namespace tobaru
 {
@@ -74,39 +71,6 @@ void CardParts::clear(QLayout& layout)
             clear(*inner);
         }
         delete item;
-    }
-}
-
-std::optional<CardParts::KeyboardRow> CardParts::keyboardRow(const QList<QWidget*>& rows, const QStringList& keys)
-{
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        // The window's own focus widget: a sheet over the window holds the application's focus.
-        if (rows[i] && rows[i] == rows[i]->window()->focusWidget()) {
-            return KeyboardRow {keys.value(i), i};
-        }
-    }
-    return std::nullopt;
-}
-
-void CardParts::giveKeyboardBack(
-    const std::optional<KeyboardRow>& was, const QList<QWidget*>& rows, const QStringList& keys, QWidget* fallback)
-{
-    if (!was) {
-        return;
-    }
-    qsizetype at = keys.indexOf(was->key);
-    if (at < 0) {
-        at = std::min(was->place, rows.size() - 1);
-    }
-    // A row that takes no keys (an entry that can't be recorded) gives way to the next that does.
-    for (qsizetype i = std::max<qsizetype>(at, 0); at >= 0 && i < rows.size(); ++i) {
-        if (rows[i]->isEnabled()) {
-            FocusRules::giveFocus(rows[i]);
-            return;
-        }
-    }
-    if (fallback && fallback->isEnabled()) {
-        FocusRules::giveFocus(fallback);
     }
 }
 

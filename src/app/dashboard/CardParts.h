@@ -3,18 +3,13 @@
 #include "kit/Color.h"
 
 #include <QColor>
-#include <QList>
 #include <QString>
-#include <QStringList>
-
-#include <optional>
 
 class QFont;
 class QFrame;
 class QLabel;
 class QLayout;
 class QPushButton;
-class QWidget;
 
 namespace tobaru
 {
@@ -41,19 +36,6 @@ public:
     static FittedLabel* name(const QString& text, const QFont& font, Color::Shade shade);
     // Deletes every item of a layout and the widgets in it.
     static void clear(QLayout& layout);
-
-    // The row of a card that holds its window's keyboard: what it shows and where it is.
-    struct KeyboardRow {
-        QString key;
-        qsizetype place = -1;
-    };
-    // Which of `rows` (a button per row, showing the entry named by the same place in `keys`)
-    // holds the window's keyboard, if one does.
-    static std::optional<KeyboardRow> keyboardRow(const QList<QWidget*>& rows, const QStringList& keys);
-    // Gives the keyboard back after the card made its rows again: to the row of the same entry,
-    // else to the one now in its place (the last when there are fewer), else to `fallback`.
-    static void giveKeyboardBack(
-        const std::optional<KeyboardRow>& was, const QList<QWidget*>& rows, const QStringList& keys, QWidget* fallback);
 };
 
 } // namespace tobaru

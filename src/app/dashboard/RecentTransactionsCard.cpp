@@ -5,6 +5,7 @@
 #include "kit/ChoiceKeys.h"
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
+#include "kit/KeyboardRows.h"
 #include "kit/MoneyText.h"
 #include "kit/Typography.h"
 
@@ -42,7 +43,7 @@ void RecentTransactionsCard::setRows(
         }
         return keys;
     };
-    const std::optional<CardParts::KeyboardRow> keyboard = CardParts::keyboardRow(buttons(), entries());
+    const std::optional<KeyboardRows::Place> keyboard = KeyboardRows::find(buttons(), entries());
     m_rows = rows;
     m_currencyCode = currencyCode;
     CardParts::clear(*m_listLayout);
@@ -81,7 +82,7 @@ void RecentTransactionsCard::setRows(
         }
     }
     ChoiceKeys::join({m_buttons.begin(), m_buttons.end()}, false);
-    CardParts::giveKeyboardBack(keyboard, buttons(), entries(), nullptr);
+    KeyboardRows::giveBack(keyboard, buttons(), entries(), nullptr);
 }
 
 } // namespace tobaru

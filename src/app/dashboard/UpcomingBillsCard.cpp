@@ -4,6 +4,7 @@
 #include "kit/Color.h"
 #include "kit/FittedLabel.h"
 #include "kit/Icons.h"
+#include "kit/KeyboardRows.h"
 #include "kit/MoneyText.h"
 #include "kit/Typography.h"
 
@@ -54,7 +55,7 @@ void UpcomingBillsCard::setFigures(
         }
         return keys;
     };
-    const std::optional<CardParts::KeyboardRow> keyboard = CardParts::keyboardRow(buttons(), payments());
+    const std::optional<KeyboardRows::Place> keyboard = KeyboardRows::find(buttons(), payments());
     m_rows = rows;
     m_currencyCode = currencyCode;
     m_empty->setVisible(rows.isEmpty());
@@ -110,7 +111,7 @@ void UpcomingBillsCard::setFigures(
             m_listLayout->addWidget(CardParts::divider());
         }
     }
-    CardParts::giveKeyboardBack(keyboard, buttons(), payments(), m_seeAll);
+    KeyboardRows::giveBack(keyboard, buttons(), payments(), m_seeAll);
 }
 
 } // namespace tobaru

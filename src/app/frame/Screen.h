@@ -24,6 +24,10 @@ public:
     void markStale();
     bool isStale() const { return m_stale; }
 
+    // Gives the keyboard to keyboardHome() unless a control here that can take it holds it: after
+    // a change took away the control that held it, here or in the screen this one replaced.
+    void keepKeyboard();
+
     // Refreshes every stale screen when `sender` emits `signal`.
     template <typename Sender, typename Signal> void refreshOn(const Sender* sender, Signal signal)
     {
@@ -37,6 +41,10 @@ signals:
 protected:
     // Reads the current state into the widgets. Runs at most once per event-loop turn.
     virtual void refresh() { }
+    // Where the keyboard goes when a refresh took away the control that held it here (deleted,
+    // hidden, or no longer a stop): the control in its place when the screen knows one, else the
+    // screen's first control. Never another part of the window, and never nowhere.
+    virtual QWidget* keyboardHome();
     void showEvent(QShowEvent* event) override;
 
 private:

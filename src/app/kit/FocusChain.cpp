@@ -50,4 +50,14 @@ QList<QWidget*> FocusChain::walk(QWidget* start)
     return visited;
 }
 
+QWidget* FocusChain::first(QWidget* area)
+{
+    for (QWidget* widget : walk(area)) {
+        if (area->isAncestorOf(widget)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace tobaru

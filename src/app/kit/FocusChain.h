@@ -19,6 +19,8 @@ public:
     // What Tab visits from `start`, in turn, up to the widget before `start` again: the
     // visible, enabled widgets of the chain that take Tab focus.
     static QList<QWidget*> walk(QWidget* start);
+    // The first control inside `area` that Tab reaches from it, or none.
+    static QWidget* first(QWidget* area);
 };
 
 } // namespace tobaru

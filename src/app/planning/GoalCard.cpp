@@ -75,7 +75,11 @@ GoalCard::GoalCard(const SavingsGoal& goal, ShellContext context, std::function<
     m_of = plainLabel(QStringLiteral("of ") + formatting.currency(goal.target, currencyCode), Typography::body(), true);
     figures->addWidget(m_of);
     m_targetDate = plainLabel(GoalProgress::targetText(goal, calendar, formatting), Typography::caption(), true);
-    m_targetDate->setVisible(goal.targetDate.has_value());
+    // Only ever hidden here: shown before the card holds it, the label would be a window of its
+    // own for a moment, taking the keyboard's window from the main one.
+    if (!goal.targetDate) {
+        m_targetDate->hide();
+    }
     figures->addWidget(m_targetDate);
     row->addLayout(figures, 1);
     column->addLayout(row);

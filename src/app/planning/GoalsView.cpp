@@ -1,13 +1,11 @@
 #include "GoalsView.h"
 
-#include "kit/FocusRules.h"
-
 #include "frame/AppState.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/ScreenHeader.h"
 #include "kit/AmountField.h"
-#include "kit/FocusRules.h"
 #include "kit/Icons.h"
+#include "kit/KeyboardRows.h"
 #include "kit/ScreenPage.h"
 #include "money/Clock.h"
 #include "planning/ContributionPopover.h"
@@ -136,16 +134,26 @@ void GoalsView::rebuild()
 {
     m_built = true;
     // The keyboard stays on the goal and the button it was on (after a contribution, an edit in
-    // its sheet or an undo, say), on the goal's new card. The window's own focus widget: a sheet
-    // over the window holds the application's focus.
-    std::optional<QUuid> focused;
-    bool onEdit = false;
-    QWidget* focus = window()->focusWidget();
-    for (qsizetype i = 0; focus && i < m_cards.size(); ++i) {
-        if (m_cards[i]->isAncestorOf(focus) && i < m_shownGoals.size()) {
-            focused = m_shownGoals[i];
-            onEdit = focus == m_cards[i]->editButton();
+    // its sheet or an undo, say), on the goal's new card; a goal gone leaves it on the card in
+    // its place, or on the one before when it was the last.
+    const auto buttons = [this](bool edit) {
+        QList<QWidget*> shown;
+        for (GoalCard* card : std::as_const(m_cards)) {
+            shown.append(edit ? card->editButton() : card->contributeButton());
         }
+        return shown;
+    };
+    const auto goals = [this] {
+        QStringList keys;
+        for (const QUuid& id : std::as_const(m_shownGoals)) {
+            keys.append(id.toString());
+        }
+        return keys;
+    };
+    std::optional<KeyboardRows::Place> keyboard = KeyboardRows::find(buttons(true), goals());
+    const bool onEdit = keyboard.has_value();
+    if (!onEdit) {
+        keyboard = KeyboardRows::find(buttons(false), goals());
     }
     qDeleteAll(m_cards);
     m_cards.clear();
@@ -158,13 +166,7 @@ void GoalsView::rebuild()
     m_pages->setCurrentIndex(m_cards.isEmpty() ? 0 : 1);
     m_columns = 0;
     layOutCards();
-    if (focused) {
-        const qsizetype at = m_shownGoals.indexOf(*focused);
-        if (at >= 0) {
-            GoalCard* card = m_cards[at];
-            FocusRules::giveFocus(onEdit ? card->editButton() : card->contributeButton());
-        }
-    }
+    KeyboardRows::giveBack(keyboard, buttons(onEdit), goals(), nullptr);
 }
 
 int GoalsView::columnCount() const

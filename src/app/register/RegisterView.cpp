@@ -295,6 +295,19 @@ void RegisterView::refresh()
     m_query.prepare();
 }
 
+QWidget* RegisterView::keyboardHome()
+{
+    // Only the empty page's buttons go while the keyboard is in the register: the rows now on
+    // show came with the change, and the first of them, the saved one, is chosen.
+    if (m_model->rowCount() == 0) {
+        return Screen::keyboardHome();
+    }
+    if (m_selection.isEmpty()) {
+        RowKeys::restoreSelection(m_table, 0);
+    }
+    return m_table;
+}
+
 void RegisterView::showAccount()
 {
     // A long name or institution is cut in the header's width and never widens the screen.
@@ -439,6 +452,9 @@ void RegisterView::showEmptyState()
 {
     m_emptyState = RegisterQuery::emptyState(m_model->rowCount(), m_criteria.searchText, m_criteria.filter);
     m_empty->setVisible(m_emptyState != RegisterEmptyState::none);
+    // Under the page that offers the first entry, the empty table is no stop: Tab, and the
+    // keyboard coming to a new account's register, go to the page's buttons.
+    m_table->setFocusPolicy(m_emptyState == RegisterEmptyState::noTransactions ? Qt::NoFocus : Qt::StrongFocus);
     if (m_emptyState == RegisterEmptyState::noTransactions) {
         m_emptySymbol->setPixmap(Icons::icon(u"list.bullet.rectangle").pixmap(48, 48));
         m_emptyTitle->setText(QStringLiteral("No Transactions"));

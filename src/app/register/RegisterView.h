@@ -90,6 +90,7 @@ public:
 
 protected:
     void refresh() override;
+    QWidget* keyboardHome() override;
 
 private:
     void buildToolbar();

@@ -274,13 +274,7 @@ void ContentView::restoreFocus()
     // The keyboard goes back where it was before the cover came, else to the window's first stop.
     QWidget* target = std::exchange(m_focusUnderCover, nullptr);
     if (!target || !target->isVisible() || !target->isEnabled()) {
-        target = nullptr;
-        for (QWidget* widget : FocusChain::walk(m_split)) {
-            if (m_split->isAncestorOf(widget)) {
-                target = widget;
-                break;
-            }
-        }
+        target = FocusChain::first(m_split);
     }
     if (target) {
         target->setFocus(Qt::OtherFocusReason);

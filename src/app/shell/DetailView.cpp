@@ -103,6 +103,19 @@ Screen* DetailView::show(std::unique_ptr<Screen> made, Screen* existing)
 
 void DetailView::route()
 {
+    // The window's own focus widget: a sheet over the window holds the application's focus.
+    const QWidget* focus = window()->focusWidget();
+    const bool heldKeyboard = focus && isAncestorOf(focus);
+    showSelection();
+    // A screen dropped with the keyboard in it (another account's, say) leaves it nowhere, or to
+    // the window's first stop once the window is active again: it goes to the screen shown now.
+    if (heldKeyboard && m_current) {
+        m_current->keepKeyboard();
+    }
+}
+
+void DetailView::showSelection()
+{
     const SidebarItem item
         = m_context.appState->selection().value_or(SidebarItem::overview(SidebarItem::Kind::dashboard));
     if (!item.isAccount()) {

@@ -41,6 +41,7 @@ signals:
 
 private:
     void route();
+    void showSelection();
     Screen* show(std::unique_ptr<Screen> made, Screen* existing);
     void dropAccountScreen();
     void setCurrent(Screen* screen);
