@@ -23,7 +23,7 @@
 #include <ostream>
 
 // Readable QString values in test failures.
-static void PrintTo(const QString& text, std::ostream* out)
+inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }

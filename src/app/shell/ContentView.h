@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/ActiveSheet.h"
+#include "frame/Screen.h"
 #include "frame/ShellContext.h"
 #include "kit/Alert.h"
 
@@ -22,7 +23,6 @@ class BusyPanel;
 class CoverStill;
 class DetailView;
 class LibraryUndoManager;
-class Screen;
 
 // The main window's content: the sidebar and detail split; over it the access gate while the
 // library is not open, or the lock view while the window is locked (the split then blurred
