@@ -1,3 +1,4 @@
+#include "Activate.h"
 #include "PanelAnswer.h"
 #include "ShellFixture.h"
 
@@ -5,6 +6,9 @@
 #include "backup/BackupController.h"
 #include "backup/DialogBackupPanels.h"
 #include "frame/Preferences.h"
+#include "settings/DataSettings.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 #include "store/AutoBackup.h"
 #include "store/AutoBackupPolicy.h"
@@ -14,8 +18,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -165,6 +171,46 @@ TEST_F(DialogBackupPanelsTest, AManualBackupWithThePanelsDefaultsSurvivesTheAuto
     }
     EXPECT_EQ(AutoBackup::backups(folder, Calendar::utc()).size(), 1);
     EXPECT_TRUE(QFileInfo(manual).isFile()) << manual.toStdString();
+}
+
+// A file panel opened from Settings ▸ Data is Settings' own, the window the desktop goes back to
+// on Cancel; never the main window, which would come in front of Settings.
+TEST_F(DialogBackupPanelsTest, APanelOpenedFromSettingsGoesBackToSettings)
+{
+    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    struct Case {
+        const char* name;
+        QPushButton* button;
+    };
+    const Case cases[] = {
+        {"Back Up…", data->backUpButton()},
+        {"Restore…", data->restoreButton()},
+        {"Import…", data->importButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        activate(*settings);
+        bool shown = false;
+        QPointer<QWidget> owner;
+        QPointer<QWindow> transientParent;
+        PanelAnswer::whenModal<QFileDialog>([&](QFileDialog* panel) {
+            shown = true;
+            owner = panel->parentWidget();
+            transientParent = panel->windowHandle()->transientParent();
+            panel->reject();
+        });
+        c.button->click();
+        events::settle();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(owner, settings);
+        EXPECT_EQ(transientParent, settings->windowHandle());
+    }
 }
 
 // The warning counts the backups kept in the singular when one is kept.

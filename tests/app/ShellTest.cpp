@@ -1,8 +1,14 @@
+#include "Activate.h"
+#include "FakeAuthenticator.h"
 #include "FakeBackupPanels.h"
+#include "HeldWorkPool.h"
 #include "OwnScreen.h"
+#include "PanelAnswer.h"
 #include "Settle.h"
 #include "ShellFixture.h"
+#include "core/QuickenPackageFixture.h"
 
+#include "accounts/AccountEditor.h"
 #include "backup/BackupActions.h"
 #include "backup/BackupController.h"
 #include "dashboard/DashboardView.h"
@@ -12,6 +18,7 @@
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
 #include "frame/WindowLock.h"
+#include "importing/QuickenImportAction.h"
 #include "investing/InvestingView.h"
 #include "investing/InvestmentAccountView.h"
 #include "kit/ActionText.h"
@@ -34,6 +41,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
@@ -144,6 +152,45 @@ protected:
         EXPECT_NE(action, nullptr) << name;
         return action && action->isEnabled();
     }
+
+    // A file read that ends when the work pool is let go: a statement through File ▸ Import
+    // Transactions…, or the other program's file.
+    struct Read {
+        const char* name;
+        std::function<void(TobaruApp&)> start;
+    };
+    Read statementRead()
+    {
+        const QString path = m_home->filePath(QStringLiteral("Statement.csv"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Date,Description,Amount\n2026-03-01,Coffee,-4.50\n");
+        return {"a statement", [this, path](TobaruApp& app) {
+                    PanelAnswer answer;
+                    answer.answerNext(path);
+                    menus(app)->action(QStringLiteral("importTransactions"))->trigger();
+                    EXPECT_TRUE(answer.answered);
+                }};
+    }
+    Read quickenRead(bool withAccount)
+    {
+        if (withAccount && !QFileInfo::exists(quickenPackage.path() + QStringLiteral("/data"))) {
+            quickenPackage.addStore(QStringLiteral("data"),
+                "INSERT INTO ZACCOUNT (Z_PK, Z_ENT, ZNAME, ZTYPENAME, ZCURRENCY) VALUES (1, 1, 'Chequing', "
+                "'CHECKING', 'CAD');");
+        }
+        return {"the other program's file", [this](TobaruApp& app) {
+                    QuickenImportAction::open(app.context(), quickenPackage.path(), quickenPackage.temporaryRoot());
+                }};
+    }
+    // Runs the events until the read has ended.
+    static void readEnds(TobaruApp& app)
+    {
+        events::settle([&app] { return !app.appState()->busyMessage(); });
+        ASSERT_FALSE(app.appState()->busyMessage());
+    }
+
+    tobaru::testing::QuickenPackage quickenPackage;
 };
 
 // On a screen with room for it; a smaller screen makes it smaller (see WindowPlacementTest).
@@ -306,6 +353,178 @@ TEST_F(ShellTest, SettingTheSheetOpensTheRoutedDialogAndClosingItResetsTheSheet)
     EXPECT_EQ(view->sheetDialog(), nullptr);
     ASSERT_TRUE(withdrawn);
     EXPECT_FALSE(withdrawn->isVisible());
+    app.mainWindow()->close();
+}
+
+// A read that ends while a sheet is open never takes its place: its review opens once the sheet
+// has closed, and what was typed there is saved or dropped as the person chose.
+TEST_F(ShellTest, AReviewReadyWhileASheetIsOpenWaitsUntilItCloses)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* view = content(app);
+    const QUuid transactionID = app.store()->library().transactions.front().id;
+    const auto accountNamed = [](const QString& name) {
+        return [name](const Library& library) {
+            return std::any_of(library.accounts.cbegin(), library.accounts.cend(),
+                [&name](const Account& account) { return account.name == name; });
+        };
+    };
+    const auto payeeIs = [transactionID](const QString& payee) {
+        return [transactionID, payee](const Library& library) {
+            return std::any_of(library.transactions.cbegin(), library.transactions.cend(),
+                [&](const Transaction& t) { return t.id == transactionID && t.payee == payee; });
+        };
+    };
+    const auto nameField = [](QDialog* sheet) -> QLineEdit* {
+        auto* editor = sheet->findChild<AccountEditor*>();
+        return editor ? editor->nameField() : nullptr;
+    };
+    const auto payeeField = [](QDialog* sheet) { return sheet->findChild<QLineEdit*>(QStringLiteral("payee")); };
+    struct Case {
+        Read read;
+        ActiveSheet::Kind review;
+        ActiveSheet sheet;
+        std::function<QLineEdit*(QDialog*)> field;
+        QString typed;
+        std::function<bool(const Library&)> holdsTyped;
+        bool save;
+    };
+    const Case cases[] = {
+        {statementRead(), ActiveSheet::Kind::importReview, ActiveSheet::newAccount(), nameField,
+            QStringLiteral("Holiday Fund"), accountNamed(QStringLiteral("Holiday Fund")), true},
+        {statementRead(), ActiveSheet::Kind::importReview, ActiveSheet::editTransaction(transactionID), payeeField,
+            QStringLiteral("Corner Bakery"), payeeIs(QStringLiteral("Corner Bakery")), false},
+        {quickenRead(true), ActiveSheet::Kind::quickenReview, ActiveSheet::editTransaction(transactionID), payeeField,
+            QStringLiteral("Hardware Store"), payeeIs(QStringLiteral("Hardware Store")), true},
+        {quickenRead(true), ActiveSheet::Kind::quickenReview, ActiveSheet::newAccount(), nameField,
+            QStringLiteral("Car Fund"), accountNamed(QStringLiteral("Car Fund")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read.name);
+        SCOPED_TRACE(c.typed.toStdString());
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        c.read.start(app);
+        ASSERT_TRUE(app.appState()->busyMessage());
+
+        app.appState()->setSheet(c.sheet);
+        const QPointer<QDialog> sheet = view->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        QLineEdit* field = c.field(sheet);
+        ASSERT_NE(field, nullptr);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+
+        pool.letGo();
+        readEnds(app);
+        EXPECT_EQ(view->sheetDialog(), sheet) << "the sheet being typed in stays";
+        ASSERT_TRUE(sheet);
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(app.appState()->sheet(), c.sheet);
+
+        auto* scaffold = sheet->findChild<SheetScaffold*>();
+        ASSERT_NE(scaffold, nullptr);
+        (c.save ? scaffold->primaryButton() : scaffold->cancelButton())->click();
+        events::settle();
+        EXPECT_EQ(c.holdsTyped(app.store()->library()), c.save);
+        ASSERT_TRUE(app.appState()->sheet()) << "the review opens once the sheet has closed";
+        EXPECT_EQ(app.appState()->sheet()->kind, c.review);
+        ASSERT_NE(view->sheetDialog(), nullptr);
+        EXPECT_TRUE(view->sheetDialog()->isVisible());
+        view->sheetDialog()->reject();
+        events::settle();
+        EXPECT_FALSE(app.appState()->sheet());
+    }
+    app.mainWindow()->close();
+}
+
+// Locked while a file is read, the window shows nothing but the lock: no busy panel over its
+// card, and neither the review nor the alert the read ends with until the lock is lifted.
+TEST_F(ShellTest, WhileLockedAReadShowsNothingOverTheLockUntilItIsLifted)
+{
+    // Every window that shows while locked, apart from those kept over the lock.
+    class ShownOverLock : public QObject
+    {
+    public:
+        explicit ShownOverLock(AppState& appState)
+            : m_appState(appState)
+        {
+            qApp->installEventFilter(this);
+        }
+        ~ShownOverLock() override { qApp->removeEventFilter(this); }
+        QStringList shown;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && !m_appState.isUnlocked()) {
+                auto* widget = static_cast<QWidget*>(watched);
+                if (widget->isWindow() && !WindowLock::isKeptOverLock(widget)) {
+                    shown.append(QString::fromLatin1(widget->metaObject()->className()));
+                }
+            }
+            return false;
+        }
+
+    private:
+        AppState& m_appState;
+    };
+
+    TobaruApp& app = startWithLock(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()), true,
+        std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()));
+    app.appState()->setUnlocked(true);
+    events::settle();
+    ContentView* view = content(app);
+    struct Case {
+        Read read;
+        // What the read ends with: its review, or else an alert saying why not.
+        std::optional<ActiveSheet::Kind> review;
+        QString alert;
+    };
+    const Case cases[] = {
+        {statementRead(), ActiveSheet::Kind::importReview, QString()},
+        {quickenRead(false), std::nullopt, QuickenImportError::noDatabase().message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.read.name);
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        c.read.start(app);
+        ASSERT_TRUE(app.appState()->busyMessage());
+        EXPECT_TRUE(view->busyPanel()->isVisible());
+
+        menus(app)->action(QStringLiteral("lock"))->trigger();
+        events::settle();
+        ASSERT_EQ(view->cover(), ContentView::Cover::lockView);
+        EXPECT_FALSE(view->busyPanel()->isVisible()) << "the lock card's words stay in view";
+        {
+            ShownOverLock watch(*app.appState());
+            pool.letGo();
+            readEnds(app);
+            events::settle();
+            EXPECT_EQ(watch.shown.join(u' '), QString()) << "nothing showed over the lock, not even for a moment";
+        }
+
+        app.appState()->setUnlocked(true);
+        events::settle();
+        if (c.review) {
+            ASSERT_TRUE(app.appState()->sheet());
+            EXPECT_EQ(app.appState()->sheet()->kind, *c.review);
+            ASSERT_NE(view->sheetDialog(), nullptr);
+            EXPECT_TRUE(view->sheetDialog()->isVisible());
+            view->sheetDialog()->reject();
+        } else {
+            Alert* box = clickableAlert(view);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->message(), c.alert);
+            box->reject();
+        }
+        events::settle();
+        EXPECT_FALSE(app.appState()->sheet());
+        EXPECT_FALSE(app.appState()->alertMessage());
+    }
     app.mainWindow()->close();
 }
 

@@ -1,5 +1,6 @@
 #include "FakeBackupDesktop.h"
 #include "FakeBackupPanels.h"
+#include "HeldWorkPool.h"
 #include "PanelAnswer.h"
 #include "core/LibraryStoreFixture.h"
 
@@ -118,48 +119,6 @@ public:
 private:
     int m_threads;
     QSemaphore m_release;
-};
-
-// Every thread of the window's work pool taken until the test lets them go: work handed to the
-// pool waits meanwhile, and anything done on the window's thread is done before the call returns.
-class HeldWorkPool
-{
-public:
-    HeldWorkPool()
-        : m_threads(workPool()->maxThreadCount())
-    {
-        for (int i = 0; i < m_threads; ++i) {
-            workPool()->start([this] {
-                m_started.release();
-                m_go.acquire();
-                m_ended.release();
-            });
-        }
-        m_held = m_started.tryAcquire(m_threads, 5000);
-    }
-    // Its tasks are let go and have ended before their semaphores go.
-    ~HeldWorkPool()
-    {
-        letGo();
-        m_ended.acquire(m_threads);
-    }
-
-    bool isHeld() const { return m_held; }
-    void letGo()
-    {
-        if (!m_released) {
-            m_go.release(m_threads);
-            m_released = true;
-        }
-    }
-
-private:
-    int m_threads;
-    bool m_held = false;
-    bool m_released = false;
-    QSemaphore m_started;
-    QSemaphore m_go;
-    QSemaphore m_ended;
 };
 
 class WindowThreadTest : public LibraryStoreTest

@@ -47,13 +47,14 @@ QString BackupActions::retryPasswordMessage()
     return QStringLiteral("That password is incorrect. Try again.");
 }
 
-QFuture<void> BackupActions::restore()
+QFuture<void> BackupActions::restore(QWidget* window)
 {
     auto done = std::make_shared<QPromise<void>>();
     done->start();
     if (!BusyWork::mayStart(*m_window.appState)) {
         return finished(done);
     }
+    m_panels->setWindow(window);
     const std::optional<QString> path = m_panels->chooseBackupToRestore();
     if (!path || !m_panels->confirmRestore()) {
         return finished(done);
@@ -167,11 +168,12 @@ void BackupActions::reportRestoreError(const std::exception_ptr& error)
     m_window.showAlert(QStringLiteral("That file isn’t a valid Tobaru backup. (") + description + u')');
 }
 
-QFuture<bool> BackupActions::backUp()
+QFuture<bool> BackupActions::backUp(QWidget* window)
 {
     if (!BusyWork::mayStart(*m_window.appState)) {
         return QtFuture::makeReadyFuture(false);
     }
+    m_panels->setWindow(window);
     const std::optional<BackupPanels::BackupDestination> destination = m_panels->chooseBackupDestination(
         AutoBackup::manualFileName(m_clock.now(), m_clock.calendar()), m_store.canMakeProtectedBackups());
     if (!destination) {

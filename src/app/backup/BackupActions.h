@@ -54,12 +54,14 @@ public:
     // Picks a backup, confirms, reads and decodes it (asking for its password when it needs one)
     // and makes it the library. The future finishes when the action has ended, whatever the
     // outcome. Everything but the panels and the final swap of the library runs on the window's
-    // work pool, so the window stays usable throughout.
-    QFuture<void> restore();
+    // work pool, so the window stays usable throughout. Its panels belong to `window`, the one it
+    // was asked from; null: the window the panels were made for.
+    QFuture<void> restore(QWidget* window = nullptr);
     // Saves a manual backup where the user picks, under a name the automatic backups' pruning
     // never removes, sealed under the library's password when the user leaves that checked. The
-    // file is written on the work pool; the future answers whether a backup was written.
-    QFuture<bool> backUp();
+    // file is written on the work pool; the future answers whether a backup was written. Its
+    // panels belong to `window`, as restore()'s do.
+    QFuture<bool> backUp(QWidget* window = nullptr);
     // A restore or a backup is under way; another one asked for meanwhile does nothing but say so.
     bool isWorking() const { return m_working.has_value(); }
 

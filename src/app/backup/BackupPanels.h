@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace tobaru
 {
 
@@ -14,6 +16,10 @@ class BackupPanels
 {
 public:
     virtual ~BackupPanels() = default;
+
+    // The window the panels of the action now starting belong to, the one it was asked from;
+    // null: the window the panels were made for.
+    virtual void setWindow(QWidget* /*window*/) { }
 
     // The open panel titled "Restore from Backup", offering one backup (".tobaru", an older
     // ".quorvane" one) or JSON file. None when cancelled.

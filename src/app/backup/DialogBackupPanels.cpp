@@ -38,6 +38,16 @@ DialogBackupPanels::DialogBackupPanels(QWidget* parent, AutomaticBackups automat
 {
 }
 
+void DialogBackupPanels::setWindow(QWidget* window)
+{
+    m_window = window;
+}
+
+QWidget* DialogBackupPanels::window() const
+{
+    return m_window ? m_window : m_parent;
+}
+
 QString DialogBackupPanels::automaticFolder() const
 {
     return m_automatic.folder ? m_automatic.folder() : QString();
@@ -73,7 +83,7 @@ QString DialogBackupPanels::manualStartFolder() const
 bool DialogBackupPanels::confirmRotatedFolder() const
 {
     Alert box(Alert::Icon::warning, QStringLiteral("Save this backup with the automatic backups?"),
-        rotationWarning(m_automatic.keep ? m_automatic.keep() : 1), m_parent);
+        rotationWarning(m_automatic.keep ? m_automatic.keep() : 1), window());
     QPushButton* save = box.addButton(QStringLiteral("Save Here"), Alert::Role::accept);
     QPushButton* elsewhere = box.addButton(QStringLiteral("Choose Another Folder"), Alert::Role::cancel);
     box.setDefaultButton(elsewhere);
@@ -95,7 +105,7 @@ QString DialogBackupPanels::startFolder(const QString& folder)
 
 std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Restore from Backup"));
+    QFileDialog dialog(window(), QStringLiteral("Restore from Backup"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Tobaru Backups (*.%1 *.quorvane *.json)").arg(AutoBackup::fileExtension),
@@ -106,7 +116,7 @@ std::optional<QString> DialogBackupPanels::chooseBackupToRestore()
 bool DialogBackupPanels::confirmRestore()
 {
     Alert box(Alert::Icon::warning, QStringLiteral("Replace your current data with this backup?"),
-        QStringLiteral("You can undo this with Edit ▸ Undo until you quit Tobaru."), m_parent);
+        QStringLiteral("You can undo this with Edit ▸ Undo until you quit Tobaru."), window());
     QPushButton* restore = box.addButton(QStringLiteral("Restore"), Alert::Role::accept);
     box.addButton(QStringLiteral("Cancel"), Alert::Role::cancel);
     box.setDefaultButton(restore);
@@ -116,13 +126,13 @@ bool DialogBackupPanels::confirmRestore()
 
 std::optional<QString> DialogBackupPanels::askPassword(const QString& message)
 {
-    return PasswordPrompt::ask(message, m_parent);
+    return PasswordPrompt::ask(message, window());
 }
 
 std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupDestination(
     const QString& suggestedName, bool canProtect)
 {
-    QFileDialog dialog(m_parent, QStringLiteral("Back Up"));
+    QFileDialog dialog(window(), QStringLiteral("Back Up"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Tobaru Backups (*.%1)").arg(AutoBackup::fileExtension));
@@ -154,7 +164,7 @@ std::optional<BackupPanels::BackupDestination> DialogBackupPanels::chooseBackupD
 
 void DialogBackupPanels::showError(const QString& message)
 {
-    Alert::showError(m_parent, message);
+    Alert::showError(window(), message);
 }
 
 } // namespace tobaru

@@ -13,9 +13,10 @@ namespace tobaru
 
 class Preferences;
 
-// The backup and restore panels as window-modal Qt dialogs over the main window. The restore
-// panel opens in the automatic backups' folder (the default "Backups" or the one chosen in
-// Settings), or, while it doesn't exist yet, in the nearest folder above it that does.
+// The backup and restore panels as window-modal Qt dialogs over the window their action was
+// asked from, the main window unless told otherwise. The restore panel opens in the automatic
+// backups' folder (the default "Backups" or the one chosen in Settings), or, while it doesn't
+// exist yet, in the nearest folder above it that does.
 //
 // A manual backup is the user's to keep, and the automatic backups' folder keeps only the newest
 // few of the files named like backups: its panel opens in the folder of the last manual backup,
@@ -37,6 +38,7 @@ public:
     // Where a panel for `folder` opens: the folder itself, else its nearest existing parent.
     static QString startFolder(const QString& folder);
 
+    void setWindow(QWidget* window) override;
     std::optional<QString> chooseBackupToRestore() override;
     bool confirmRestore() override;
     std::optional<QString> askPassword(const QString& message) override;
@@ -52,6 +54,8 @@ public:
     static QString rotationWarning(int keep);
 
 private:
+    // The parent of the next panel.
+    QWidget* window() const;
     QString automaticFolder() const;
     // Where the manual backup's panel opens.
     QString manualStartFolder() const;
@@ -59,6 +63,7 @@ private:
     bool confirmRotatedFolder() const;
 
     QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_window;
     AutomaticBackups m_automatic;
     Preferences* m_preferences;
 };

@@ -35,6 +35,27 @@ void AppState::setSheet(std::optional<ActiveSheet> sheet)
     if (assign(m_sheet, std::move(sheet))) {
         emit sheetChanged();
     }
+    openWaitingSheet();
+}
+
+void AppState::offerSheet(ActiveSheet sheet)
+{
+    m_waitingSheets.append(std::move(sheet));
+    openWaitingSheet();
+}
+
+void AppState::setSheetsHeld(bool held)
+{
+    m_sheetsHeld = held;
+    openWaitingSheet();
+}
+
+void AppState::openWaitingSheet()
+{
+    if (m_sheet || m_sheetsHeld || m_waitingSheets.isEmpty()) {
+        return;
+    }
+    setSheet(m_waitingSheets.takeFirst());
 }
 
 void AppState::setUnlocked(bool unlocked)

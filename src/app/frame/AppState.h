@@ -3,6 +3,7 @@
 #include "frame/ActiveSheet.h"
 #include "frame/SidebarItem.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -29,6 +30,12 @@ public:
 
     const std::optional<ActiveSheet>& sheet() const { return m_sheet; }
     void setSheet(std::optional<ActiveSheet> sheet);
+    // The sheet of work that finished on its own (a file read, say): it opens at once while no
+    // sheet is open and sheets aren't held, else once the open sheet has closed and the hold is
+    // lifted, in the order offered. It never takes the place of a sheet someone is typing in.
+    void offerSheet(ActiveSheet sheet);
+    // Held, offered sheets wait: nothing but the cover shows over the lock or the gate.
+    void setSheetsHeld(bool held);
 
     bool isUnlocked() const { return m_isUnlocked; }
     void setUnlocked(bool unlocked);
@@ -52,8 +59,12 @@ signals:
     void busyMessageChanged();
 
 private:
+    void openWaitingSheet();
+
     std::optional<SidebarItem> m_selection = SidebarItem::overview(SidebarItem::Kind::dashboard);
     std::optional<ActiveSheet> m_sheet;
+    QList<ActiveSheet> m_waitingSheets;
+    bool m_sheetsHeld = false;
     bool m_isUnlocked;
     std::optional<QString> m_alertMessage;
     std::optional<QString> m_busyMessage;

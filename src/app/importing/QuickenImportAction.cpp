@@ -93,7 +93,7 @@ void QuickenImportAction::open(const ShellContext& context, const QString& path,
                 QuickenImportSession session;
                 session.fileName = fileName;
                 session.result = outcome.result;
-                appState->setSheet(ActiveSheet::quickenReview(std::move(session)));
+                appState->offerSheet(ActiveSheet::quickenReview(std::move(session)));
             }
         });
     watcher->setFuture(QtConcurrent::run(workPool(), readPackage, path, temporaryRoot));

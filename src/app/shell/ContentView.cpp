@@ -266,7 +266,10 @@ void ContentView::updateCover()
         restoreFocus();
     }
     animateBlur(wanted == Cover::none ? 0 : blurRadius);
-    m_busy->raise();
+    updateBusyPanel();
+    // What finished meanwhile shows once the cover has gone.
+    updateAlerts();
+    m_context.appState->setSheetsHeld(wanted != Cover::none);
 }
 
 void ContentView::restoreFocus()
@@ -315,7 +318,8 @@ void ContentView::animateBlur(qreal target)
 void ContentView::updateBusyPanel()
 {
     const std::optional<QString>& message = m_context.appState->busyMessage();
-    m_busy->setVisible(message.has_value());
+    // Over the lock it would hide the card's own words; the work goes on unseen.
+    m_busy->setVisible(message.has_value() && m_coverKind != Cover::lockView);
     if (message) {
         m_busy->setMessage(*message);
         placeOverlays();
@@ -423,6 +427,10 @@ void ContentView::updateAlerts()
         old->disconnect(this);
         old->close();
         old->deleteLater();
+    }
+    if (m_coverKind == Cover::lockView) {
+        // Nothing but the lock shows over it: the next alert waits for the lift.
+        return;
     }
     for (int i = 0; i < static_cast<int>(sources.size()); ++i) {
         const std::optional<QString> text = sources[i].text(m_context);

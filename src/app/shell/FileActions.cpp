@@ -69,7 +69,7 @@ void FileActions::importTransactions(const ShellContext& context)
         const std::optional<ImportSession> session = StatementImportAction::session(path, std::move(parsed.lines),
             context.appState->selectedAccountID(), *context.store->index(), parsed.outOfRange, parsed.shortenedTexts);
         if (session) {
-            context.appState->setSheet(ActiveSheet::importReview(*session));
+            context.appState->offerSheet(ActiveSheet::importReview(*session));
         }
     });
     watcher->setFuture(

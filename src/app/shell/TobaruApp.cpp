@@ -159,8 +159,9 @@ SettingsWindow* TobaruApp::settingsWindow()
     }
     // Built when first wanted, not at start: the first frame doesn't need it.
     SettingsServices settings;
-    settings.backUp = [this] { m_mainWindow->backupActions()->backUp(); };
-    settings.restore = [this] { m_mainWindow->backupActions()->restore(); };
+    // Their panels belong to Settings, so that closing them goes back there.
+    settings.backUp = [this] { m_mainWindow->backupActions()->backUp(m_settingsWindow.get()); };
+    settings.restore = [this] { m_mainWindow->backupActions()->restore(m_settingsWindow.get()); };
     settings.importQuickenData = [this] { FileActions::importQuickenData(context()); };
     settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
     settings.screenLock = m_lockGuard.get();
