@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QtCharts/QAbstractAxis>
