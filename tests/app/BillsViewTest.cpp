@@ -18,8 +18,8 @@
 #include <QGraphicsTextItem>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QtCharts/QAbstractAxis>
