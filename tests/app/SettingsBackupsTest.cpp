@@ -83,7 +83,7 @@ TEST_F(BackupSettingsTest, TheNoteFollowsProtectionAndPassword)
         {false, false, Note::unprotected},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "protect " << c.protect << ", password " << c.withPassword);
+        SCOPED_TRACE(::testing::Message() << "protect " << c.protect << ", password " << c.withPassword);
         EXPECT_EQ(BackupSettingsRules::note(c.protect, c.withPassword), c.note);
         c.withPassword ? openProtectedStore(sampleLibrary()) : openStore(sampleLibrary());
         makeBackups().setPasswordProtected(c.protect);

@@ -55,7 +55,7 @@ protected:
 // What a milestone and a window's first paint write to standard error.
 std::string traceOfStartUp()
 {
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     StartupTrace::mark("store created");
     SayingWindow window;
     window.resize(120, 80);
@@ -64,7 +64,7 @@ std::string traceOfStartUp()
     QCoreApplication::processEvents();
     window.grab();
     QCoreApplication::processEvents();
-    return testing::internal::GetCapturedStderr();
+    return ::testing::internal::GetCapturedStderr();
 }
 
 } // namespace
