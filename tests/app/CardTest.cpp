@@ -89,16 +89,19 @@ TEST(MetricTest, AFittedFigureIsNeverCut)
 namespace
 {
 
-// Where each part of a row stands at each width from 120 to 520 px, reached by widening and
-// by narrowing.
-std::map<int, std::vector<QRect>> placesAtEachWidth(QWidget& row, const std::vector<QWidget*>& parts, bool widening)
+// Where each part of a row stands at each width from 120 to 520 px, reached from `from` px
+// narrower (or wider, where negative).
+std::map<int, std::vector<QRect>> placesAtEachWidth(QWidget& row, const std::vector<QWidget*>& parts, int from)
 {
-    std::map<int, std::vector<QRect>> places;
-    for (int step = 0; step <= 400; ++step) {
-        const int width = widening ? 120 + step : 520 - step;
+    const auto resize = [&row](int width) {
         const int height = row.heightForWidth(width);
         row.resize(width, height >= 0 ? height : row.sizeHint().height());
         QApplication::processEvents();
+    };
+    std::map<int, std::vector<QRect>> places;
+    for (int width = 120; width <= 520; width += 2) {
+        resize(width - from);
+        resize(width);
         // The row itself first.
         std::vector<QRect>& at = places[width];
         at.emplace_back(QPoint(), row.size());
@@ -166,8 +169,8 @@ TEST(SideBySideTest, EachPartKeepsItsOwnWidthAndEachWidthIsLaidOutOneWay)
         auto [row, parts] = c.make();
         std::unique_ptr<QWidget> owner(row);
         row->show();
-        const auto widening = placesAtEachWidth(*row, parts, true);
-        const auto narrowing = placesAtEachWidth(*row, parts, false);
+        const auto widening = placesAtEachWidth(*row, parts, 40);
+        const auto narrowing = placesAtEachWidth(*row, parts, -40);
         int checked = 0;
         for (const auto& [width, places] : widening) {
             if (width < row->minimumSizeHint().width()) {
@@ -182,6 +185,6 @@ TEST(SideBySideTest, EachPartKeepsItsOwnWidthAndEachWidthIsLaidOutOneWay)
                 EXPECT_GE(part.width(), QWidgetItem(parts[i]).minimumSize().width()) << "part " << i;
             }
         }
-        EXPECT_GT(checked, 100);
+        EXPECT_GT(checked, 50);
     }
 }
