@@ -1,11 +1,13 @@
 #include "BenchApplication.h"
 #include "StoreOpenBench.h"
 #include "WriteLibrary.h"
+#include "store/CryptoRuntime.h"
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
+    tobaru::CryptoRuntime::start();
     if (isOpenOnce(argc, argv)) {
         return openOnce(argc, argv);
     }

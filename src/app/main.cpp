@@ -4,12 +4,14 @@
 #include "shell/MainWindow.h"
 #include "shell/StartupTrace.h"
 #include "shell/TobaruApp.h"
+#include "store/CryptoRuntime.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char** argv)
 {
+    tobaru::CryptoRuntime::start();
     tobaru::StartupTrace::mark("main entered");
     QApplication app(argc, argv);
     tobaru::StartupTrace::mark("application created");
