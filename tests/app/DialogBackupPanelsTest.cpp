@@ -6,6 +6,7 @@
 #include "backup/BackupController.h"
 #include "backup/DialogBackupPanels.h"
 #include "frame/Preferences.h"
+#include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
@@ -192,6 +193,7 @@ TEST_F(DialogBackupPanelsTest, APanelOpenedFromSettingsGoesBackToSettings)
         {"Back Up…", data->backUpButton()},
         {"Restore…", data->restoreButton()},
         {"Import…", data->importButton()},
+        {"Choose Folder…", settings->view()->backups()->chooseFolderButton()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

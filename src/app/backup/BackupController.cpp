@@ -452,13 +452,14 @@ void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
     }
 }
 
-void BackupController::chooseFolder()
+void BackupController::chooseFolder(QWidget* over)
 {
     const std::optional<QString> chosen = m_desktop->chooseFolder({
         QStringLiteral("Choose a Backup Folder"),
         QStringLiteral("Tobaru will save automatic backups here, such as on an external drive. Only files named "
                        "“Tobaru Backup …” are ever removed."),
         QStringLiteral("Use Folder"),
+        over,
     });
     if (!chosen) {
         return;

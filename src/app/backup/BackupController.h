@@ -148,8 +148,9 @@ public:
     // this thread whether it was written (the outcome is recorded by then); at once when it
     // cannot start (the library isn't open, no key to seal it with).
     void backUpNow(std::function<void(bool written)> done = {});
-    // The folder panel; a chosen folder receives the next backups.
-    void chooseFolder();
+    // The folder panel, over `over` (the window it was asked from); a chosen folder receives the
+    // next backups.
+    void chooseFolder(QWidget* over = nullptr);
     // Shows the newest backup (or the folder, while it holds none) in the file manager; the
     // default folder is created first when missing.
     void revealFolder();

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QWidget;
+
 namespace tobaru
 {
 
@@ -19,6 +21,8 @@ public:
         QString message;
         // The default button's text.
         QString prompt;
+        // The window it opens over, so closing it goes back there; none: the desktop's own.
+        QWidget* over = nullptr;
     };
 
     // A modal panel where the user picks one folder (and may create one); none when cancelled.

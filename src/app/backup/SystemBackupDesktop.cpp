@@ -20,7 +20,7 @@ SystemBackupDesktop::SystemBackupDesktop(QWidget* window)
 
 std::optional<QString> SystemBackupDesktop::chooseFolder(const FolderPanel& panel)
 {
-    QFileDialog dialog(m_window, panel.title);
+    QFileDialog dialog(panel.over ? panel.over : m_window.data(), panel.title);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

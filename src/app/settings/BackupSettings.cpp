@@ -74,7 +74,7 @@ BackupSettings::BackupSettings(LibraryStore* store, BackupController* backups, c
     connect(m_keep, &QSpinBox::valueChanged, this, [this](int keep) { m_backups->setKeep(keep); });
     connect(m_protection, &QComboBox::activated, this,
         [this](int index) { m_backups->setPasswordProtected(m_protection->itemData(index).toBool()); });
-    connect(m_chooseFolder, &QPushButton::clicked, this, [this] { m_backups->chooseFolder(); });
+    connect(m_chooseFolder, &QPushButton::clicked, this, [this] { m_backups->chooseFolder(window()); });
     connect(m_useDefault, &QPushButton::clicked, this, [this] { BackupSettingsRules::useDefaultFolder(*m_backups); });
     connect(m_showFolder, &QPushButton::clicked, this, [this] { m_backups->revealFolder(); });
     connect(m_backUpNow, &QPushButton::clicked, this, [this] { BackupSettingsRules::backUpNow(*m_backups, *m_store); });
