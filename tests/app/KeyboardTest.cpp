@@ -7,6 +7,7 @@
 #include "VisualOrder.h"
 #include "support/TestDecimal.h"
 
+#include "accounts/AccountEditor.h"
 #include "backup/PasswordPrompt.h"
 #include "dashboard/AlertsCard.h"
 #include "dashboard/RecentTransactionsCard.h"
@@ -19,6 +20,7 @@
 #include "kit/AccountPicker.h"
 #include "kit/Alert.h"
 #include "kit/Appearance.h"
+#include "kit/CategoryPicker.h"
 #include "kit/FocusRules.h"
 #include "kit/SegmentedPicker.h"
 #include "ops/LibraryOperations.h"
@@ -26,6 +28,7 @@
 #include "planning/GoalCard.h"
 #include "planning/GoalsView.h"
 #include "planning/RemindersModel.h"
+#include "planning/ScheduledEditor.h"
 #include "planning/UpcomingList.h"
 #include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
@@ -117,12 +120,14 @@ bool pressUntil(QWidget& window, QWidget* target, Qt::Key key = Qt::Key_Tab)
     return QApplication::focusWidget() == target;
 }
 
-// Types `text` into `sheet` key by key, a tab as Tab.
+// Types `text` into `sheet` key by key, a tab as Tab, a new line as Return.
 void typeInto(QDialog& sheet, const QString& text)
 {
     for (QChar c : text) {
         if (c == u'\t') {
             QTest::keyClick(sheet.windowHandle(), Qt::Key_Tab);
+        } else if (c == u'\n') {
+            QTest::keyClick(sheet.windowHandle(), Qt::Key_Return);
         } else {
             QTest::keyClick(sheet.windowHandle(), c.toLatin1());
         }
@@ -1391,5 +1396,119 @@ TEST_F(KeyboardTest, AfterNewAccountTheKeyboardIsOnTheEmptyRegistersNewTransacti
             << "the keyboard is on " << (focus ? describe(focus).toStdString() : "nothing");
         EXPECT_TRUE(shows(focus));
         EXPECT_TRUE(showsItsMark(focus));
+    }
+}
+
+// Typed over a picker, the words a person sees on an entry choose it, spaces and all, with its
+// list closed or opened first; Return then saves the entry typed, in every sheet with a picker.
+TEST_F(KeyboardTest, TheWordsTypedOverAPickerChooseTheirEntry)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+    const auto categoryNamed = [&](const char* name) {
+        for (const Category& category : app.store()->library().categories) {
+            if (category.name == QLatin1String(name)) {
+                return std::optional<QUuid>(category.id);
+            }
+        }
+        ADD_FAILURE() << "no category " << name;
+        return std::optional<QUuid>();
+    };
+    // The control named `name` in a sheet; "accountType" and "reminderCategory" name the pickers
+    // of the account and reminder sheets.
+    const auto named = [](QDialog& sheet, const char* name) -> QWidget* {
+        if (QLatin1String(name) == QLatin1String("accountType")) {
+            return sheet.findChild<AccountEditor*>()->typePicker();
+        }
+        if (QLatin1String(name) == QLatin1String("reminderCategory")) {
+            return sheet.findChild<ScheduledEditor*>()->categoryPicker();
+        }
+        return sheet.findChild<QWidget*>(QLatin1String(name));
+    };
+    // Opens `request` with the keyboard in its first field; types `fields`, then goes on with Tab
+    // to the control named `picker` (a split's first line: Space on "Split Across Categories…"
+    // puts the keyboard there), types `typed` and presses Return.
+    const auto enter = [&](const ActiveSheet& request, const QString& fields, const char* picker, const char* typed) {
+        activate(*window);
+        app.appState()->setSheet(request);
+        settle();
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        typeInto(*sheet, fields);
+        if (QLatin1String(picker) == QLatin1String("lineCategory")) {
+            ASSERT_TRUE(pressUntil(*sheet, named(*sheet, "splitAcross")));
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(picker));
+        } else {
+            ASSERT_TRUE(pressUntil(*sheet, named(*sheet, picker)));
+        }
+        typeInto(*sheet, QString::fromUtf8(typed));
+        // Return saves (after the one that closes an open list, unless that saved already).
+        if (window->contentView()->sheetDialog() == sheet) {
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        }
+        settle([&] { return !app.appState()->sheet(); });
+        ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves and closes the sheet";
+    };
+    const auto transactionOf = [&](const QString& payee) {
+        for (const Transaction& transaction : app.store()->library().transactions) {
+            if (transaction.payee == payee) {
+                return std::optional<Transaction>(transaction);
+            }
+        }
+        return std::optional<Transaction>();
+    };
+
+    const char* const categories[]
+        = {"Home Insurance", "Auto Insurance", "Gifts Received", "Interest Income", "Home Improvement", "Groceries"};
+    int entered = 0;
+    for (const char* name : categories) {
+        SCOPED_TRACE(name);
+        const QString payee = QStringLiteral("Typed %1").arg(++entered);
+        enter(ActiveSheet::newTransaction(chequing), payee + QStringLiteral("\t12.50"), "category", name);
+        const std::optional<Transaction> saved = transactionOf(payee);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->categoryID, categoryNamed(name));
+    }
+    {
+        SCOPED_TRACE("a split's first line");
+        enter(
+            ActiveSheet::newTransaction(chequing), QStringLiteral("Split Typed\t40"), "lineCategory", "Home Insurance");
+        const std::optional<Transaction> saved = transactionOf(QStringLiteral("Split Typed"));
+        ASSERT_TRUE(saved.has_value());
+        ASSERT_FALSE(saved->splits.isEmpty());
+        EXPECT_EQ(saved->splits[0].categoryID, categoryNamed("Home Insurance"));
+    }
+    {
+        SCOPED_TRACE("a reminder");
+        enter(ActiveSheet::scheduled(std::nullopt), QStringLiteral("Reminder Typed\t90"), "reminderCategory",
+            "Home Improvement");
+        const auto& reminders = app.store()->library().scheduled;
+        const auto saved = std::find_if(reminders.begin(), reminders.end(),
+            [](const ScheduledTransaction& reminder) { return reminder.payee == QStringLiteral("Reminder Typed"); });
+        ASSERT_NE(saved, reminders.end());
+        EXPECT_EQ(saved->categoryID, categoryNamed("Home Improvement"));
+    }
+
+    struct TypeCase {
+        const char* typed;
+        AccountType type;
+    };
+    // The list opened first with Space takes the same search; Return chooses, then saves.
+    const TypeCase types[] = {{"TFSA", AccountType::brokerage}, {"RRSP", AccountType::retirement},
+        {" tfsa\n", AccountType::brokerage}, {"Line of C", AccountType::lineOfCredit}, {"Mortgage", AccountType::loan}};
+    for (const TypeCase& c : types) {
+        SCOPED_TRACE(c.typed);
+        const QString name = QStringLiteral("Typed %1").arg(++entered);
+        enter(ActiveSheet::newAccount(), name, "accountType", c.typed);
+        const auto& accounts = app.store()->library().accounts;
+        const auto saved = std::find_if(
+            accounts.begin(), accounts.end(), [&](const Account& account) { return account.name == name; });
+        ASSERT_NE(saved, accounts.end());
+        EXPECT_EQ(saved->type, c.type);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "kit/AccountPicker.h"
 #include "kit/CategoryPicker.h"
+#include "kit/PickerSearch.h"
 
 #include <QStandardItemModel>
 #include <QTest>
@@ -138,6 +139,8 @@ TEST_F(PickersTest, TypingACategorysOwnNameChoosesIt)
         {"Food", food.id},
         {"Salary", salary.id},
     };
+    // What typing does over any picker of the program.
+    const PickerSearch search;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         // A picker of its own: what is typed within a moment adds to one search.

@@ -22,9 +22,7 @@ QList<PickerEntry> CategoryPicker::entries(const LibraryIndex& index)
     for (const auto& [kind, heading] : sections) {
         entries.append(PickerEntry::heading(heading));
         for (const Category& category : index.sortedCategories(kind)) {
-            PickerEntry entry = PickerEntry::choice(index.categoryName(category.id), category.id);
-            entry.name = category.name;
-            entries.append(entry);
+            entries.append(PickerEntry::choice(index.categoryName(category.id), category.id));
         }
     }
     return entries;

@@ -18,14 +18,11 @@ struct PickerEntry {
     // A symbol name (see Icons); empty for none.
     QString symbolName;
     std::optional<QUuid> id;
-    // The choice's own name where the text says more (a category's name without its parents'):
-    // typing it reaches the choice as typing the start of the text does. Empty for none.
-    QString name;
 
-    static PickerEntry heading(const QString& text) { return {Kind::heading, text, {}, std::nullopt, {}}; }
+    static PickerEntry heading(const QString& text) { return {Kind::heading, text, {}, std::nullopt}; }
     static PickerEntry choice(const QString& text, std::optional<QUuid> id, const QString& symbolName = {})
     {
-        return {Kind::choice, text, symbolName, id, {}};
+        return {Kind::choice, text, symbolName, id};
     }
 
     friend bool operator==(const PickerEntry&, const PickerEntry&) = default;

@@ -13,48 +13,10 @@
 namespace tobaru
 {
 
-namespace
-{
-
-// The entries, found by what is typed from the start of their text, as a list finds them, and
-// from the start of their own name: "Groceries" reaches "Food & Dining: Groceries" rather than
-// stopping at the first entry that starts with a G.
-class EntryModel : public QStandardItemModel
-{
-public:
-    static constexpr int nameRole = Qt::UserRole + 1;
-
-    using QStandardItemModel::QStandardItemModel;
-
-    QModelIndexList match(
-        const QModelIndex& start, int role, const QVariant& value, int hits, Qt::MatchFlags flags) const override
-    {
-        QModelIndexList found = QStandardItemModel::match(start, role, value, hits, flags);
-        // Only the search that typing makes: a look-up of an exact text stays exact.
-        if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith) {
-            return found;
-        }
-        found += QStandardItemModel::match(start, nameRole, value, hits, flags);
-        // In the order a search from `start` meets them, going round to the top.
-        const int rows = std::max(rowCount(start.parent()), 1);
-        const auto reached = [&](const QModelIndex& index) { return (index.row() - start.row() + rows) % rows; };
-        std::sort(found.begin(), found.end(),
-            [&](const QModelIndex& a, const QModelIndex& b) { return reached(a) < reached(b); });
-        found.erase(std::unique(found.begin(), found.end()), found.end());
-        if (hits >= 0 && found.size() > hits) {
-            found.resize(hits);
-        }
-        return found;
-    }
-};
-
-} // namespace
-
 SectionedPicker::SectionedPicker(const QString& title, LibraryStore* store, QWidget* parent)
     : QComboBox(parent)
     , m_store(store)
 {
-    setModel(new EntryModel(this));
     setTitle(title);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_store, &LibraryStore::indexChanged, this, &SectionedPicker::rebuild);
@@ -131,9 +93,6 @@ void SectionedPicker::rebuild()
             item->setFont(font);
         } else if (!entry.symbolName.isEmpty()) {
             item->setIcon(Icons::icon(entry.symbolName));
-        }
-        if (!entry.name.isEmpty()) {
-            item->setData(entry.name, EntryModel::nameRole);
         }
         model->appendRow(item);
     }

@@ -14,6 +14,7 @@
 #include "gate/ScreenLock.h"
 #include "kit/Alert.h"
 #include "kit/FocusRules.h"
+#include "kit/PickerSearch.h"
 #include "model/Library.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FileActions.h"
@@ -92,6 +93,7 @@ bool TobaruApp::start()
 
     // Before the first window is made.
     new FocusRules(this);
+    new PickerSearch(this);
 
     m_preferences = std::make_unique<Preferences>(
         std::make_unique<QSettings>(m_environment.settingsFilePath, QSettings::IniFormat));

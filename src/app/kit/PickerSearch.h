@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractItemModel;
+class QComboBox;
+class QModelIndex;
+
+namespace tobaru
+{
+
+// What typing over a picker does, its list closed or open, in every window. The keys typed
+// within a moment of each other make one search, which chooses the first entry, from the one
+// shown on and round to the top, whose text starts with it, or else the first with a later word
+// that does: "TFSA" chooses "Brokerage / TFSA", "Groceries" "Food & Dining: Groceries". Once a
+// search has begun a space is part of it ("Home Insurance"); a space on its own opens the list.
+// A letter typed again and again steps through the entries starting with it.
+class PickerSearch : public QObject
+{
+    Q_OBJECT
+public:
+    // Watches the application; the rule holds while this lives.
+    explicit PickerSearch(QObject* parent = nullptr);
+
+    // The row under `root` whose text in `column` the search for `typed` reaches, looking from
+    // `from` on and round to the top; -1 when none does. Rows that can't be chosen are passed.
+    static int find(
+        const QAbstractItemModel& model, const QModelIndex& root, int column, int from, const QString& typed);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QComboBox> m_picker;
+    QString m_typed;
+    QElapsedTimer m_lastKey;
+};
+
+} // namespace tobaru
