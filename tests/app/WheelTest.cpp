@@ -12,6 +12,7 @@
 #include "kit/CategoryPicker.h"
 #include "kit/DateField.h"
 #include "kit/FocusRules.h"
+#include "planning/BillsView.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
@@ -121,6 +122,19 @@ void wheelOverEveryField(QWidget& scope, const std::string& where)
             }
         }
     }
+}
+
+// Opens `request` over the active main window and activates it; the sheet.
+QDialog* openSheet(TobaruApp& app, const ActiveSheet& request)
+{
+    activate(*app.mainWindow());
+    app.appState()->setSheet(request);
+    settle();
+    QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
+    if (sheet) {
+        activate(*sheet);
+    }
+    return sheet;
 }
 
 class WheelTest : public ShellFixture
@@ -283,7 +297,6 @@ TEST_F(WheelTest, AFieldTakesTheWheelOnlyWhereThePersonPutTheFocus)
     const DefaultLocale english("en_US");
     TobaruApp& app = startWithSample();
     LibraryStore& store = *app.store();
-    MainWindow* window = app.mainWindow();
     const auto named = [&](QStringView name) {
         for (const Account& account : store.library().accounts) {
             if (account.name == name) {
@@ -296,16 +309,6 @@ TEST_F(WheelTest, AFieldTakesTheWheelOnlyWhereThePersonPutTheFocus)
     const QUuid savings = named(u"High-Interest Savings");
     const QUuid chequing = named(u"Everyday Chequing");
     const auto entriesIn = [&](const QUuid& account) { return store.index()->transactionsByAccount(account).size(); };
-    const auto openSheet = [&](const ActiveSheet& request) {
-        activate(*window);
-        app.appState()->setSheet(request);
-        settle();
-        QDialog* sheet = window->contentView()->sheetDialog();
-        if (sheet) {
-            activate(*sheet);
-        }
-        return sheet;
-    };
 
     const ImportSession statement = statementOf(savings, now, {"Corner Bakery", "Book Nook", "Tea House"});
     const QMap<QUuid, qsizetype> before = [&] {
@@ -315,7 +318,7 @@ TEST_F(WheelTest, AFieldTakesTheWheelOnlyWhereThePersonPutTheFocus)
         }
         return counts;
     }();
-    QDialog* review = openSheet(ActiveSheet::importReview(statement));
+    QDialog* review = openSheet(app, ActiveSheet::importReview(statement));
     ASSERT_NE(review, nullptr);
     auto* into = review->findChild<AccountPicker*>();
     ASSERT_NE(into, nullptr);
@@ -328,7 +331,7 @@ TEST_F(WheelTest, AFieldTakesTheWheelOnlyWhereThePersonPutTheFocus)
         EXPECT_EQ(entriesIn(it.key()), it.value() + (it.key() == savings ? 3 : 0)) << it.key().toString().toStdString();
     }
 
-    QDialog* editor = openSheet(ActiveSheet::newTransaction(chequing));
+    QDialog* editor = openSheet(app, ActiveSheet::newTransaction(chequing));
     ASSERT_NE(editor, nullptr);
     auto* split = editor->findChild<QPushButton*>(QStringLiteral("splitAcross"));
     ASSERT_NE(split, nullptr);
@@ -361,4 +364,76 @@ TEST_F(WheelTest, AFieldTakesTheWheelOnlyWhereThePersonPutTheFocus)
     const QString clicked = shown(line);
     turnWheel(line, -1);
     EXPECT_NE(shown(line), clicked) << "with the focus put there by a click";
+}
+
+// A click on a picker that holds the focus the program gave it (the review's "Into Account" as
+// the review opens, the first split line after the split, Bills & Income's account picker) is
+// the person's choice: the wheel then steps it, and the review imports where the wheel left it.
+TEST_F(WheelTest, AClickOnAPickerHoldingTheProgramsFocusLetsTheWheelStepIt)
+{
+    const DefaultLocale english("en_US");
+    TobaruApp& app = startWithSample();
+    LibraryStore& store = *app.store();
+    MainWindow* window = app.mainWindow();
+    const QUuid chequing = store.library().accounts.front().id;
+    QUuid savings;
+    for (const Account& account : store.library().accounts) {
+        savings = account.type == AccountType::savings ? account.id : savings;
+    }
+    // The wheel leaves `picker` as it is until a click on it, then steps it a notch down; the
+    // click opens the list, which Escape closes.
+    const auto clickThenWheel = [&](SectionedPicker* picker) {
+        ASSERT_NE(picker, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), picker) << "the program gave it no focus";
+        const std::optional<QUuid> given = picker->selection();
+        turnWheel(picker, -1);
+        ASSERT_EQ(picker->selection(), given) << "with the focus the program gave";
+        QTest::mouseClick(picker, Qt::LeftButton);
+        settle();
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            QTest::keyClick(list, Qt::Key_Escape);
+            settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), picker);
+        turnWheel(picker, -1);
+        EXPECT_NE(picker->selection(), given) << "after a click on it";
+    };
+
+    {
+        SCOPED_TRACE("the import review");
+        const auto entriesIn
+            = [&](const QUuid& account) { return store.index()->transactionsByAccount(account).size(); };
+        QDialog* review
+            = openSheet(app, ActiveSheet::importReview(statementOf(savings, now, {"Corner Bakery", "Book Nook"})));
+        ASSERT_NE(review, nullptr);
+        auto* into = review->findChild<AccountPicker*>();
+        clickThenWheel(into);
+        ASSERT_TRUE(into->selection().has_value());
+        const QUuid chosen = *into->selection();
+        const qsizetype before = entriesIn(chosen);
+        QTest::keyClick(review->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(entriesIn(chosen), before + 2) << "the statement went elsewhere";
+    }
+    {
+        SCOPED_TRACE("the first split line");
+        QDialog* editor = openSheet(app, ActiveSheet::newTransaction(chequing));
+        ASSERT_NE(editor, nullptr);
+        QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("splitAcross")), Qt::LeftButton);
+        settle();
+        clickThenWheel(qobject_cast<CategoryPicker*>(QApplication::focusWidget()));
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    }
+    {
+        SCOPED_TRACE("Bills & Income");
+        app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::bills));
+        settle();
+        activate(*window);
+        auto* bills = window->findChild<BillsView*>();
+        ASSERT_NE(bills, nullptr);
+        // Where the program puts the keyboard, as "See All" does.
+        bills->accountPicker()->setFocus(Qt::OtherFocusReason);
+        clickThenWheel(bills->accountPicker());
+    }
 }

@@ -173,6 +173,17 @@ void FocusRules::noteInput(const QEvent& event)
     }
 }
 
+void FocusRules::noteClick(QWidget* widget)
+{
+    // A click on what holds the keyboard moves no focus, so no focus event tells: the focus the
+    // program gave becomes the person's choice here.
+    QWidget* window = widget->window();
+    QWidget* focus = window->focusWidget();
+    if (focus && focus->hasFocus() && (focus == widget || focus->isAncestorOf(widget))) {
+        KeyboardMemory::of(window).chosen = focus;
+    }
+}
+
 bool FocusRules::isPersonsChoice(Qt::FocusReason reason) const
 {
     switch (reason) {
@@ -264,6 +275,9 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->spontaneous()) {
         noteInput(*event);
+    }
+    if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType()) {
+        noteClick(static_cast<QWidget*>(watched));
     }
     if (event->type() == QEvent::Wheel && changesWithWheel(watched)) {
         auto* field = static_cast<QWidget*>(watched);
