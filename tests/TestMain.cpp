@@ -1,7 +1,25 @@
+#include "app/Keys.h"
 #include "store/CryptoRuntime.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace
+{
+
+// Every test leaves the application as it found it: a modifier it left held would turn a later
+// test's click on a table into a change of selection rather than a choice.
+class HeldKeysCheck : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        EXPECT_EQ(QGuiApplication::keyboardModifiers().toInt(), 0)
+            << "the test leaves keys held; send them with tobaru::keys";
+        tobaru::keys::restoreModifiers(Qt::NoModifier);
+    }
+};
+
+} // namespace
 
 // One QApplication for the whole run, so widget tests can run beside the core's.
 int main(int argc, char** argv)
@@ -12,5 +30,12 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Before the printer, so a test that leaves keys held is reported as failed.
+    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+    ::testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new HeldKeysCheck);
+    if (printer) {
+        listeners.Append(printer);
+    }
     return RUN_ALL_TESTS();
 }

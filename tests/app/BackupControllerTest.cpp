@@ -1021,16 +1021,20 @@ TEST_F(BackupControllerTest, WhatIsSealedAfterAPasswordChangeIsUnderTheNewPasswo
 }
 
 // Plain automatic backups the pass can't open, one damaged and one from a newer version, stay as
-// they are and are counted with their cause, like any other it can't seal; the readable one is
-// sealed.
-TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreCountedWithTheirCause)
+// they are and are each named with what the person can do, with no promise of trying again; the
+// readable one is sealed. The alert tells them once: not again at the next backup, nor after a
+// restart, though the Status keeps them; a backup that can't be opened and wasn't told before
+// brings the alert back, naming every one.
+TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreNamedAndToldOnce)
 {
     const std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 1);
-    const QString damaged
-        = QDir(defaultFolder())
-              .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * 2), clock.calendar()));
-    const QString newer = QDir(defaultFolder())
-                              .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * 3), clock.calendar()));
+    const auto dayBefore = [this](int days) {
+        return QDir(defaultFolder())
+            .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * days), clock.calendar()));
+    };
+    const auto name = [](const QString& path) { return QFileInfo(path).fileName(); };
+    const QString damaged = dayBefore(2);
+    const QString newer = dayBefore(3);
     writeFile(damaged, QByteArrayLiteral("{\"accounts\": ["));
     QFile newerSample(QStringLiteral(TOBARU_FIXTURES_DIR "/backups/newer-version.tobaru"));
     ASSERT_TRUE(newerSample.open(QIODevice::ReadOnly));
@@ -1041,22 +1045,58 @@ TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreCountedWithTheirCaus
     ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
     c.waitForBackup();
 
-    EXPECT_EQ(c.lastError(),
-        QStringLiteral("2 automatic backups are still unencrypted: “%1” couldn’t be read (it is damaged). Tobaru will "
-                       "try again after the next backup.")
-            .arg(QFileInfo(damaged).fileName()));
+    const QString two = QStringLiteral("2 automatic backups are still unencrypted, as Tobaru can’t open them: “%1” is "
+                                       "damaged; “%2” was made by a newer version of Tobaru. Move each to another "
+                                       "folder or delete it; until then they stay unencrypted.")
+                            .arg(name(damaged), name(newer));
+    EXPECT_EQ(c.lastError(), two);
+    EXPECT_EQ(c.sealingProblem(), two);
     EXPECT_EQ(readFile(damaged), QByteArrayLiteral("{\"accounts\": ["));
     EXPECT_EQ(readFile(newer), newerBytes);
     for (const auto& [path, library] : planted) {
         EXPECT_EQ(s.decodeBackup(readFile(path)), library) << path.toStdString();
     }
 
-    ASSERT_TRUE(QFile::remove(damaged));
+    // Closed; the next backup's pass finds the same two.
+    c.clearError();
     ASSERT_TRUE(backUpAndWait(c));
-    EXPECT_EQ(c.lastError(),
-        QStringLiteral("1 automatic backup is still unencrypted: “%1” couldn’t be read (it was made by a newer version "
-                       "of Tobaru). Tobaru will try again after the next backup.")
-            .arg(QFileInfo(newer).fileName()));
+    EXPECT_EQ(c.lastError(), std::nullopt);
+    EXPECT_EQ(c.sealingProblem(), two);
+
+    // A restart with the password: the pass at the start finds them again.
+    controller.reset();
+    LibraryStore& again = makeStore({.remembered = password});
+    ASSERT_TRUE(again.usesPassword());
+    BackupController& restarted = makeController();
+    restarted.start();
+    restarted.waitForBackup();
+    EXPECT_EQ(restarted.lastError(), std::nullopt);
+    EXPECT_EQ(restarted.sealingProblem(), two);
+
+    // Another that can't be opened: told, with the two before it.
+    const QString damagedToo = dayBefore(4);
+    writeFile(damagedToo, QByteArrayLiteral("{\"accounts\": ["));
+    ASSERT_TRUE(backUpAndWait(restarted));
+    const QString three = QStringLiteral("3 automatic backups are still unencrypted, as Tobaru can’t open them: “%1” "
+                                         "is damaged; “%2” was made by a newer version of Tobaru; “%3” is damaged. "
+                                         "Move each to another folder or delete it; until then they stay unencrypted.")
+                              .arg(name(damaged), name(newer), name(damagedToo));
+    EXPECT_EQ(restarted.lastError(), three);
+    restarted.clearError();
+
+    // Moved away, one after the other: the one left is named alone, and nothing is told again.
+    ASSERT_TRUE(QFile::remove(damaged));
+    ASSERT_TRUE(QFile::remove(damagedToo));
+    ASSERT_TRUE(backUpAndWait(restarted));
+    EXPECT_EQ(restarted.lastError(), std::nullopt);
+    EXPECT_EQ(restarted.sealingProblem(),
+        QStringLiteral("1 automatic backup is still unencrypted, as Tobaru can’t open it: “%1” was made by a newer "
+                       "version of Tobaru. Move it to another folder or delete it; until then it stays unencrypted.")
+            .arg(name(newer)));
+    ASSERT_TRUE(QFile::remove(newer));
+    ASSERT_TRUE(backUpAndWait(restarted));
+    EXPECT_EQ(restarted.sealingProblem(), std::nullopt);
+    EXPECT_FALSE(settings->contains(BackupController::unopenableToldKey));
 }
 
 // A write killed midway in a chosen folder leaves a partial plain copy there; the next start

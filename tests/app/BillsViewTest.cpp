@@ -1,3 +1,4 @@
+#include "Keys.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
 
@@ -524,7 +525,7 @@ TEST_F(BillsViewTest, AnAmountThatIsNoNumberKeepsTheReminderAsItWas)
     AmountField* amount = sheet->findChild<ScheduledEditor*>()->amountField();
     amount->setFocus();
     const auto retype = [&](const QString& text) {
-        QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+        keys::click(amount, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(amount, text);
         QTest::keyClick(amount, Qt::Key_Return);
         QApplication::processEvents();

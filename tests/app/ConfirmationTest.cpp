@@ -1,4 +1,5 @@
 #include "FakeAuthenticator.h"
+#include "Keys.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -158,7 +159,7 @@ TEST_F(ConfirmationTest, SpaceOrReturnAtOnceChangesNothing)
             QTest::keyClick(focused, Qt::Key_Tab);
             ASSERT_NE(QApplication::focusWidget(), focused);
             EXPECT_NE(focused->grab().toImage(), ringed) << "the focused button shows no ring";
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            keys::click(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
             ASSERT_EQ(QApplication::focusWidget(), focused);
 
             QTest::keyClick(focused, key);

@@ -1,4 +1,5 @@
 #include "DefaultLocale.h"
+#include "Keys.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -94,7 +95,7 @@ TEST(DateFieldTest, TheCalendarPicksTheDayFromTheKeyboard)
         SCOPED_TRACE(c.name);
         reported.reset();
         const Instant before = field->value();
-        QTest::keyClick(field, c.open.key(), c.open.keyboardModifiers());
+        keys::click(field, c.open.key(), c.open.keyboardModifiers());
         QCalendarWidget* calendar = field->calendarPopup();
         ASSERT_NE(calendar, nullptr);
         events::settle();
@@ -303,7 +304,7 @@ TEST_F(DateEntryTest, WhatIsTypedInADateFieldIsTheDayStored)
 
             for (const Stroke& stroke : c.strokes) {
                 if (const Key* key = std::get_if<Key>(&stroke)) {
-                    QTest::keyClick(QApplication::focusWidget(), key->key, key->modifiers);
+                    keys::click(QApplication::focusWidget(), key->key, key->modifiers);
                 } else {
                     QTest::keyClicks(QApplication::focusWidget(), std::get<QString>(stroke));
                 }
@@ -362,7 +363,7 @@ TEST_F(DateEntryTest, APriceDateAfterTodayIsRefusedNamingTheLatestDay)
     EXPECT_TRUE(app.store()->library() == before);
     EXPECT_EQ(field->problem(), u"Enter a date no later than 03/15/2026."_s);
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    keys::click(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), u"3/15/26"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     events::settle();

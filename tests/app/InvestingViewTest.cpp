@@ -19,6 +19,7 @@
 #include "kit/MoneyText.h"
 #include "kit/RowColors.h"
 #include "kit/TableColumns.h"
+#include "ops/SampleLibrary.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
@@ -426,6 +428,54 @@ TEST_F(InvestingViewTest, TheInspectorStepsAsideWhereTheTableNeedsTheRoom)
             EXPECT_LE(view->inspector()->width(), 420);
         }
         EXPECT_EQ(tableFits(), step.fits);
+    }
+    window->close();
+}
+
+// The inspector dragged wider than the table's room at 1280 (to 393 px): the window narrowed to
+// 980 sets it aside, and widened again it comes back at the width it was dragged to, at 1280 and
+// wider; dragged narrower, it keeps that too.
+TEST_F(InvestingViewTest, TheInspectorKeepsTheWidthItWasDraggedTo)
+{
+    writeOpenLibrary(SampleLibrary::make(Instant::fromSeconds(1773576000), QStringLiteral("CAD"), Calendar::utc()));
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    MainWindow* window = app.mainWindow();
+    app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::investing));
+    const auto resize = [&](int width) {
+        window->resize(width, 820);
+        events::settle();
+    };
+    resize(1280);
+    auto* view = qobject_cast<InvestingView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(view, nullptr);
+    auto* splitter = view->findChild<QSplitter*>();
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(view->inspector()->isVisible());
+    // Drags the handle before the inspector until the inspector is `width` wide.
+    const auto drag = [&](int width) {
+        QSplitterHandle* handle = splitter->handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(handle, grip - QPoint(width - view->inspector()->width(), 0));
+        QTest::mouseRelease(
+            handle, Qt::LeftButton, Qt::NoModifier, grip - QPoint(width - view->inspector()->width(), 0));
+        events::settle();
+    };
+
+    for (const int dragged : {393, 270}) {
+        SCOPED_TRACE(dragged);
+        resize(1280);
+        drag(dragged);
+        ASSERT_EQ(view->inspector()->width(), dragged);
+        resize(980);
+        EXPECT_FALSE(view->inspector()->isVisible()) << "steps aside where the table needs the room";
+        for (const int width : {1280, 1600, 1280}) {
+            SCOPED_TRACE(width);
+            resize(width);
+            ASSERT_TRUE(view->inspector()->isVisible());
+            EXPECT_EQ(view->inspector()->width(), dragged);
+        }
     }
     window->close();
 }

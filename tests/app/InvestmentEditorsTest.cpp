@@ -1,3 +1,4 @@
+#include "Keys.h"
 #include "LibraryViewFixture.h"
 #include "Settle.h"
 #include "core/IndexTestLibrary.h"
@@ -551,7 +552,7 @@ TEST_F(InvestmentEditorsTest, UpdatePricesShowsEachNoteUnderItsOwnField)
             SCOPED_TRACE(symbol.toStdString() + ": " + c.name);
             AmountField* field = sheet->field(typedIn);
             QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
-            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            keys::click(window, Qt::Key_A, Qt::ControlModifier);
             for (const QChar key : c.typed) {
                 QTest::keyClick(window, key.toLatin1());
             }
@@ -628,7 +629,7 @@ TEST_F(InvestmentEditorsTest, UpdatePricesRecordsOnlyTheFieldsTypedInWhateverThe
                 break;
             case type42:
                 ASSERT_TRUE(qobject_cast<AmountField*>(QApplication::focusWidget()));
-                QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+                keys::click(window, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClick(window, '4');
                 QTest::keyClick(window, '2');
                 break;
@@ -723,7 +724,7 @@ TEST_F(InvestmentEditorsTest, UpdatePricesCutsALongNameRatherThanScrollingWhenAN
 
     AmountField* field = sheet->field(vfv);
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
-    QTest::keyClick(dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
+    keys::click(dialog->windowHandle(), Qt::Key_A, Qt::ControlModifier);
     for (const char key : {'3', 'o'}) {
         QTest::keyClick(dialog->windowHandle(), key);
     }

@@ -1,4 +1,5 @@
 #include "Activate.h"
+#include "Keys.h"
 #include "PaintedInk.h"
 #include "PanelAnswer.h"
 #include "Settle.h"
@@ -285,7 +286,7 @@ TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
     QAction* find = window->findChild<QAction*>(QStringLiteral("find"));
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->shortcuts(), QKeySequence::keyBindings(QKeySequence::Find));
-    QTest::keySequence(window, QKeySequence(QStringLiteral("Ctrl+F")));
+    keys::sequence(window, QKeySequence(QStringLiteral("Ctrl+F")));
     settle();
     EXPECT_EQ(QApplication::focusWidget(), search);
     EXPECT_EQ(search->selectedText(), QStringLiteral("Hydro")) << "typing replaces the last search";
@@ -312,7 +313,7 @@ TEST_F(KeyboardTest, ATransactionIsEnteredFromTheRegisterWithoutTheMouse)
             QTest::keyClick(target.windowHandle(), c.toLatin1());
         }
     };
-    QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+    keys::sequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
     settle();
     QDialog* sheet = window->contentView()->sheetDialog();
     ASSERT_NE(sheet, nullptr);
@@ -342,7 +343,7 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
         SettingsWindow* settings = app.settingsWindow();
         ASSERT_NE(settings, nullptr);
         activate(*settings);
-        QTest::keySequence(settings, keys);
+        keys::sequence(settings, keys);
         settle();
         EXPECT_FALSE(settings->isVisible());
         EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
@@ -554,7 +555,7 @@ TEST_F(KeyboardTest, TheUpcomingListShowsTheButtonReturnPresses)
                          .toStdString());
         window->resize(c.size);
         activate(*window);
-        QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+2")));
+        keys::sequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+2")));
         settle();
         auto* list = window->findChild<UpcomingList*>();
         ASSERT_NE(list, nullptr);
@@ -808,13 +809,13 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
                 break;
             }
             case Step::first:
-                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Home));
+                keys::sequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Home));
                 break;
             case Step::last:
-                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_End));
+                keys::sequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_End));
                 break;
             case Step::down:
-                QTest::keySequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Down));
+                keys::sequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_Down));
                 break;
             }
             settle();
@@ -1069,7 +1070,7 @@ TEST_F(KeyboardTest, TheKeyboardComesBackWhereTheActionStarted)
 
     // A new transaction split across categories, then Remove Splits pressed with Space.
     ASSERT_TRUE(showChequing(app).has_value());
-    QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+    keys::sequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
     settle();
     sheet = window->contentView()->sheetDialog();
     ASSERT_NE(sheet, nullptr);
@@ -1227,7 +1228,7 @@ TEST_F(KeyboardTest, AGoneGoalLeavesTheKeyboardOnTheCardInItsPlace)
     GoalCard* added = goals->cards().back();
     ASSERT_EQ(added->goal().name, QStringLiteral("Canoe"));
     ASSERT_TRUE(tabTo(*window, added->contributeButton()));
-    QTest::keySequence(window->windowHandle(), QKeySequence::Undo);
+    keys::sequence(window->windowHandle(), QKeySequence::Undo);
     settle();
     ASSERT_EQ(cardOf(ids.back()), nullptr) << "Undo takes the new goal away";
     expectNeighbour(ids, ids.size() - 1, false);
@@ -1358,7 +1359,7 @@ TEST_F(KeyboardTest, AfterNewAccountTheKeyboardIsOnTheEmptyRegistersNewTransacti
                 ASSERT_TRUE(showChequing(app).has_value());
                 QWidget* table = app.mainWindow()->findChild<QTableView*>(QStringLiteral("registerTable"));
                 ASSERT_TRUE(tabTo(*app.mainWindow(), table));
-                QTest::keySequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+                keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
             }},
     };
     for (const Case& c : cases) {

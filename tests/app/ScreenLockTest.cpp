@@ -1,4 +1,5 @@
 #include "FakeAuthenticator.h"
+#include "Keys.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -178,7 +179,7 @@ protected:
     {
         app.mainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(app.mainWindow()));
-        QTest::keyClick(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        keys::click(app.mainWindow(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
         settle();
         ASSERT_TRUE(locked(app));
         type(app, password);
@@ -715,7 +716,7 @@ TEST_F(ScreenLockTest, NothingOfTheLibraryShowsThroughTheLockAtAnyFrame)
                 app.preferences()->setValue(QString::fromLatin1(Preferences::requireAuthenticationKey), true);
                 window->activateWindow();
                 ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-                QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+                keys::click(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
             } else {
                 window->show();
             }
@@ -890,7 +891,7 @@ TEST_F(ScreenLockTest, UnlockingGivesTheKeyboardBackToTheWindow)
     QWidget* was = QApplication::focusWidget();
     ASSERT_NE(was, nullptr);
     ASSERT_TRUE(split->isAncestorOf(was));
-    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    keys::click(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
     unlock();
     EXPECT_EQ(QApplication::focusWidget(), was);

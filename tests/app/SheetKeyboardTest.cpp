@@ -1,3 +1,4 @@
+#include "Keys.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
@@ -222,7 +223,7 @@ TEST_F(SheetKeyboardTest, TheGoalsSymbolsAreOneTabStopWorkedWithArrows)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.key.toString().toStdString());
-        QTest::keySequence(sheet->windowHandle(), step.key);
+        keys::sequence(sheet->windowHandle(), step.key);
         settle();
         ASSERT_TRUE(sheet->isVisible()) << "Return chooses a symbol rather than saving";
         EXPECT_EQ(QApplication::focusWidget(), step.focus)

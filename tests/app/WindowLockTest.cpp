@@ -1,4 +1,5 @@
 #include "FakeAuthenticator.h"
+#include "Keys.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
@@ -387,8 +388,7 @@ TEST_F(WindowLockTest, EveryMenuOpensWhileLockedAndWorksAgainAfter)
 
     // Opens `menu` with Alt and its letter, as a person does, and leaves it open.
     const auto open = [&](const Menu& menu) {
-        QTest::keyClick(
-            QApplication::focusWidget() ? QApplication::focusWidget() : window, menu.letter, Qt::AltModifier);
+        keys::click(QApplication::focusWidget() ? QApplication::focusWidget() : window, menu.letter, Qt::AltModifier);
         settle();
         return QApplication::activePopupWidget() == menu.menu && menu.menu->isVisible();
     };
@@ -400,7 +400,7 @@ TEST_F(WindowLockTest, EveryMenuOpensWhileLockedAndWorksAgainAfter)
         settle();
     };
 
-    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    keys::click(window, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
     settle();
     auto* lock = qobject_cast<LockView*>(window->contentView()->coverScreen());
     ASSERT_NE(lock, nullptr);

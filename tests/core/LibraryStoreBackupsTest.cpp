@@ -506,8 +506,8 @@ TEST_F(LibraryStoreBackupsTest, ReadingABackupRefusesWhatIsNotARegularFileOrTooL
 
 // Sealing a folder's plain automatic backups under the library's key, in place. Backups the user
 // named, files that aren't a library and backups already sealed are left as they are. A kill at
-// any step leaves every backup whole, plain or sealed, and the pass counts the ones it left plain,
-// the one that isn't a library among them; a pass asked to stop stops before its next backup.
+// any step leaves every backup whole, plain or sealed, and the pass counts the ones it left plain
+// and names the one that isn't a library; a pass asked to stop stops before its next backup.
 TEST_F(LibraryStoreBackupsTest, SealingPlainAutomaticBackupsKeepsEveryBackupWhole)
 {
     const auto named
@@ -577,12 +577,12 @@ TEST_F(LibraryStoreBackupsTest, SealingPlainAutomaticBackupsKeepsEveryBackupWhol
         QStringList told = pass.sealed;
         told.sort();
         EXPECT_EQ(told, sealed);
-        EXPECT_EQ(pass.unsealed, 4 - sealed.size());
-        ASSERT_NE(pass.failure, nullptr);
-        if (!writer->killed()) {
-            EXPECT_EQ(LibraryStore::errorMessage(pass.failure),
-                QStringLiteral("“%1” couldn’t be read (it is damaged).").arg(named(5)));
-        }
+        // The one that isn't a library is named apart: no later pass can open it.
+        const QList<StoreBackups::Unopenable> unopenable
+            = {{QDir(folder).filePath(named(5)), StoreBackups::Unopenable::Cause::damaged}};
+        EXPECT_EQ(pass.unopenable, unopenable);
+        EXPECT_EQ(pass.unsealed, 3 - sealed.size());
+        EXPECT_EQ(pass.failure != nullptr, writer->killed());
         EXPECT_FALSE(pass.stopped);
         if (!writer->killed()) {
             break;

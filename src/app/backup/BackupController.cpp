@@ -54,14 +54,47 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
     return Instant::fromMicroseconds(std::llround(seconds * 1e6));
 }
 
-// "2 automatic backups are still unencrypted: <the first cause> …".
+// What a pass left plain: each backup it can't open, named with what the person can do about it,
+// then how many others are still plain for a cause a later pass may get past, and the first cause.
 QString unsealedText(const StoreBackups::Sealing& outcome)
 {
-    const QString count = outcome.unsealed == 1
-        ? QStringLiteral("1 automatic backup is still unencrypted")
-        : QStringLiteral("%1 automatic backups are still unencrypted").arg(outcome.unsealed);
-    return count + QStringLiteral(": ") + LibraryStore::errorMessage(outcome.failure)
-        + QStringLiteral(" Tobaru will try again after the next backup.");
+    QStringList parts;
+    if (const qsizetype count = outcome.unopenable.size(); count > 0) {
+        QStringList named;
+        for (const StoreBackups::Unopenable& backup : outcome.unopenable) {
+            named.append(QStringLiteral("“%1” %2").arg(QFileInfo(backup.path).fileName(),
+                backup.cause == StoreBackups::Unopenable::Cause::newerVersion
+                    ? QStringLiteral("was made by a newer version of Tobaru")
+                    : QStringLiteral("is damaged")));
+        }
+        parts.append(count == 1
+                ? QStringLiteral("1 automatic backup is still unencrypted, as Tobaru can’t open it: %1. Move it to "
+                                 "another folder or delete it; until then it stays unencrypted.")
+                      .arg(named.constFirst())
+                : QStringLiteral("%1 automatic backups are still unencrypted, as Tobaru can’t open them: %2. Move "
+                                 "each to another folder or delete it; until then they stay unencrypted.")
+                      .arg(count)
+                      .arg(named.join(QStringLiteral("; "))));
+    }
+    if (outcome.unsealed > 0) {
+        const QString other = parts.isEmpty() ? QString() : QStringLiteral("other ");
+        const QString count = outcome.unsealed == 1
+            ? QStringLiteral("1 %1automatic backup is still unencrypted").arg(other)
+            : QStringLiteral("%1 %2automatic backups are still unencrypted").arg(outcome.unsealed).arg(other);
+        parts.append(count + QStringLiteral(": ") + LibraryStore::errorMessage(outcome.failure)
+            + QStringLiteral(" Tobaru will try again after the next backup."));
+    }
+    return parts.join(u' ');
+}
+
+// The paths of the backups in `outcome` that can't be opened.
+QStringList unopenablePaths(const StoreBackups::Sealing& outcome)
+{
+    QStringList paths;
+    for (const StoreBackups::Unopenable& backup : outcome.unopenable) {
+        paths.append(backup.path);
+    }
+    return paths;
 }
 
 } // namespace
@@ -420,20 +453,39 @@ void BackupController::stopSealing()
     if (m_sealing) {
         m_sealing->stop = true;
     }
-    setSealingProblem(std::nullopt);
+    setSealingProblem(std::nullopt, false);
 }
 
-void BackupController::setSealingProblem(std::optional<QString> problem)
+void BackupController::setSealingProblem(std::optional<QString> problem, bool raise)
 {
-    if (problem) {
-        // Again after every pass that leaves one, also when the alert was closed.
+    if (problem && raise) {
+        // Also when the alert for the last one was closed.
         setLastError(problem);
     } else if (m_sealingProblem && m_lastError == m_sealingProblem) {
-        setLastError(std::nullopt);
+        // Still shown: what it says follows what is left, or it goes.
+        setLastError(problem);
     }
     if (assign(m_sealingProblem, std::move(problem))) {
         emit sealingProblemChanged();
     }
+}
+
+bool BackupController::tellsSomethingNew(const QStringList& unopenable, bool othersLeft)
+{
+    // A backup that couldn't be read or replaced is tried again after every backup, and told
+    // each time it still fails. One that can't be opened stays so until the person moves it:
+    // told once, here and at later starts, and again only beside one not told before. Only those
+    // still there are remembered.
+    const QStringList told = m_defaults->value(unopenableToldKey).toStringList();
+    const bool news = othersLeft || std::any_of(unopenable.begin(), unopenable.end(), [&told](const QString& path) {
+        return !told.contains(path);
+    });
+    if (unopenable.isEmpty()) {
+        m_defaults->remove(unopenableToldKey);
+    } else if (unopenable != told) {
+        m_defaults->setValue(unopenableToldKey, unopenable);
+    }
+    return news;
 }
 
 void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
@@ -445,7 +497,9 @@ void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
     const StoreBackups::Sealing& outcome = pass->outcome;
     // A pass stopped early counted only the backups it looked at.
     if (!outcome.stopped) {
-        setSealingProblem(outcome.unsealed == 0 ? std::nullopt : std::optional(unsealedText(outcome)));
+        const bool leftPlain = outcome.unsealed > 0 || !outcome.unopenable.isEmpty();
+        setSealingProblem(leftPlain ? std::optional(unsealedText(outcome)) : std::nullopt,
+            tellsSomethingNew(unopenablePaths(outcome), outcome.unsealed > 0));
     }
     if (std::exchange(m_sealAgain, false)) {
         sealPlainBackups();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -45,9 +46,11 @@ class LibraryStore;
 // the key in force when it is written, when the loop starts, when the store comes to hold a key
 // (an unlock, a password set), when protection or the folder changes, and after every backup
 // written. So it never overlaps a backup or its pruning, and a pass cut off (a kill, a full
-// disk) is finished by the next. Backups it can't seal (unreadable, damaged, of a newer version)
-// stay whole and are reported in lastError() and sealingProblem(), naming how many are still
-// unencrypted and why.
+// disk) is finished by the next. Backups it can't seal stay whole and are reported in
+// sealingProblem(): those it can't read or replace by how many are still unencrypted and why,
+// and each it can't open (damaged, of a newer version) by name, with what the user can do. The
+// alert (lastError()) tells it after every pass that leaves one it couldn't read or replace, but
+// a backup it can't open only once, across starts, until it is gone.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -59,6 +62,8 @@ public:
     static inline const QString passwordProtectedKey = QStringLiteral("autoBackupPasswordProtected");
     static inline const QString lastDateKey = QStringLiteral("autoBackupLastDate");
     static inline const QString folderKey = QStringLiteral("autoBackupFolderBookmark");
+    // The plain backups the last sealing pass couldn't open, as already told to the user.
+    static inline const QString unopenableToldKey = QStringLiteral("autoBackupUnopenableTold");
 
     static constexpr bool defaultEnabled = true;
     static constexpr int defaultIntervalDays = 1;
@@ -113,8 +118,8 @@ public:
     const std::optional<QString>& customFolder() const { return m_customFolder; }
     void setCustomFolder(std::optional<QString> folder);
     // What the last sealing pass left plain in folder() and why ("2 automatic backups are still
-    // unencrypted: …"), as lastError() showed it; none once a pass seals them all, or when they
-    // are to stay plain (no key, protection off).
+    // unencrypted: …"), as lastError() showed it or would have; none once a pass seals them all,
+    // or when they are to stay plain (no key, protection off).
     const std::optional<QString>& sealingProblem() const { return m_sealingProblem; }
     const std::optional<QString>& lastError() const { return m_lastError; }
     void setLastError(std::optional<QString> message);
@@ -188,8 +193,12 @@ private:
     // Lets the current pass stop before its next backup, and none follow it: the backups are to
     // stay as they are.
     void stopSealing();
-    // Shows `problem` in lastError(), or takes the last one from there when it is still shown.
-    void setSealingProblem(std::optional<QString> problem);
+    // Records `problem`; shows it in lastError() when `raise`, else only where the last one is
+    // still shown there.
+    void setSealingProblem(std::optional<QString> problem, bool raise);
+    // Whether a pass that left `unopenable` (the backups it can't open), and others when
+    // `othersLeft`, has something to tell the user; remembers `unopenable` as told.
+    bool tellsSomethingNew(const QStringList& unopenable, bool othersLeft);
 
     LibraryStore* m_store;
     QSettings* m_defaults;

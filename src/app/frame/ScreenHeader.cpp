@@ -11,8 +11,8 @@ namespace tobaru
 
 ScreenHeader::ScreenHeader(const QString& title, const QString& subtitle, QWidget* parent)
     : QWidget(parent)
-    , m_title(new FittedLabel({title}))
-    , m_subtitle(new QLabel(subtitle))
+    , m_title(new FittedLabel({title}, this))
+    , m_subtitle(new QLabel(subtitle, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 18, 24, 6);
@@ -22,6 +22,7 @@ ScreenHeader::ScreenHeader(const QString& title, const QString& subtitle, QWidge
     m_title->setFont(font);
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
+    // Made in the header: shown before it had a parent, a label is a window of its own for a moment.
     m_subtitle->setVisible(!subtitle.isEmpty());
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);

@@ -58,7 +58,8 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     // The title goes to the sheet's title bar (see windowTitle), and only there.
     setWindowTitle(m_options.title);
     // A long account or file name is cut with "…", whole in the tooltip, within the sheet's width.
-    m_subtitle = new FittedLabel;
+    // Made in the sheet: shown before it had a parent, it would be a window of its own for a moment.
+    m_subtitle = new FittedLabel(this);
     m_subtitle->setObjectName(QStringLiteral("sheetSubtitle"));
     m_subtitle->setFont(Typography::callout());
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);

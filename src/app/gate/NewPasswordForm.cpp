@@ -45,8 +45,9 @@ NewPasswordForm::NewPasswordForm(bool showsRemember, QWidget* parent)
     m_hint->setFont(Typography::caption());
     column->addWidget(m_hint);
     m_remember->setToolTip(QStringLiteral("Tobaru opens without asking on this computer."));
-    m_remember->setVisible(showsRemember);
     column->addWidget(m_remember);
+    // Once in the form: shown before it had a parent, it would be a window of its own for a moment.
+    m_remember->setVisible(showsRemember);
 
     connect(m_password, &QLineEdit::textChanged, this, &NewPasswordForm::refresh);
     connect(m_confirm, &QLineEdit::textChanged, this, &NewPasswordForm::refresh);

@@ -90,6 +90,7 @@ InvestingView::InvestingView(ShellContext context, QWidget* parent)
     connect(m_splitter, &QSplitter::splitterMoved, this, [this] {
         if (!m_placing) {
             m_inspectorWidth = m_splitter->sizes().value(1, m_inspectorWidth);
+            m_tableWidthLeft = m_splitter->sizes().value(0, m_tableWidthLeft);
         }
     });
     outer->addWidget(m_splitter, 1);
@@ -312,11 +313,13 @@ void InvestingView::placeInspector()
     }
     m_inspector->setVisible(m_showInspector && (room || m_inspectorAsked));
     if (!m_inspector->isHidden()) {
-        // The table keeps what it needs; the inspector keeps its width within what is left, and
-        // where it was asked for without room, takes no more than its least.
+        // The table keeps what it needs, less what the user gave the inspector by dragging it
+        // wider; the inspector keeps its width within what is left, and where it was asked for
+        // without room, takes no more than its least.
         const int shown = m_splitter->sizes().value(1);
+        const int table = std::min(needed, m_tableWidthLeft);
         const int inspector = room ? std::clamp(m_inspectorWidth, m_inspector->minimumWidth(),
-                                  std::min(m_inspector->maximumWidth(), width - needed))
+                                  std::min(m_inspector->maximumWidth(), width - table))
                                    : m_inspector->minimumWidth();
         if (inspector != shown) {
             m_splitter->setSizes({width - inspector, inspector});

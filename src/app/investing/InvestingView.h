@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -89,6 +90,9 @@ private:
     // The inspector's width as last dragged (at first its ideal width); what the window leaves
     // it is taken from this, never from the width a narrower window left it before.
     int m_inspectorWidth;
+    // What the drag left the table beside it: of what it needs, the table keeps no more than
+    // that, so a window as wide as the one dragged in gives the inspector its dragged width again.
+    int m_tableWidthLeft = std::numeric_limits<int>::max();
     bool m_restoring = false;
     HoldingsTableModel* m_model = nullptr;
     QTableView* m_table = nullptr;

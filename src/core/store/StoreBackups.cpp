@@ -121,11 +121,11 @@ StoreBackups::Sealing sealPlain(
             }
             outcome.sealed.append(path);
         } catch (const LibraryDecodingError& error) {
-            // Still a plain file under a backup's name: kept as it is, and told with the others.
-            leftPlain(std::make_exception_ptr(StoreError::readFailed(path,
-                error.reason() == LibraryDecodingError::Reason::newerVersion
-                    ? QStringLiteral("it was made by a newer version of Tobaru")
-                    : QStringLiteral("it is damaged"))));
+            // Still a plain file under a backup's name: kept as it is, and named, since trying
+            // again can't open it.
+            using Cause = StoreBackups::Unopenable::Cause;
+            outcome.unopenable.append({path,
+                error.reason() == LibraryDecodingError::Reason::newerVersion ? Cause::newerVersion : Cause::damaged});
         } catch (...) {
             leftPlain(std::current_exception());
         }
@@ -320,6 +320,7 @@ void StoreBackups::Sealing::add(Sealing other)
     if (!failure) {
         failure = std::move(other.failure);
     }
+    unopenable.append(std::move(other.unopenable));
     stopped = stopped || other.stopped;
 }
 

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFuture>
+#include <QList>
 #include <QString>
 
 class QThreadPool;
@@ -89,14 +90,26 @@ public:
     static void convertOldBackups(const QString& libraryFilePath, const std::optional<SymmetricKey>& legacyKey,
         const PasswordKey& key, const FileWriter& writer);
 
+    // A plain backup the program can't open, so no pass can seal it while it stays.
+    struct Unopenable {
+        enum class Cause { damaged, newerVersion };
+        QString path;
+        Cause cause = Cause::damaged;
+
+        bool operator==(const Unopenable&) const = default;
+    };
+
     // What one pass over a folder's plain automatic backups came to.
     struct Sealing {
         // The backups sealed by this pass.
         QStringList sealed;
         // Plain automatic backups (or ones that couldn't be read to tell) that are still plain
-        // because reading, opening or replacing them failed; the first of those failures.
+        // because reading or replacing them failed, which a later pass may get past; the first of
+        // those failures.
         int unsealed = 0;
         std::exception_ptr failure;
+        // Plain automatic backups that are damaged or of a newer version, in the order looked at.
+        QList<Unopenable> unopenable;
         // `stop` answered true before every backup was looked at.
         bool stopped = false;
 
@@ -109,10 +122,10 @@ public:
     // reaches the next backup, and the one being written is written again): only files under a
     // name the automatic backups are written under, so a backup the user named and saved there
     // stays as the user made it. Files already sealed are left alone; only their first bytes are
-    // read. A backup that can't be read, opened (damaged, of a newer version) or replaced stays
-    // whole, and is counted with its cause. `stop` is asked before each backup, and a key dropped
-    // stops the pass too; a pass cut off anywhere leaves every backup whole, plain or sealed.
-    // Never throws.
+    // read. A backup that can't be read or replaced stays whole, and is counted with its cause; one
+    // that can't be opened (damaged, of a newer version) stays whole, and is named in `unopenable`. `stop` is asked
+    // before each backup, and a key dropped stops the pass too; a pass cut off anywhere leaves every backup whole,
+    // plain or sealed. Never throws.
     static Sealing sealPlainAutoBackups(const QString& folder, const CurrentKey& key, const Calendar& calendar,
         const FileWriter& writer, const std::function<bool()>& stop = {});
     // The same for the files with the extension "quorvane" in the "Backups" folder beside the
