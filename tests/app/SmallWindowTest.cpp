@@ -1,4 +1,5 @@
 #include "OnShow.h"
+#include "ScrolledAsDrawn.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -720,6 +721,36 @@ TEST_F(SmallWindowTest, EveryReportTableShowsItsFiguresWholeAtEveryScrollPositio
             }
         }
     }
+}
+
+// At the smallest window, the holdings table beside the inspector asked for and a report's table
+// scroll sideways: the screen shows every step as freshly drawn.
+TEST_F(SmallWindowTest, TablesScrolledSidewaysShowWhatIsDrawnNow)
+{
+    MainWindow* window = startSmall(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    ASSERT_NE(window, nullptr);
+    auto* investing = qobject_cast<InvestingView*>(show(window, SidebarItem::overview(SidebarItem::Kind::investing)));
+    ASSERT_NE(investing, nullptr);
+    QTest::mouseClick(
+        window->toolBar()->widgetForAction(investing->action(QStringLiteral("investing.inspector"))), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(investing->inspector()->isVisible());
+    {
+        SCOPED_TRACE("holdings");
+        scrolled::expectShownAsDrawn(*investing->table());
+    }
+
+    auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
+    ASSERT_NE(reports, nullptr);
+    reports->setRange(DateRangePreset::allTime);
+    reports->setReport(ReportKind::incomeExpense);
+    settle();
+    auto* page = reports->findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    page->ensureWidgetVisible(reports->tableView(), 0, 0);
+    settle();
+    SCOPED_TRACE("income and expense");
+    scrolled::expectShownAsDrawn(*reports->tableView());
 }
 
 // At the smallest window and at a middle one, over the sample library: every screen's captions,

@@ -1,3 +1,4 @@
+#include "ScrolledAsDrawn.h"
 #include "Settle.h"
 
 #include "kit/Formatting.h"
@@ -7,6 +8,8 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -99,4 +102,34 @@ TEST(TableColumnsTest, ATableKeepsTheLargestAmountWholeAtAnyWidth)
     model.setItem(0, 2, new QStandardItem(huge + huge));
     events::settle();
     EXPECT_GT(view.horizontalHeader()->sectionSize(2), before);
+}
+
+// A tree too narrow for its figures scrolls sideways; what the screen shows at each step is what
+// is drawn now, its header included.
+TEST(TableColumnsTest, ATreeScrolledSidewaysShowsWhatIsDrawnNow)
+{
+    const Formatting formatting;
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Category"), QStringLiteral("Budget"), QStringLiteral("Actual"), QStringLiteral("Left")});
+    for (int row = 0; row < 4; ++row) {
+        QList<QStandardItem*> items {new QStandardItem(QStringLiteral("Groceries and Household %1").arg(row))};
+        for (const char* amount : {"-123456789.12", "98765432.10", "-1234.56"}) {
+            auto* item = new QStandardItem(MoneyText::formatted(*Decimal::parse(amount), true, u"CAD", formatting));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items.append(item);
+        }
+        model.appendRow(items);
+    }
+    QTreeView tree;
+    tree.setModel(&model);
+    tree.setRootIsDecorated(false);
+    TableColumns::install(&tree,
+        {TableColumns::text(0, 80, 200, true), TableColumns::figure(1), TableColumns::figure(2),
+            TableColumns::figure(3)});
+    tree.resize(300, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    events::settle();
+    scrolled::expectShownAsDrawn(tree);
 }

@@ -41,7 +41,7 @@ TableColumns::TableColumns(QAbstractItemView* view, QHeaderView* header, std::fu
         connect(model, &QAbstractItemModel::headerDataChanged, this, &TableColumns::contentsChanged);
     }
     connect(m_header, &QHeaderView::sectionResized, this, &TableColumns::showWholeColumns);
-    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TableColumns::showWholeColumns);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TableColumns::scrolled);
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableColumns::showWholeColumns);
 }
 
@@ -281,6 +281,22 @@ void TableColumns::showWholeColumns()
     }
     if (headerViewport->mask() != titles) {
         headerViewport->setMask(titles);
+    }
+}
+
+void TableColumns::scrolled()
+{
+    // The view has already moved what the screen showed, blank bands and columns at the edge
+    // included, before the masks follow; while any column is left blank, all of it is drawn
+    // afresh.
+    const bool masked = !m_view->viewport()->mask().isEmpty() || !m_header->viewport()->mask().isEmpty();
+    showWholeColumns();
+    if (masked || !m_view->viewport()->mask().isEmpty()) {
+        // Each part on its own: an update of the view leaves its opaque parts as they were.
+        for (QWidget* part : {static_cast<QWidget*>(m_view), m_view->viewport(), static_cast<QWidget*>(m_header),
+                 m_header->viewport()}) {
+            part->update();
+        }
     }
 }
 

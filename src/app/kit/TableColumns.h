@@ -103,6 +103,8 @@ private:
     QList<Column> fitted() const;
     // Leaves undrawn any column the viewport's edges cut, while the table scrolls sideways.
     void showWholeColumns();
+    // The table scrolled sideways.
+    void scrolled();
 
     QAbstractItemView* m_view;
     // Compared with, never called: events still arrive while the view is being destroyed.
