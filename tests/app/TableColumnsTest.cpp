@@ -34,6 +34,9 @@ TEST(TableColumnsTest, FiguresKeepTheirWidthWhileTextColumnsGiveWay)
 {
     const QList<Column> register_ = {TableColumns::fixed(0, 22), TableColumns::figure(1),
         TableColumns::text(2, 60, 200, true), TableColumns::text(3, 50, 100), TableColumns::figure(4)};
+    // Labels from 96 px up to the 246 px their longest needs.
+    const QList<Column> labels
+        = {TableColumns::text(0, 96, 246, true, true, true), TableColumns::figure(1), TableColumns::figure(2)};
     const QList<ShareCase> cases = {
         // Room beyond the ideals goes to the stretching column.
         {"roomy", register_, {0, 80, 0, 0, 120}, 622, {22, 80, 300, 100, 120}},
@@ -53,6 +56,10 @@ TEST(TableColumnsTest, FiguresKeepTheirWidthWhileTextColumnsGiveWay)
         {"huge figure", register_, {0, 80, 0, 0, 260}, 522, {22, 80, 97, 63, 260}},
         // Without a stretching column the spare room is left empty.
         {"no stretch", {TableColumns::text(0, 40, 80), TableColumns::figure(1)}, {0, 50}, 300, {80, 50}},
+        // A column of labels gives way to its least where that brings every column into view...
+        {"labels give way", labels, {0, 100, 100}, 300, {100, 100, 100}, 20},
+        // ...and where the table scrolls sideways anyway, its labels read whole.
+        {"labels whole while scrolling", labels, {0, 100, 100}, 250, {246, 100, 100}, 20},
     };
     for (const ShareCase& c : cases) {
         SCOPED_TRACE(c.name);

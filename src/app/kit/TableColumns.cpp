@@ -98,13 +98,21 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
     const double crowded = available < least && least > floors
         ? std::clamp(static_cast<double>(available - floors) / static_cast<double>(least - floors), 0.0, 1.0)
         : 1.0;
+    // Labels give up their room only where that brings every column into view: a table that
+    // scrolls sideways anyway shows them whole.
+    const bool scrolls = available < floors;
     int used = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         if (column.kind == Kind::text) {
             const int lowest = floorOf(column, floor);
-            widths[i] = crowded < 1.0 ? lowest + static_cast<int>(crowded * (column.minimum - lowest))
-                                      : column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
+            if (scrolls && column.fitsContent) {
+                widths[i] = column.ideal;
+            } else if (crowded < 1.0) {
+                widths[i] = lowest + static_cast<int>(crowded * (column.minimum - lowest));
+            } else {
+                widths[i] = column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
+            }
             used += widths[i];
         }
     }
@@ -188,9 +196,11 @@ QList<TableColumns::Column> TableColumns::fitted() const
             continue;
         }
         if (column.fitsContent) {
-            // Labels read whole, and take no more than their widest.
-            column.minimum = figureWidth(column.section);
-            column.ideal = column.minimum;
+            // Labels read whole where there is room and take no more than their widest; where
+            // there is not, they give way down to their least, title whole, before a figure
+            // leaves the view.
+            column.ideal = figureWidth(column.section);
+            column.minimum = std::min(std::max(column.minimum, headerWidth(column.section)), column.ideal);
         } else {
             // A text column has room for its title before the others share what is left; only a
             // crowded table takes it back.
