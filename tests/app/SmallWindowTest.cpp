@@ -1,4 +1,5 @@
 #include "OnShow.h"
+#include "ScrolledAsDrawn.h"
 #include "Settle.h"
 #include "ShellFixture.h"
 
@@ -227,7 +228,8 @@ QString cellAsRead(const QTableView& grid, const QModelIndex& index)
 // Each caption and figure, card title and table header of a screen as painted, with what cuts it:
 // a caption, a figure, a card's title or a header that does not read whole; figures of one row
 // (the same line of the window, the same design size) that differ in size; a report table's cell
-// that does not read whole with a gap beside it.
+// that does not read whole with a gap beside it (a label may end in "…" in a table that shows
+// every column).
 QStringList unreadTexts(const QWidget& screen)
 {
     QStringList faults;
@@ -332,9 +334,16 @@ QStringList unreadTexts(const QWidget& screen)
             continue;
         }
         const int cellMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+        // Labels end in "…" only where that brings every column into view.
+        const bool allInView = grid->horizontalScrollBar()->maximum() == 0;
         for (int row = 0; row < model.rowCount(); ++row) {
             for (int column = 0; column < model.columnCount(); ++column) {
                 const QModelIndex index = model.index(row, column);
+                const bool figure
+                    = (model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
+                if (allInView && !figure) {
+                    continue;
+                }
                 const QVariant font = index.data(Qt::FontRole);
                 const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid->font());
                 const QString text = index.data().toString();
@@ -720,6 +729,81 @@ TEST_F(SmallWindowTest, EveryReportTableShowsItsFiguresWholeAtEveryScrollPositio
             }
         }
     }
+}
+
+// At the smallest window, the holdings table beside the inspector asked for and a report's table
+// scroll sideways: the screen shows every step as freshly drawn.
+TEST_F(SmallWindowTest, TablesScrolledSidewaysShowWhatIsDrawnNow)
+{
+    MainWindow* window = startSmall(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    ASSERT_NE(window, nullptr);
+    auto* investing = qobject_cast<InvestingView*>(show(window, SidebarItem::overview(SidebarItem::Kind::investing)));
+    ASSERT_NE(investing, nullptr);
+    QTest::mouseClick(
+        window->toolBar()->widgetForAction(investing->action(QStringLiteral("investing.inspector"))), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(investing->inspector()->isVisible());
+    {
+        SCOPED_TRACE("holdings");
+        scrolled::expectShownAsDrawn(*investing->table());
+    }
+
+    auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
+    ASSERT_NE(reports, nullptr);
+    reports->setRange(DateRangePreset::allTime);
+    reports->setReport(ReportKind::incomeExpense);
+    settle();
+    auto* page = reports->findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    page->ensureWidgetVisible(reports->tableView(), 0, 0);
+    settle();
+    SCOPED_TRACE("income and expense");
+    scrolled::expectShownAsDrawn(*reports->tableView());
+}
+
+// At the window's first size, the portfolio report's Details table shows every column whole: the
+// names give up their room, ending in "…", before any figure is pushed out of view.
+TEST_F(SmallWindowTest, ThePortfolioDetailsShowEveryColumnAtTheFirstWindowSize)
+{
+    MainWindow* window = startSmall(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    ASSERT_NE(window, nullptr);
+    window->resize(1280, 820);
+    settle();
+    auto* reports = qobject_cast<ReportsView*>(show(window, SidebarItem::overview(SidebarItem::Kind::reports)));
+    ASSERT_NE(reports, nullptr);
+    reports->setReport(ReportKind::portfolio);
+    settle();
+    QTableView* grid = reports->tableView();
+    auto* page = reports->findChild<QScrollArea*>();
+    ASSERT_NE(page, nullptr);
+    page->ensureWidgetVisible(grid, 0, 0);
+    settle();
+    const QAbstractItemModel& model = *grid->model();
+    ASSERT_GT(model.rowCount(), 0);
+    const QHeaderView* header = grid->horizontalHeader();
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    for (int column = 0; column < model.columnCount(); ++column) {
+        SCOPED_TRACE(model.headerData(column, Qt::Horizontal).toString().toStdString());
+        const int left = header->sectionViewportPosition(column);
+        EXPECT_GE(left, 0);
+        EXPECT_LE(left + header->sectionSize(column), grid->viewport()->width());
+        const bool figure
+            = (model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row, column);
+            const QString read = cellAsRead(*grid, index);
+            const QString text = index.data().toString();
+            if (figure) {
+                EXPECT_EQ(read.toStdString(), text.toStdString()) << "row " << row;
+            } else {
+                EXPECT_TRUE(read == text || (read.endsWith(u'…') && !read.contains(QStringLiteral("[cut]"))))
+                    << "row " << row << ": " << read.toStdString();
+            }
+        }
+    }
+    // The screen shows the table as drawn now.
+    const auto [shown, rendered] = scrolled::shownAndDrawn(*grid);
+    EXPECT_EQ(shown, rendered);
 }
 
 // At the smallest window and at a middle one, over the sample library: every screen's captions,

@@ -1,3 +1,4 @@
+#include "ScrolledAsDrawn.h"
 #include "Settle.h"
 
 #include "kit/Formatting.h"
@@ -7,6 +8,8 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -31,6 +34,9 @@ TEST(TableColumnsTest, FiguresKeepTheirWidthWhileTextColumnsGiveWay)
 {
     const QList<Column> register_ = {TableColumns::fixed(0, 22), TableColumns::figure(1),
         TableColumns::text(2, 60, 200, true), TableColumns::text(3, 50, 100), TableColumns::figure(4)};
+    // Labels from 96 px up to the 246 px their longest needs.
+    const QList<Column> labels
+        = {TableColumns::text(0, 96, 246, true, true, true), TableColumns::figure(1), TableColumns::figure(2)};
     const QList<ShareCase> cases = {
         // Room beyond the ideals goes to the stretching column.
         {"roomy", register_, {0, 80, 0, 0, 120}, 622, {22, 80, 300, 100, 120}},
@@ -50,6 +56,10 @@ TEST(TableColumnsTest, FiguresKeepTheirWidthWhileTextColumnsGiveWay)
         {"huge figure", register_, {0, 80, 0, 0, 260}, 522, {22, 80, 97, 63, 260}},
         // Without a stretching column the spare room is left empty.
         {"no stretch", {TableColumns::text(0, 40, 80), TableColumns::figure(1)}, {0, 50}, 300, {80, 50}},
+        // A column of labels gives way to its least where that brings every column into view...
+        {"labels give way", labels, {0, 100, 100}, 300, {100, 100, 100}, 20},
+        // ...and where the table scrolls sideways anyway, its labels read whole.
+        {"labels whole while scrolling", labels, {0, 100, 100}, 250, {246, 100, 100}, 20},
     };
     for (const ShareCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,4 +109,34 @@ TEST(TableColumnsTest, ATableKeepsTheLargestAmountWholeAtAnyWidth)
     model.setItem(0, 2, new QStandardItem(huge + huge));
     events::settle();
     EXPECT_GT(view.horizontalHeader()->sectionSize(2), before);
+}
+
+// A tree too narrow for its figures scrolls sideways; what the screen shows at each step is what
+// is drawn now, its header included.
+TEST(TableColumnsTest, ATreeScrolledSidewaysShowsWhatIsDrawnNow)
+{
+    const Formatting formatting;
+    QStandardItemModel model(0, 4);
+    model.setHorizontalHeaderLabels(
+        {QStringLiteral("Category"), QStringLiteral("Budget"), QStringLiteral("Actual"), QStringLiteral("Left")});
+    for (int row = 0; row < 4; ++row) {
+        QList<QStandardItem*> items {new QStandardItem(QStringLiteral("Groceries and Household %1").arg(row))};
+        for (const char* amount : {"-123456789.12", "98765432.10", "-1234.56"}) {
+            auto* item = new QStandardItem(MoneyText::formatted(*Decimal::parse(amount), true, u"CAD", formatting));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            items.append(item);
+        }
+        model.appendRow(items);
+    }
+    QTreeView tree;
+    tree.setModel(&model);
+    tree.setRootIsDecorated(false);
+    TableColumns::install(&tree,
+        {TableColumns::text(0, 80, 200, true), TableColumns::figure(1), TableColumns::figure(2),
+            TableColumns::figure(3)});
+    tree.resize(300, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    events::settle();
+    scrolled::expectShownAsDrawn(tree);
 }

@@ -41,7 +41,7 @@ TableColumns::TableColumns(QAbstractItemView* view, QHeaderView* header, std::fu
         connect(model, &QAbstractItemModel::headerDataChanged, this, &TableColumns::contentsChanged);
     }
     connect(m_header, &QHeaderView::sectionResized, this, &TableColumns::showWholeColumns);
-    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TableColumns::showWholeColumns);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &TableColumns::scrolled);
     connect(m_view->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TableColumns::showWholeColumns);
 }
 
@@ -98,13 +98,21 @@ QList<int> TableColumns::share(const QList<Column>& columns, const QList<int>& f
     const double crowded = available < least && least > floors
         ? std::clamp(static_cast<double>(available - floors) / static_cast<double>(least - floors), 0.0, 1.0)
         : 1.0;
+    // Labels give up their room only where that brings every column into view: a table that
+    // scrolls sideways anyway shows them whole.
+    const bool scrolls = available < floors;
     int used = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const Column& column = columns[i];
         if (column.kind == Kind::text) {
             const int lowest = floorOf(column, floor);
-            widths[i] = crowded < 1.0 ? lowest + static_cast<int>(crowded * (column.minimum - lowest))
-                                      : column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
+            if (scrolls && column.fitsContent) {
+                widths[i] = column.ideal;
+            } else if (crowded < 1.0) {
+                widths[i] = lowest + static_cast<int>(crowded * (column.minimum - lowest));
+            } else {
+                widths[i] = column.minimum + static_cast<int>(part * (column.ideal - column.minimum));
+            }
             used += widths[i];
         }
     }
@@ -188,9 +196,11 @@ QList<TableColumns::Column> TableColumns::fitted() const
             continue;
         }
         if (column.fitsContent) {
-            // Labels read whole, and take no more than their widest.
-            column.minimum = figureWidth(column.section);
-            column.ideal = column.minimum;
+            // Labels read whole where there is room and take no more than their widest; where
+            // there is not, they give way down to their least, title whole, before a figure
+            // leaves the view.
+            column.ideal = figureWidth(column.section);
+            column.minimum = std::min(std::max(column.minimum, headerWidth(column.section)), column.ideal);
         } else {
             // A text column has room for its title before the others share what is left; only a
             // crowded table takes it back.
@@ -281,6 +291,22 @@ void TableColumns::showWholeColumns()
     }
     if (headerViewport->mask() != titles) {
         headerViewport->setMask(titles);
+    }
+}
+
+void TableColumns::scrolled()
+{
+    // The view has already moved what the screen showed, blank bands and columns at the edge
+    // included, before the masks follow; while any column is left blank, all of it is drawn
+    // afresh.
+    const bool masked = !m_view->viewport()->mask().isEmpty() || !m_header->viewport()->mask().isEmpty();
+    showWholeColumns();
+    if (masked || !m_view->viewport()->mask().isEmpty()) {
+        // Each part on its own: an update of the view leaves its opaque parts as they were.
+        for (QWidget* part : {static_cast<QWidget*>(m_view), m_view->viewport(), static_cast<QWidget*>(m_header),
+                 m_header->viewport()}) {
+            part->update();
+        }
     }
 }
 

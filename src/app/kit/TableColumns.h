@@ -39,8 +39,9 @@ public:
         // Text: never gives way below its least width; the table scrolls sideways instead. For
         // tables read rather than scanned, where a name cut to a letter says nothing.
         bool keepsMinimum = false;
-        // Text: a column of labels, as wide at its least and ideal as its widest cell and its
-        // header need: its labels read whole, and it leaves the rest to the figures.
+        // Text: a column of labels, as wide at its ideal as its widest cell and its header need,
+        // and at its least no wider: it leaves the rest to the figures, and its labels read
+        // whole unless giving way brings every column into view.
         bool fitsContent = false;
     };
     static Column fixed(int section, int width) { return {section, Kind::fixed, width, width, false}; }
@@ -103,6 +104,8 @@ private:
     QList<Column> fitted() const;
     // Leaves undrawn any column the viewport's edges cut, while the table scrolls sideways.
     void showWholeColumns();
+    // The table scrolled sideways.
+    void scrolled();
 
     QAbstractItemView* m_view;
     // Compared with, never called: events still arrive while the view is being destroyed.
