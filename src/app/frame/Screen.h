@@ -42,8 +42,9 @@ protected:
     // Reads the current state into the widgets. Runs at most once per event-loop turn.
     virtual void refresh() { }
     // Where the keyboard goes when a refresh took away the control that held it here (deleted,
-    // hidden, or no longer a stop): the control in its place when the screen knows one, else the
-    // screen's first control. Never another part of the window, and never nowhere.
+    // hidden, or no longer a stop): the control in its place when the screen knows one (one of its
+    // own toolbar items, say), else the screen's first control. Never another part of the window,
+    // and never nowhere.
     virtual QWidget* keyboardHome();
     void showEvent(QShowEvent* event) override;
 

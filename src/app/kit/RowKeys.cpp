@@ -251,11 +251,11 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event)
                 selection, &QItemSelectionModel::currentChanged, this, &RowKeys::scrollToCurrent, Qt::UniqueConnection);
         }
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
-            showKeyboardRow();
-        }
-        // The page around shows the row the keys act on, not only some part of the view.
+        // Brought by the keys or given by the program (a change of screen), the keyboard lands on
+        // a row that shows, and the page around shows it, not only some part of the view. A click
+        // chooses its own; a window or pop-up gives back the focus as it was.
         if (FocusRules::scrollsOnFocus(reason)) {
+            showKeyboardRow();
             scrollToCurrent(m_view->currentIndex());
         }
         return false;

@@ -20,8 +20,9 @@ namespace tobaru
 // or last row, say) chooses the row it lands on, and with no chosen row under the keyboard
 // Return, Delete and Space do nothing. When the chosen rows go away (deleted, say) while the
 // view holds the keyboard, the row that takes their place is chosen; otherwise none is.
-// Reached with the keyboard, the view shows where the keyboard is: a chosen row (the current
-// one, else the first), so the first arrow moves from a row the user can see; and the current
+// Taking the keyboard by Tab or from the program (as a screen changes), not by a click nor as
+// its window comes back, the view shows where the keyboard is: a chosen row (the current one,
+// else the first), so the first arrow and Return act on a row the user can see; and the current
 // row is scrolled into view in the pages around a view that does not scroll itself.
 //
 //     RowKeys::of(table).open([this](const QModelIndex& row) { ... });

@@ -68,11 +68,18 @@ void UpcomingList::setEntries(const QList<Entry>& entries)
     if (entries == m_entries) {
         return;
     }
+    const qsizetype wasAt = keyboardStop(keyboardStops());
+    const std::optional<KeyboardPlace> was = m_keyboard;
     m_entries = entries;
     m_hovered = {};
     m_pressed = {};
-    if (m_keyboard && keyboardStop(keyboardStops()) < 0) {
+    if (keyboardStop(keyboardStops()) < 0) {
         m_keyboard.reset();
+        // Holding the keyboard, the list keeps a button marked: the one now in the place of the
+        // button that went (its due date entered or skipped), else the first.
+        if (window()->focusWidget() == this) {
+            placeNear(std::max<qsizetype>(wasAt, 0), was ? was->reminderID : QUuid());
+        }
     }
     layoutEntries();
     update();
@@ -351,6 +358,26 @@ void UpcomingList::placeKeyboard(const Hit& stop)
     m_keyboard = KeyboardPlace {m_entries[stop.entry].reminderID, m_entries[stop.entry].due, *stop.action};
 }
 
+void UpcomingList::placeNear(qsizetype at, const QUuid& passOver)
+{
+    const QList<Hit> stops = keyboardStops();
+    if (stops.isEmpty()) {
+        return;
+    }
+    at = std::clamp<qsizetype>(at, 0, stops.size() - 1);
+    // A second Return must not book the next due date of the reminder just entered: another
+    // reminder's button, after the place or else before it, when there is one.
+    const auto other = [&](qsizetype i) { return m_entries[stops[i].entry].reminderID != passOver; };
+    qsizetype found = -1;
+    for (qsizetype i = at; found < 0 && i < stops.size(); ++i) {
+        found = other(i) ? i : -1;
+    }
+    for (qsizetype i = at - 1; found < 0 && i >= 0; --i) {
+        found = other(i) ? i : -1;
+    }
+    placeKeyboard(stops[found < 0 ? at : found]);
+}
+
 std::optional<std::pair<qsizetype, UpcomingList::Action>> UpcomingList::keyboardButton() const
 {
     const QList<Hit> stops = keyboardStops();
@@ -442,13 +469,10 @@ void UpcomingList::keyPressEvent(QKeyEvent* event)
 void UpcomingList::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    // Tabbing in lands on the first button (the last going back) when none is placed; a click
-    // places its own.
-    if (!m_keyboard && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)) {
-        const QList<Hit> stops = keyboardStops();
-        if (!stops.isEmpty()) {
-            placeKeyboard(event->reason() == Qt::TabFocusReason ? stops.front() : stops.back());
-        }
+    // However the keyboard comes, it lands on a button that shows: the first when none is placed
+    // (the last going back); a click then places its own.
+    if (!m_keyboard) {
+        placeNear(event->reason() == Qt::BacktabFocusReason ? keyboardStops().size() - 1 : 0, QUuid());
     }
     // Reached other than by a click, the list shows the button the keys act on, wherever the
     // rule for the whole widget left the page.

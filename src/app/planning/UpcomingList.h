@@ -58,9 +58,10 @@ public:
 
     // The button the keyboard is on: arrows move it among the rows' enabled buttons, Space
     // and Return press it. It belongs to one due date of one reminder, not to a row: when the
-    // list changes it follows that due date, and it is cleared once the due date is gone
-    // (entered or skipped), until the keyboard places it again. Return never falls through to
-    // the reminder's next due date.
+    // list changes it follows that due date. Once the due date is gone (entered or skipped) it
+    // goes to the button now in its place while the list holds the keyboard (another reminder's
+    // rather than that reminder's next due date), else it is cleared until the keyboard comes
+    // back, on the first button.
     std::optional<std::pair<qsizetype, Action>> keyboardButton() const;
 
     QSize sizeHint() const override;
@@ -103,6 +104,9 @@ private:
     // The keyboard's place among keyboardStops(), or -1 when it has none.
     qsizetype keyboardStop(const QList<Hit>& stops) const;
     void placeKeyboard(const Hit& stop);
+    // Places the keyboard on the stop at `at` among keyboardStops() (the last when there are
+    // fewer), or the nearest one of a reminder other than `passOver`.
+    void placeNear(qsizetype at, const QUuid& passOver);
 
     QList<Entry> m_entries;
     // Each entry's top, and one more for the total height.

@@ -300,6 +300,12 @@ QWidget* RegisterView::keyboardHome()
     // Only the empty page's buttons go while the keyboard is in the register: the rows now on
     // show came with the change, and the first of them, the saved one, is chosen.
     if (m_model->rowCount() == 0) {
+        // A search or filter that leaves nothing on show: the field that narrowed it, where the
+        // rows come back from.
+        QWidget* narrowing = m_criteria.searchText.isEmpty() ? static_cast<QWidget*>(m_filterPicker) : m_search;
+        if (m_emptyState == RegisterEmptyState::noSearchResults && narrowing->isVisibleTo(window())) {
+            return narrowing;
+        }
         return Screen::keyboardHome();
     }
     if (m_selection.isEmpty()) {
@@ -452,9 +458,9 @@ void RegisterView::showEmptyState()
 {
     m_emptyState = RegisterQuery::emptyState(m_model->rowCount(), m_criteria.searchText, m_criteria.filter);
     m_empty->setVisible(m_emptyState != RegisterEmptyState::none);
-    // Under the page that offers the first entry, the empty table is no stop: Tab, and the
-    // keyboard coming to a new account's register, go to the page's buttons.
-    m_table->setFocusPolicy(m_emptyState == RegisterEmptyState::noTransactions ? Qt::NoFocus : Qt::StrongFocus);
+    // An empty table is no stop: Tab, and the keyboard coming to a new account's register, go to
+    // the page's buttons; the keyboard on the last row a filter showed goes to the filter.
+    m_table->setFocusPolicy(m_emptyState == RegisterEmptyState::none ? Qt::StrongFocus : Qt::NoFocus);
     if (m_emptyState == RegisterEmptyState::noTransactions) {
         m_emptySymbol->setPixmap(Icons::icon(u"list.bullet.rectangle").pixmap(48, 48));
         m_emptyTitle->setText(QStringLiteral("No Transactions"));

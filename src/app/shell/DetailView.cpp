@@ -15,6 +15,7 @@
 #include "shell/FileActions.h"
 #include "store/LibraryStore.h"
 
+#include <QPointer>
 #include <QStackedLayout>
 
 namespace tobaru
@@ -104,12 +105,16 @@ Screen* DetailView::show(std::unique_ptr<Screen> made, Screen* existing)
 void DetailView::route()
 {
     // The window's own focus widget: a sheet over the window holds the application's focus.
-    const QWidget* focus = window()->focusWidget();
+    QWidget* focus = window()->focusWidget();
     const bool heldKeyboard = focus && isAncestorOf(focus);
+    const QPointer<QWidget> held = focus;
     showSelection();
     // A screen dropped with the keyboard in it (another account's, say) leaves it nowhere, or to
     // the window's first stop once the window is active again: it goes to the screen shown now.
-    if (heldKeyboard && m_current) {
+    // So does a control the change took away elsewhere (the old screen's toolbar items), which
+    // would hand it on to the sidebar.
+    const bool takenAway = focus && (!held || !held->isVisibleTo(window()) || held->focusPolicy() == Qt::NoFocus);
+    if ((heldKeyboard || takenAway) && m_current) {
         m_current->keepKeyboard();
     }
 }
