@@ -51,8 +51,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -136,17 +138,19 @@ void typeInto(QDialog& sheet, const QString& text)
 }
 
 // How plainly `after` marks `rect` where `before` shows it unmarked: across each of its sides,
-// along the middle half, the strongest contrast with `ground` of a pixel the mark changed within
-// a few pixels of the edge; the weakest of those, so the mark must run along every side.
-double markAround(const QImage& before, const QImage& after, const QRect& rect, const QColor& ground)
+// along the middle half, the strongest contrast of a pixel the mark changed within `depth` pixels
+// of the edge, with `ground` or, without one, with the same pixel unmarked; the weakest of those,
+// so the mark must run along every side.
+double markAround(
+    const QImage& before, const QImage& after, const QRect& rect, const std::optional<QColor>& ground, int depth = 8)
 {
-    constexpr int depth = 8;
     const auto across = [&](QPoint from, QPoint step) {
         double strongest = 1;
         for (int i = 0; i < depth && before.rect().contains(from + step * i); ++i) {
             const QPoint at = from + step * i;
             if (after.pixel(at) != before.pixel(at)) {
-                strongest = std::max(strongest, painted::contrast(after.pixelColor(at), ground));
+                strongest = std::max(
+                    strongest, painted::contrast(after.pixelColor(at), ground.value_or(before.pixelColor(at))));
             }
         }
         return strongest;
@@ -159,6 +163,35 @@ double markAround(const QImage& before, const QImage& after, const QRect& rect, 
         weakest = std::min({weakest, across({rect.left(), y}, {1, 0}), across({rect.right(), y}, {-1, 0})});
     }
     return weakest;
+}
+
+// What the screen shows of `window`: its backing store as last painted, not a fresh render.
+QImage onScreen(QWidget& window)
+{
+    settle();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// What the screen shows of a window with the keyboard on `control`, and once `away` took the
+// keyboard on; with the control's rectangle in the window.
+struct Looks {
+    QImage focused;
+    QImage resting;
+    QRect rect;
+};
+
+// The looks of `control`, holding the keyboard of `window`; none when `away` left the keyboard on
+// it or moved it.
+std::optional<Looks> looksOf(QWidget& window, QWidget* control, Qt::Key away)
+{
+    const QRect rect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    Looks looks {onScreen(window), {}, rect};
+    QTest::keyClick(window.windowHandle(), away);
+    looks.resting = onScreen(window);
+    if (control->hasFocus() || QRect(control->mapTo(&window, QPoint(0, 0)), control->size()) != rect) {
+        return std::nullopt;
+    }
+    return looks;
 }
 
 QString describe(QWidget* widget)
@@ -205,6 +238,41 @@ public:
 private:
     QWidget& m_main;
 };
+
+// The dashboard's links and first Alerts row, and a goal card's Edit: each with the screen it is on.
+struct LinkCase {
+    const char* name;
+    SidebarItem::Kind screen;
+    std::function<QAbstractButton*(QWidget&)> find;
+};
+
+QAbstractButton* buttonTitled(QWidget& screen, const QString& title)
+{
+    for (QPushButton* button : screen.findChildren<QPushButton*>()) {
+        if (button->text() == title && button->isVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QList<LinkCase> linkCases()
+{
+    const auto titled = [](const char* title) {
+        return [title](QWidget& screen) { return buttonTitled(screen, QString::fromLatin1(title)); };
+    };
+    return {
+        {"See All", SidebarItem::Kind::dashboard, titled("See All")},
+        {"Reports", SidebarItem::Kind::dashboard, titled("Reports")},
+        {"Open Budget", SidebarItem::Kind::dashboard, titled("Open Budget")},
+        {"alert row", SidebarItem::Kind::dashboard,
+            [](QWidget& screen) -> QAbstractButton* {
+                auto* alerts = screen.findChild<AlertsCard*>();
+                return alerts ? alerts->row(0) : nullptr;
+            }},
+        {"goal's Edit", SidebarItem::Kind::goals, titled("Edit")},
+    };
+}
 
 } // namespace
 
@@ -259,6 +327,34 @@ protected:
             prepare(*screen);
         }
         return screen;
+    }
+
+    // Runs `body` on the sample library started afresh in each scheme, then puts the
+    // application's palette back.
+    void inEachScheme(const std::function<void(TobaruApp&)>& body)
+    {
+        const QPalette saved = QApplication::palette();
+        for (const Appearance::Scheme scheme : {Appearance::Scheme::light, Appearance::Scheme::dark}) {
+            SCOPED_TRACE(scheme == Appearance::Scheme::light ? "light" : "dark");
+            freshHome();
+            QApplication::setPalette(Appearance::palette(scheme));
+            body(startWithSample());
+        }
+        QApplication::setPalette(saved);
+    }
+
+    // Shows each link's screen in the active main window and tabs to the link; `body` gets it.
+    static void tabToEachLink(TobaruApp& app, const std::function<void(QAbstractButton*)>& body)
+    {
+        for (const LinkCase& c : linkCases()) {
+            SCOPED_TRACE(c.name);
+            QWidget* screen = showScreen(app, SidebarItem::overview(c.screen));
+            ASSERT_NE(screen, nullptr);
+            QAbstractButton* link = c.find(*screen);
+            ASSERT_NE(link, nullptr);
+            ASSERT_TRUE(tabTo(*app.mainWindow(), link));
+            body(link);
+        }
     }
 
     // Tabs from the sidebar until `target` holds the keyboard; whether it does.
@@ -1098,15 +1194,7 @@ TEST_F(KeyboardTest, TheKeyboardComesBackWhereTheActionStarted)
 // tab bar's current tab, and the import review's account picker.
 TEST_F(KeyboardTest, EveryControlHoldingTheKeyboardShowsAPlainMark)
 {
-    struct PaletteBack {
-        QPalette saved = QApplication::palette();
-        ~PaletteBack() { QApplication::setPalette(saved); }
-    } paletteBack;
-    for (const Appearance::Scheme scheme : {Appearance::Scheme::light, Appearance::Scheme::dark}) {
-        SCOPED_TRACE(scheme == Appearance::Scheme::light ? "light" : "dark");
-        freshHome();
-        QApplication::setPalette(Appearance::palette(scheme));
-        TobaruApp& app = startWithSample();
+    inEachScheme([&](TobaruApp& app) {
         MainWindow* window = app.mainWindow();
         window->resize(1280, 900);
         app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
@@ -1167,7 +1255,98 @@ TEST_F(KeyboardTest, EveryControlHoldingTheKeyboardShowsAPlainMark)
         expectMark(sheet->findChild<AccountPicker*>(), "import review's account");
         app.appState()->setSheet(std::nullopt);
         settle();
-    }
+    });
+}
+
+// In either scheme a line field, a date field, an amount field and a push button reached with Tab
+// stand apart from how they rest by at least 3:1 at the pixels of their mark, along every side:
+// a change of hue in a one-pixel edge is not seen.
+TEST_F(KeyboardTest, AFieldOrButtonHoldingTheKeyboardStandsApartFromItsRestingLook)
+{
+    inEachScheme([&](TobaruApp& app) {
+        MainWindow* window = app.mainWindow();
+        ASSERT_TRUE(showChequing(app).has_value());
+        QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+        settle();
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        QPushButton* cancel = nullptr;
+        for (QPushButton* button : sheet->findChildren<QPushButton*>()) {
+            cancel = button->text() == QStringLiteral("Cancel") ? button : cancel;
+        }
+        const std::pair<const char*, QWidget*> controls[] = {
+            {"line field", sheet->findChild<QLineEdit*>(QStringLiteral("payee"))},
+            {"date field", sheet->findChild<QWidget*>(QStringLiteral("date"))},
+            {"amount field", sheet->findChild<QWidget*>(QStringLiteral("amount"))},
+            {"push button", cancel},
+        };
+        for (const auto& [name, control] : controls) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(pressUntil(*sheet, control));
+            const std::optional<Looks> looks = looksOf(*sheet, control, Qt::Key_Tab);
+            ASSERT_TRUE(looks.has_value());
+            EXPECT_GE(markAround(looks->resting, looks->focused, looks->rect, std::nullopt, 3), 3.0);
+        }
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    });
+}
+
+// The ring of a link or a row holding the keyboard goes round what it shows: every pixel of its
+// text's ink lies inside the ring with room to spare, and none is painted over.
+TEST_F(KeyboardTest, ALinksRingLeavesItsTextWhole)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    window->resize(1280, 900);
+    tabToEachLink(app, [&](QAbstractButton* link) {
+        const std::optional<Looks> looks = looksOf(*window, link, Qt::Key_Backtab);
+        ASSERT_TRUE(looks.has_value());
+        const QImage& focused = looks->focused;
+        const QImage& resting = looks->resting;
+        const QRect rect = looks->rect;
+
+        const QColor ground = painted::background(resting, rect);
+        QRect ink;
+        QRect ring;
+        int inkCovered = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const bool isInk = painted::distance(resting.pixelColor(x, y), ground) > 96;
+                const bool changed = focused.pixel(x, y) != resting.pixel(x, y);
+                ink |= isInk ? QRect(x, y, 1, 1) : QRect();
+                ring |= changed ? QRect(x, y, 1, 1) : QRect();
+                inkCovered += isInk && changed ? 1 : 0;
+            }
+        }
+        ASSERT_FALSE(ink.isEmpty()) << "no text shows";
+        ASSERT_FALSE(ring.isEmpty()) << "no ring shows";
+        EXPECT_EQ(inkCovered, 0) << "the ring is painted over the text";
+        // The ring is two pixels wide; a pixel more keeps the text off it.
+        EXPECT_TRUE(ring.adjusted(3, 3, -3, -3).contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height() << ", ring " << ring.x()
+            << "," << ring.y() << " " << ring.width() << "x" << ring.height();
+    });
+}
+
+// Return on a link or a row holding the keyboard opens it, as Space does.
+TEST_F(KeyboardTest, ReturnOpensTheLinkHoldingTheKeyboard)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    WindowManager windowManager(*window);
+    tabToEachLink(app, [&](QAbstractButton* link) {
+        QSignalSpy clicked(link, &QAbstractButton::clicked);
+        const std::optional<SidebarItem> was = app.appState()->selection();
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(clicked.count(), 1);
+        EXPECT_TRUE(app.appState()->selection() != was || app.appState()->sheet().has_value()) << "nothing opened";
+        app.appState()->setSheet(std::nullopt);
+        settle();
+    });
 }
 
 // When a goal's card goes while the keyboard is on it (the goal deleted from its sheet, or its

@@ -44,7 +44,8 @@ AlertsCard::AlertsCard(QWidget* parent)
     m_list = new QWidget;
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(10);
+    // The rows keep room for their focus ring: the gap between their lines stays 10 pixels.
+    m_listLayout->setSpacing(10 - 2 * RowButton::ringRoom);
     column->addWidget(m_list);
     setContent(content);
 }

@@ -21,7 +21,8 @@ QPushButton* CardParts::linkButton(const QString& title)
     button->setFont(Typography::callout());
     // The fixed link colour, whatever the button's own state.
     Color::setTextColor(*button, QPalette::ButtonText, Color::blue());
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0 2px; }"));
+    // Room for the focus ring round the whole button, clear of the letters.
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 3px 4px; }"));
     return button;
 }
 

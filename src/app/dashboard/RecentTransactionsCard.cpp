@@ -51,7 +51,7 @@ void RecentTransactionsCard::setRows(
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const Transaction& transaction = rows[i].transaction;
         auto* button = new RowButton;
-        button->row()->setContentsMargins(0, 5, 0, 5);
+        button->row()->setContentsMargins(RowButton::ringRoom, 5, RowButton::ringRoom, 5);
         auto* texts = new QWidget;
         auto* column = new QVBoxLayout(texts);
         column->setContentsMargins(0, 0, 0, 0);

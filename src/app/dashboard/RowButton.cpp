@@ -16,7 +16,7 @@ RowButton::RowButton(QWidget* parent)
     : QAbstractButton(parent)
     , m_row(new QHBoxLayout(this))
 {
-    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setContentsMargins(ringRoom, ringRoom, ringRoom, ringRoom);
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

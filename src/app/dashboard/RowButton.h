@@ -16,6 +16,9 @@ class RowButton : public QAbstractButton
 public:
     explicit RowButton(QWidget* parent = nullptr);
 
+    // The room the row keeps at each edge, so its focus ring never crosses what it shows.
+    static constexpr int ringRoom = 4;
+
     QHBoxLayout* row() const { return m_row; }
     // Adds a widget to the row and lets clicks on it reach the button.
     void addPart(QWidget* part, int stretch = 0, Qt::Alignment alignment = {});

@@ -4,6 +4,10 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace tobaru
 {
 
@@ -12,12 +16,35 @@ namespace
 
 // How strongly the secondary text shows its colour.
 constexpr double secondaryStrength = 0.55;
+// How far the mark of a control holding the keyboard stands from the faces it lies on.
+constexpr double focusMarkContrast = 3.1;
 
 QColor faded(const QPalette& palette, double opacity)
 {
     QColor color = palette.color(QPalette::Active, QPalette::WindowText);
     color.setAlphaF(static_cast<float>(color.alphaF() * opacity));
     return color;
+}
+
+// `top` over `bottom` at `strength`, opaque.
+QColor mixed(const QColor& top, const QColor& bottom, double strength)
+{
+    const auto mix = [strength](int a, int b) { return static_cast<int>(a * strength + b * (1 - strength) + 0.5); };
+    return {mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue())};
+}
+
+// A colour's relative luminance, as the web's accessibility guidelines reckon it.
+double luminance(const QColor& color)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QString textKey(QPalette::ColorRole role)
@@ -75,12 +102,29 @@ QColor Color::controlEdge(const QPalette& palette)
 {
     // The secondary text's strength, made opaque over the window: drawn over what a style
     // painted before, it keeps its contrast.
+    return mixed(palette.color(QPalette::Active, QPalette::WindowText),
+        palette.color(QPalette::Active, QPalette::Window), secondaryStrength);
+}
+
+QColor Color::focusMark(const QPalette& palette)
+{
+    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
     const QColor text = palette.color(QPalette::Active, QPalette::WindowText);
-    const QColor ground = palette.color(QPalette::Active, QPalette::Window);
-    const auto mix = [](int top, int bottom) {
-        return static_cast<int>(top * secondaryStrength + bottom * (1 - secondaryStrength) + 0.5);
-    };
-    return {mix(text.red(), ground.red()), mix(text.green(), ground.green()), mix(text.blue(), ground.blue())};
+    // The faces a mark lies on: the window, a field, and a button's, whose lightest pixels the
+    // style paints up to half again as light as the palette's button colour, under a faint white
+    // line inside its edge.
+    const QColor buttonFace = palette.color(QPalette::Active, QPalette::Button).lighter(150);
+    const QColor faces[] = {palette.color(QPalette::Active, QPalette::Window),
+        palette.color(QPalette::Active, QPalette::Base), mixed(Qt::white, buttonFace, 30 / 255.0)};
+    QColor mark = accent;
+    for (int step = 1; step <= 20; ++step) {
+        if (std::all_of(std::begin(faces), std::end(faces),
+                [&mark](const QColor& face) { return contrast(mark, face) >= focusMarkContrast; })) {
+            break;
+        }
+        mark = mixed(text, accent, step / 20.0);
+    }
+    return mark;
 }
 
 QColor Color::secondary()

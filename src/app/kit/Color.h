@@ -44,6 +44,10 @@ public:
     // opaque, and at least 3:1 against the window, field, row and button colours of either
     // scheme, so an unticked box or an empty field is seen.
     static QColor controlEdge(const QPalette& palette);
+    // The mark of a control holding the keyboard: the palette's accent (of its active group),
+    // taken toward the text colour as far as it needs to stand plainly apart from the window, a
+    // field and a button's face alike, so it shows over whatever it rings.
+    static QColor focusMark(const QPalette& palette);
     // The same on the fixed base, the application's palette: for a widget whose own colour is
     // set again on every redraw.
     static QColor secondary();

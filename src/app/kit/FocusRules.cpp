@@ -8,6 +8,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -46,6 +47,16 @@ bool marksNoFocus(const QAbstractButton& button)
     }
     const auto* tool = qobject_cast<const QToolButton*>(&button);
     return tool && tool->autoRaise();
+}
+
+// Whether Return and Enter press `button` as Space does, where Qt would let them do nothing: a
+// link (a flat push button) holding the keyboard. In a sheet they stay the sheet's, pressing its
+// default button; a default button Qt presses itself.
+bool takesReturn(const QAbstractButton& button)
+{
+    const auto* push = qobject_cast<const QPushButton*>(&button);
+    return push && push->isFlat() && !push->isCheckable() && !push->autoDefault() && !push->isDefault()
+        && !qobject_cast<const QDialog*>(button.window());
 }
 
 // Whether the focus moves for `reason` only to come back as it was: the window losing or regaining
@@ -336,6 +347,12 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
         const bool press = key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (button && press && button->hasFocus() && !isInView(button)) {
             scrollIntoView(button);
+            return true;
+        }
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (button && enter && !(key->modifiers() & ~Qt::KeypadModifier) && button->hasFocus()
+            && takesReturn(*button)) {
+            button->click();
             return true;
         }
         return false;

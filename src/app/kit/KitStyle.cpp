@@ -2,6 +2,7 @@
 
 #include "kit/Color.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
@@ -102,29 +103,33 @@ QRectF edgeLine(const QRect& rect)
     return QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
 }
 
-// Draws a control's edge again over Fusion's, in the kit's control edge, or in the accent while
-// it shows the focus: Fusion's own ring is a lighter blue, fainter than the edge it replaces.
-// With no radius, square.
-void drawControlEdge(QPainter& painter, const QRectF& line, const QPalette& palette, qreal radius, bool focused = false)
+// The mark of a control holding the keyboard: a ring in the kit's focus mark (the accent, made
+// to show over any face), two pixels wide inside `rect` so it stays solid. Fusion's own focus box is pale, and its ring
+// on a field or a button is a lighter blue hardly apart from the edge it replaces.
+void drawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, qreal radius = 3)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(focused ? accent(palette) : Color::controlEdge(palette), 1));
+    painter.setPen(QPen(Color::focusMark(palette), 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(line, radius, radius);
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), radius, radius);
     painter.restore();
 }
 
-// The mark of a control holding the keyboard that has no edge of its own to colour (a link, a
-// row, a tab): a ring in the accent, two pixels wide inside `rect` so it stays solid. Fusion's
-// own is a pale box hardly darker than the ground.
-void drawFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette)
+// Draws a control's edge again over Fusion's, in the kit's control edge, or, while the control
+// shows the focus, the focus ring over the edge and the pixel inside it, so the mark stands apart
+// from the resting edge and not just in hue. With no radius, square.
+void drawControlEdge(QPainter& painter, const QRect& rect, const QPalette& palette, qreal radius, bool focused)
 {
+    if (focused) {
+        drawFocusRing(painter, rect, palette, radius);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(accent(palette), 2));
+    painter.setPen(QPen(Color::controlEdge(palette), 1));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter.drawRoundedRect(edgeLine(rect), radius, radius);
     painter.restore();
 }
 
@@ -208,7 +213,10 @@ void KitStyle::drawPrimitive(
     // A list's or table's current item keeps Fusion's box: the chosen row's fill marks it.
     if (element == PE_FrameFocusRect && option && painter && !(option->state & State_Item)) {
         if (option->state & State_KeyboardFocusChange) {
-            drawFocusRing(*painter, option->rect, option->palette);
+            // Round a whole button: a style sheet hands over the rectangle of its text alone, and
+            // a ring there would cross the first and last letters.
+            const bool button = qobject_cast<const QAbstractButton*>(widget);
+            drawFocusRing(*painter, button ? widget->rect() : option->rect, option->palette);
         }
         return;
     }
@@ -222,16 +230,16 @@ void KitStyle::drawPrimitive(
         drawIndicatorEdge(element, *option, *painter);
         break;
     case PE_FrameLineEdit:
-        drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2, option->state & State_HasFocus);
+        drawControlEdge(*painter, option->rect, option->palette, 2, option->state & State_HasFocus);
         break;
     case PE_PanelButtonCommand:
         if (takesButtonEdge(*option) || hasKeyboardFocus(*option)) {
-            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 2, hasKeyboardFocus(*option));
+            drawControlEdge(*painter, option->rect, option->palette, 2, hasKeyboardFocus(*option));
         }
         break;
     case PE_Frame:
         if (editsText(widget)) {
-            drawControlEdge(*painter, edgeLine(option->rect), option->palette, 0, option->state & State_HasFocus);
+            drawControlEdge(*painter, option->rect, option->palette, 0, option->state & State_HasFocus);
         }
         break;
     default:
@@ -255,8 +263,8 @@ void KitStyle::drawComplexControl(
     const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
     // Fusion draws a spin box's frame itself, a pixel in from its top and bottom.
     if (control == CC_SpinBox && spinBox && spinBox->frame && painter) {
-        drawControlEdge(*painter, edgeLine(spinBox->rect.adjusted(0, 1, 0, -1)), spinBox->palette, 2,
-            spinBox->state & State_HasFocus);
+        drawControlEdge(
+            *painter, spinBox->rect.adjusted(0, 1, 0, -1), spinBox->palette, 2, spinBox->state & State_HasFocus);
     }
 }
 

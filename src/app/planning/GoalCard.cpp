@@ -47,7 +47,8 @@ GoalCard::GoalCard(const SavingsGoal& goal, ShellContext context, std::function<
     m_edit = new QPushButton(QStringLiteral("Edit"));
     m_edit->setFlat(true);
     m_edit->setCursor(Qt::PointingHandCursor);
-    m_edit->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; }"));
+    // Room for the focus ring round the whole button, clear of the letters.
+    m_edit->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; padding: 3px 4px; }"));
     connect(m_edit, &QPushButton::clicked, this,
         [appState = context.appState, id = goal.id] { appState->setSheet(ActiveSheet::goal(id)); });
     setAccessory(m_edit);
