@@ -14,6 +14,7 @@
 #include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
+#include "frame/Confirmation.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
@@ -571,6 +572,61 @@ TEST_F(ShellTest, AReviewOfAnImportStartedFromSettingsGoesBackToSettings)
     events::settle();
     EXPECT_EQ(QApplication::activeWindow(), settings);
     EXPECT_EQ(QApplication::focusWidget(), data->importButton());
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// A review waiting behind a sheet when Settings ▸ Data replaces the library goes with the library
+// it was made for: the sheet closes onto the new library, with nothing more to review.
+TEST_F(ShellTest, AReviewWaitingWhenTheLibraryIsReplacedIsDropped)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* view = content(app);
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+    struct Case {
+        const char* name;
+        QPushButton* button;
+    };
+    // Erased last: a library without accounts has nothing to import into.
+    const Case cases[] = {
+        {"Load Sample Data…", data->loadSampleButton()},
+        {"Erase All Data…", data->eraseButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // File ▸ Import Transactions… is the main window's.
+        activate(*app.mainWindow());
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        statementRead().start(app);
+        app.appState()->setSheet(ActiveSheet::newAccount());
+        const QPointer<QDialog> sheet = view->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        pool.letGo();
+        readEnds(app);
+        ASSERT_EQ(app.appState()->sheet(), ActiveSheet::newAccount());
+
+        const Library before = app.store()->library();
+        activate(*settings);
+        c.button->click();
+        Alert* question = data->confirmation();
+        ASSERT_NE(question, nullptr);
+        Confirmation::actionButton(question)->click();
+        events::settle([&] { return !(app.store()->library() == before) && !app.backups()->isBackingUp(); });
+        const Library replaced = app.store()->library();
+        ASSERT_FALSE(replaced == before);
+
+        ASSERT_TRUE(sheet);
+        sheet->reject();
+        events::settle();
+        EXPECT_FALSE(app.appState()->sheet()) << "no review for a library that's gone";
+        EXPECT_EQ(view->sheetDialog(), nullptr);
+        EXPECT_TRUE(app.store()->library() == replaced);
+    }
     settings->close();
     app.mainWindow()->close();
 }

@@ -47,6 +47,11 @@ void AppState::offerSheet(ActiveSheet sheet, QWidget* returnTo)
     openWaitingSheet();
 }
 
+void AppState::dropWaitingSheets()
+{
+    m_waitingSheets.clear();
+}
+
 QWidget* AppState::sheetReturnsTo() const
 {
     return m_sheetReturnsTo;

@@ -39,6 +39,9 @@ public:
     // typing in. When it closes, the person goes back to `returnTo` (the window the work was
     // started from), if that is still shown.
     void offerSheet(ActiveSheet sheet, QWidget* returnTo = nullptr);
+    // Offered sheets that still wait are dropped: the library they were made for has been
+    // replaced.
+    void dropWaitingSheets();
     // The window the open sheet goes back to as it closes, if one was named when it was offered.
     QWidget* sheetReturnsTo() const;
     // Held, offered sheets wait: nothing but the cover shows over the lock or the gate.

@@ -126,6 +126,8 @@ bool TobaruApp::start()
     m_modalWindows = std::make_unique<ModalWindows>();
     connect(m_modalWindows.get(), &ModalWindows::openChanged, m_appState.get(), &AppState::setPromptOpen);
     m_appState->setPromptOpen(m_modalWindows->anyOpen());
+    // What was offered for the library before is no use with another.
+    connect(m_store.get(), &LibraryStore::libraryReplaced, m_appState.get(), &AppState::dropWaitingSheets);
     // Made before the main window: as the lock lifts, the sheets and prompts it put away are
     // shown again before the main window lets offered sheets open, so those go on waiting.
     m_windowLock = std::make_unique<WindowLock>(m_store.get(), m_appState.get(), m_preferences.get());
