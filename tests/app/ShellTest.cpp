@@ -14,6 +14,7 @@
 #include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
+#include "frame/Confirmation.h"
 #include "frame/PlaceholderScreen.h"
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
@@ -27,6 +28,8 @@
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
 #include "reports/ReportsView.h"
+#include "settings/DataSettings.h"
+#include "settings/SecuritySettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
@@ -40,11 +43,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -437,6 +442,192 @@ TEST_F(ShellTest, AReviewReadyWhileASheetIsOpenWaitsUntilItCloses)
         events::settle();
         EXPECT_FALSE(app.appState()->sheet());
     }
+    app.mainWindow()->close();
+}
+
+// Finished work waits while the person has any sheet, panel or prompt of the program open, in
+// any of its windows, however it is run: the keys typed there stay there, and the review opens
+// once it has closed.
+TEST_F(ShellTest, AReviewReadyWhileAnyPanelOrPromptIsOpenWaitsUntilItCloses)
+{
+    TobaruApp& app = startWithSample();
+    protect(app, QStringLiteral("correct horse"));
+    ContentView* view = content(app);
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    // Runs while the window shown is open and has the keyboard.
+    using WhileOpen = std::function<void(QWidget * window)>;
+    struct Case {
+        const char* name;
+        // Opens the window, runs `whileOpen` in it, and cancels it.
+        std::function<void(const WhileOpen& whileOpen)> run;
+    };
+    const Case cases[] = {
+        {"Settings ▸ Security ▸ Change Password…",
+            [&](const WhileOpen& whileOpen) {
+                SecuritySettings* security = settings->view()->security();
+                settings->view()->showTab(security);
+                activate(*settings);
+                security->changePasswordButton()->click();
+                QDialog* sheet = security->openSheet();
+                ASSERT_NE(sheet, nullptr);
+                activate(*sheet);
+                whileOpen(sheet);
+                sheet->reject();
+            }},
+        {"File ▸ Export's save panel",
+            [&](const WhileOpen& whileOpen) {
+                activate(*app.mainWindow());
+                bool shown = false;
+                PanelAnswer::whenModal<QFileDialog>([&](QFileDialog* panel) {
+                    shown = true;
+                    activate(*panel);
+                    whileOpen(panel);
+                    panel->reject();
+                });
+                menus(app)->action(QStringLiteral("exportCSV"))->trigger();
+                EXPECT_TRUE(shown);
+            }},
+        {"Settings ▸ Data ▸ Erase All Data…'s question",
+            [&](const WhileOpen& whileOpen) {
+                DataSettings* data = settings->view()->data();
+                settings->view()->showTab(data);
+                activate(*settings);
+                data->eraseButton()->click();
+                Alert* question = data->confirmation();
+                ASSERT_NE(question, nullptr);
+                activate(*question);
+                whileOpen(question);
+                question->reject();
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        statementRead().start(app);
+        ASSERT_TRUE(app.appState()->busyMessage());
+        bool ran = false;
+        c.run([&](QWidget* window) {
+            ran = true;
+            // The activation lands.
+            events::settle();
+            QWidget* field = QApplication::focusWidget();
+            ASSERT_NE(field, nullptr);
+            ASSERT_EQ(field->window(), window);
+            auto* line = qobject_cast<QLineEdit*>(field);
+            if (line) {
+                line->selectAll();
+                QTest::keyClicks(line, QStringLiteral("Hig"));
+            }
+            pool.letGo();
+            readEnds(app);
+            EXPECT_FALSE(app.appState()->sheet()) << "the review waits";
+            EXPECT_EQ(view->sheetDialog(), nullptr);
+            EXPECT_EQ(QApplication::activeWindow(), window);
+            EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard stays where the person typed";
+            if (line) {
+                EXPECT_EQ(line->text(), "Hig");
+            }
+        });
+        ASSERT_TRUE(ran);
+        events::settle();
+        ASSERT_TRUE(app.appState()->sheet()) << "the review opens once the last has closed";
+        EXPECT_EQ(app.appState()->sheet()->kind, ActiveSheet::Kind::importReview);
+        ASSERT_NE(view->sheetDialog(), nullptr);
+        view->sheetDialog()->reject();
+        events::settle();
+        EXPECT_FALSE(app.appState()->sheet());
+    }
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// The other program's data imported from Settings ▸ Data is reviewed over the main window; once
+// the review closes the person is back in Settings, its keyboard where it was.
+TEST_F(ShellTest, AReviewOfAnImportStartedFromSettingsGoesBackToSettings)
+{
+    TobaruApp& app = startWithSample();
+    quickenRead(true);
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+    activate(*settings);
+    data->importButton()->setFocus(Qt::TabFocusReason);
+
+    PanelAnswer answer;
+    answer.answerNext(quickenPackage.path());
+    data->importButton()->click();
+    ASSERT_TRUE(answer.answered);
+    readEnds(app);
+    ASSERT_TRUE(app.appState()->sheet());
+    EXPECT_EQ(app.appState()->sheet()->kind, ActiveSheet::Kind::quickenReview);
+    QDialog* review = content(app)->sheetDialog();
+    ASSERT_NE(review, nullptr);
+    activate(*review);
+    review->reject();
+    events::settle();
+    EXPECT_EQ(QApplication::activeWindow(), settings);
+    EXPECT_EQ(QApplication::focusWidget(), data->importButton());
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// A review waiting behind a sheet when Settings ▸ Data replaces the library goes with the library
+// it was made for: the sheet closes onto the new library, with nothing more to review.
+TEST_F(ShellTest, AReviewWaitingWhenTheLibraryIsReplacedIsDropped)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* view = content(app);
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+    struct Case {
+        const char* name;
+        QPushButton* button;
+    };
+    // Erased last: a library without accounts has nothing to import into.
+    const Case cases[] = {
+        {"Load Sample Data…", data->loadSampleButton()},
+        {"Erase All Data…", data->eraseButton()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // File ▸ Import Transactions… is the main window's.
+        activate(*app.mainWindow());
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        statementRead().start(app);
+        app.appState()->setSheet(ActiveSheet::newAccount());
+        const QPointer<QDialog> sheet = view->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        pool.letGo();
+        readEnds(app);
+        ASSERT_EQ(app.appState()->sheet(), ActiveSheet::newAccount());
+
+        const Library before = app.store()->library();
+        activate(*settings);
+        c.button->click();
+        Alert* question = data->confirmation();
+        ASSERT_NE(question, nullptr);
+        Confirmation::actionButton(question)->click();
+        events::settle([&] { return !(app.store()->library() == before) && !app.backups()->isBackingUp(); });
+        const Library replaced = app.store()->library();
+        ASSERT_FALSE(replaced == before);
+
+        ASSERT_TRUE(sheet);
+        sheet->reject();
+        events::settle();
+        EXPECT_FALSE(app.appState()->sheet()) << "no review for a library that's gone";
+        EXPECT_EQ(view->sheetDialog(), nullptr);
+        EXPECT_TRUE(app.store()->library() == replaced);
+    }
+    settings->close();
     app.mainWindow()->close();
 }
 

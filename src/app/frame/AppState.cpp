@@ -1,5 +1,7 @@
 #include "AppState.h"
 
+#include <QWidget>
+
 namespace tobaru
 {
 
@@ -32,16 +34,27 @@ void AppState::setSelection(std::optional<SidebarItem> selection)
 
 void AppState::setSheet(std::optional<ActiveSheet> sheet)
 {
+    m_sheetReturnsTo = nullptr;
     if (assign(m_sheet, std::move(sheet))) {
         emit sheetChanged();
     }
     openWaitingSheet();
 }
 
-void AppState::offerSheet(ActiveSheet sheet)
+void AppState::offerSheet(ActiveSheet sheet, QWidget* returnTo)
 {
-    m_waitingSheets.append(std::move(sheet));
+    m_waitingSheets.append({std::move(sheet), returnTo});
     openWaitingSheet();
+}
+
+void AppState::dropWaitingSheets()
+{
+    m_waitingSheets.clear();
+}
+
+QWidget* AppState::sheetReturnsTo() const
+{
+    return m_sheetReturnsTo;
 }
 
 void AppState::setSheetsHeld(bool held)
@@ -50,12 +63,20 @@ void AppState::setSheetsHeld(bool held)
     openWaitingSheet();
 }
 
+void AppState::setPromptOpen(bool open)
+{
+    m_promptOpen = open;
+    openWaitingSheet();
+}
+
 void AppState::openWaitingSheet()
 {
-    if (m_sheet || m_sheetsHeld || m_waitingSheets.isEmpty()) {
+    if (m_sheet || m_sheetsHeld || m_promptOpen || m_waitingSheets.isEmpty()) {
         return;
     }
-    setSheet(m_waitingSheets.takeFirst());
+    Offered next = m_waitingSheets.takeFirst();
+    setSheet(std::move(next.sheet));
+    m_sheetReturnsTo = std::move(next.returnTo);
 }
 
 void AppState::setUnlocked(bool unlocked)

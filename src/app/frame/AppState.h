@@ -5,10 +5,13 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 
 #include <optional>
+
+class QWidget;
 
 namespace tobaru
 {
@@ -31,11 +34,20 @@ public:
     const std::optional<ActiveSheet>& sheet() const { return m_sheet; }
     void setSheet(std::optional<ActiveSheet> sheet);
     // The sheet of work that finished on its own (a file read, say): it opens at once while no
-    // sheet is open and sheets aren't held, else once the open sheet has closed and the hold is
-    // lifted, in the order offered. It never takes the place of a sheet someone is typing in.
-    void offerSheet(ActiveSheet sheet);
+    // sheet, panel or prompt is open and sheets aren't held, else once the last has closed and
+    // the hold is lifted, in the order offered. It never takes the place of anything someone is
+    // typing in. When it closes, the person goes back to `returnTo` (the window the work was
+    // started from), if that is still shown.
+    void offerSheet(ActiveSheet sheet, QWidget* returnTo = nullptr);
+    // Offered sheets that still wait are dropped: the library they were made for has been
+    // replaced.
+    void dropWaitingSheets();
+    // The window the open sheet goes back to as it closes, if one was named when it was offered.
+    QWidget* sheetReturnsTo() const;
     // Held, offered sheets wait: nothing but the cover shows over the lock or the gate.
     void setSheetsHeld(bool held);
+    // While the person has a sheet, panel or prompt open in any window, offered sheets wait.
+    void setPromptOpen(bool open);
 
     bool isUnlocked() const { return m_isUnlocked; }
     void setUnlocked(bool unlocked);
@@ -63,8 +75,14 @@ private:
 
     std::optional<SidebarItem> m_selection = SidebarItem::overview(SidebarItem::Kind::dashboard);
     std::optional<ActiveSheet> m_sheet;
-    QList<ActiveSheet> m_waitingSheets;
+    QPointer<QWidget> m_sheetReturnsTo;
+    struct Offered {
+        ActiveSheet sheet;
+        QPointer<QWidget> returnTo;
+    };
+    QList<Offered> m_waitingSheets;
     bool m_sheetsHeld = false;
+    bool m_promptOpen = false;
     bool m_isUnlocked;
     std::optional<QString> m_alertMessage;
     std::optional<QString> m_busyMessage;

@@ -62,11 +62,12 @@ void QuickenImportAction::start(const ShellContext& context, QWidget* parent)
                            "file. It’s only read, never changed."),
             &dialog));
     if (const std::optional<QString> chosen = FilePanel::run(dialog, context.preferences)) {
-        open(context, *chosen, QDir::tempPath());
+        open(context, *chosen, QDir::tempPath(), parent);
     }
 }
 
-void QuickenImportAction::open(const ShellContext& context, const QString& path, const QString& temporaryRoot)
+void QuickenImportAction::open(
+    const ShellContext& context, const QString& path, const QString& temporaryRoot, QWidget* returnTo)
 {
     AppState* appState = context.appState;
     const QFileInfo chosen(path);
@@ -80,8 +81,8 @@ void QuickenImportAction::open(const ShellContext& context, const QString& path,
         return;
     }
     auto* watcher = new QFutureWatcher<ReadOutcome>(appState);
-    QObject::connect(
-        watcher, &QFutureWatcher<ReadOutcome>::finished, appState, [watcher, appState, fileName, busyMessage] {
+    QObject::connect(watcher, &QFutureWatcher<ReadOutcome>::finished, appState,
+        [watcher, appState, fileName, busyMessage, returnTo = QPointer<QWidget>(returnTo)] {
             const ReadOutcome outcome = watcher->result();
             watcher->deleteLater();
             BusyWork::end(*appState, busyMessage);
@@ -93,7 +94,7 @@ void QuickenImportAction::open(const ShellContext& context, const QString& path,
                 QuickenImportSession session;
                 session.fileName = fileName;
                 session.result = outcome.result;
-                appState->offerSheet(ActiveSheet::quickenReview(std::move(session)));
+                appState->offerSheet(ActiveSheet::quickenReview(std::move(session)), returnTo);
             }
         });
     watcher->setFuture(QtConcurrent::run(workPool(), readPackage, path, temporaryRoot));

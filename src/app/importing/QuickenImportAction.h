@@ -23,8 +23,10 @@ public:
     // case) is refused at once; otherwise the read runs in the background and its outcome comes
     // back to the window through the app state (busy message, alert or review sheet). It doesn't
     // start while the busy panel is up for other work; the alert says so.
-    // `temporaryRoot` is where the private copy of the store is made.
-    static void open(const ShellContext& context, const QString& path, const QString& temporaryRoot);
+    // `temporaryRoot` is where the private copy of the store is made. The review goes back to
+    // `returnTo`, the window the import was started from, once it closes.
+    static void open(
+        const ShellContext& context, const QString& path, const QString& temporaryRoot, QWidget* returnTo = nullptr);
 };
 
 } // namespace tobaru

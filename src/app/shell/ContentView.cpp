@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSplitter>
@@ -406,7 +407,13 @@ void ContentView::presentSheet()
         m_sheetDialog = nullptr;
         m_shownSheet.reset();
         dialog->deleteLater();
+        // Work started from another window (Settings, say) goes back there once it is done.
+        const QPointer<QWidget> returnTo = m_context.appState->sheetReturnsTo();
         m_context.appState->setSheet(std::nullopt);
+        if (returnTo && returnTo->isVisible() && !m_context.appState->sheet()) {
+            returnTo->raise();
+            returnTo->activateWindow();
+        }
     });
     m_sheetDialog = dialog;
     dialog->open();

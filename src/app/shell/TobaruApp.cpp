@@ -9,6 +9,7 @@
 #include "backup/BackupPanels.h"
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
+#include "frame/ModalWindows.h"
 #include "frame/Preferences.h"
 #include "frame/WindowLock.h"
 #include "gate/ScreenLock.h"
@@ -124,6 +125,13 @@ bool TobaruApp::start()
     backups.desktop = std::move(desktop);
     m_backups = std::make_unique<BackupController>(std::move(backups));
     m_appState = std::make_unique<AppState>(m_preferences->requireAuthentication());
+    m_modalWindows = std::make_unique<ModalWindows>();
+    connect(m_modalWindows.get(), &ModalWindows::openChanged, m_appState.get(), &AppState::setPromptOpen);
+    m_appState->setPromptOpen(m_modalWindows->anyOpen());
+    // What was offered for the library before is no use with another.
+    connect(m_store.get(), &LibraryStore::libraryReplaced, m_appState.get(), &AppState::dropWaitingSheets);
+    // Made before the main window: as the lock lifts, the sheets and prompts it put away are
+    // shown again before the main window lets offered sheets open, so those go on waiting.
     m_windowLock = std::make_unique<WindowLock>(m_store.get(), m_appState.get(), m_preferences.get());
     m_screenLock = std::make_unique<ScreenLock>(
         m_store.get(), m_environment.authenticator ? m_environment.authenticator() : nullptr);

@@ -26,6 +26,7 @@ class InstanceLock;
 class LegacyKeyStore;
 class LibraryStore;
 class MainWindow;
+class ModalWindows;
 class PasswordStore;
 class Preferences;
 class QuitOnSignal;
@@ -99,6 +100,8 @@ private:
     // Owned by the backup controller; its folder panel opens over the main window.
     SystemBackupDesktop* m_backupDesktop = nullptr;
     std::unique_ptr<AppState> m_appState;
+    // Offered sheets wait while any of these is open.
+    std::unique_ptr<ModalWindows> m_modalWindows;
     std::unique_ptr<WindowLock> m_windowLock;
     std::unique_ptr<ScreenLock> m_screenLock;
     std::unique_ptr<ScreenLockSettingsGuard> m_lockGuard;

@@ -315,6 +315,7 @@ void LibraryStore::adoptOutcome(LoadOutcome outcome, bool enterReminders)
         LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
     }
     install(std::move(library));
+    emit libraryReplaced();
     adoptState(outcome);
 }
 
@@ -397,6 +398,7 @@ void LibraryStore::replaceLibrary(Library library, const std::optional<QString>&
 {
     Library old = *m_library;
     apply(std::move(library));
+    emit libraryReplaced();
     if (actionName) {
         registerUndo(std::move(old), *actionName);
     }
@@ -689,6 +691,7 @@ QFuture<void> LibraryStore::unlock(const QString& password, bool remember, QThre
             }
             setCipher(std::move(unlocked.key));
             install(std::move(*unlocked.library));
+            emit libraryReplaced();
             setAccessState(AccessState::open());
             setLastError(std::nullopt);
             removeAllUndoSteps();
@@ -840,6 +843,7 @@ void LibraryStore::retryLoading()
     if (outcome.library) {
         try {
             install(std::move(*outcome.library));
+            emit libraryReplaced();
         } catch (const std::exception& error) {
             // Indexing ran out of memory: the library read back isn't shown, so nothing may
             // write over the file.
@@ -863,6 +867,7 @@ QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
         },
         [this](IndexedLibrary library) {
             install(std::move(library));
+            emit libraryReplaced();
             setAccessState(AccessState::needsPassword());
             setLastError(std::nullopt);
             removeAllUndoSteps();
@@ -888,6 +893,7 @@ void LibraryStore::startOver()
     setCipher(std::nullopt);
     m_legacyKey.reset();
     install(newLibrary());
+    emit libraryReplaced();
     setAccessState(AccessState::needsPassword());
     setNewLibrary(true);
     removeAllUndoSteps();

@@ -252,6 +252,9 @@ public:
 
 signals:
     void libraryChanged();
+    // The library was replaced whole rather than edited: read from the file again, started over,
+    // or handed in through replaceLibrary(). Follows its libraryChanged().
+    void libraryReplaced();
     void indexChanged();
     void lastErrorChanged();
     void keyringProblemChanged();
