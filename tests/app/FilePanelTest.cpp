@@ -1,3 +1,4 @@
+#include "Activate.h"
 #include "PanelAnswer.h"
 #include "Settle.h"
 #include "ShellFixture.h"
@@ -5,7 +6,11 @@
 #include "frame/AppState.h"
 #include "frame/FilePanel.h"
 #include "frame/Preferences.h"
+#include "kit/Alert.h"
 #include "ops/SampleLibrary.h"
+#include "settings/DataSettings.h"
+#include "settings/SettingsView.h"
+#include "settings/SettingsWindow.h"
 #include "shell/MainWindow.h"
 
 #include <QAction>
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -112,6 +118,67 @@ TEST_F(FilePanelTest, TheStatementImportOfTheFileMenuUsesIt)
     import->trigger();
     settle();
     EXPECT_EQ(answer.folder, statements);
+}
+
+// A question just answered can still be the active window while it waits to be deleted. A panel
+// started then opens over the window beneath it, not over the question, whose deletion would take
+// the running panel with it.
+TEST_F(FilePanelTest, APanelStartedAsTheActiveWindowClosesOpensOverTheWindowBeneath)
+{
+    TobaruApp& app = startWithSample();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+    const auto trigger = [&app](const char* name) {
+        auto* action = app.mainWindow()->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"File ▸ Import Transactions…", [&] { trigger("importTransactions"); }},
+        {"File ▸ Export ▸ All Transactions as CSV…", [&] { trigger("exportCSV"); }},
+        {"Settings ▸ Data ▸ Import…", [&] { data->importButton()->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Library before = app.store()->library();
+        activate(*settings);
+        data->eraseButton()->click();
+        const QPointer<Alert> question = data->confirmation();
+        ASSERT_NE(question, nullptr);
+        activate(*question);
+        question->reject();
+        events::settle();
+        ASSERT_TRUE(question);
+        ASSERT_FALSE(question->isVisible());
+        ASSERT_EQ(QApplication::activeWindow(), question.data()) << "the question closed is still the active one";
+
+        bool shown = false;
+        QPointer<QWidget> owner;
+        bool ownerShown = false;
+        PanelAnswer::whenModal<QFileDialog>([&](QFileDialog* panel) {
+            shown = true;
+            owner = panel->parentWidget();
+            ownerShown = owner && owner->isVisible();
+            panel->reject();
+        });
+        c.start();
+        events::settle();
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(question) << "the question is gone";
+        EXPECT_EQ(owner, settings) << "the panel belongs to the window the question was over";
+        EXPECT_TRUE(ownerShown);
+        EXPECT_TRUE(app.store()->library() == before);
+        EXPECT_FALSE(app.appState()->sheet());
+    }
+    settings->close();
+    app.mainWindow()->close();
 }
 
 // Every file of the user's transactions is written as the reports' are: owner-only, whatever

@@ -2,6 +2,7 @@
 
 #include "frame/Preferences.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,6 +31,19 @@ QString existingFolder(const QString& folder)
 }
 
 } // namespace
+
+QWidget* FilePanel::ownerWindow()
+{
+    // A window just closed can still be the active one while it waits to be deleted (a question
+    // just answered), and its deletion would take a panel running over it along: the window it
+    // was opened over takes the panel instead.
+    QWidget* window = QApplication::activeWindow();
+    while (window && !window->isVisible()) {
+        QWidget* beneath = window->parentWidget();
+        window = beneath ? beneath->window() : nullptr;
+    }
+    return window;
+}
 
 QString FilePanel::startFolder(const Preferences* preferences, const QString& preferred)
 {

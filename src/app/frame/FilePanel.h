@@ -23,6 +23,9 @@ public:
 
     static constexpr const char* lastFolderKey = "lastPanelFolder";
 
+    // The window a panel opens over: the active window while it is shown, else the shown window
+    // beneath it, else none.
+    static QWidget* ownerWindow();
     // Where a panel starts. `preferences` may be null (nothing remembered).
     static QString startFolder(const Preferences* preferences, const QString& preferred = QString());
     // Points `dialog` at its start folder, suggesting `suggestedName` there for a save.

@@ -12,7 +12,6 @@
 #include "money/Clock.h"
 #include "store/LibraryStore.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -29,7 +28,7 @@ namespace
 void save(
     const ShellContext& context, const QString& text, const QString& suggestedName, const ExportFile::Format& format)
 {
-    ExportFile(context.preferences).save(QApplication::activeWindow(), text, suggestedName, format);
+    ExportFile(context.preferences).save(FilePanel::ownerWindow(), text, suggestedName, format);
 }
 
 } // namespace
@@ -41,7 +40,7 @@ void FileActions::importTransactions(const ShellContext& context)
         return;
     }
     const std::optional<QString> chosen
-        = FilePanel::openFile(QApplication::activeWindow(), QStringLiteral("Import Transactions"),
+        = FilePanel::openFile(FilePanel::ownerWindow(), QStringLiteral("Import Transactions"),
             QStringLiteral("Statements (*.csv *.txt *.qif *.ofx *.qfx *.qbo *.CSV *.TXT *.QIF *.OFX *.QFX *.QBO);;"
                            "All Files (*)"),
             context.preferences);
@@ -78,7 +77,7 @@ void FileActions::importTransactions(const ShellContext& context)
 
 void FileActions::importQuickenData(const ShellContext& context)
 {
-    QuickenImportAction::start(context, QApplication::activeWindow());
+    QuickenImportAction::start(context, FilePanel::ownerWindow());
 }
 
 void FileActions::exportTransactionsCSV(const ShellContext& context)
