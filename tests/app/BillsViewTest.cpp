@@ -170,7 +170,7 @@ TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheClickedButton)
     }
 }
 
-TEST_F(BillsViewTest, ReturnAfterAClickActsOnlyOnTheClickedDueDate)
+TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheMarkedButtonNotTheClickedDueDate)
 {
     // The car loan's next due date shows in the 60-day view, the paycheque's in the 30-day one:
     // Return after the click must not book it early. The gym pass is due once and goes when it
@@ -234,13 +234,25 @@ TEST_F(BillsViewTest, ReturnAfterAClickActsOnlyOnTheClickedDueDate)
         for (const ScheduledTransaction& r : store->library().scheduled) {
             nextDates[r.payee] = r.nextDate;
         }
-        EXPECT_EQ(nextDates[c.clicked], c.nextDates[c.clicked]);
-        EXPECT_NE(nextDates[markedPayee], c.nextDates[markedPayee]) << "Return acts on another button";
+        // The click did as the case says; Return moved the marked reminder on, once, and no other.
+        for (auto due = c.nextDates.cbegin(); due != c.nextDates.cend(); ++due) {
+            if (due.key() == markedPayee) {
+                EXPECT_NE(nextDates[due.key()], due.value()) << "Return leaves the marked reminder as it was";
+            } else {
+                EXPECT_EQ(nextDates[due.key()], due.value()) << due.key().toStdString();
+            }
+        }
         QStringList entered;
         for (const Transaction& t : store->library().transactions) {
             entered.append(t.payee);
         }
-        EXPECT_EQ(entered.count(c.clicked), c.entered.count(c.clicked));
+        QStringList expected = c.entered;
+        if (marked->second == Action::enter) {
+            expected.append(markedPayee);
+        }
+        entered.sort();
+        expected.sort();
+        EXPECT_EQ(entered, expected);
     }
 }
 

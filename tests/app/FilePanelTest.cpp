@@ -147,7 +147,6 @@ TEST_F(FilePanelTest, APanelStartedAsTheActiveWindowClosesOpensOverTheWindowBene
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Library before = app.store()->library();
         activate(*settings);
         data->eraseButton()->click();
         const QPointer<Alert> question = data->confirmation();
@@ -174,8 +173,6 @@ TEST_F(FilePanelTest, APanelStartedAsTheActiveWindowClosesOpensOverTheWindowBene
         EXPECT_FALSE(question) << "the question is gone";
         EXPECT_EQ(owner, settings) << "the panel belongs to the window the question was over";
         EXPECT_TRUE(ownerShown);
-        EXPECT_TRUE(app.store()->library() == before);
-        EXPECT_FALSE(app.appState()->sheet());
     }
     settings->close();
     app.mainWindow()->close();

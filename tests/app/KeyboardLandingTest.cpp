@@ -1,4 +1,6 @@
 #include "Activate.h"
+#include "Keys.h"
+#include "OnShow.h"
 #include "PaintedInk.h"
 #include "Settle.h"
 #include "ShellFixture.h"
@@ -48,20 +50,6 @@ QString describe(const QWidget* widget)
     }
     return QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName() + u' '
         + widget->accessibleName();
-}
-
-// What the screen shows of `window`: its backing store, as last painted.
-QImage shown(QWidget& window)
-{
-    events::untilLaidOut();
-    settle();
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
-// The part of `image` (of `widget`'s window) under `rect` of `widget`.
-QImage part(const QImage& image, QWidget* widget, const QRect& rect)
-{
-    return image.copy(QRect(widget->mapTo(widget->window(), rect.topLeft()), rect.size()));
 }
 
 // The row of `view` holding `index`, in the view's own coordinates.
@@ -175,7 +163,16 @@ protected:
                                    << landing::describe(expected).toStdString();
         ASSERT_TRUE(inScreen(*currentScreen(app), focus))
             << landing::describe(focus).toStdString() << " is not in the screen shown";
-        const QImage screen = landing::shown(window);
+        const QImage screen = onshow::onScreen(window);
+        // Without the keyboard, as the control shows when another one holds it.
+        const auto restingLook = [&window, focus] {
+            const bool keyboardChange = window.testAttribute(Qt::WA_KeyboardFocusChange);
+            focus->clearFocus();
+            window.setAttribute(Qt::WA_KeyboardFocusChange, keyboardChange);
+            const QImage without = onshow::onScreen(window);
+            focus->setFocus(Qt::OtherFocusReason);
+            return without;
+        };
 
         if (auto* view = qobject_cast<QAbstractItemView*>(focus)) {
             const QModelIndex current = view->currentIndex();
@@ -206,39 +203,35 @@ protected:
             const auto button = list->keyboardButton();
             ASSERT_TRUE(button.has_value()) << "no button marked";
             const auto [row, action] = *button;
-            std::optional<QRect> other;
-            for (qsizetype i = 0; i < list->entries().size() && !other; ++i) {
-                if (i != row && list->isButtonEnabled(i, action)) {
-                    other = list->buttonRect(i, action);
-                }
-            }
-            ASSERT_TRUE(other.has_value());
-            EXPECT_NE(landing::part(screen, list, list->buttonRect(row, action)), landing::part(screen, list, *other))
+            const QRect marked = list->buttonRect(row, action).translated(list->mapTo(&window, QPoint()));
+            EXPECT_GE(painted::markAround(restingLook(), screen, marked, std::nullopt, 3), 3.0)
                 << "the button the keys are on shows no mark";
             if (!act) {
                 return;
             }
-            using Press = QList<std::pair<qsizetype, UpcomingList::Action>>;
-            const Press marked {{list->entries()[row].occurrence, action}};
-            Press pressed;
-            const QMetaObject::Connection pressing = QObject::connect(
-                list, &UpcomingList::actionTriggered, [&pressed](qsizetype occurrence, UpcomingList::Action what) {
-                    pressed.append({occurrence, what});
-                });
+            // Return moves the marked due date's reminder on, and no other.
+            const QUuid reminder = list->entries()[row].reminderID;
+            const auto nextDates = [&app] {
+                QHash<QUuid, std::optional<Instant>> dates;
+                for (const ScheduledTransaction& r : app.store()->library().scheduled) {
+                    dates.insert(r.id, r.nextDate);
+                }
+                return dates;
+            };
+            QHash<QUuid, std::optional<Instant>> others = nextDates();
+            const std::optional<Instant> was = others.take(reminder);
             QTest::keyClick(window.windowHandle(), Qt::Key_Return);
-            QObject::disconnect(pressing);
-            EXPECT_EQ(pressed, marked) << "Return presses another button, or none";
+            settle();
+            QHash<QUuid, std::optional<Instant>> after = nextDates();
+            EXPECT_NE(after.take(reminder), was) << "Return leaves the marked reminder as it was";
+            EXPECT_EQ(after, others) << "Return moves another reminder";
             return;
         }
 
-        // Without the keyboard, as the control shows when another one holds it.
-        const bool keyboardChange = window.testAttribute(Qt::WA_KeyboardFocusChange);
-        focus->clearFocus();
-        window.setAttribute(Qt::WA_KeyboardFocusChange, keyboardChange);
-        const QImage without = landing::shown(window);
-        focus->setFocus(Qt::OtherFocusReason);
-        EXPECT_NE(landing::part(screen, focus, focus->rect()), landing::part(without, focus, focus->rect()))
-            << "no mark on " << landing::describe(focus).toStdString();
+        EXPECT_GE(painted::markAround(
+                      restingLook(), screen, QRect(focus->mapTo(&window, QPoint()), focus->size()), std::nullopt, 3),
+            3.0)
+            << "no plain mark on " << landing::describe(focus).toStdString();
         if (!act) {
             return;
         }
@@ -284,7 +277,7 @@ TEST_F(KeyboardLandingTest, AfterAChangeOfScreenTheKeyboardIsOnTheNewScreenAndSh
     };
     const auto keys = [](const char* sequence) {
         return [sequence](TobaruApp& app) {
-            QTest::keySequence(app.mainWindow()->windowHandle(), QKeySequence(QString::fromLatin1(sequence)));
+            keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QString::fromLatin1(sequence)));
             settle();
         };
     };
@@ -313,7 +306,7 @@ TEST_F(KeyboardLandingTest, AfterAChangeOfScreenTheKeyboardIsOnTheNewScreenAndSh
             first},
         {"New Account from Reconcile", chequing, item("register.reconcile"),
             [](TobaruApp& app) {
-                QTest::keySequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+                keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
                 settle();
                 QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
                 ASSERT_NE(sheet, nullptr);
@@ -402,7 +395,7 @@ TEST_F(KeyboardLandingTest, TheUpcomingListKeepsAMarkedButtonThroughEnterSkipAnd
         SCOPED_TRACE(step.name);
         const Library before = app.store()->library();
         for (const QKeySequence& keys : step.keys) {
-            QTest::keySequence(window->windowHandle(), keys);
+            keys::sequence(window->windowHandle(), keys);
         }
         settle();
         ASSERT_NE(app.store()->library(), before) << "the keys did nothing";

@@ -1,5 +1,6 @@
 #include "Activate.h"
 #include "Keys.h"
+#include "OnShow.h"
 #include "PaintedInk.h"
 #include "PanelAnswer.h"
 #include "Settle.h"
@@ -137,41 +138,6 @@ void typeInto(QDialog& sheet, const QString& text)
     }
 }
 
-// How plainly `after` marks `rect` where `before` shows it unmarked: across each of its sides,
-// along the middle half, the strongest contrast of a pixel the mark changed within `depth` pixels
-// of the edge, with `ground` or, without one, with the same pixel unmarked; the weakest of those,
-// so the mark must run along every side.
-double markAround(
-    const QImage& before, const QImage& after, const QRect& rect, const std::optional<QColor>& ground, int depth = 8)
-{
-    const auto across = [&](QPoint from, QPoint step) {
-        double strongest = 1;
-        for (int i = 0; i < depth && before.rect().contains(from + step * i); ++i) {
-            const QPoint at = from + step * i;
-            if (after.pixel(at) != before.pixel(at)) {
-                strongest = std::max(
-                    strongest, painted::contrast(after.pixelColor(at), ground.value_or(before.pixelColor(at))));
-            }
-        }
-        return strongest;
-    };
-    double weakest = 21;
-    for (int x = rect.left() + rect.width() / 4; x <= rect.right() - rect.width() / 4; ++x) {
-        weakest = std::min({weakest, across({x, rect.top()}, {0, 1}), across({x, rect.bottom()}, {0, -1})});
-    }
-    for (int y = rect.top() + rect.height() / 4; y <= rect.bottom() - rect.height() / 4; ++y) {
-        weakest = std::min({weakest, across({rect.left(), y}, {1, 0}), across({rect.right(), y}, {-1, 0})});
-    }
-    return weakest;
-}
-
-// What the screen shows of `window`: its backing store as last painted, not a fresh render.
-QImage onScreen(QWidget& window)
-{
-    settle();
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
 // What the screen shows of a window with the keyboard on `control`, and once `away` took the
 // keyboard on; with the control's rectangle in the window.
 struct Looks {
@@ -185,9 +151,9 @@ struct Looks {
 std::optional<Looks> looksOf(QWidget& window, QWidget* control, Qt::Key away)
 {
     const QRect rect(control->mapTo(&window, QPoint(0, 0)), control->size());
-    Looks looks {onScreen(window), {}, rect};
+    Looks looks {onshow::onScreen(window), {}, rect};
     QTest::keyClick(window.windowHandle(), away);
-    looks.resting = onScreen(window);
+    looks.resting = onshow::onScreen(window);
     if (control->hasFocus() || QRect(control->mapTo(&window, QPoint(0, 0)), control->size()) != rect) {
         return std::nullopt;
     }
@@ -1223,7 +1189,8 @@ TEST_F(KeyboardTest, EveryControlHoldingTheKeyboardShowsAPlainMark)
             // What the control stands on, just above it.
             const QColor ground
                 = painted::background(before, inWindow.translated(0, -4).adjusted(0, 0, 0, 3 - inWindow.height()));
-            EXPECT_GE(markAround(before, after, inWindow, ground), 3.0) << "on " << ground.name().toStdString();
+            EXPECT_GE(painted::markAround(before, after, inWindow, ground), 3.0)
+                << "on " << ground.name().toStdString();
         };
 
         for (const char* title : {"See All", "Reports", "Open Budget"}) {
@@ -1266,7 +1233,7 @@ TEST_F(KeyboardTest, AFieldOrButtonHoldingTheKeyboardStandsApartFromItsRestingLo
     inEachScheme([&](TobaruApp& app) {
         MainWindow* window = app.mainWindow();
         ASSERT_TRUE(showChequing(app).has_value());
-        QTest::keySequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
+        keys::sequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+N")));
         settle();
         QDialog* sheet = window->contentView()->sheetDialog();
         ASSERT_NE(sheet, nullptr);
@@ -1287,7 +1254,7 @@ TEST_F(KeyboardTest, AFieldOrButtonHoldingTheKeyboardStandsApartFromItsRestingLo
             ASSERT_TRUE(pressUntil(*sheet, control));
             const std::optional<Looks> looks = looksOf(*sheet, control, Qt::Key_Tab);
             ASSERT_TRUE(looks.has_value());
-            EXPECT_GE(markAround(looks->resting, looks->focused, looks->rect, std::nullopt, 3), 3.0);
+            EXPECT_GE(painted::markAround(looks->resting, looks->focused, looks->rect, std::nullopt, 3), 3.0);
         }
         app.appState()->setSheet(std::nullopt);
         settle();

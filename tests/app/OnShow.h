@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Settle.h"
+
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
 #include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +48,15 @@ inline QString asRead(const QLabel& label)
         part += letter;
     }
     return part + QStringLiteral("[cut]");
+}
+
+// What the screen shows of `window`: its backing store as last painted, once what is pending has
+// been laid out and painted, not a fresh render.
+inline QImage onScreen(QWidget& window)
+{
+    events::untilLaidOut();
+    events::settle();
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 } // namespace tobaru::onshow

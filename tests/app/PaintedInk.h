@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace tobaru::painted
 {
@@ -75,6 +77,33 @@ inline double contrast(const QColor& a, const QColor& b)
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How plainly `after` marks `rect` where `before` shows it unmarked: across each of its sides,
+// along the middle half, the strongest contrast of a pixel the mark changed within `depth` pixels
+// of the edge, with `ground` or, without one, with the same pixel unmarked; the weakest of those,
+// so the mark must run along every side.
+inline double markAround(
+    const QImage& before, const QImage& after, const QRect& rect, const std::optional<QColor>& ground, int depth = 8)
+{
+    const auto across = [&](QPoint from, QPoint step) {
+        double strongest = 1;
+        for (int i = 0; i < depth && before.rect().contains(from + step * i); ++i) {
+            const QPoint at = from + step * i;
+            if (after.pixel(at) != before.pixel(at)) {
+                strongest = std::max(strongest, contrast(after.pixelColor(at), ground.value_or(before.pixelColor(at))));
+            }
+        }
+        return strongest;
+    };
+    double weakest = 21;
+    for (int x = rect.left() + rect.width() / 4; x <= rect.right() - rect.width() / 4; ++x) {
+        weakest = std::min({weakest, across({x, rect.top()}, {0, 1}), across({x, rect.bottom()}, {0, -1})});
+    }
+    for (int y = rect.top() + rect.height() / 4; y <= rect.bottom() - rect.height() / 4; ++y) {
+        weakest = std::min({weakest, across({rect.left(), y}, {1, 0}), across({rect.right(), y}, {-1, 0})});
+    }
+    return weakest;
 }
 
 } // namespace tobaru::painted

@@ -519,7 +519,6 @@ TEST_F(ShellTest, AReviewReadyWhileAnyPanelOrPromptIsOpenWaitsUntilItCloses)
             auto* line = qobject_cast<QLineEdit*>(field);
             if (line) {
                 line->selectAll();
-                QTest::keyClicks(line, QStringLiteral("Hig"));
             }
             pool.letGo();
             readEnds(app);
@@ -527,8 +526,13 @@ TEST_F(ShellTest, AReviewReadyWhileAnyPanelOrPromptIsOpenWaitsUntilItCloses)
             EXPECT_EQ(view->sheetDialog(), nullptr);
             EXPECT_EQ(QApplication::activeWindow(), window);
             EXPECT_EQ(QApplication::focusWidget(), field) << "the keyboard stays where the person typed";
+            // The keys typed next, to the active window as a person's go, land where they typed.
             if (line) {
+                for (const char key : {'H', 'i', 'g'}) {
+                    QTest::keyClick(QApplication::activeWindow()->windowHandle(), key);
+                }
                 EXPECT_EQ(line->text(), "Hig");
+                EXPECT_FALSE(app.appState()->sheet());
             }
         });
         ASSERT_TRUE(ran);

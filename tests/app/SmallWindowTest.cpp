@@ -230,6 +230,12 @@ QString cellAsRead(const QTableView& grid, const QModelIndex& index)
 // (the same line of the window, the same design size) that differ in size; a report table's cell
 // that does not read whole with a gap beside it (a label may end in "…" in a table that shows
 // every column).
+// A label as a person reads it in a table: whole, or its start, at least a letter of it, and "…".
+bool readsWholeOrCut(const QString& read, const QString& text)
+{
+    return read == text || (read.size() > 1 && read.endsWith(u'…') && text.startsWith(read.chopped(1)));
+}
+
 QStringList unreadTexts(const QWidget& screen)
 {
     QStringList faults;
@@ -342,6 +348,11 @@ QStringList unreadTexts(const QWidget& screen)
                 const bool figure
                     = (model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
                 if (allInView && !figure) {
+                    const QString read = cellAsRead(*grid, index);
+                    if (!read.isNull() && !readsWholeOrCut(read, index.data().toString())) {
+                        faults.append(
+                            QStringLiteral("report label \"%1\" reads \"%2\"").arg(index.data().toString(), read));
+                    }
                     continue;
                 }
                 const QVariant font = index.data(Qt::FontRole);
@@ -714,7 +725,7 @@ TEST_F(SmallWindowTest, EveryReportTableShowsItsFiguresWholeAtEveryScrollPositio
                         EXPECT_EQ(read, text) << "at " << position << ", row " << row << ", column " << column;
                         whole = whole || read == text;
                     } else {
-                        EXPECT_TRUE(read == text || (read.endsWith(u'…') && !read.contains(QStringLiteral("[cut]"))))
+                        EXPECT_TRUE(readsWholeOrCut(read, text))
                             << "at " << position << ", row " << row << ": " << read.toStdString();
                     }
                 }
@@ -796,8 +807,7 @@ TEST_F(SmallWindowTest, ThePortfolioDetailsShowEveryColumnAtTheFirstWindowSize)
             if (figure) {
                 EXPECT_EQ(read.toStdString(), text.toStdString()) << "row " << row;
             } else {
-                EXPECT_TRUE(read == text || (read.endsWith(u'…') && !read.contains(QStringLiteral("[cut]"))))
-                    << "row " << row << ": " << read.toStdString();
+                EXPECT_TRUE(readsWholeOrCut(read, text)) << "row " << row << ": " << read.toStdString();
             }
         }
     }

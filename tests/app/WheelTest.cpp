@@ -407,7 +407,7 @@ TEST_F(WheelTest, AClickOnAPickerHoldingTheProgramsFocusLetsTheWheelStepIt)
             = openSheet(app, ActiveSheet::importReview(statementOf(savings, now, {"Corner Bakery", "Book Nook"})));
         ASSERT_NE(review, nullptr);
         auto* into = review->findChild<AccountPicker*>();
-        clickThenWheel(into);
+        ASSERT_NO_FATAL_FAILURE(clickThenWheel(into));
         ASSERT_TRUE(into->selection().has_value());
         const QUuid chosen = *into->selection();
         const qsizetype before = entriesIn(chosen);
@@ -421,19 +421,26 @@ TEST_F(WheelTest, AClickOnAPickerHoldingTheProgramsFocusLetsTheWheelStepIt)
         ASSERT_NE(editor, nullptr);
         QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("splitAcross")), Qt::LeftButton);
         settle();
-        clickThenWheel(qobject_cast<CategoryPicker*>(QApplication::focusWidget()));
+        ASSERT_NO_FATAL_FAILURE(clickThenWheel(qobject_cast<CategoryPicker*>(QApplication::focusWidget())));
         app.appState()->setSheet(std::nullopt);
         settle();
     }
     {
         SCOPED_TRACE("Bills & Income");
-        app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::bills));
+        app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
         settle();
         activate(*window);
+        QPushButton* seeAll = nullptr;
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            seeAll = button->text() == QLatin1String("See All") && button->isVisible() ? button : seeAll;
+        }
+        ASSERT_NE(seeAll, nullptr);
+        // "See All" pressed from the keyboard: the keyboard goes where the program puts it.
+        seeAll->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        settle();
         auto* bills = window->findChild<BillsView*>();
         ASSERT_NE(bills, nullptr);
-        // Where the program puts the keyboard, as "See All" does.
-        bills->accountPicker()->setFocus(Qt::OtherFocusReason);
-        clickThenWheel(bills->accountPicker());
+        ASSERT_NO_FATAL_FAILURE(clickThenWheel(bills->accountPicker()));
     }
 }

@@ -314,8 +314,7 @@ void LibraryStore::adoptOutcome(LoadOutcome outcome, bool enterReminders)
     if (enterReminders) {
         LibraryOperations::processAutoEnter(library, m_clock->now(), m_clock->calendar());
     }
-    install(std::move(library));
-    emit libraryReplaced();
+    installReplacement(std::move(library));
     adoptState(outcome);
 }
 
@@ -690,8 +689,7 @@ QFuture<void> LibraryStore::unlock(const QString& password, bool remember, QThre
                 std::rethrow_exception(unlocked.decodingError);
             }
             setCipher(std::move(unlocked.key));
-            install(std::move(*unlocked.library));
-            emit libraryReplaced();
+            installReplacement(std::move(*unlocked.library));
             setAccessState(AccessState::open());
             setLastError(std::nullopt);
             removeAllUndoSteps();
@@ -842,8 +840,7 @@ void LibraryStore::retryLoading()
     adoptState(outcome);
     if (outcome.library) {
         try {
-            install(std::move(*outcome.library));
-            emit libraryReplaced();
+            installReplacement(std::move(*outcome.library));
         } catch (const std::exception& error) {
             // Indexing ran out of memory: the library read back isn't shown, so nothing may
             // write over the file.
@@ -866,8 +863,7 @@ QFuture<void> LibraryStore::openLegacy(const QString& recoveryPassphrase)
             return indexed(LibraryJson::decode(std::exchange(plaintext, {})), now, calendar, locale, nullptr);
         },
         [this](IndexedLibrary library) {
-            install(std::move(library));
-            emit libraryReplaced();
+            installReplacement(std::move(library));
             setAccessState(AccessState::needsPassword());
             setLastError(std::nullopt);
             removeAllUndoSteps();
@@ -892,8 +888,7 @@ void LibraryStore::startOver()
     }
     setCipher(std::nullopt);
     m_legacyKey.reset();
-    install(newLibrary());
-    emit libraryReplaced();
+    installReplacement(newLibrary());
     setAccessState(AccessState::needsPassword());
     setNewLibrary(true);
     removeAllUndoSteps();

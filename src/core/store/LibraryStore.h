@@ -304,6 +304,13 @@ private:
     void install(Library library);
     // Sets a library indexed elsewhere, without scheduling a save.
     void install(IndexedLibrary library);
+    // install(), for a library that takes the place of the one held whole (read again, unlocked,
+    // started over) rather than an edit of it: tells libraryReplaced().
+    template <typename Whole> void installReplacement(Whole library)
+    {
+        install(std::move(library));
+        emit libraryReplaced();
+    }
     void apply(Library library);
     // Applies `snapshot` for an undo step and answers the library it replaced.
     Library exchange(Library snapshot);
