@@ -187,14 +187,19 @@ TEST_F(BillsScheduleTest, EnterAndSkipAreEachOneUndoStep)
         = reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9));
     withReminders({hydroBill});
 
-    BillsSchedule::enter(*store, hydroBill, calendar());
+    BillsSchedule::enter(*store, {hydroBill, hydroBill.nextDate}, calendar());
     ASSERT_EQ(store->library().transactions.size(), 1u);
     EXPECT_EQ(store->library().transactions[0].date, at(2026, 3, 1, 9)) << "recorded on its past next date";
     EXPECT_EQ(store->library().scheduled[0].nextDate, at(2026, 4, 1, 9));
     EXPECT_EQ(undo.undoCount(), 1u);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Enter Hydro"));
+    // The same due date again, as a second press before the list is drawn again: nothing.
+    BillsSchedule::enter(*store, {hydroBill, hydroBill.nextDate}, calendar());
+    BillsSchedule::skip(*store, {hydroBill, hydroBill.nextDate}, calendar());
+    EXPECT_EQ(store->library().transactions.size(), 1u);
+    EXPECT_EQ(undo.undoCount(), 1u);
 
-    BillsSchedule::skip(*store, store->library().scheduled[0], calendar());
+    BillsSchedule::skip(*store, {hydroBill, at(2026, 4, 1, 9)}, calendar());
     EXPECT_EQ(store->library().scheduled[0].nextDate, at(2026, 5, 1, 9));
     EXPECT_EQ(store->library().transactions.size(), 1u);
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Skip Hydro"));
@@ -207,8 +212,8 @@ TEST_F(BillsScheduleTest, EnterAndSkipAreEachOneUndoStep)
 
     // A reminder removed meanwhile: nothing changes and nothing is recorded.
     load(base);
-    BillsSchedule::skip(*store, hydroBill, calendar());
-    BillsSchedule::enter(*store, hydroBill, calendar());
+    BillsSchedule::skip(*store, {hydroBill, hydroBill.nextDate}, calendar());
+    BillsSchedule::enter(*store, {hydroBill, hydroBill.nextDate}, calendar());
     EXPECT_FALSE(undo.canUndo());
 }
 
@@ -221,11 +226,11 @@ TEST_F(BillsScheduleTest, AReminderOfAGoneAccountCannotBeEntered)
     EXPECT_FALSE(
         BillsSchedule::enterRefusal(reminder(QStringLiteral("Ok"), "-1", Frequency::once, at(2026, 3, 6)), index()));
 
-    BillsSchedule::enter(*store, orphan, calendar());
+    BillsSchedule::enter(*store, {orphan, orphan.nextDate}, calendar());
     EXPECT_TRUE(store->library().transactions.isEmpty());
     EXPECT_FALSE(undo.canUndo());
     // Skipping it is still allowed.
-    BillsSchedule::skip(*store, orphan, calendar());
+    BillsSchedule::skip(*store, {orphan, orphan.nextDate}, calendar());
     EXPECT_EQ(undo.undoActionName(), QStringLiteral("Skip Hydro"));
 }
 
@@ -279,7 +284,7 @@ TEST_F(ForecastTest, OverdueDatesLandOnTodayAndTransfersMoveBothAccounts)
     // A bill entered ahead of its date still takes its money on that date.
     ScheduledTransaction early = reminder(QStringLiteral("Gas"), "-60", Frequency::monthly, at(2026, 3, 9, 9));
     withReminders({early});
-    BillsSchedule::enter(*store, early, calendar());
+    BillsSchedule::enter(*store, {early, early.nextDate}, calendar());
     EXPECT_EQ(balances(chequing, 7), (QList<double> {1000, 1000, 1000, 1000, 940, 940, 940, 940}));
 
     EXPECT_EQ(BalanceForecast::alertLevel(index(), chequing), Decimal(100));

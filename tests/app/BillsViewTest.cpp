@@ -1,4 +1,6 @@
+#include "Activate.h"
 #include "Keys.h"
+#include "Mouse.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
 
@@ -13,6 +15,7 @@
 #include "planning/RemindersModel.h"
 #include "planning/ScheduledEditor.h"
 #include "planning/UpcomingList.h"
+#include "shell/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,9 +26,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QUndoStack>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
+
+#include <functional>
+#include <tuple>
 
 namespace tobaru
 {
@@ -33,6 +40,17 @@ namespace
 {
 
 using Action = UpcomingList::Action;
+
+// The first row of a payee in the list.
+qsizetype rowOf(const UpcomingList& list, const QString& payee)
+{
+    for (qsizetype i = 0; i < list.entries().size(); ++i) {
+        if (list.entries()[i].kind == UpcomingList::Entry::Kind::occurrence && list.entries()[i].text == payee) {
+            return i;
+        }
+    }
+    return -1;
+}
 
 class BillsViewTest : public PlanningFixture
 {
@@ -53,17 +71,6 @@ protected:
         view->show();
         settle();
         return view;
-    }
-
-    // The first row of a payee in the list.
-    static qsizetype rowOf(const UpcomingList& list, const QString& payee)
-    {
-        for (qsizetype i = 0; i < list.entries().size(); ++i) {
-            if (list.entries()[i].kind == UpcomingList::Entry::Kind::occurrence && list.entries()[i].text == payee) {
-                return i;
-            }
-        }
-        return -1;
     }
 
     static void pressKey(QWidget& widget, int key)
@@ -253,6 +260,118 @@ TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheMarkedButtonNotTheClickedDueDate
         entered.sort();
         expected.sort();
         EXPECT_EQ(entered, expected);
+    }
+}
+
+// Bills & Income in the main window over three monthly bills, each due once in the next 30 days
+// (the clock stands at 15 March, 12:00).
+class BillsPressTest : public ShellFixture
+{
+protected:
+    static Instant march(int day) { return Calendar::utc().date(2026, 3, day, 9).value(); }
+
+    TobaruApp& startBills()
+    {
+        Library library(QStringLiteral("CAD"));
+        Account chequing;
+        chequing.id = QUuid::createUuid();
+        chequing.name = QStringLiteral("Everyday Chequing");
+        chequing.openingBalance = Decimal(5000);
+        library.accounts.append(chequing);
+        for (const auto& [payee, amount, due] : {std::tuple("StreamFlix", -20, 16),
+                 std::tuple("Rewards Visa Payment", -1850, 18), std::tuple("Cityline", -75, 20)}) {
+            ScheduledTransaction r;
+            r.id = QUuid::createUuid();
+            r.payee = QString::fromLatin1(payee);
+            r.accountID = chequing.id;
+            r.amount = Decimal(amount);
+            r.frequency = Frequency::monthly;
+            r.nextDate = march(due);
+            library.scheduled.append(r);
+        }
+        writeOpenLibrary(library);
+        TobaruApp& app = startApp();
+        app.showMainWindow();
+        MainWindow& window = *app.mainWindow();
+        window.resize(1280, 820);
+        activate(window);
+        keys::sequence(window.windowHandle(), QKeySequence(QStringLiteral("Ctrl+2")));
+        events::settle();
+        return app;
+    }
+
+    // Each reminder's entries and next date, by payee.
+    static QMap<QString, std::pair<int, Instant>> state(TobaruApp& app)
+    {
+        QMap<QString, std::pair<int, Instant>> found;
+        for (const ScheduledTransaction& r : app.store()->library().scheduled) {
+            found[r.payee].second = r.nextDate;
+        }
+        for (const Transaction& t : app.store()->library().transactions) {
+            ++found[t.payee].first;
+        }
+        return found;
+    }
+};
+
+// Two presses before the list is drawn again, and a double-click whose second click comes after it
+// was (the next entry's button then lies under the pointer): the first due date listed is entered
+// or skipped once, and nothing else changes.
+TEST_F(BillsPressTest, ADoublePressActsOnceOnTheDueDateItShowed)
+{
+    using Press = std::function<void(MainWindow&, UpcomingList&, Action)>;
+    const Press twoKeys = [](MainWindow& window, UpcomingList& list, Action action) {
+        // The keyboard lands on the first Enter.
+        for (int step = 0; step < 100 && QApplication::focusWidget() != &list; ++step) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), &list);
+        if (action == Action::skip) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+        }
+        const auto button = list.keyboardButton();
+        ASSERT_TRUE(button.has_value());
+        ASSERT_EQ(*button, std::pair(rowOf(list, QStringLiteral("StreamFlix")), action));
+        keys::atOnce(window.windowHandle(), {Qt::Key_Return, Qt::Key_Return});
+    };
+    const Press doubleClick = [](MainWindow& window, UpcomingList& list, Action action) {
+        const QPoint at
+            = list.mapTo(&window, list.buttonRect(rowOf(list, QStringLiteral("StreamFlix")), action).center());
+        ASSERT_EQ(window.childAt(at), &list) << "the button is out of sight";
+        mouse::doubleClick(window.windowHandle(), at);
+    };
+    struct Case {
+        const char* name;
+        Action action;
+        Press press;
+    };
+    const Case cases[] = {
+        {"Return twice on Enter", Action::enter, twoKeys},
+        {"Return twice on Skip", Action::skip, twoKeys},
+        {"double-click on Enter", Action::enter, doubleClick},
+        {"double-click on Skip", Action::skip, doubleClick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startBills();
+        MainWindow& window = *app.mainWindow();
+        auto* view = window.findChild<BillsView*>();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        UpcomingList& list = *view->upcomingList();
+        ASSERT_GE(rowOf(list, QStringLiteral("StreamFlix")), 0);
+        ASSERT_NO_FATAL_FAILURE(c.press(window, list, c.action));
+        events::settle();
+
+        const Instant april16 = Calendar::utc().date(2026, 4, 16, 9).value();
+        const QMap<QString, std::pair<int, Instant>> expected = {
+            {QStringLiteral("StreamFlix"), {c.action == Action::enter ? 1 : 0, april16}},
+            {QStringLiteral("Rewards Visa Payment"), {0, march(18)}},
+            {QStringLiteral("Cityline"), {0, march(20)}},
+        };
+        EXPECT_EQ(state(app), expected);
+        EXPECT_EQ(app.mainWindow()->undoStack()->count(), 1);
     }
 }
 

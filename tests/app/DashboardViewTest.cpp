@@ -1,3 +1,6 @@
+#include "Activate.h"
+#include "Keys.h"
+#include "Mouse.h"
 #include "OnShow.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
@@ -28,8 +31,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolTip>
 #include <QtCharts/QChart>
+
+#include <functional>
 
 namespace tobaru
 {
@@ -274,6 +280,71 @@ TEST_F(DashboardViewTest, UpcomingKeepsTheFourteenDayHorizonAndEntersAsOneStep)
 
     card.seeAllButton()->click();
     EXPECT_EQ(appState->selection(), SidebarItem::overview(SidebarItem::Kind::bills));
+}
+
+// Enter pressed twice on the card before it is drawn again, and a double-click whose second click
+// comes after it was (the next row's Enter then lies under the pointer): the first row's due date
+// is entered once, and nothing else changes.
+TEST_F(DashboardViewTest, UpcomingEnterPressedTwiceEntersTheRowItShowedOnce)
+{
+    const ScheduledTransaction rent = reminder(QStringLiteral("Rent"), "-900", Frequency::monthly, at(2026, 3, 6, 9));
+    const ScheduledTransaction gym = reminder(QStringLiteral("Gym"), "-40", Frequency::monthly, at(2026, 3, 8, 9));
+    const ScheduledTransaction hydro
+        = reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 10, 9));
+    using Press = std::function<void(QWidget & window, QPushButton & enter)>;
+    struct Case {
+        const char* name;
+        Press press;
+    };
+    const Case cases[] = {
+        {"two clicks",
+            [](QWidget&, QPushButton& enter) {
+                QTest::mouseClick(&enter, Qt::LeftButton);
+                QTest::mouseClick(&enter, Qt::LeftButton);
+            }},
+        {"Space twice",
+            [](QWidget& window, QPushButton& enter) {
+                for (int step = 0; step < 100 && QApplication::focusWidget() != &enter; ++step) {
+                    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+                }
+                ASSERT_EQ(QApplication::focusWidget(), &enter);
+                keys::atOnce(window.windowHandle(), {Qt::Key_Space, Qt::Key_Space});
+            }},
+        {"a double-click",
+            [](QWidget& window, QPushButton& enter) {
+                const QPoint at = enter.mapTo(&window, enter.rect().center());
+                ASSERT_EQ(window.childAt(at), &enter) << "the button is out of sight";
+                mouse::doubleClick(window.windowHandle(), at);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Library library = base;
+        library.scheduled = {rent, gym, hydro};
+        load(library);
+        auto view = shown();
+        activate(*view);
+        UpcomingBillsCard& card = *view->upcomingBillsCard();
+        ASSERT_EQ(card.rows().size(), 3);
+        ASSERT_EQ(card.rows()[0].item.payee, rent.payee);
+        ASSERT_NO_FATAL_FAILURE(c.press(*view, *card.enterButton(0)));
+        events::settle();
+
+        QMap<QString, std::pair<int, Instant>> found;
+        for (const ScheduledTransaction& r : store->library().scheduled) {
+            found[r.payee].second = r.nextDate;
+        }
+        for (const Transaction& t : store->library().transactions) {
+            ++found[t.payee].first;
+        }
+        const QMap<QString, std::pair<int, Instant>> expected = {
+            {rent.payee, {1, at(2026, 4, 6, 9)}},
+            {gym.payee, {0, gym.nextDate}},
+            {hydro.payee, {0, hydro.nextDate}},
+        };
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(undo.undoCount(), 1u);
+    }
 }
 
 TEST_F(DashboardViewTest, AlertTextsPluralsAndOrder)

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <initializer_list>
+
 namespace tobaru::keys
 {
 
@@ -46,6 +48,19 @@ template <typename Target> void sequence(Target* target, const QKeySequence& key
     const Qt::KeyboardModifiers before = QGuiApplication::keyboardModifiers();
     QTest::keySequence(target, keys);
     restoreModifiers(before);
+}
+
+// Each of `strokes` pressed and let go in `window` with no turn of the event loop between them, as
+// keys come faster than the program redraws: what one stroke sets off for later (a queued refresh
+// of the screen) has not run when the next is handled. QTest runs the loop after every stroke.
+inline void atOnce(QWindow* window, std::initializer_list<Qt::Key> strokes)
+{
+    for (const Qt::Key key : strokes) {
+        const char ascii = QTest::keyToAscii(key);
+        const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
+    }
 }
 
 } // namespace tobaru::keys

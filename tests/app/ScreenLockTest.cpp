@@ -363,8 +363,8 @@ TEST_F(ScreenLockTest, WhileLockedNoMenuOrWindowNamesWhatTheLibraryHolds)
     };
 
     const Calendar calendar = Calendar::utc();
-    BillsSchedule::enter(*app.store(), rent, calendar);
-    BillsSchedule::skip(*app.store(), dentist, calendar);
+    BillsSchedule::enter(*app.store(), {rent, rent.nextDate}, calendar);
+    BillsSchedule::skip(*app.store(), {dentist, dentist.nextDate}, calendar);
     app.mainWindow()->undoStack()->undo();
     app.appState()->setSelection(SidebarItem::account(chequing.id));
     app.appState()->setSheet(ActiveSheet::reconcile(chequing.id));

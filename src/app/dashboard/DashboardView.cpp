@@ -16,7 +16,7 @@
 #include "kit/TextLabel.h"
 #include "kit/Typography.h"
 #include "money/Clock.h"
-#include "ops/LibraryOperations.h"
+#include "planning/BillsSchedule.h"
 #include "store/LibraryStore.h"
 
 #include <QLabel>
@@ -174,14 +174,7 @@ void DashboardView::refresh()
 
 void DashboardView::enter(const ScheduledTransaction& reminder)
 {
-    if (!m_context.store->index()->accounts().contains(reminder.accountID)) {
-        return;
-    }
-    const QUuid id = reminder.id;
-    const Calendar calendar = m_context.clock->calendar();
-    m_context.store->mutate(QStringLiteral("Enter ") + reminder.payee, [&](Library& library) {
-        LibraryOperations::enterScheduled(library, id, std::nullopt, std::nullopt, calendar);
-    });
+    BillsSchedule::enter(*m_context.store, {reminder, reminder.nextDate}, m_context.clock->calendar());
 }
 
 void DashboardView::select(SidebarItem item)

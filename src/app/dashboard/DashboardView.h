@@ -47,8 +47,9 @@ public:
     AlertsCard* alertsCard() const { return m_alerts; }
     RecentTransactionsCard* recentTransactionsCard() const { return m_recent; }
 
-    // Records the reminder's next occurrence as one undo step, "Enter " and its payee; nothing
-    // happens while its account is missing.
+    // Records the next occurrence of `reminder`, a copy as its row showed it, as one undo step,
+    // "Enter " and its payee; nothing happens once that date is no longer the reminder's next
+    // (entered already by an earlier press) or while its account is missing.
     void enter(const ScheduledTransaction& reminder);
 
 protected:

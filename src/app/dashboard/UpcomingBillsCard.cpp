@@ -10,11 +10,23 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tobaru
 {
+
+namespace
+{
+
+// One due date of one reminder: the keyboard and a double-click follow it, not a row.
+QString payment(const DashboardFigures::UpcomingRow& row)
+{
+    return row.item.id.toString() + u' ' + QString::number(row.item.nextDate.microseconds());
+}
+
+} // namespace
 
 UpcomingBillsCard::UpcomingBillsCard(QWidget* parent)
     : Card(QStringLiteral("Upcoming Bills & Income"), QStringLiteral("calendar.badge.clock"), parent)
@@ -51,7 +63,7 @@ void UpcomingBillsCard::setFigures(
     const auto payments = [this] {
         QStringList keys;
         for (const DashboardFigures::UpcomingRow& row : m_rows) {
-            keys.append(row.item.id.toString() + u' ' + QString::number(row.item.nextDate.microseconds()));
+            keys.append(payment(row));
         }
         return keys;
     };
@@ -98,7 +110,11 @@ void UpcomingBillsCard::setFigures(
         enter->setEnabled(!row.enterRefusal);
         enter->setToolTip(row.enterRefusal.value_or(QStringLiteral("Record this payment in the register")));
         const ScheduledTransaction reminder = row.item;
-        connect(enter, &QPushButton::clicked, this, [this, reminder] { emit enterRequested(reminder); });
+        connect(enter, &QPushButton::clicked, this, [this, reminder, key = payment(row)] {
+            m_clicked = key;
+            emit enterRequested(reminder);
+        });
+        enter->installEventFilter(this);
         layout->addWidget(enter);
         if (row.enterRefusal) {
             // A disabled button shows no tooltip, so the row carries the explanation too.
@@ -112,6 +128,26 @@ void UpcomingBillsCard::setFigures(
         }
     }
     KeyboardRows::giveBack(keyboard, buttons(), payments(), m_seeAll);
+}
+
+bool UpcomingBillsCard::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
+        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+        return Card::eventFilter(watched, event);
+    }
+    const qsizetype row = m_enterButtons.indexOf(qobject_cast<QPushButton*>(watched));
+    if (row >= 0 && type == QEvent::MouseButtonPress) {
+        m_clicked.reset();
+    }
+    // The second press of a double-click, which comes once the card may have been drawn again
+    // without the row the first click entered: the Enter now under the pointer is another row's,
+    // and it is left alone.
+    if (row >= 0 && type == QEvent::MouseButtonDblClick && m_clicked && *m_clicked != payment(m_rows[row])) {
+        return true;
+    }
+    return Card::eventFilter(watched, event);
 }
 
 } // namespace tobaru

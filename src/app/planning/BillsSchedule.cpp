@@ -23,6 +23,15 @@ QString accountName(const LibraryIndex& index, const QUuid& accountID)
     return found == index.accounts().cend() ? QString() : found->name;
 }
 
+// The reminder as the library holds it, while the due date shown is still its next one; null
+// once that date was entered or skipped, or the reminder is gone.
+const ScheduledTransaction* stillDue(
+    const Library& library, const BillsSchedule::Occurrence& shown, const Calendar& calendar)
+{
+    const ScheduledTransaction* reminder = library.scheduled.findById(shown.item.id);
+    return reminder && calendar.isSameDay(reminder->nextDate, shown.date) ? reminder : nullptr;
+}
+
 } // namespace
 
 QString BillsSchedule::Occurrence::id() const
@@ -131,22 +140,27 @@ QString BillsSchedule::skipTitle(const ScheduledTransaction& reminder)
     return QStringLiteral("Skip ") + reminder.payee;
 }
 
-void BillsSchedule::enter(LibraryStore& store, const ScheduledTransaction& reminder, const Calendar& calendar)
+void BillsSchedule::enter(LibraryStore& store, const Occurrence& shown, const Calendar& calendar)
 {
-    if (enterRefusal(reminder, *store.index())) {
+    const ScheduledTransaction* reminder = stillDue(store.library(), shown, calendar);
+    if (!reminder || enterRefusal(*reminder, *store.index())) {
         return;
     }
-    const QUuid id = reminder.id;
-    store.mutate(enterTitle(reminder), [&](Library& library) {
+    const QUuid id = reminder->id;
+    store.mutate(enterTitle(*reminder), [&](Library& library) {
         LibraryOperations::enterScheduled(library, id, std::nullopt, std::nullopt, calendar);
     });
 }
 
-void BillsSchedule::skip(LibraryStore& store, const ScheduledTransaction& reminder, const Calendar& calendar)
+void BillsSchedule::skip(LibraryStore& store, const Occurrence& shown, const Calendar& calendar)
 {
-    const QUuid id = reminder.id;
+    const ScheduledTransaction* reminder = stillDue(store.library(), shown, calendar);
+    if (!reminder) {
+        return;
+    }
+    const QUuid id = reminder->id;
     store.mutate(
-        skipTitle(reminder), [&](Library& library) { LibraryOperations::skipScheduled(library, id, calendar); });
+        skipTitle(*reminder), [&](Library& library) { LibraryOperations::skipScheduled(library, id, calendar); });
 }
 
 } // namespace tobaru

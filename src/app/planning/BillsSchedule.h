@@ -87,10 +87,12 @@ public:
 
     static QString enterTitle(const ScheduledTransaction& reminder);
     static QString skipTitle(const ScheduledTransaction& reminder);
-    // Records the reminder's next occurrence and advances it, as one undo step; refused
-    // (nothing changes) while enterRefusal gives a reason.
-    static void enter(LibraryStore& store, const ScheduledTransaction& reminder, const Calendar& calendar);
-    static void skip(LibraryStore& store, const ScheduledTransaction& reminder, const Calendar& calendar);
+    // Records the due date shown and advances its reminder, as one undo step; refused (nothing
+    // changes) while enterRefusal gives a reason. Both act only while that date is still the
+    // reminder's next in the store: a second press before the list is drawn again finds it
+    // recorded or passed over, and does nothing.
+    static void enter(LibraryStore& store, const Occurrence& shown, const Calendar& calendar);
+    static void skip(LibraryStore& store, const Occurrence& shown, const Calendar& calendar);
 };
 
 } // namespace tobaru

@@ -392,7 +392,7 @@ void BillsView::enter(qsizetype occurrence)
     if (occurrence < 0 || occurrence >= m_upcoming.size()) {
         return;
     }
-    BillsSchedule::enter(*m_context.store, m_upcoming[occurrence].item, m_context.clock->calendar());
+    BillsSchedule::enter(*m_context.store, m_upcoming[occurrence], m_context.clock->calendar());
 }
 
 void BillsView::confirmDelete(const QUuid& reminderID)
@@ -415,7 +415,7 @@ void BillsView::skip(qsizetype occurrence)
     if (occurrence < 0 || occurrence >= m_upcoming.size()) {
         return;
     }
-    BillsSchedule::skip(*m_context.store, m_upcoming[occurrence].item, m_context.clock->calendar());
+    BillsSchedule::skip(*m_context.store, m_upcoming[occurrence], m_context.clock->calendar());
 }
 
 void BillsView::openEditor(std::optional<QUuid> reminderID)

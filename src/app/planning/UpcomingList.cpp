@@ -69,7 +69,7 @@ void UpcomingList::setEntries(const QList<Entry>& entries)
         return;
     }
     const qsizetype wasAt = keyboardStop(keyboardStops());
-    const std::optional<KeyboardPlace> was = m_keyboard;
+    const std::optional<ButtonPlace> was = m_keyboard;
     m_entries = entries;
     m_hovered = {};
     m_pressed = {};
@@ -304,9 +304,25 @@ void UpcomingList::mouseReleaseEvent(QMouseEvent* event)
     const Hit pressed = m_pressed;
     m_pressed = {};
     update();
+    m_clicked.reset();
     if (pressed.action && hitAt(event->position().toPoint()) == pressed) {
+        m_clicked = placeOf(pressed);
         emit actionTriggered(m_entries[pressed.entry].occurrence, *pressed.action);
     }
+}
+
+void UpcomingList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double-click, which comes once the list may have been drawn again
+    // without the due date the first click entered: the button now under the pointer belongs to
+    // another, and it is left alone.
+    if (event->button() == Qt::LeftButton && m_clicked) {
+        const Hit hit = hitAt(event->position().toPoint());
+        if (!hit.action || placeOf(hit) != *m_clicked) {
+            return;
+        }
+    }
+    QWidget::mouseDoubleClickEvent(event);
 }
 
 void UpcomingList::mouseMoveEvent(QMouseEvent* event)
@@ -353,9 +369,14 @@ qsizetype UpcomingList::keyboardStop(const QList<Hit>& stops) const
     return found == stops.end() ? -1 : static_cast<qsizetype>(found - stops.begin());
 }
 
+UpcomingList::ButtonPlace UpcomingList::placeOf(const Hit& stop) const
+{
+    return {m_entries[stop.entry].reminderID, m_entries[stop.entry].due, *stop.action};
+}
+
 void UpcomingList::placeKeyboard(const Hit& stop)
 {
-    m_keyboard = KeyboardPlace {m_entries[stop.entry].reminderID, m_entries[stop.entry].due, *stop.action};
+    m_keyboard = placeOf(stop);
 }
 
 void UpcomingList::placeNear(qsizetype at, const QUuid& passOver)

@@ -78,6 +78,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -93,6 +94,13 @@ private:
         std::optional<Action> action;
         friend bool operator==(const Hit&, const Hit&) = default;
     };
+    // One button of one due date, so a redraw that moves rows cannot hand it to another.
+    struct ButtonPlace {
+        QUuid reminderID;
+        Instant due;
+        Action action = Action::enter;
+        friend bool operator==(const ButtonPlace&, const ButtonPlace&) = default;
+    };
 
     void layoutEntries();
     int entryHeight(const Entry& entry) const;
@@ -103,6 +111,7 @@ private:
     void moveKeyboard(int rows, int columns);
     // The keyboard's place among keyboardStops(), or -1 when it has none.
     qsizetype keyboardStop(const QList<Hit>& stops) const;
+    ButtonPlace placeOf(const Hit& stop) const;
     void placeKeyboard(const Hit& stop);
     // Places the keyboard on the stop at `at` among keyboardStops() (the last when there are
     // fewer), or the nearest one of a reminder other than `passOver`.
@@ -113,13 +122,11 @@ private:
     QList<int> m_tops;
     Hit m_hovered;
     Hit m_pressed;
-    // The keyboard's place, by due date, so a redraw that moves rows cannot hand it to another.
-    struct KeyboardPlace {
-        QUuid reminderID;
-        Instant due;
-        Action action = Action::enter;
-    };
-    std::optional<KeyboardPlace> m_keyboard;
+    // The button the last click acted on, if any: the second click of a double-click presses no
+    // other.
+    std::optional<ButtonPlace> m_clicked;
+    // The keyboard's place.
+    std::optional<ButtonPlace> m_keyboard;
 };
 
 } // namespace tobaru
