@@ -1,4 +1,5 @@
 #include "Activate.h"
+#include "FakeBackupPanels.h"
 #include "Keys.h"
 #include "OnShow.h"
 #include "PaintedInk.h"
@@ -10,6 +11,7 @@
 #include "support/TestDecimal.h"
 
 #include "accounts/AccountEditor.h"
+#include "backup/BackupActions.h"
 #include "backup/PasswordPrompt.h"
 #include "dashboard/AlertsCard.h"
 #include "dashboard/RecentTransactionsCard.h"
@@ -18,7 +20,9 @@
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
 #include "frame/Confirmation.h"
+#include "frame/SheetScaffold.h"
 #include "investing/ActivityTableModel.h"
+#include "investing/UnavailablePanel.h"
 #include "kit/AccountPicker.h"
 #include "kit/Alert.h"
 #include "kit/Appearance.h"
@@ -34,13 +38,16 @@
 #include "planning/UpcomingList.h"
 #include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
+#include "settings/DataSettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuCommands.h"
+#include "sidebar/SidebarView.h"
 #include "store/LibraryStore.h"
+#include "transactions/TransactionEditor.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -60,6 +67,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -1314,6 +1322,294 @@ TEST_F(KeyboardTest, ReturnOpensTheLinkHoldingTheKeyboard)
         app.appState()->setSheet(std::nullopt);
         settle();
     });
+}
+
+// Return and Enter press the button holding the keyboard, as Space does, in every window: a
+// sheet's Cancel or Split Across Categories…, a question's Delete or Cancel, the main window's
+// plain buttons and toolbar items, Settings' buttons. In a field, Return stays the sheet's primary
+// action.
+TEST_F(KeyboardTest, ReturnPressesTheButtonHoldingTheKeyboard)
+{
+    // A chequing account with no entries, beside the sample's.
+    Account holiday;
+    holiday.id = QUuid::createUuid();
+    holiday.name = QStringLiteral("Holiday Fund");
+    holiday.type = AccountType::chequing;
+    // Where the backup panel is answered, in each case's own home.
+    const auto backupPath = [this] { return m_home->filePath(QStringLiteral("Manual.tobaru")); };
+    const auto transactionIDs = [](const Library& library) {
+        QSet<QUuid> ids;
+        for (const Transaction& transaction : library.transactions) {
+            ids.insert(transaction.id);
+        }
+        return ids;
+    };
+    // The sample's first entry with one category and no transfer.
+    const auto plainEntry = [](TobaruApp& app) {
+        for (const Transaction& transaction : app.store()->library().transactions) {
+            if (transaction.splits.empty() && !transaction.transferID) {
+                return transaction.id;
+            }
+        }
+        return QUuid();
+    };
+    // A new entry in the empty account's sheet, in front, with a payee and an amount typed: the
+    // keyboard is in Amount.
+    const auto newEntry = [&](TobaruApp& app) -> QDialog* {
+        QDialog* sheet = openSheet(app, ActiveSheet::newTransaction(holiday.id));
+        if (!sheet) {
+            return nullptr;
+        }
+        typeInto(*sheet, QStringLiteral("Quayside Ferries"));
+        if (!pressUntil(*sheet, sheet->findChild<QWidget*>(QStringLiteral("amount")))) {
+            return nullptr;
+        }
+        typeInto(*sheet, QStringLiteral("12.50"));
+        return sheet;
+    };
+    // The Delete key on the chequing register's second row: the question it asks, in front, and
+    // the entry it asks about.
+    const auto askDelete = [](TobaruApp& app, QUuid& doomed) -> Alert* {
+        std::optional<QUuid> chequing;
+        for (const Account& account : app.store()->library().accounts) {
+            if (account.type == AccountType::chequing && !account.isClosed && account.name != "Holiday Fund") {
+                chequing = account.id;
+                break;
+            }
+        }
+        QWidget* screen = showScreen(app, SidebarItem::account(chequing.value_or(QUuid())));
+        auto* table = screen ? screen->findChild<QTableView*>(QStringLiteral("registerTable")) : nullptr;
+        if (!table || !tabTo(*app.mainWindow(), table)) {
+            return nullptr;
+        }
+        QTest::keyClick(app.mainWindow()->windowHandle(), Qt::Key_Down);
+        doomed = static_cast<RegisterTableModel*>(table->model())->id(table->currentIndex().row());
+        QTest::keyClick(app.mainWindow()->windowHandle(), Qt::Key_Delete);
+        settle();
+        auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget());
+        if (alert) {
+            activate(*alert);
+        }
+        return alert;
+    };
+
+    struct Case {
+        const char* name;
+        // The sample with the empty account, else a library without accounts.
+        bool sample;
+        // Puts the keyboard on the control Return is pressed on, in the active window; that window.
+        std::function<QWidget*(TobaruApp&)> reach;
+        // What Return did, from the library as it was before.
+        std::function<void(TobaruApp&, const Library&)> expect;
+    };
+    QUuid doomed;
+    QPointer<QWidget> popup;
+    const Case cases[] = {
+        {"a sheet's Cancel", true,
+            [&](TobaruApp& app) -> QWidget* {
+                QDialog* sheet = openSheet(app, ActiveSheet::editTransaction(plainEntry(app)));
+                if (!sheet) {
+                    return nullptr;
+                }
+                typeInto(*sheet, QStringLiteral("71"));
+                return pressUntil(*sheet, sheet->findChild<SheetScaffold*>()->cancelButton()) ? sheet : nullptr;
+            },
+            [](TobaruApp& app, const Library& before) {
+                EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
+                EXPECT_EQ(app.store()->library(), before) << "the edit was saved";
+            }},
+        {"a sheet's Split Across Categories…", true,
+            [&](TobaruApp& app) -> QWidget* {
+                QDialog* sheet = newEntry(app);
+                return sheet && pressUntil(*sheet, sheet->findChild<QWidget*>(QStringLiteral("splitAcross"))) ? sheet
+                                                                                                              : nullptr;
+            },
+            [](TobaruApp& app, const Library& before) {
+                QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
+                ASSERT_NE(sheet, nullptr) << "the sheet closed";
+                EXPECT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("addSplitLine"))->isVisible())
+                    << "no split lines";
+                EXPECT_FALSE(sheet->findChild<TransactionEditor*>()->draft().splits().isEmpty());
+                EXPECT_EQ(app.store()->library(), before) << "the entry was saved";
+            }},
+        {"a sheet's Delete Transaction… question, Delete ringed", true,
+            [&](TobaruApp& app) -> QWidget* {
+                doomed = plainEntry(app);
+                QDialog* sheet = openSheet(app, ActiveSheet::editTransaction(doomed));
+                auto* scaffold = sheet ? sheet->findChild<SheetScaffold*>() : nullptr;
+                if (!scaffold || !pressUntil(*sheet, scaffold->destructiveButton())) {
+                    return nullptr;
+                }
+                QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+                settle();
+                Alert* alert = scaffold->destructiveConfirmation();
+                if (!alert) {
+                    return nullptr;
+                }
+                activate(*alert);
+                return pressUntil(*alert, alert->findChild<QPushButton*>(QStringLiteral("confirmDestructive")))
+                    ? alert
+                    : nullptr;
+            },
+            [&](TobaruApp& app, const Library& before) {
+                EXPECT_EQ(transactionIDs(before) - transactionIDs(app.store()->library()), QSet<QUuid> {doomed});
+                EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
+            }},
+        {"the register's Delete question, Delete ringed", true,
+            [&](TobaruApp& app) -> QWidget* {
+                Alert* alert = askDelete(app, doomed);
+                return alert && pressUntil(*alert, Confirmation::actionButton(alert)) ? alert : nullptr;
+            },
+            [&](TobaruApp& app, const Library& before) {
+                EXPECT_EQ(transactionIDs(before) - transactionIDs(app.store()->library()), QSet<QUuid> {doomed});
+            }},
+        {"the register's Delete question, Cancel ringed", true,
+            [&](TobaruApp& app) -> QWidget* {
+                Alert* alert = askDelete(app, doomed);
+                return alert && pressUntil(*alert, alert->button(QStringLiteral("Cancel"))) ? alert : nullptr;
+            },
+            [](TobaruApp& app, const Library& before) {
+                EXPECT_EQ(app.store()->library(), before);
+                EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the question is still open";
+            }},
+        {"the empty register's New Transaction", true,
+            [&](TobaruApp& app) -> QWidget* {
+                QWidget* screen = showScreen(app, SidebarItem::account(holiday.id));
+                QWidget* add = screen ? screen->findChild<QWidget*>(QStringLiteral("emptyNewTransaction")) : nullptr;
+                return add && tabTo(*app.mainWindow(), add) ? app.mainWindow() : nullptr;
+            },
+            [&](TobaruApp& app, const Library&) {
+                EXPECT_EQ(app.appState()->sheet(), ActiveSheet::newTransaction(holiday.id));
+            }},
+        {"the dashboard Upcoming card's Enter", true,
+            [&](TobaruApp& app) -> QWidget* {
+                QWidget* screen = showScreen(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+                auto* card = screen ? screen->findChild<UpcomingBillsCard*>() : nullptr;
+                if (!card) {
+                    return nullptr;
+                }
+                for (qsizetype row = 0; row < card->rows().size(); ++row) {
+                    if (card->enterButton(row)->isEnabled()) {
+                        doomed = card->rows()[row].item.id;
+                        return tabTo(*app.mainWindow(), card->enterButton(row)) ? app.mainWindow() : nullptr;
+                    }
+                }
+                return nullptr;
+            },
+            [&](TobaruApp& app, const Library& before) {
+                const auto reminder = [&](const Library& library) { return *library.scheduled.findById(doomed); };
+                const auto entries = [&](const Library& library) {
+                    return std::count_if(library.transactions.begin(), library.transactions.end(),
+                        [&](const Transaction& t) { return t.payee == reminder(before).payee; });
+                };
+                EXPECT_GT(entries(app.store()->library()), entries(before)) << "nothing booked";
+                EXPECT_NE(reminder(app.store()->library()).nextDate, reminder(before).nextDate);
+            }},
+        {"a toolbar item", true,
+            [&](TobaruApp& app) -> QWidget* {
+                QWidget* screen = showScreen(app, SidebarItem::account(holiday.id));
+                auto* action
+                    = screen ? screen->findChild<QAction*>(QStringLiteral("register.newTransaction")) : nullptr;
+                QWidget* item = action ? app.mainWindow()->toolBar()->widgetForAction(action) : nullptr;
+                return item && tabTo(*app.mainWindow(), item) ? app.mainWindow() : nullptr;
+            },
+            [&](TobaruApp& app, const Library&) {
+                EXPECT_EQ(app.appState()->sheet(), ActiveSheet::newTransaction(holiday.id));
+            }},
+        {"the sidebar's + Add", true,
+            [&](TobaruApp& app) -> QWidget* {
+                auto* sidebar = qobject_cast<SidebarView*>(app.mainWindow()->contentView()->sidebar());
+                if (!sidebar || !tabTo(*app.mainWindow(), sidebar->addButton())) {
+                    return nullptr;
+                }
+                // Its menu runs a loop of its own while open: noted and closed from there.
+                popup = nullptr;
+                QMetaObject::invokeMethod(
+                    sidebar,
+                    [&popup] {
+                        popup = QApplication::activePopupWidget();
+                        if (popup) {
+                            popup->close();
+                        }
+                    },
+                    Qt::QueuedConnection);
+                return app.mainWindow();
+            },
+            [&](TobaruApp& app, const Library&) {
+                auto* sidebar = qobject_cast<SidebarView*>(app.mainWindow()->contentView()->sidebar());
+                EXPECT_TRUE(popup && popup == sidebar->addButton()->menu()) << "its menu did not open";
+            }},
+        {"the dashboard's Add Account…", false,
+            [&](TobaruApp& app) -> QWidget* {
+                QWidget* screen = showScreen(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+                QWidget* add = screen ? screen->findChild<QWidget*>(QStringLiteral("addAccount")) : nullptr;
+                return add && tabTo(*app.mainWindow(), add) ? app.mainWindow() : nullptr;
+            },
+            [](TobaruApp& app, const Library&) { EXPECT_EQ(app.appState()->sheet(), ActiveSheet::newAccount()); }},
+        {"Investing's Add Account…", false,
+            [&](TobaruApp& app) -> QWidget* {
+                QWidget* screen = showScreen(app, SidebarItem::overview(SidebarItem::Kind::investing));
+                auto* panel = screen ? screen->findChild<UnavailablePanel*>(QStringLiteral("noHoldings")) : nullptr;
+                return panel && tabTo(*app.mainWindow(), panel->actionButton()) ? app.mainWindow() : nullptr;
+            },
+            [](TobaruApp& app, const Library&) { EXPECT_EQ(app.appState()->sheet(), ActiveSheet::newAccount()); }},
+        {"Settings' Back Up…", true,
+            [&](TobaruApp& app) -> QWidget* {
+                app.showSettings();
+                SettingsWindow* settings = app.settingsWindow();
+                DataSettings* data = settings->view()->data();
+                settings->view()->showTab(data);
+                settle();
+                activate(*settings);
+                return pressUntil(*settings, data->backUpButton()) ? settings : nullptr;
+            },
+            [&](TobaruApp& app, const Library&) {
+                settle([&app] { return !app.mainWindow()->backupActions()->isWorking(); });
+                EXPECT_TRUE(QFileInfo::exists(backupPath())) << "no backup written";
+            }},
+        {"a field of a sheet", true, [&](TobaruApp& app) -> QWidget* { return newEntry(app); },
+            [&](TobaruApp& app, const Library& before) {
+                EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
+                const QSet<QUuid> added = transactionIDs(app.store()->library()) - transactionIDs(before);
+                ASSERT_EQ(added.size(), 1) << "nothing was saved";
+                EXPECT_EQ(app.store()->library().transactions.findById(*added.begin())->accountID, holiday.id);
+            }},
+    };
+    for (const Case& c : cases) {
+        for (const bool keypad : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (keypad ? ", Enter" : ", Return"));
+            freshHome();
+            Library library(QStringLiteral("CAD"));
+            if (c.sample) {
+                library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+                library.accounts.append(holiday);
+            }
+            writeOpenLibrary(library);
+            auto panels = std::make_shared<PanelLog>();
+            panels->destinationAnswer = BackupPanels::BackupDestination {backupPath(), false};
+            TobaruApp::Environment env = environment();
+            env.backupPanels = [panels](QWidget*) { return std::make_unique<FakePanels>(panels); };
+            TobaruApp& app = startApp(std::move(env));
+            app.showMainWindow();
+            settle();
+            WindowManager windowManager(*app.mainWindow());
+            QWidget* window = c.reach(app);
+            ASSERT_NE(window, nullptr) << "the keyboard did not reach the control";
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            SCOPED_TRACE(describe(focus).toStdString());
+            ASSERT_EQ(focus->window(), window);
+            ASSERT_EQ(QApplication::activeWindow(), window);
+            const Library before = app.store()->library();
+            if (keypad) {
+                keys::click(window->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+            } else {
+                QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+            }
+            settle();
+            c.expect(app, before);
+        }
+    }
 }
 
 // When a goal's card goes while the keyboard is on it (the goal deleted from its sheet, or its

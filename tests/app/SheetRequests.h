@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Activate.h"
+#include "Settle.h"
+
 #include "frame/ActiveSheet.h"
+#include "frame/AppState.h"
 #include "model/Library.h"
 #include "money/EnumText.h"
+#include "shell/ContentView.h"
+#include "shell/MainWindow.h"
+#include "shell/TobaruApp.h"
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
 
@@ -62,6 +70,19 @@ inline ImportSession statementOf(const QUuid& accountID, Instant date, const QSt
         statement.items.append(line);
     }
     return statement;
+}
+
+// Opens `request` over the active main window and activates it; the sheet.
+inline QDialog* openSheet(TobaruApp& app, const ActiveSheet& request)
+{
+    activate(*app.mainWindow());
+    app.appState()->setSheet(request);
+    events::settle();
+    QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
+    if (sheet) {
+        activate(*sheet);
+    }
+    return sheet;
 }
 
 // One request of each kind.

@@ -124,19 +124,6 @@ void wheelOverEveryField(QWidget& scope, const std::string& where)
     }
 }
 
-// Opens `request` over the active main window and activates it; the sheet.
-QDialog* openSheet(TobaruApp& app, const ActiveSheet& request)
-{
-    activate(*app.mainWindow());
-    app.appState()->setSheet(request);
-    settle();
-    QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
-    if (sheet) {
-        activate(*sheet);
-    }
-    return sheet;
-}
-
 class WheelTest : public ShellFixture
 {
 };

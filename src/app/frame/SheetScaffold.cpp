@@ -89,7 +89,8 @@ SheetScaffold::SheetScaffold(Options options, QWidget* content, QWidget* parent)
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, [this] { dismissSheet(this); });
     footer->addWidget(m_cancel);
-    // The default button takes Return from anywhere in the dialog; a disabled one ignores it.
+    // The default button takes Return from the sheet's fields; a disabled one ignores it. A
+    // button holding the keyboard takes Return itself.
     m_primary = new SteadyButton(ActionText::literal(m_options.primaryTitle));
     m_primary->setDefault(true);
     connect(m_primary, &QPushButton::clicked, this, &SheetScaffold::save);

@@ -220,7 +220,7 @@ void Alert::showEvent(QShowEvent* event)
     if (m_accessory) {
         m_accessory->setFocus(Qt::OtherFocusReason);
     } else if (QPushButton* safe = safeButton()) {
-        // Space presses the focused button: it starts on one that loses nothing.
+        // Return and Space press the focused button: it starts on one that loses nothing.
         safe->setFocus(Qt::OtherFocusReason);
     }
     // An alert is answered with the keys as often as with the mouse: the focused button shows its

@@ -46,7 +46,8 @@ public:
 
     // The buttons, in the desktop's order for their roles.
     QPushButton* addButton(const QString& text, Role role);
-    // The button Return chooses.
+    // The button Return chooses from the accessory; a button holding the keyboard takes Return
+    // itself.
     void setDefaultButton(QPushButton* button);
     // A control shown under the message; the alert takes it and gives it the focus.
     void setAccessory(QWidget* accessory);

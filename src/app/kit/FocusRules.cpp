@@ -7,14 +7,15 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -49,14 +50,12 @@ bool marksNoFocus(const QAbstractButton& button)
     return tool && tool->autoRaise();
 }
 
-// Whether Return and Enter press `button` as Space does, where Qt would let them do nothing: a
-// link (a flat push button) holding the keyboard. In a sheet they stay the sheet's, pressing its
-// default button; a default button Qt presses itself.
+// Whether Return and Enter press `button` holding the keyboard, as Space does: any button that
+// acts (a push button, a link, a toolbar item, a row), in a sheet or alert as anywhere else. A
+// check box or an option is a field: there they stay the window's, a sheet's default button.
 bool takesReturn(const QAbstractButton& button)
 {
-    const auto* push = qobject_cast<const QPushButton*>(&button);
-    return push && push->isFlat() && !push->isCheckable() && !push->autoDefault() && !push->isDefault()
-        && !qobject_cast<const QDialog*>(button.window());
+    return !qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button);
 }
 
 // Whether the focus moves for `reason` only to come back as it was: the window losing or regaining
@@ -349,10 +348,14 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
             scrollIntoView(button);
             return true;
         }
+        // Taken before the button's own keys and its dialog's default button.
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         if (button && enter && !(key->modifiers() & ~Qt::KeypadModifier) && button->hasFocus()
             && takesReturn(*button)) {
-            button->click();
+            // Once a press, as Space: a key held down does not press again as it repeats.
+            if (!key->isAutoRepeat()) {
+                button->click();
+            }
             return true;
         }
         return false;

@@ -27,8 +27,10 @@ namespace tobaru
 //   Over any other field the wheel scrolls the page under it, as over a label.
 // - Every window shows where its keyboard is from the start, not only once Tab has been pressed:
 //   Return and Space act on the control holding it, wherever the focus came from.
-// - Return and Enter press a link (a flat button) holding the keyboard, as Space does, outside a
-//   sheet (where they press the sheet's default button).
+// - Return and Enter press the button holding the keyboard, as Space does, in every window,
+//   sheets and alerts included: a push button, a link, a toolbar item, a row. Held by a field, a
+//   picker, a list, a check box or an option, they stay the window's: a sheet's primary action,
+//   its default button.
 // - A control the program disables while it holds the keyboard (while it asks a question or
 //   waits for an answer) takes the keyboard back once it is enabled again, unless the keyboard
 //   has moved on from where it went meanwhile.
