@@ -1,3 +1,4 @@
+#include "DefaultLocale.h"
 #include "Keys.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
@@ -85,6 +86,8 @@ protected:
 
 TEST_F(BillsViewTest, EnterAndSkipFromTheList)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     ScheduledTransaction hydroBill = reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9));
     hydroBill.categoryID = hydro;
     withReminders({hydroBill, reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
@@ -335,6 +338,8 @@ TEST_F(BillsViewTest, TheChosenHorizonStandsOut)
 
 TEST_F(BillsViewTest, EmptyLibraryAndTheReminderGrid)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     Library library = base;
     library.accounts.removeIf([](const Account& a) { return a.type != AccountType::creditCard; });
     load(library);
