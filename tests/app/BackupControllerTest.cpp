@@ -8,6 +8,7 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "store/AutoBackup.h"
+#include "store/StoreBackups.h"
 #include "store/StoreError.h"
 #include "support/HoldGate.h"
 #include "support/LibraryGenerator.h"
@@ -313,6 +314,33 @@ protected:
             planted.emplace(path, library);
         }
         return planted;
+    }
+
+    // The path of the automatic backup `days` days before now in the default folder.
+    QString defaultBackupBefore(int days) const
+    {
+        return QDir(defaultFolder())
+            .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * days), clock.calendar()));
+    }
+
+    // Closes the alert of `c`, which tells `problem`, then backs up, then restarts with the
+    // password: each pass finds the same backups, and `problem` stays in the Status but isn't told
+    // again. The controller restarted.
+    BackupController& notToldAgain(BackupController& c, const QString& problem)
+    {
+        c.clearError();
+        EXPECT_TRUE(backUpAndWait(c));
+        EXPECT_EQ(c.lastError(), std::nullopt);
+        EXPECT_EQ(c.sealingProblem(), problem);
+        controller.reset();
+        LibraryStore& again = makeStore({.remembered = password});
+        EXPECT_TRUE(again.usesPassword());
+        BackupController& restarted = makeController();
+        restarted.start();
+        restarted.waitForBackup();
+        EXPECT_EQ(restarted.lastError(), std::nullopt);
+        EXPECT_EQ(restarted.sealingProblem(), problem);
+        return restarted;
     }
 
     // The automatic backups of `folder` that still hold plain library JSON.
@@ -1028,13 +1056,9 @@ TEST_F(BackupControllerTest, WhatIsSealedAfterAPasswordChangeIsUnderTheNewPasswo
 TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreNamedAndToldOnce)
 {
     const std::map<QString, Library> planted = plantPlainBackups(defaultFolder(), 1);
-    const auto dayBefore = [this](int days) {
-        return QDir(defaultFolder())
-            .filePath(AutoBackup::fileName(pinnedNow.addingSeconds(-86'400LL * days), clock.calendar()));
-    };
     const auto name = [](const QString& path) { return QFileInfo(path).fileName(); };
-    const QString damaged = dayBefore(2);
-    const QString newer = dayBefore(3);
+    const QString damaged = defaultBackupBefore(2);
+    const QString newer = defaultBackupBefore(3);
     writeFile(damaged, QByteArrayLiteral("{\"accounts\": ["));
     QFile newerSample(QStringLiteral(TOBARU_FIXTURES_DIR "/backups/newer-version.tobaru"));
     ASSERT_TRUE(newerSample.open(QIODevice::ReadOnly));
@@ -1057,24 +1081,11 @@ TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreNamedAndToldOnce)
         EXPECT_EQ(s.decodeBackup(readFile(path)), library) << path.toStdString();
     }
 
-    // Closed; the next backup's pass finds the same two.
-    c.clearError();
-    ASSERT_TRUE(backUpAndWait(c));
-    EXPECT_EQ(c.lastError(), std::nullopt);
-    EXPECT_EQ(c.sealingProblem(), two);
-
-    // A restart with the password: the pass at the start finds them again.
-    controller.reset();
-    LibraryStore& again = makeStore({.remembered = password});
-    ASSERT_TRUE(again.usesPassword());
-    BackupController& restarted = makeController();
-    restarted.start();
-    restarted.waitForBackup();
-    EXPECT_EQ(restarted.lastError(), std::nullopt);
-    EXPECT_EQ(restarted.sealingProblem(), two);
+    // Closed; not told again by the next backup's pass, nor at a restart.
+    BackupController& restarted = notToldAgain(c, two);
 
     // Another that can't be opened: told, with the two before it.
-    const QString damagedToo = dayBefore(4);
+    const QString damagedToo = defaultBackupBefore(4);
     writeFile(damagedToo, QByteArrayLiteral("{\"accounts\": ["));
     ASSERT_TRUE(backUpAndWait(restarted));
     const QString three = QStringLiteral("3 automatic backups are still unencrypted, as Tobaru can’t open them: “%1” "
@@ -1097,6 +1108,55 @@ TEST_F(BackupControllerTest, PlainBackupsThatCantBeOpenedAreNamedAndToldOnce)
     ASSERT_TRUE(backUpAndWait(restarted));
     EXPECT_EQ(restarted.sealingProblem(), std::nullopt);
     EXPECT_FALSE(settings->contains(BackupController::unopenableToldKey));
+}
+
+// A plain automatic backup of 200 MB or more, which no read opens, stays as it is and is named
+// with its cause and what to do, with no promise of trying again: told once, not again at the next
+// backup nor after a restart, though the Status keeps it, and again when another such backup
+// appears.
+TEST_F(BackupControllerTest, APlainBackupTooLargeToOpenIsNamedAndToldOnce)
+{
+    // Plain JSON at its start, then sparse up to the size no backup may have.
+    const auto plantLarge = [](const QString& path) {
+        writeFile(path, QByteArrayLiteral("{\"accounts\": ["));
+        QFile file(path);
+        EXPECT_TRUE(file.resize(StoreBackups::maxBackupSize));
+    };
+    const auto told = [](const QStringList& paths) {
+        QStringList named;
+        for (const QString& path : paths) {
+            named.append(QStringLiteral("“%1” is larger than 200 MB").arg(QFileInfo(path).fileName()));
+        }
+        return paths.size() == 1
+            ? QStringLiteral("1 automatic backup is still unencrypted, as Tobaru can’t open it: %1. Move it to "
+                             "another folder or delete it; until then it stays unencrypted.")
+                  .arg(named.constFirst())
+            : QStringLiteral("%1 automatic backups are still unencrypted, as Tobaru can’t open them: %2. Move each "
+                             "to another folder or delete it; until then they stay unencrypted.")
+                  .arg(paths.size())
+                  .arg(named.join(QStringLiteral("; ")));
+    };
+    ASSERT_TRUE(QDir().mkpath(defaultFolder()));
+    const QString large = defaultBackupBefore(2);
+    plantLarge(large);
+    LibraryStore& s = openStore();
+    BackupController& c = makeController();
+    ASSERT_EQ(outcomeOf(s.setPassword(password, false)), nullptr);
+    c.waitForBackup();
+
+    const QString one = told({large});
+    EXPECT_EQ(c.lastError(), one);
+    EXPECT_EQ(c.sealingProblem(), one);
+    EXPECT_EQ(QFileInfo(large).size(), StoreBackups::maxBackupSize);
+
+    // Closed; not told again by the next backup's pass, nor at a restart.
+    BackupController& restarted = notToldAgain(c, one);
+
+    // Another as large: told, with the one before it.
+    const QString largeToo = defaultBackupBefore(3);
+    plantLarge(largeToo);
+    ASSERT_TRUE(backUpAndWait(restarted));
+    EXPECT_EQ(restarted.lastError(), told({large, largeToo}));
 }
 
 // A write killed midway in a chosen folder leaves a partial plain copy there; the next start

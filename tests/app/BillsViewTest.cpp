@@ -1,4 +1,5 @@
 #include "Activate.h"
+#include "DefaultLocale.h"
 #include "Keys.h"
 #include "Mouse.h"
 #include "PaintedInk.h"
@@ -92,6 +93,8 @@ protected:
 
 TEST_F(BillsViewTest, EnterAndSkipFromTheList)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     ScheduledTransaction hydroBill = reminder(QStringLiteral("Hydro"), "-118", Frequency::monthly, at(2026, 3, 1, 9));
     hydroBill.categoryID = hydro;
     withReminders({hydroBill, reminder(QStringLiteral("Pay"), "2000", Frequency::biweekly, at(2026, 3, 13, 9))});
@@ -454,6 +457,8 @@ TEST_F(BillsViewTest, TheChosenHorizonStandsOut)
 
 TEST_F(BillsViewTest, EmptyLibraryAndTheReminderGrid)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     Library library = base;
     library.accounts.removeIf([](const Account& a) { return a.type != AccountType::creditCard; });
     load(library);

@@ -1,4 +1,5 @@
 #include "Activate.h"
+#include "DefaultLocale.h"
 #include "Keys.h"
 #include "Mouse.h"
 #include "OnShow.h"
@@ -172,6 +173,8 @@ TEST_F(DashboardViewTest, GridColumnsFollowTheWidth)
 
 TEST_F(DashboardViewTest, NetWorthCountsClosedAccountsInTheSeriesOnly)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     Library library = base;
     library.accounts.push_back(makeAccount(QStringLiteral("Closed"), AccountType::savings, "700", true));
     for (std::size_t i = 0; i < library.accounts.size(); ++i) {
@@ -198,6 +201,8 @@ TEST_F(DashboardViewTest, NetWorthCountsClosedAccountsInTheSeriesOnly)
 
 TEST_F(DashboardViewTest, CashFlowAndSpendingWithARefundHeavyCategory)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     const QUuid fuel = QUuid::createUuid();
     Library library = base;
     library.categories.push_back(Category {fuel, QStringLiteral("Fuel"), CategoryKind::expense, {}, false});
@@ -349,6 +354,8 @@ TEST_F(DashboardViewTest, UpcomingEnterPressedTwiceEntersTheRowItShowedOnce)
 
 TEST_F(DashboardViewTest, AlertTextsPluralsAndOrder)
 {
+    // Amounts in Canadian dollars as a US English reader sees them.
+    const DefaultLocale english("en_US");
     Library library = base;
     library.accounts.mutableAt(0).name = QStringLiteral("<b>Chequing</b>");
     library.accounts.mutableAt(0).openingBalance = dec("99.99"); // one cent below the alert

@@ -337,6 +337,65 @@ protected:
         window.findChild<QWidget*>(QStringLiteral("sidebarList"))->setFocus(Qt::TabFocusReason);
         return pressUntil(window, target);
     }
+
+    // Opens `request` in the main window with the keyboard in its first field; types `fields`,
+    // then goes on with Tab to the control named `picker` (a split's first line: Space on "Split
+    // Across Categories…" puts the keyboard there; "accountType" and "reminderCategory" name the
+    // pickers of the account and reminder sheets), types `typed` and presses Return. A bar in
+    // `typed` is a pause longer than the keyboard's input interval: what follows is a new search.
+    static void enterThroughPicker(
+        TobaruApp& app, const ActiveSheet& request, const QString& fields, const char* picker, const char* typed)
+    {
+        const auto named = [](QDialog& sheet, const char* name) -> QWidget* {
+            if (QLatin1String(name) == QLatin1String("accountType")) {
+                return sheet.findChild<AccountEditor*>()->typePicker();
+            }
+            if (QLatin1String(name) == QLatin1String("reminderCategory")) {
+                return sheet.findChild<ScheduledEditor*>()->categoryPicker();
+            }
+            return sheet.findChild<QWidget*>(QLatin1String(name));
+        };
+        MainWindow* window = app.mainWindow();
+        activate(*window);
+        app.appState()->setSheet(request);
+        settle();
+        QDialog* sheet = window->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        typeInto(*sheet, fields);
+        if (QLatin1String(picker) == QLatin1String("lineCategory")) {
+            ASSERT_TRUE(pressUntil(*sheet, named(*sheet, "splitAcross")));
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(picker));
+        } else {
+            ASSERT_TRUE(pressUntil(*sheet, named(*sheet, picker)));
+        }
+        const QStringList searches = QString::fromUtf8(typed).split(u'|');
+        for (const QString& search : searches) {
+            if (&search != &searches.constFirst()) {
+                QTest::qWait(QApplication::keyboardInputInterval() + 1);
+            }
+            typeInto(*sheet, search);
+        }
+        // Return saves (after the one that closes an open list, unless that saved already).
+        if (window->contentView()->sheetDialog() == sheet) {
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        }
+        settle([&] { return !app.appState()->sheet(); });
+        ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves and closes the sheet";
+    }
+
+    // The transaction of the library with `payee`.
+    static std::optional<Transaction> transactionOf(TobaruApp& app, const QString& payee)
+    {
+        for (const Transaction& transaction : app.store()->library().transactions) {
+            if (transaction.payee == payee) {
+                return transaction;
+            }
+        }
+        return std::nullopt;
+    }
 };
 
 TEST_F(KeyboardTest, FindPutsTheCaretInTheScreensSearchField)
@@ -1847,7 +1906,6 @@ TEST_F(KeyboardTest, AfterNewAccountTheKeyboardIsOnTheEmptyRegistersNewTransacti
 TEST_F(KeyboardTest, TheWordsTypedOverAPickerChooseTheirEntry)
 {
     TobaruApp& app = startWithSample();
-    MainWindow* window = app.mainWindow();
     const std::optional<QUuid> chequing = showChequing(app);
     ASSERT_TRUE(chequing.has_value());
     const auto categoryNamed = [&](const char* name) {
@@ -1859,77 +1917,31 @@ TEST_F(KeyboardTest, TheWordsTypedOverAPickerChooseTheirEntry)
         ADD_FAILURE() << "no category " << name;
         return std::optional<QUuid>();
     };
-    // The control named `name` in a sheet; "accountType" and "reminderCategory" name the pickers
-    // of the account and reminder sheets.
-    const auto named = [](QDialog& sheet, const char* name) -> QWidget* {
-        if (QLatin1String(name) == QLatin1String("accountType")) {
-            return sheet.findChild<AccountEditor*>()->typePicker();
-        }
-        if (QLatin1String(name) == QLatin1String("reminderCategory")) {
-            return sheet.findChild<ScheduledEditor*>()->categoryPicker();
-        }
-        return sheet.findChild<QWidget*>(QLatin1String(name));
-    };
-    // Opens `request` with the keyboard in its first field; types `fields`, then goes on with Tab
-    // to the control named `picker` (a split's first line: Space on "Split Across Categories…"
-    // puts the keyboard there), types `typed` and presses Return.
-    const auto enter = [&](const ActiveSheet& request, const QString& fields, const char* picker, const char* typed) {
-        activate(*window);
-        app.appState()->setSheet(request);
-        settle();
-        QDialog* sheet = window->contentView()->sheetDialog();
-        ASSERT_NE(sheet, nullptr);
-        activate(*sheet);
-        typeInto(*sheet, fields);
-        if (QLatin1String(picker) == QLatin1String("lineCategory")) {
-            ASSERT_TRUE(pressUntil(*sheet, named(*sheet, "splitAcross")));
-            QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-            settle();
-            ASSERT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(picker));
-        } else {
-            ASSERT_TRUE(pressUntil(*sheet, named(*sheet, picker)));
-        }
-        typeInto(*sheet, QString::fromUtf8(typed));
-        // Return saves (after the one that closes an open list, unless that saved already).
-        if (window->contentView()->sheetDialog() == sheet) {
-            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
-        }
-        settle([&] { return !app.appState()->sheet(); });
-        ASSERT_FALSE(app.appState()->sheet().has_value()) << "Return saves and closes the sheet";
-    };
-    const auto transactionOf = [&](const QString& payee) {
-        for (const Transaction& transaction : app.store()->library().transactions) {
-            if (transaction.payee == payee) {
-                return std::optional<Transaction>(transaction);
-            }
-        }
-        return std::optional<Transaction>();
-    };
-
     const char* const categories[]
         = {"Home Insurance", "Auto Insurance", "Gifts Received", "Interest Income", "Home Improvement", "Groceries"};
     int entered = 0;
     for (const char* name : categories) {
         SCOPED_TRACE(name);
         const QString payee = QStringLiteral("Typed %1").arg(++entered);
-        enter(ActiveSheet::newTransaction(chequing), payee + QStringLiteral("\t12.50"), "category", name);
-        const std::optional<Transaction> saved = transactionOf(payee);
+        enterThroughPicker(
+            app, ActiveSheet::newTransaction(chequing), payee + QStringLiteral("\t12.50"), "category", name);
+        const std::optional<Transaction> saved = transactionOf(app, payee);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(saved->categoryID, categoryNamed(name));
     }
     {
         SCOPED_TRACE("a split's first line");
-        enter(
-            ActiveSheet::newTransaction(chequing), QStringLiteral("Split Typed\t40"), "lineCategory", "Home Insurance");
-        const std::optional<Transaction> saved = transactionOf(QStringLiteral("Split Typed"));
+        enterThroughPicker(app, ActiveSheet::newTransaction(chequing), QStringLiteral("Split Typed\t40"),
+            "lineCategory", "Home Insurance");
+        const std::optional<Transaction> saved = transactionOf(app, QStringLiteral("Split Typed"));
         ASSERT_TRUE(saved.has_value());
         ASSERT_FALSE(saved->splits.isEmpty());
         EXPECT_EQ(saved->splits[0].categoryID, categoryNamed("Home Insurance"));
     }
     {
         SCOPED_TRACE("a reminder");
-        enter(ActiveSheet::scheduled(std::nullopt), QStringLiteral("Reminder Typed\t90"), "reminderCategory",
-            "Home Improvement");
+        enterThroughPicker(app, ActiveSheet::scheduled(std::nullopt), QStringLiteral("Reminder Typed\t90"),
+            "reminderCategory", "Home Improvement");
         const auto& reminders = app.store()->library().scheduled;
         const auto saved = std::find_if(reminders.begin(), reminders.end(),
             [](const ScheduledTransaction& reminder) { return reminder.payee == QStringLiteral("Reminder Typed"); });
@@ -1947,11 +1959,61 @@ TEST_F(KeyboardTest, TheWordsTypedOverAPickerChooseTheirEntry)
     for (const TypeCase& c : types) {
         SCOPED_TRACE(c.typed);
         const QString name = QStringLiteral("Typed %1").arg(++entered);
-        enter(ActiveSheet::newAccount(), name, "accountType", c.typed);
+        enterThroughPicker(app, ActiveSheet::newAccount(), name, "accountType", c.typed);
         const auto& accounts = app.store()->library().accounts;
         const auto saved = std::find_if(
             accounts.begin(), accounts.end(), [&](const Account& account) { return account.name == name; });
         ASSERT_NE(saved, accounts.end());
         EXPECT_EQ(saved->type, c.type);
+    }
+}
+
+// Two categories named "Insurance", after "Auto & Transport: Auto Insurance" in the list: typed,
+// the name chooses the first category of that own name before an entry where only a later word
+// starts with it; typed again after a pause, the next of that name, then round to the first.
+// Backspace takes a mistyped letter back from the search. The same with the list opened first.
+TEST_F(KeyboardTest, ACategorysOwnNameTypedChoosesItAndTypedAgainTheNextOfThatName)
+{
+    Library sample = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    for (const char* parent : {"Auto & Transport", "Home"}) {
+        const std::optional<Category> under = LibraryOperations::category(sample, QString::fromUtf8(parent));
+        ASSERT_TRUE(under.has_value()) << parent;
+        LibraryOperations::upsert(
+            sample, Category {.id = QUuid::createUuid(), .name = QStringLiteral("Insurance"), .parentID = under->id});
+    }
+    writeOpenLibrary(sample);
+    TobaruApp& app = startApp();
+    app.showMainWindow();
+    settle();
+    const std::optional<QUuid> chequing = showChequing(app);
+    ASSERT_TRUE(chequing.has_value());
+
+    struct Case {
+        const char* typed;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"Insurance", "Auto & Transport: Insurance"},
+        {"Insurance|Insurance", "Home: Insurance"},
+        {"Insurance|Insurance|Insurance", "Auto & Transport: Insurance"},
+        {"Hx\bome Insurance", "Home: Home Insurance"},
+        {"Auto Insurance", "Auto & Transport: Auto Insurance"},
+        {" Insurance\n", "Auto & Transport: Insurance"},
+        {" Insurance|Insurance\n", "Home: Insurance"},
+        {" Insurance|Insurance|Insurance\n", "Auto & Transport: Insurance"},
+        {" Hx\bome Insurance\n", "Home: Home Insurance"},
+    };
+    int entered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString payee = QStringLiteral("Insured %1").arg(++entered);
+        enterThroughPicker(
+            app, ActiveSheet::newTransaction(chequing), payee + QStringLiteral("\t12.50"), "category", c.typed);
+        const std::optional<Transaction> saved = transactionOf(app, payee);
+        ASSERT_TRUE(saved.has_value());
+        const std::optional<Category> chosen
+            = LibraryOperations::category(app.store()->library(), QString::fromUtf8(c.chosen));
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(saved->categoryID, chosen->id) << app.store()->index()->categoryName(saved->categoryID).toStdString();
     }
 }

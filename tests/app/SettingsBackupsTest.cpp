@@ -114,10 +114,10 @@ TEST_F(BackupSettingsTest, StatusSaysHowManyAutomaticBackupsAreStillUnencrypted)
     c.waitForBackup();
     BackupSettings* tab = showTab(makeView().backups());
     EXPECT_TRUE(tab->unsealedNote()->isVisible());
-    // With its cause, as the alert gives it.
+    // With its cause and what to do, as the alert gives it.
     EXPECT_EQ(tab->unsealedNote()->text(),
-        QStringLiteral("1 automatic backup is still unencrypted: “%1” couldn’t be read (it is larger than 200 MB). "
-                       "Tobaru will try again after the next backup.")
+        QStringLiteral("1 automatic backup is still unencrypted, as Tobaru can’t open it: “%1” is larger than 200 "
+                       "MB. Move it to another folder or delete it; until then it stays unencrypted.")
             .arg(QFileInfo(large).fileName()));
     EXPECT_EQ(tab->unsealedNote()->color(), Color::orange());
 

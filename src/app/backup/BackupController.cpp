@@ -62,10 +62,11 @@ QString unsealedText(const StoreBackups::Sealing& outcome)
     if (const qsizetype count = outcome.unopenable.size(); count > 0) {
         QStringList named;
         for (const StoreBackups::Unopenable& backup : outcome.unopenable) {
+            using Cause = StoreBackups::Unopenable::Cause;
             named.append(QStringLiteral("“%1” %2").arg(QFileInfo(backup.path).fileName(),
-                backup.cause == StoreBackups::Unopenable::Cause::newerVersion
-                    ? QStringLiteral("was made by a newer version of Tobaru")
-                    : QStringLiteral("is damaged")));
+                backup.cause == Cause::newerVersion   ? QStringLiteral("was made by a newer version of Tobaru")
+                    : backup.cause == Cause::tooLarge ? QStringLiteral("is larger than 200 MB")
+                                                      : QStringLiteral("is damaged")));
         }
         parts.append(count == 1
                 ? QStringLiteral("1 automatic backup is still unencrypted, as Tobaru can’t open it: %1. Move it to "

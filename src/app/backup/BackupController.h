@@ -48,9 +48,9 @@ class LibraryStore;
 // written. So it never overlaps a backup or its pruning, and a pass cut off (a kill, a full
 // disk) is finished by the next. Backups it can't seal stay whole and are reported in
 // sealingProblem(): those it can't read or replace by how many are still unencrypted and why,
-// and each it can't open (damaged, of a newer version) by name, with what the user can do. The
-// alert (lastError()) tells it after every pass that leaves one it couldn't read or replace, but
-// a backup it can't open only once, across starts, until it is gone.
+// and each it can't open (damaged, of a newer version, 200 MB or more) by name, with what the
+// user can do. The alert (lastError()) tells it after every pass that leaves one it couldn't read
+// or replace, but a backup it can't open only once, across starts, until it is gone.
 class BackupController : public QObject
 {
     Q_OBJECT

@@ -13,21 +13,24 @@ namespace tobaru
 namespace
 {
 
-// Whether `typed` starts `text`, or with `anyWord` one of its later words: a word starts wherever
-// something other than a space follows what is no letter or digit ("TFSA" in "Brokerage / TFSA",
-// "RRSP" in "Retirement (RRSP)", a category's own name after its parent's).
-bool reaches(QStringView text, QStringView typed, bool anyWord)
+// How `typed` reaches `text`: 0 from its start or from the start of its own name (a category's
+// name after its parent's, "Insurance" in "Home: Insurance"), 1 only from a later word, -1 not at
+// all. A word starts wherever something other than a space follows what is no letter or digit
+// ("TFSA" in "Brokerage / TFSA", "RRSP" in "Retirement (RRSP)").
+int reach(QStringView text, QStringView typed)
 {
-    if (!anyWord) {
-        return text.startsWith(typed, Qt::CaseInsensitive);
+    const qsizetype parent = text.lastIndexOf(u": ");
+    if (text.startsWith(typed, Qt::CaseInsensitive)
+        || (parent >= 0 && text.sliced(parent + 2).startsWith(typed, Qt::CaseInsensitive))) {
+        return 0;
     }
     for (qsizetype at = 1; at < text.size(); ++at) {
         if (!text[at - 1].isLetterOrNumber() && !text[at].isSpace()
-            && text.mid(at).startsWith(typed, Qt::CaseInsensitive)) {
-            return true;
+            && text.sliced(at).startsWith(typed, Qt::CaseInsensitive)) {
+            return 1;
         }
     }
-    return false;
+    return -1;
 }
 
 // The picker whose open list `list` is; none for any other list.
@@ -53,15 +56,21 @@ int PickerSearch::find(
     const QAbstractItemModel& model, const QModelIndex& root, int column, int from, const QString& typed)
 {
     const int rows = model.rowCount(root);
-    for (const bool anyWord : {false, true}) {
-        for (int step = 0; step < rows; ++step) {
-            const QModelIndex entry = model.index((from + step) % rows, column, root);
-            if ((model.flags(entry) & Qt::ItemIsEnabled) && reaches(entry.data().toString(), typed, anyWord)) {
-                return entry.row();
-            }
+    int later = -1;
+    for (int step = 0; step < rows; ++step) {
+        const QModelIndex entry = model.index((from + step) % rows, column, root);
+        if (!(model.flags(entry) & Qt::ItemIsEnabled)) {
+            continue;
+        }
+        const int reached = reach(entry.data().toString(), typed);
+        if (reached == 0) {
+            return entry.row();
+        }
+        if (reached == 1 && later < 0) {
+            later = entry.row();
         }
     }
-    return -1;
+    return later;
 }
 
 bool PickerSearch::eventFilter(QObject* watched, QEvent* event)
@@ -73,27 +82,43 @@ bool PickerSearch::eventFilter(QObject* watched, QEvent* event)
     QComboBox* picker = list ? pickerOf(list) : qobject_cast<QComboBox*>(watched);
     const auto& key = static_cast<const QKeyEvent&>(*event);
     const QString text = key.text();
-    if (!picker || picker->isEditable() || text.isEmpty() || !text.front().isPrint()
+    if (!picker || picker->isEditable()
         || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
     const bool going
         = m_picker == picker && m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval();
-    if (!going && text.front().isSpace()) {
-        return false;
+    const int shown = list ? list->currentIndex().row() : picker->currentIndex();
+    if (key.key() == Qt::Key_Backspace) {
+        // Takes the last letter back from a search going on.
+        if (!going || m_typed.isEmpty()) {
+            return false;
+        }
+        m_typed.chop(1);
+    } else {
+        if (text.isEmpty() || !text.front().isPrint() || ((!going || m_typed.isEmpty()) && text.front().isSpace())) {
+            return false;
+        }
+        if (!going) {
+            // A new search looks past the entry shown, so the same name typed again reaches the
+            // next entry of that name.
+            m_picker = picker;
+            m_typed.clear();
+            m_from = shown + 1;
+        }
+        m_typed += text;
     }
-    m_picker = picker;
     m_lastKey.start();
-    m_typed = going ? m_typed + text : text;
+    if (m_typed.isEmpty()) {
+        return true;
+    }
 
-    // A new search, or a letter typed again, looks past the entry shown; a search going on
-    // keeps it while it still matches.
+    // A search going on looks again from where it began, so each letter narrows what the whole
+    // of it reaches; a letter typed again and again steps on from the entry shown.
     const bool sameKey = m_typed.size() > 1
         && std::all_of(m_typed.cbegin(), m_typed.cend(), [&](QChar c) { return c == m_typed.front(); });
-    const int shown = list ? list->currentIndex().row() : picker->currentIndex();
-    const int from = shown < 0 ? 0 : going && !sameKey ? shown : shown + 1;
-    const int found = find(
-        *picker->model(), picker->rootModelIndex(), picker->modelColumn(), from, sameKey ? m_typed.left(1) : m_typed);
+    const int found = find(*picker->model(), picker->rootModelIndex(), picker->modelColumn(),
+        sameKey ? shown + 1 : m_from, sameKey ? m_typed.left(1) : m_typed);
     if (found < 0 || found == shown) {
         return true;
     }

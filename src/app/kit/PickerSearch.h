@@ -13,10 +13,13 @@ namespace tobaru
 
 // What typing over a picker does, its list closed or open, in every window. The keys typed
 // within a moment of each other make one search, which chooses the first entry, from the one
-// shown on and round to the top, whose text starts with it, or else the first with a later word
-// that does: "TFSA" chooses "Brokerage / TFSA", "Groceries" "Food & Dining: Groceries". Once a
-// search has begun a space is part of it ("Home Insurance"); a space on its own opens the list.
-// A letter typed again and again steps through the entries starting with it.
+// after the entry shown when it began and round to the top, whose text or own name (a category's
+// name after its parent's) starts with it, or else the first with a later word that does:
+// "Groceries" chooses "Food & Dining: Groceries", "Insurance" "Home: Insurance" rather than
+// "Auto & Transport: Auto Insurance", "TFSA" "Brokerage / TFSA". The same name typed again
+// reaches the next entry of that name. Once a search has begun a space is part of it ("Home
+// Insurance") and Backspace takes its last letter back; a space on its own opens the list. A
+// letter typed again and again steps through the entries starting with it.
 class PickerSearch : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,8 @@ public:
 private:
     QPointer<QComboBox> m_picker;
     QString m_typed;
+    // The row the search going on looks from.
+    int m_from = 0;
     QElapsedTimer m_lastKey;
 };
 

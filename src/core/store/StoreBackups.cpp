@@ -101,6 +101,11 @@ StoreBackups::Sealing sealPlain(
             if (!head || LibraryCrypto::format(*head) != LibraryCrypto::Format::plaintext) {
                 continue;
             }
+            // No read takes a backup this large, so trying again can't open it either.
+            if (QFileInfo(path).size() >= StoreBackups::maxBackupSize) {
+                outcome.unopenable.append({path, StoreBackups::Unopenable::Cause::tooLarge});
+                continue;
+            }
             const QByteArray data = StoreBackups::readBackupFile(path);
             if (LibraryCrypto::format(data) != LibraryCrypto::Format::plaintext) {
                 continue;

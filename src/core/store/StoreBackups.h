@@ -92,7 +92,7 @@ public:
 
     // A plain backup the program can't open, so no pass can seal it while it stays.
     struct Unopenable {
-        enum class Cause { damaged, newerVersion };
+        enum class Cause { damaged, newerVersion, tooLarge };
         QString path;
         Cause cause = Cause::damaged;
 
@@ -108,7 +108,8 @@ public:
         // those failures.
         int unsealed = 0;
         std::exception_ptr failure;
-        // Plain automatic backups that are damaged or of a newer version, in the order looked at.
+        // Plain automatic backups that are damaged, of a newer version or of maxBackupSize or
+        // more, in the order looked at.
         QList<Unopenable> unopenable;
         // `stop` answered true before every backup was looked at.
         bool stopped = false;
@@ -122,10 +123,10 @@ public:
     // reaches the next backup, and the one being written is written again): only files under a
     // name the automatic backups are written under, so a backup the user named and saved there
     // stays as the user made it. Files already sealed are left alone; only their first bytes are
-    // read. A backup that can't be read or replaced stays whole, and is counted with its cause; one
-    // that can't be opened (damaged, of a newer version) stays whole, and is named in `unopenable`. `stop` is asked
-    // before each backup, and a key dropped stops the pass too; a pass cut off anywhere leaves every backup whole,
-    // plain or sealed. Never throws.
+    // read. A backup that can't be read or replaced stays whole, and is counted with its cause;
+    // one that can't be opened (damaged, of a newer version, too large) stays whole, and is named
+    // in `unopenable`. `stop` is asked before each backup, and a key dropped stops the pass too; a
+    // pass cut off anywhere leaves every backup whole, plain or sealed. Never throws.
     static Sealing sealPlainAutoBackups(const QString& folder, const CurrentKey& key, const Calendar& calendar,
         const FileWriter& writer, const std::function<bool()>& stop = {});
     // The same for the files with the extension "quorvane" in the "Backups" folder beside the
