@@ -371,13 +371,20 @@ protected:
         } else {
             ASSERT_TRUE(pressUntil(*sheet, named(*sheet, picker)));
         }
+        // The keys of one search count as typed together however slowly the test runs; at a bar
+        // the interval is none, so the next key is past it once the clock has moved on at all.
+        const int interval = QApplication::keyboardInputInterval();
         const QStringList searches = QString::fromUtf8(typed).split(u'|');
         for (const QString& search : searches) {
-            if (&search != &searches.constFirst()) {
-                QTest::qWait(QApplication::keyboardInputInterval() + 1);
+            if (&search != &searches.constFirst() && !search.isEmpty()) {
+                QApplication::setKeyboardInputInterval(0);
+                QTest::qWait(1);
+                typeInto(*sheet, search.first(1));
             }
-            typeInto(*sheet, search);
+            QApplication::setKeyboardInputInterval(60'000);
+            typeInto(*sheet, &search == &searches.constFirst() ? search : search.mid(1));
         }
+        QApplication::setKeyboardInputInterval(interval);
         // Return saves (after the one that closes an open list, unless that saved already).
         if (window->contentView()->sheetDialog() == sheet) {
             QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
