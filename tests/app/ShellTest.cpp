@@ -2,6 +2,7 @@
 #include "FakeAuthenticator.h"
 #include "FakeBackupPanels.h"
 #include "HeldWorkPool.h"
+#include "Keys.h"
 #include "OwnScreen.h"
 #include "PanelAnswer.h"
 #include "Settle.h"
@@ -298,6 +299,38 @@ TEST_F(ShellTest, SettingsIsMadeWhenFirstWantedAndOpensOnItsFirstTab)
     EXPECT_EQ(app.settingsWindow(), settings);
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->view()->currentIndex(), 2);
+}
+
+// Asked for while it is minimized, Settings comes back: shown, no longer minimized, in front.
+TEST_F(ShellTest, SettingsAskedForWhileMinimizedComesBack)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Ctrl+,", [&] { keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier); }},
+        {"File ▸ Settings…", [&] { menus(app)->action(QStringLiteral("settings"))->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->showMinimized();
+        events::settle();
+        ASSERT_TRUE(settings->isMinimized());
+        activate(*window);
+        c.ask();
+        events::settle();
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_FALSE(settings->isMinimized());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(settings));
+    }
+    settings->close();
+    window->close();
 }
 
 TEST_F(ShellTest, TheLockCoversAnOpenLibraryUntilTheWindowIsUnlocked)
