@@ -29,6 +29,7 @@
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
 #include "reports/ReportsView.h"
+#include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
 #include "settings/SecuritySettings.h"
 #include "settings/SettingsView.h"
@@ -55,6 +56,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <csignal>
 
@@ -664,6 +666,73 @@ TEST_F(ShellTest, AReviewWaitingWhenTheLibraryIsReplacedIsDropped)
         EXPECT_EQ(view->sheetDialog(), nullptr);
         EXPECT_TRUE(app.store()->library() == replaced);
     }
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// What Settings sets off and can't be done is said over Settings, which stays in front: Back Up…
+// and Restore from Backup… while other work holds the busy panel, Back Up Now into a folder
+// that's gone.
+TEST_F(ShellTest, AnAlertSetOffFromSettingsOpensOverSettings)
+{
+    TobaruApp& app = startWithSample();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    SettingsView* view = settings->view();
+    const QString absent
+        = QDir::tempPath() + QStringLiteral("/tobaru-no-such-drive-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    struct Case {
+        const char* name;
+        QWidget* tab;
+        QPushButton* button;
+        bool busy;
+        QString title;
+    };
+    const Case cases[] = {
+        {"Data ▸ Back Up… while busy", view->data(), view->data()->backUpButton(), true, QStringLiteral("Tobaru")},
+        {"Data ▸ Restore from Backup… while busy", view->data(), view->data()->restoreButton(), true,
+            QStringLiteral("Tobaru")},
+        {"Backups ▸ Back Up Now into a folder that's gone", view->backups(), view->backups()->backUpNowButton(), false,
+            QStringLiteral("Backup problem")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HeldWorkPool> pool;
+        if (c.busy) {
+            pool.emplace();
+            ASSERT_TRUE(pool->isHeld());
+            activate(*app.mainWindow());
+            statementRead().start(app);
+            ASSERT_TRUE(app.appState()->busyMessage());
+        } else {
+            app.backups()->setCustomFolder(absent);
+        }
+        view->showTab(c.tab);
+        activate(*settings);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        app.backups()->waitForBackup();
+        events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+        Alert* box = clickableAlert(content(app));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), c.title);
+        EXPECT_EQ(box->parentWidget(), settings);
+        // The desktop keeps it over Settings, and Settings where it was, in front of the main window.
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), settings->windowHandle());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        box->buttons().first()->click();
+        events::settle();
+        EXPECT_TRUE(settings->isVisible());
+        if (pool) {
+            pool->letGo();
+            readEnds(app);
+            ASSERT_TRUE(app.appState()->sheet());
+            content(app)->sheetDialog()->reject();
+            events::settle();
+        }
+    }
+    app.backups()->setCustomFolder(std::nullopt);
     settings->close();
     app.mainWindow()->close();
 }
