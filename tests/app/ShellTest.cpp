@@ -2,6 +2,7 @@
 #include "FakeAuthenticator.h"
 #include "FakeBackupPanels.h"
 #include "HeldWorkPool.h"
+#include "Keys.h"
 #include "OwnScreen.h"
 #include "PanelAnswer.h"
 #include "Settle.h"
@@ -28,6 +29,7 @@
 #include "planning/BudgetView.h"
 #include "register/RegisterView.h"
 #include "reports/ReportsView.h"
+#include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
 #include "settings/SecuritySettings.h"
 #include "settings/SettingsView.h"
@@ -54,6 +56,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <csignal>
 
@@ -195,6 +198,23 @@ protected:
         ASSERT_FALSE(app.appState()->busyMessage());
     }
 
+    // Reads a statement that ends while `button`'s question in Settings ▸ Data is open, so its
+    // review waits behind it; `question`, still open.
+    void readBehindQuestion(TobaruApp& app, QPushButton* button, QPointer<Alert>& question)
+    {
+        activate(*app.mainWindow());
+        HeldWorkPool pool;
+        ASSERT_TRUE(pool.isHeld());
+        statementRead().start(app);
+        activate(*app.settingsWindow());
+        QTest::mouseClick(button, Qt::LeftButton);
+        question = app.settingsWindow()->view()->data()->confirmation();
+        ASSERT_NE(question, nullptr);
+        pool.letGo();
+        readEnds(app);
+        ASSERT_FALSE(app.appState()->sheet()) << "the review waits behind the question";
+    }
+
     tobaru::testing::QuickenPackage quickenPackage;
 };
 
@@ -298,6 +318,38 @@ TEST_F(ShellTest, SettingsIsMadeWhenFirstWantedAndOpensOnItsFirstTab)
     EXPECT_EQ(app.settingsWindow(), settings);
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->view()->currentIndex(), 2);
+}
+
+// Asked for while it is minimized, Settings comes back: shown, no longer minimized, in front.
+TEST_F(ShellTest, SettingsAskedForWhileMinimizedComesBack)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"Ctrl+,", [&] { keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier); }},
+        {"File ▸ Settings…", [&] { menus(app)->action(QStringLiteral("settings"))->trigger(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->showMinimized();
+        events::settle();
+        ASSERT_TRUE(settings->isMinimized());
+        activate(*window);
+        c.ask();
+        events::settle();
+        EXPECT_TRUE(settings->isVisible());
+        EXPECT_FALSE(settings->isMinimized());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(settings));
+    }
+    settings->close();
+    window->close();
 }
 
 TEST_F(ShellTest, TheLockCoversAnOpenLibraryUntilTheWindowIsUnlocked)
@@ -580,57 +632,246 @@ TEST_F(ShellTest, AReviewOfAnImportStartedFromSettingsGoesBackToSettings)
     app.mainWindow()->close();
 }
 
-// A review waiting behind a sheet when Settings ▸ Data replaces the library goes with the library
-// it was made for: the sheet closes onto the new library, with nothing more to review.
+// A review waiting when Settings ▸ Data replaces the library goes with the library it was made
+// for. Waiting behind a sheet, the sheet closes onto the new library with nothing more to review;
+// waiting behind the question itself, it waits on while the answer's backup is written, and opens
+// neither before the library is replaced nor after.
 TEST_F(ShellTest, AReviewWaitingWhenTheLibraryIsReplacedIsDropped)
 {
+    for (const bool behindSheet : {true, false}) {
+        SCOPED_TRACE(behindSheet ? "behind a sheet" : "behind the question");
+        freshHome();
+        TobaruApp& app = startWithSample();
+        ContentView* view = content(app);
+        app.showSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        DataSettings* data = settings->view()->data();
+        settings->view()->showTab(data);
+        struct Case {
+            const char* name;
+            QPushButton* button;
+        };
+        // Erased last: a library without accounts has nothing to import into.
+        const Case cases[] = {
+            {"Load Sample Data…", data->loadSampleButton()},
+            {"Erase All Data…", data->eraseButton()},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QPointer<QDialog> sheet;
+            QPointer<Alert> question;
+            if (behindSheet) {
+                // File ▸ Import Transactions… is the main window's.
+                activate(*app.mainWindow());
+                HeldWorkPool pool;
+                ASSERT_TRUE(pool.isHeld());
+                statementRead().start(app);
+                app.appState()->setSheet(ActiveSheet::newAccount());
+                sheet = view->sheetDialog();
+                ASSERT_NE(sheet, nullptr);
+                pool.letGo();
+                readEnds(app);
+                ASSERT_EQ(app.appState()->sheet(), ActiveSheet::newAccount());
+            } else {
+                ASSERT_NO_FATAL_FAILURE(readBehindQuestion(app, c.button, question));
+            }
+
+            const Library before = app.store()->library();
+            if (!question) {
+                activate(*settings);
+                c.button->click();
+                question = data->confirmation();
+                ASSERT_NE(question, nullptr);
+            }
+            // Whether the library had been replaced when a review opened.
+            QList<bool> opened;
+            const QMetaObject::Connection watch
+                = QObject::connect(app.appState(), &AppState::sheetChanged, app.appState(), [&] {
+                      const std::optional<ActiveSheet>& shown = app.appState()->sheet();
+                      if (shown && shown->kind == ActiveSheet::Kind::importReview) {
+                          opened.append(!(app.store()->library() == before));
+                      }
+                  });
+            QTest::mouseClick(Confirmation::actionButton(question), Qt::LeftButton);
+            events::settle([&] { return !(app.store()->library() == before) && !app.backups()->isBackingUp(); });
+            const Library replaced = app.store()->library();
+            ASSERT_FALSE(replaced == before);
+
+            if (behindSheet) {
+                ASSERT_TRUE(sheet);
+                sheet->reject();
+            }
+            events::settle();
+            QObject::disconnect(watch);
+            EXPECT_TRUE(opened.isEmpty())
+                << "a review opened, " << (opened.value(0) ? "after" : "before") << " the library was replaced";
+            EXPECT_FALSE(app.appState()->sheet()) << "no review for a library that's gone";
+            EXPECT_EQ(view->sheetDialog(), nullptr);
+            EXPECT_TRUE(app.store()->library() == replaced);
+        }
+        settings->close();
+        app.mainWindow()->close();
+    }
+}
+
+// Undo and redo of Load Sample Data replace the library too: a review waiting then goes with it.
+TEST_F(ShellTest, AReviewWaitingWhenUndoOrRedoReplacesTheLibraryIsDropped)
+{
     TobaruApp& app = startWithSample();
-    ContentView* view = content(app);
+    AppState* state = app.appState();
+    MainWindow* window = app.mainWindow();
     app.showSettings();
     SettingsWindow* settings = app.settingsWindow();
     ASSERT_NE(settings, nullptr);
     DataSettings* data = settings->view()->data();
     settings->view()->showTab(data);
+    const Library first = app.store()->library();
+    activate(*settings);
+    data->loadSampleButton()->click();
+    ASSERT_NE(data->confirmation(), nullptr);
+    Confirmation::actionButton(data->confirmation())->click();
+    events::settle([&] { return !(app.store()->library() == first) && !app.backups()->isBackingUp(); });
+    const Library sample = app.store()->library();
+    ASSERT_FALSE(sample == first);
+
+    struct Case {
+        const char* action;
+        const Library& after;
+    };
+    const Case cases[] = {{"undo", first}, {"redo", sample}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        // A question open in Settings holds the review while the main window goes on.
+        QPointer<Alert> question;
+        ASSERT_NO_FATAL_FAILURE(readBehindQuestion(app, data->eraseButton(), question));
+
+        activate(*window);
+        // Its key, as the desktop sets it.
+        const QList<QKeySequence> shortcuts = menus(app)->action(QString::fromLatin1(c.action))->shortcuts();
+        ASSERT_FALSE(shortcuts.isEmpty());
+        keys::sequence(window->windowHandle(), shortcuts.first());
+        events::settle();
+        ASSERT_TRUE(app.store()->library() == c.after);
+        ASSERT_TRUE(question);
+        question->reject();
+        events::settle();
+        EXPECT_FALSE(state->sheet()) << "no review for a library that's gone";
+        EXPECT_EQ(content(app)->sheetDialog(), nullptr);
+    }
+    settings->close();
+    window->close();
+}
+
+// The last prompt a review waits behind closed while a backup is restored: the review waits on
+// until the backup is the library, and goes with the library it was made for.
+TEST_F(ShellTest, AReviewFreedWhileABackupIsRestoredGoesWithTheLibrary)
+{
+    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    const QString backup = m_home->filePath(QStringLiteral("Backup.tobaru"));
+    ASSERT_TRUE(QFile::copy(dataFile(), backup));
+    auto panels = std::make_shared<PanelLog>();
+    panels->restoreAnswer = backup;
+    TobaruApp::Environment env = environment();
+    env.backupPanels = [panels](QWidget*) { return std::make_unique<FakePanels>(panels); };
+    TobaruApp& app = startApp(std::move(env));
+    app.showMainWindow();
+    events::settle();
+    AppState* state = app.appState();
+    const Library saved = app.store()->library();
+    app.store()->mutate(QStringLiteral("Delete Account"), [](Library& l) { l.accounts.erase(0); });
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+    QPointer<Alert> question;
+    ASSERT_NO_FATAL_FAILURE(readBehindQuestion(app, data->eraseButton(), question));
+
+    // The backup is read on the work pool, held until the question has closed.
+    HeldWorkPool pool;
+    ASSERT_TRUE(pool.isHeld());
+    activate(*app.mainWindow());
+    menus(app)->action(QStringLiteral("restore"))->trigger();
+    ASSERT_EQ(panels->confirmations, 1);
+    ASSERT_TRUE(state->busyMessage());
+    ASSERT_TRUE(question);
+    question->reject();
+    events::settle();
+    EXPECT_FALSE(state->sheet()) << "the review waits while the library is replaced";
+    pool.letGo();
+    events::settle([&] { return !app.mainWindow()->backupActions()->isWorking(); });
+    events::settle();
+    EXPECT_TRUE(app.store()->library() == saved);
+    EXPECT_FALSE(state->sheet()) << "no review for a library that's gone";
+    EXPECT_EQ(content(app)->sheetDialog(), nullptr);
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// What Settings sets off and can't be done is said over Settings, which stays in front: Back Up…
+// and Restore from Backup… while other work holds the busy panel, Back Up Now into a folder
+// that's gone.
+TEST_F(ShellTest, AnAlertSetOffFromSettingsOpensOverSettings)
+{
+    TobaruApp& app = startWithSample();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    SettingsView* view = settings->view();
+    const QString absent
+        = QDir::tempPath() + QStringLiteral("/tobaru-no-such-drive-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
     struct Case {
         const char* name;
+        QWidget* tab;
         QPushButton* button;
+        bool busy;
+        QString title;
     };
-    // Erased last: a library without accounts has nothing to import into.
     const Case cases[] = {
-        {"Load Sample Data…", data->loadSampleButton()},
-        {"Erase All Data…", data->eraseButton()},
+        {"Data ▸ Back Up… while busy", view->data(), view->data()->backUpButton(), true, QStringLiteral("Tobaru")},
+        {"Data ▸ Restore from Backup… while busy", view->data(), view->data()->restoreButton(), true,
+            QStringLiteral("Tobaru")},
+        {"Backups ▸ Back Up Now into a folder that's gone", view->backups(), view->backups()->backUpNowButton(), false,
+            QStringLiteral("Backup problem")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // File ▸ Import Transactions… is the main window's.
-        activate(*app.mainWindow());
-        HeldWorkPool pool;
-        ASSERT_TRUE(pool.isHeld());
-        statementRead().start(app);
-        app.appState()->setSheet(ActiveSheet::newAccount());
-        const QPointer<QDialog> sheet = view->sheetDialog();
-        ASSERT_NE(sheet, nullptr);
-        pool.letGo();
-        readEnds(app);
-        ASSERT_EQ(app.appState()->sheet(), ActiveSheet::newAccount());
-
-        const Library before = app.store()->library();
+        std::optional<HeldWorkPool> pool;
+        if (c.busy) {
+            pool.emplace();
+            ASSERT_TRUE(pool->isHeld());
+            activate(*app.mainWindow());
+            statementRead().start(app);
+            ASSERT_TRUE(app.appState()->busyMessage());
+        } else {
+            app.backups()->setCustomFolder(absent);
+        }
+        view->showTab(c.tab);
         activate(*settings);
-        c.button->click();
-        Alert* question = data->confirmation();
-        ASSERT_NE(question, nullptr);
-        Confirmation::actionButton(question)->click();
-        events::settle([&] { return !(app.store()->library() == before) && !app.backups()->isBackingUp(); });
-        const Library replaced = app.store()->library();
-        ASSERT_FALSE(replaced == before);
-
-        ASSERT_TRUE(sheet);
-        sheet->reject();
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        app.backups()->waitForBackup();
+        events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+        Alert* box = clickableAlert(content(app));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), c.title);
+        EXPECT_EQ(box->parentWidget(), settings);
+        // The desktop keeps it over Settings, and Settings where it was, in front of the main window.
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), settings->windowHandle());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        box->buttons().first()->click();
         events::settle();
-        EXPECT_FALSE(app.appState()->sheet()) << "no review for a library that's gone";
-        EXPECT_EQ(view->sheetDialog(), nullptr);
-        EXPECT_TRUE(app.store()->library() == replaced);
+        EXPECT_TRUE(settings->isVisible());
+        if (pool) {
+            pool->letGo();
+            readEnds(app);
+            ASSERT_TRUE(app.appState()->sheet());
+            content(app)->sheetDialog()->reject();
+            events::settle();
+        }
     }
+    app.backups()->setCustomFolder(std::nullopt);
     settings->close();
     app.mainWindow()->close();
 }

@@ -1,9 +1,11 @@
 #include "Activate.h"
 #include "DefaultLocale.h"
+#include "Keys.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
 
+#include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/Screen.h"
 #include "index/LibraryIndex.h"
@@ -13,8 +15,11 @@
 #include "kit/DateField.h"
 #include "kit/FocusRules.h"
 #include "planning/BillsView.h"
+#include "settings/BackupSettings.h"
+#include "settings/GeneralSettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
+#include "settings/WordedSpinBox.h"
 #include "shell/ContentView.h"
 #include "shell/MainWindow.h"
 #include "store/LibraryStore.h"
@@ -430,4 +435,64 @@ TEST_F(WheelTest, AClickOnAPickerHoldingTheProgramsFocusLetsTheWheelStepIt)
         ASSERT_NE(bills, nullptr);
         ASSERT_NO_FATAL_FAILURE(clickThenWheel(bills->accountPicker()));
     }
+}
+
+// Settings closed with the keyboard on a field and shown again opens anew: the keyboard it gives
+// is the program's, so the wheel leaves the field and what it stores as they are until the person
+// clicks it.
+TEST_F(WheelTest, SettingsShownAgainLetsTheWheelStepAFieldOnlyAfterAClick)
+{
+    const DefaultLocale english("en_US");
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    const auto openSettings = [&] {
+        activate(*window);
+        keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+        settle();
+    };
+    openSettings();
+    ASSERT_TRUE(app.hasSettingsWindow());
+    SettingsWindow* settings = app.settingsWindow();
+    SettingsView* view = settings->view();
+    struct Case {
+        const char* name;
+        QWidget* tab;
+        QWidget* field;
+        std::function<QString()> stored;
+    };
+    const Case cases[] = {
+        {"General ▸ Currency", view->general(), view->general()->currencyPicker(),
+            [&] { return app.store()->library().currencyCode; }},
+        {"Backups ▸ Keep", view->backups(), view->backups()->keepStepper(),
+            [&] { return QString::number(app.backups()->keep()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->showTab(c.tab);
+        activate(*settings);
+        for (int i = 0; i < 30 && QApplication::focusWidget() != c.field; ++i) {
+            QTest::keyClick(settings->windowHandle(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), c.field) << "Tab never reached it";
+        QTest::keyClick(settings->windowHandle(), Qt::Key_Escape);
+        settle();
+        ASSERT_FALSE(settings->isVisible());
+
+        openSettings();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+        const QString stored = c.stored();
+        turnWheel(c.field, -1);
+        EXPECT_EQ(c.stored(), stored) << "with the keyboard Settings gave as it showed again";
+
+        QTest::mouseClick(c.field, Qt::LeftButton);
+        settle();
+        if (QWidget* list = QApplication::activePopupWidget()) {
+            QTest::keyClick(list, Qt::Key_Escape);
+            settle();
+        }
+        ASSERT_EQ(QApplication::focusWidget(), c.field);
+        turnWheel(c.field, -1);
+        EXPECT_NE(c.stored(), stored) << "after a click on it";
+    }
+    settings->close();
 }

@@ -170,6 +170,30 @@ TEST_F(LibraryStoreEdits, ReplacementAppliesWholeAndIsUndoableOnlyWhenNamed)
     EXPECT_EQ(s.library(), Library(QStringLiteral("USD")));
 }
 
+// Undoing or redoing a replacement replaces the library whole again, and says so; undoing an edit
+// of it is an edit.
+TEST_F(LibraryStoreEdits, UndoAndRedoOfAReplacementTellTheLibraryWasReplaced)
+{
+    LibraryStore& s = openPlain();
+    const Library original = s.library();
+    Library replacement = original;
+    replacement.currencyCode = QStringLiteral("USD");
+    const auto replaced = countSignals(s, &LibraryStore::libraryReplaced);
+    s.replaceLibrary(replacement, QStringLiteral("Load Sample Data"));
+    EXPECT_EQ(*replaced, 1);
+    s.mutate(QStringLiteral("New Transaction"), [](Library& l) { addEntry(l, QStringLiteral("Baker")); });
+    undo.undo();
+    undo.redo();
+    EXPECT_EQ(*replaced, 1) << "after the undo and redo of an edit";
+    undo.undo();
+    undo.undo();
+    EXPECT_EQ(s.library(), original);
+    EXPECT_EQ(*replaced, 2) << "after the undo of the replacement";
+    undo.redo();
+    EXPECT_EQ(s.library(), replacement);
+    EXPECT_EQ(*replaced, 3) << "after its redo";
+}
+
 TEST_F(LibraryStoreEdits, EditsWithoutAnUndoManagerAreAppliedAndSaved)
 {
     LibraryStore& s = openPlain();

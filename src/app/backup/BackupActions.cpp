@@ -1,5 +1,6 @@
 #include "BackupActions.h"
 
+#include "frame/AppState.h"
 #include "frame/BusyWork.h"
 #include "kit/WorkPool.h"
 #include "store/AutoBackup.h"
@@ -66,6 +67,10 @@ QFuture<void> BackupActions::restore(QWidget* window)
     if (!setWorking(QStringLiteral("Opening the backup…"))) {
         return finished(done);
     }
+    // From the answer until the backup is installed or fails, work that ends was done for the
+    // library being replaced: its review waits, and goes with it.
+    m_window.appState->setReplacingLibrary(true);
+    done->future().then(this, [appState = m_window.appState] { appState->setReplacingLibrary(false); });
     QtConcurrent::run(workPool(), [path = *path]() -> Outcome<QByteArray> {
         try {
             return {StoreBackups::readBackupFile(path), nullptr};

@@ -46,6 +46,7 @@ void backUpThenReplace(
         if (replacing) {
             replacement->replace();
         }
+        appState.setReplacingLibrary(false);
         if (replacement->done) {
             replacement->done(replacing);
         }
@@ -67,6 +68,9 @@ bool BackupFirst::run(LibraryStore& store, BackupController& backups, AppState& 
     if (!isOpen(store) || !BusyWork::begin(appState, busyMessage())) {
         return false;
     }
+    // Work that ends meanwhile was done for the library being replaced: its review waits, and
+    // goes with it.
+    appState.setReplacingLibrary(true);
     backUpThenReplace(
         store, backups, appState, std::make_shared<Replacement>(Replacement {std::move(replace), std::move(done)}));
     return true;

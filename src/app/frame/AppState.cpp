@@ -69,9 +69,15 @@ void AppState::setPromptOpen(bool open)
     openWaitingSheet();
 }
 
+void AppState::setReplacingLibrary(bool replacing)
+{
+    m_replacingLibrary = replacing;
+    openWaitingSheet();
+}
+
 void AppState::openWaitingSheet()
 {
-    if (m_sheet || m_sheetsHeld || m_promptOpen || m_waitingSheets.isEmpty()) {
+    if (m_sheet || m_sheetsHeld || m_promptOpen || m_replacingLibrary || m_waitingSheets.isEmpty()) {
         return;
     }
     Offered next = m_waitingSheets.takeFirst();

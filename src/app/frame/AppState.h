@@ -48,6 +48,11 @@ public:
     void setSheetsHeld(bool held);
     // While the person has a sheet, panel or prompt open in any window, offered sheets wait.
     void setPromptOpen(bool open);
+    // While the library is being replaced (from the person's answer, through its backup, to the
+    // install), offered sheets wait: once it is installed they go with the library they were
+    // made for (dropWaitingSheets()), and they open only when nothing was replaced. Set by the
+    // work holding the busy panel, so by one replacement at a time.
+    void setReplacingLibrary(bool replacing);
 
     bool isUnlocked() const { return m_isUnlocked; }
     void setUnlocked(bool unlocked);
@@ -83,6 +88,7 @@ private:
     QList<Offered> m_waitingSheets;
     bool m_sheetsHeld = false;
     bool m_promptOpen = false;
+    bool m_replacingLibrary = false;
     bool m_isUnlocked;
     std::optional<QString> m_alertMessage;
     std::optional<QString> m_busyMessage;

@@ -289,6 +289,15 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType()) {
         noteClick(static_cast<QWidget*>(watched));
     }
+    if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow()) {
+        // A window shown again opens anew: the focus it gives back as it is activated is the
+        // program's, not the choice the person had made before it was hidden.
+        if (KeyboardMemory* memory = KeyboardMemory::find(static_cast<QWidget*>(watched))) {
+            memory->chosen = nullptr;
+        }
+        return false;
+    }
     if (event->type() == QEvent::Wheel && changesWithWheel(watched)) {
         auto* field = static_cast<QWidget*>(watched);
         const KeyboardMemory* memory = KeyboardMemory::find(field->window());

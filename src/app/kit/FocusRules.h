@@ -22,8 +22,8 @@ namespace tobaru
 // - A widget the keyboard reaches is scrolled into view in every scrolling page around it.
 // - A field the wheel steps (a date, a spin box, a picker) changes with the wheel only while it
 //   holds the keyboard focus the person put there, with a click or Tab: not focus the program
-//   gave it (as a window opens, or after a button), until the person clicks it. The wheel does
-//   not give it the focus.
+//   gave it (as a window opens or is shown again, or after a button), until the person clicks it.
+//   The wheel does not give it the focus.
 //   Over any other field the wheel scrolls the page under it, as over a label.
 // - Every window shows where its keyboard is from the start, not only once Tab has been pressed:
 //   Return and Space act on the control holding it, wherever the focus came from.

@@ -43,6 +43,10 @@ void SettingsWindow::present(const QWidget* over)
         }
         place();
     }
+    // Minimized, it is brought back as it was.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
     show();
     if (opening) {
         // Again with its own frame, where the window system already tells it.

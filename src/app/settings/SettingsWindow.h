@@ -20,8 +20,8 @@ public:
 
     SettingsView* view() const { return m_view; }
 
-    // Shows the window, or brings it to the front when it is already open. It opens centred
-    // over `over` (the main window), within the screen.
+    // Shows the window, or brings it to the front when it is already open (back from minimized,
+    // too). It opens centred over `over` (the main window), within the screen.
     void present(const QWidget* over = nullptr);
 
 protected:

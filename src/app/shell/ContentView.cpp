@@ -3,6 +3,7 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
+#include "frame/FilePanel.h"
 #include "frame/Preferences.h"
 #include "frame/SheetWindow.h"
 #include "gate/GateView.h"
@@ -419,6 +420,23 @@ void ContentView::presentSheet()
     dialog->open();
 }
 
+QWidget* ContentView::alertParent() const
+{
+    // Over the window the person is in: what they set off from Settings is said there, not
+    // behind it over this window.
+    QWidget* active = FilePanel::ownerWindow();
+    for (QWidget* beneath = active; beneath; beneath = beneath->parentWidget()) {
+        if (beneath == window()) {
+            active = nullptr;
+            break;
+        }
+    }
+    if (active) {
+        return active;
+    }
+    return m_sheetDialog ? static_cast<QWidget*>(m_sheetDialog) : window();
+}
+
 void ContentView::updateAlerts()
 {
     const auto& sources = alertSources();
@@ -444,9 +462,8 @@ void ContentView::updateAlerts()
         if (!text) {
             continue;
         }
-        QWidget* parent = m_sheetDialog ? static_cast<QWidget*>(m_sheetDialog) : window();
         auto* box = new Alert(i == 0 ? Alert::Icon::information : Alert::Icon::warning,
-            QString::fromUtf8(sources[i].title), *text, parent);
+            QString::fromUtf8(sources[i].title), *text, alertParent());
         box->addButton(QStringLiteral("OK"), Alert::Role::cancel);
         connect(box, &Alert::finished, this, [this, box, i] {
             if (m_alert != box) {
@@ -456,6 +473,14 @@ void ContentView::updateAlerts()
             box->deleteLater();
             alertSources()[i].clear(m_context);
             updateAlerts();
+        });
+        // Gone with the window it was over (a panel that closed) before it was answered: it
+        // opens again over the window then active.
+        connect(box, &QObject::destroyed, this, [this, box] {
+            if (!m_alert || m_alert == box) {
+                m_alert = nullptr;
+                QMetaObject::invokeMethod(this, &ContentView::updateAlerts, Qt::QueuedConnection);
+            }
         });
         m_alert = box;
         m_alertSource = i;

@@ -77,6 +77,9 @@ private:
     void placeOverlays();
     void presentSheet();
     void updateAlerts();
+    // The window an alert opens over: the active window when it is another than this one (Settings,
+    // or a sheet over it), else the open sheet, else this window.
+    QWidget* alertParent() const;
     void accessStateChanged();
 
     ShellContext m_context;

@@ -399,21 +399,24 @@ void LibraryStore::replaceLibrary(Library library, const std::optional<QString>&
     apply(std::move(library));
     emit libraryReplaced();
     if (actionName) {
-        registerUndo(std::move(old), *actionName);
+        registerUndo(std::move(old), *actionName, true);
     }
 }
 
-Library LibraryStore::exchange(Library snapshot)
+Library LibraryStore::exchange(Library snapshot, bool whole)
 {
     Library current = *m_library;
     apply(std::move(snapshot));
+    if (whole) {
+        emit libraryReplaced();
+    }
     return current;
 }
 
-void LibraryStore::registerUndo(Library snapshot, const QString& actionName)
+void LibraryStore::registerUndo(Library snapshot, const QString& actionName, bool whole)
 {
     if (m_undoManager) {
-        m_undoManager->registerStep(LibraryUndoStep(this, std::move(snapshot), actionName));
+        m_undoManager->registerStep(LibraryUndoStep(this, std::move(snapshot), actionName, whole));
     }
 }
 

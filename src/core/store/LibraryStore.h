@@ -253,7 +253,8 @@ public:
 signals:
     void libraryChanged();
     // The library was replaced whole rather than edited: read from the file again, started over,
-    // or handed in through replaceLibrary(). Follows its libraryChanged().
+    // handed in through replaceLibrary(), or such a replacement undone or redone. Follows its
+    // libraryChanged().
     void libraryReplaced();
     void indexChanged();
     void lastErrorChanged();
@@ -312,9 +313,10 @@ private:
         emit libraryReplaced();
     }
     void apply(Library library);
-    // Applies `snapshot` for an undo step and answers the library it replaced.
-    Library exchange(Library snapshot);
-    void registerUndo(Library snapshot, const QString& actionName);
+    // Applies `snapshot` for an undo step and answers the library it replaced; the step of a
+    // replacement (`whole`) replaces it again, and tells libraryReplaced().
+    Library exchange(Library snapshot, bool whole);
+    void registerUndo(Library snapshot, const QString& actionName, bool whole = false);
     void removeAllUndoSteps();
     void scheduleSave();
     // What a save writes: the library and the key it is sealed under (none: plain JSON).

@@ -24,11 +24,13 @@ public:
 
 private:
     friend class LibraryStore;
-    LibraryUndoStep(LibraryStore* store, Library snapshot, QString actionName);
+    // `whole`: the step of a replacement of the library, not of an edit.
+    LibraryUndoStep(LibraryStore* store, Library snapshot, QString actionName, bool whole);
 
     QPointer<LibraryStore> m_store;
     Library m_snapshot;
     QString m_actionName;
+    bool m_whole;
 };
 
 } // namespace tobaru
