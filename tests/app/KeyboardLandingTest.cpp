@@ -13,6 +13,7 @@
 #include "kit/Alert.h"
 #include "kit/FocusChain.h"
 #include "model/Library.h"
+#include "ops/SampleLibrary.h"
 #include "planning/UpcomingList.h"
 #include "register/RegisterView.h"
 #include "shell/ContentView.h"
@@ -431,4 +432,42 @@ TEST_F(KeyboardLandingTest, ClearingTheLastUnclearedRowLeavesTheKeyboardOnTheFil
     ASSERT_EQ(table->model()->rowCount(), 0);
     ASSERT_EQ(view->filter(), RegisterFilter::uncleared);
     expectLandedOn(app, view->filterPicker());
+}
+
+// With no security the holdings table is empty: Ctrl+5 gives the keyboard to the screen's first
+// other control, with its mark, not to the table, where Return and Space would do nothing.
+TEST_F(KeyboardLandingTest, WithNoSecurityTheKeyboardPassesTheEmptyHoldings)
+{
+    Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    library.investmentTransactions = {};
+    library.securities = {};
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.showMainWindow();
+    settle();
+    MainWindow* window = app.mainWindow();
+    window->resize(1280, 820);
+    Screen* chequing = showScreen(app, SidebarItem::account(accountNamed(app, QStringLiteral("Everyday Chequing"))));
+    ASSERT_NE(chequing, nullptr);
+    ASSERT_TRUE(landing::tabTo(*window, chequing->findChild<QWidget*>(QStringLiteral("registerTable"))));
+    keys::sequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+5")));
+    settle();
+    Screen* investing = currentScreen(app);
+    auto* holdings = investing->findChild<QAbstractItemView*>(QStringLiteral("holdingsTable"));
+    ASSERT_NE(holdings, nullptr);
+    ASSERT_EQ(holdings->model()->rowCount(), 0);
+    QWidget* landed = QApplication::focusWidget();
+    ASSERT_NE(landed, holdings) << "the keyboard is on the empty holdings";
+    // Tab passes the table too, round the window.
+    for (int step = 0; step < 200; ++step) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), holdings) << "Tab stops on the empty holdings";
+        if (QApplication::focusWidget() == landed) {
+            break;
+        }
+    }
+    expectLandedOn(app, FocusChain::first(investing));
+    app.appState()->setSheet(std::nullopt);
+    settle();
 }
