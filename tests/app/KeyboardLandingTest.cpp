@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "dashboard/AlertsCard.h"
+#include "dashboard/DashboardView.h"
 #include "dashboard/RowButton.h"
 #include "dashboard/UpcomingBillsCard.h"
 #include "frame/AppState.h"
@@ -147,6 +148,20 @@ protected:
         settle([&] { return !app.appState()->sheet() && !QApplication::activeModalWidget(); });
         activate(*app.mainWindow());
         settle();
+    }
+
+    // Makes an account named `name` with New Account (Ctrl+Shift+N), typed and saved with Return;
+    // the main window is active again.
+    static void newAccount(TobaruApp& app, const QString& name)
+    {
+        keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        settle();
+        QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        landing::typeInto(*sheet, name);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settleInWindow(app);
     }
 
     // The keyboard is on `expected`, in the screen shown, and shows there: a table's current row
@@ -306,17 +321,21 @@ TEST_F(KeyboardLandingTest, AfterAChangeOfScreenTheKeyboardIsOnTheNewScreenAndSh
             },
             first},
         {"New Account from Reconcile", chequing, item("register.reconcile"),
+            [](TobaruApp& app) { newAccount(app, QStringLiteral("Holiday Fund")); }, named("emptyNewTransaction")},
+        // The account goes as with Delete Account, and the keyboard with it.
+        {"Undo of New Account from its register", chequing, registerTable,
             [](TobaruApp& app) {
-                keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+                ASSERT_NO_FATAL_FAILURE(newAccount(app, QStringLiteral("Holiday Fund")));
+                ASSERT_FALSE(accountNamed(app, QStringLiteral("Holiday Fund")).isNull());
+                keys::sequence(app.mainWindow()->windowHandle(), QKeySequence::Undo);
                 settle();
-                QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
-                ASSERT_NE(sheet, nullptr);
-                activate(*sheet);
-                landing::typeInto(*sheet, QStringLiteral("Holiday Fund"));
-                QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
-                settleInWindow(app);
+                ASSERT_TRUE(accountNamed(app, QStringLiteral("Holiday Fund")).isNull()) << "Undo keeps the account";
             },
-            named("emptyNewTransaction")},
+            [first](Screen& screen) {
+                EXPECT_NE(qobject_cast<DashboardView*>(&screen), nullptr)
+                    << "not on the dashboard, as after Delete Account";
+                return first(screen);
+            }},
         {"Ctrl+6 from Import", chequing, item("register.import"), keys("Ctrl+6"), first},
         {"Ctrl+2 from New Goal", SidebarItem::overview(Kind::goals), item("New Goal"), keys("Ctrl+2"), first},
         {"Ctrl+7 from a register", chequing, registerTable, keys("Ctrl+7"), named("categoriesTree")},
