@@ -6,6 +6,7 @@
 #include "ShellFixture.h"
 
 #include "dashboard/AlertsCard.h"
+#include "dashboard/DashboardView.h"
 #include "dashboard/RowButton.h"
 #include "dashboard/UpcomingBillsCard.h"
 #include "frame/AppState.h"
@@ -13,6 +14,7 @@
 #include "kit/Alert.h"
 #include "kit/FocusChain.h"
 #include "model/Library.h"
+#include "ops/SampleLibrary.h"
 #include "planning/UpcomingList.h"
 #include "register/RegisterView.h"
 #include "shell/ContentView.h"
@@ -146,6 +148,20 @@ protected:
         settle([&] { return !app.appState()->sheet() && !QApplication::activeModalWidget(); });
         activate(*app.mainWindow());
         settle();
+    }
+
+    // Makes an account named `name` with New Account (Ctrl+Shift+N), typed and saved with Return;
+    // the main window is active again.
+    static void newAccount(TobaruApp& app, const QString& name)
+    {
+        keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+        settle();
+        QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
+        ASSERT_NE(sheet, nullptr);
+        activate(*sheet);
+        landing::typeInto(*sheet, name);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settleInWindow(app);
     }
 
     // The keyboard is on `expected`, in the screen shown, and shows there: a table's current row
@@ -305,17 +321,21 @@ TEST_F(KeyboardLandingTest, AfterAChangeOfScreenTheKeyboardIsOnTheNewScreenAndSh
             },
             first},
         {"New Account from Reconcile", chequing, item("register.reconcile"),
+            [](TobaruApp& app) { newAccount(app, QStringLiteral("Holiday Fund")); }, named("emptyNewTransaction")},
+        // The account goes as with Delete Account, and the keyboard with it.
+        {"Undo of New Account from its register", chequing, registerTable,
             [](TobaruApp& app) {
-                keys::sequence(app.mainWindow()->windowHandle(), QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+                ASSERT_NO_FATAL_FAILURE(newAccount(app, QStringLiteral("Holiday Fund")));
+                ASSERT_FALSE(accountNamed(app, QStringLiteral("Holiday Fund")).isNull());
+                keys::sequence(app.mainWindow()->windowHandle(), QKeySequence::Undo);
                 settle();
-                QDialog* sheet = app.mainWindow()->contentView()->sheetDialog();
-                ASSERT_NE(sheet, nullptr);
-                activate(*sheet);
-                landing::typeInto(*sheet, QStringLiteral("Holiday Fund"));
-                QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
-                settleInWindow(app);
+                ASSERT_TRUE(accountNamed(app, QStringLiteral("Holiday Fund")).isNull()) << "Undo keeps the account";
             },
-            named("emptyNewTransaction")},
+            [first](Screen& screen) {
+                EXPECT_NE(qobject_cast<DashboardView*>(&screen), nullptr)
+                    << "not on the dashboard, as after Delete Account";
+                return first(screen);
+            }},
         {"Ctrl+6 from Import", chequing, item("register.import"), keys("Ctrl+6"), first},
         {"Ctrl+2 from New Goal", SidebarItem::overview(Kind::goals), item("New Goal"), keys("Ctrl+2"), first},
         {"Ctrl+7 from a register", chequing, registerTable, keys("Ctrl+7"), named("categoriesTree")},
@@ -431,4 +451,42 @@ TEST_F(KeyboardLandingTest, ClearingTheLastUnclearedRowLeavesTheKeyboardOnTheFil
     ASSERT_EQ(table->model()->rowCount(), 0);
     ASSERT_EQ(view->filter(), RegisterFilter::uncleared);
     expectLandedOn(app, view->filterPicker());
+}
+
+// With no security the holdings table is empty: Ctrl+5 gives the keyboard to the screen's first
+// other control, with its mark, not to the table, where Return and Space would do nothing.
+TEST_F(KeyboardLandingTest, WithNoSecurityTheKeyboardPassesTheEmptyHoldings)
+{
+    Library library = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    library.investmentTransactions = {};
+    library.securities = {};
+    writeOpenLibrary(library);
+    TobaruApp& app = startApp();
+    ASSERT_TRUE(started);
+    app.showMainWindow();
+    settle();
+    MainWindow* window = app.mainWindow();
+    window->resize(1280, 820);
+    Screen* chequing = showScreen(app, SidebarItem::account(accountNamed(app, QStringLiteral("Everyday Chequing"))));
+    ASSERT_NE(chequing, nullptr);
+    ASSERT_TRUE(landing::tabTo(*window, chequing->findChild<QWidget*>(QStringLiteral("registerTable"))));
+    keys::sequence(window->windowHandle(), QKeySequence(QStringLiteral("Ctrl+5")));
+    settle();
+    Screen* investing = currentScreen(app);
+    auto* holdings = investing->findChild<QAbstractItemView*>(QStringLiteral("holdingsTable"));
+    ASSERT_NE(holdings, nullptr);
+    ASSERT_EQ(holdings->model()->rowCount(), 0);
+    QWidget* landed = QApplication::focusWidget();
+    ASSERT_NE(landed, holdings) << "the keyboard is on the empty holdings";
+    // Tab passes the table too, round the window.
+    for (int step = 0; step < 200; ++step) {
+        QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), holdings) << "Tab stops on the empty holdings";
+        if (QApplication::focusWidget() == landed) {
+            break;
+        }
+    }
+    expectLandedOn(app, FocusChain::first(investing));
+    app.appState()->setSheet(std::nullopt);
+    settle();
 }

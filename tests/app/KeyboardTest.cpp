@@ -7,6 +7,7 @@
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
+#include "TurnWheel.h"
 #include "VisualOrder.h"
 #include "support/TestDecimal.h"
 
@@ -120,6 +121,13 @@ bool shows(QWidget* widget, QRect rect = {})
         }
     }
     return true;
+}
+
+// Whether the row of `view` holding `index` shows whole in its window.
+bool rowShows(QAbstractItemView& view, const QModelIndex& index)
+{
+    const QRect cell = view.visualRect(index);
+    return cell.isValid() && shows(view.viewport(), QRect(0, cell.top(), view.viewport()->width(), cell.height()));
 }
 
 // Presses `key` in `window` until `target` has the focus, a round of the window at most;
@@ -402,6 +410,60 @@ protected:
             }
         }
         return std::nullopt;
+    }
+
+    // The category of a row of the categories tree, found by its name.
+    static QUuid categoryOfRow(TobaruApp& app, const QModelIndex& index)
+    {
+        const QString name = index.siblingAtColumn(0).data().toString();
+        QUuid found;
+        for (const Category& category : app.store()->library().categories) {
+            if (category.name == name) {
+                EXPECT_TRUE(found.isNull()) << "two categories named " << name.toStdString();
+                found = category.id;
+            }
+        }
+        return found;
+    }
+
+    // Answers the question an alert over `window` asks, when one does, with its action; then the
+    // window is active again.
+    static void confirmAnyQuestion(MainWindow& window)
+    {
+        if (auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
+            activate(*alert);
+            QTest::mouseClick(Confirmation::actionButton(alert), Qt::LeftButton);
+            settle();
+        }
+        activate(window);
+        settle();
+    }
+    // Shows the table `name` of the sample's chequing register ("registerTable") or of the
+    // categories in the active main window at a usual size, tabs to it, chooses the last row with
+    // Ctrl+End, then turns the wheel up over the table until that row is out of sight; `view` is
+    // the table, still holding the keyboard.
+    static void scrollLastRowAway(TobaruApp& app, const QString& name, QAbstractItemView*& view)
+    {
+        MainWindow* window = app.mainWindow();
+        window->resize(1280, 820);
+        const std::optional<QUuid> chequing = showChequing(app);
+        ASSERT_TRUE(chequing.has_value());
+        QWidget* screen = showScreen(app,
+            name == QStringLiteral("registerTable") ? SidebarItem::account(*chequing)
+                                                    : SidebarItem::overview(SidebarItem::Kind::categories));
+        ASSERT_NE(screen, nullptr);
+        view = screen->findChild<QAbstractItemView*>(name);
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(tabTo(*window, view));
+        keys::sequence(window->windowHandle(), QKeySequence(Qt::ControlModifier | Qt::Key_End));
+        settle();
+        const QModelIndex last = view->currentIndex();
+        ASSERT_TRUE(last.isValid());
+        ASSERT_TRUE(rowShows(*view, last));
+        turnWheel(view->viewport(), 40);
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        ASSERT_EQ(view->currentIndex(), last);
+        ASSERT_FALSE(rowShows(*view, last)) << "the wheel leaves the last row in sight";
     }
 };
 
@@ -851,17 +913,7 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
         std::function<std::optional<QUuid>(const ActiveSheet&)> opened;
         std::function<QSet<QUuid>(const Library&)> entities;
     };
-    const auto categoryOf = [&app](QAbstractItemView&, const QModelIndex& index) {
-        const QString name = index.siblingAtColumn(0).data().toString();
-        QUuid found;
-        for (const Category& category : app.store()->library().categories) {
-            if (category.name == name) {
-                EXPECT_TRUE(found.isNull()) << "two categories named " << name.toStdString();
-                found = category.id;
-            }
-        }
-        return found;
-    };
+    const auto categoryOf = [&app](QAbstractItemView&, const QModelIndex& index) { return categoryOfRow(app, index); };
     const QList<Table> tables = {
         {SidebarItem::account(*chequing), QStringLiteral("registerTable"), nullptr,
             [](QAbstractItemView& view, const QModelIndex& index) {
@@ -909,13 +961,7 @@ TEST_F(KeyboardTest, TheKeysActOnTheChosenRowAfterADeleteOrACtrlMove)
         const QSet<QUuid> before = table.entities(app.store()->library());
         QTest::keyClick(window->windowHandle(), Qt::Key_Delete);
         settle();
-        if (auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
-            activate(*alert);
-            QTest::mouseClick(Confirmation::actionButton(alert), Qt::LeftButton);
-            settle();
-        }
-        activate(*window);
-        settle();
+        confirmAnyQuestion(*window);
         return before - table.entities(app.store()->library());
     };
 
@@ -1157,6 +1203,109 @@ TEST_F(KeyboardTest, AKeyBringsBackAButtonScrolledOutOfSightBeforePressingIt)
         QTest::keyClick(window->windowHandle(), c.key);
         settle();
         EXPECT_NE(app.store()->library(), before) << "the key on the button in sight does nothing";
+    }
+}
+
+// The wheel scrolls the chosen row of a table holding the keyboard (its last, chosen with Ctrl+End)
+// out of sight. When the keyboard comes back to the table, by Tab or with a change of screen, the
+// table shows that row: the register and the categories.
+TEST_F(KeyboardTest, ATableTakingTheKeyboardShowsTheRowTheWheelScrolledAway)
+{
+    const auto pressing = [](const QStringList& strokes) {
+        return [strokes](MainWindow& window) {
+            for (const QString& stroke : strokes) {
+                keys::sequence(window.windowHandle(), QKeySequence(stroke));
+                settle();
+            }
+        };
+    };
+    struct Case {
+        const char* name;
+        QString table;
+        // Takes the keyboard away from the table and back.
+        std::function<void(MainWindow&)> comeBack;
+    };
+    const QList<Case> cases = {
+        {"register, Shift+Tab then Tab", QStringLiteral("registerTable"),
+            pressing({QStringLiteral("Shift+Tab"), QStringLiteral("Tab")})},
+        {"categories, Shift+Tab then Tab", QStringLiteral("categoriesTree"),
+            pressing({QStringLiteral("Shift+Tab"), QStringLiteral("Tab")})},
+        {"categories, Ctrl+1 then Ctrl+7", QStringLiteral("categoriesTree"),
+            pressing({QStringLiteral("Ctrl+1"), QStringLiteral("Ctrl+7")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        QAbstractItemView* view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(scrollLastRowAway(app, c.table, view));
+        const QPersistentModelIndex last = view->currentIndex().siblingAtColumn(0);
+
+        c.comeBack(*app.mainWindow());
+        ASSERT_EQ(QApplication::focusWidget(), view) << "the keyboard left the table";
+        EXPECT_EQ(view->currentIndex().siblingAtColumn(0), QModelIndex(last));
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(last.row(), last.parent()));
+        EXPECT_TRUE(rowShows(*view, last)) << "the keyboard's row is out of sight";
+    }
+}
+
+// With the chosen row of a table scrolled out of sight by the wheel after the table took the
+// keyboard, Return or Delete only brings the row back: it opens, asks and deletes nothing. Pressed
+// again, the key acts on that row. The register and the categories.
+TEST_F(KeyboardTest, AKeyBringsBackARowScrolledOutOfSightBeforeActingOnIt)
+{
+    struct Case {
+        const char* name;
+        QString table;
+        Qt::Key key;
+    };
+    const QList<Case> cases = {
+        {"register, Return", QStringLiteral("registerTable"), Qt::Key_Return},
+        {"register, Delete", QStringLiteral("registerTable"), Qt::Key_Delete},
+        {"categories, Return", QStringLiteral("categoriesTree"), Qt::Key_Return},
+        {"categories, Delete", QStringLiteral("categoriesTree"), Qt::Key_Delete},
+    };
+    const auto holds = [](const Library& library, const QUuid& id) {
+        return library.transactions.findById(id) || library.categories.findById(id);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        MainWindow* window = app.mainWindow();
+        QAbstractItemView* view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(scrollLastRowAway(app, c.table, view));
+        const QPersistentModelIndex last = view->currentIndex().siblingAtColumn(0);
+        auto* transactions = qobject_cast<RegisterTableModel*>(view->model());
+        const QUuid entity = transactions ? transactions->id(last.row()) : categoryOfRow(app, last);
+        ASSERT_TRUE(holds(app.store()->library(), entity));
+
+        const Library before = app.store()->library();
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        EXPECT_FALSE(app.appState()->sheet().has_value()) << "the key opened a row out of sight";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the key asked about a row out of sight";
+        confirmAnyQuestion(*window);
+        EXPECT_EQ(app.store()->library(), before) << "the key changed the library";
+        app.appState()->setSheet(std::nullopt);
+        settle();
+        activate(*window);
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        EXPECT_EQ(view->currentIndex().siblingAtColumn(0), QModelIndex(last));
+        EXPECT_TRUE(rowShows(*view, last)) << "the row is not brought back";
+
+        QTest::keyClick(window->windowHandle(), c.key);
+        settle();
+        if (c.key == Qt::Key_Return) {
+            const std::optional<ActiveSheet> sheet = app.appState()->sheet();
+            ASSERT_TRUE(sheet.has_value()) << "Return on the row in sight opens nothing";
+            EXPECT_EQ(sheet->id, entity) << "Return opens another row";
+            app.appState()->setSheet(std::nullopt);
+            settle();
+        } else {
+            confirmAnyQuestion(*window);
+            EXPECT_FALSE(holds(app.store()->library(), entity)) << "Delete on the row in sight keeps it";
+        }
     }
 }
 

@@ -150,8 +150,13 @@ TEST_F(SheetKeyboardTest, EverySheetOpensWithTheCaretInItsFirstField)
 TEST_F(SheetKeyboardTest, TabFollowsTheReadingOrderOfEverySheet)
 {
     TobaruApp& app = startWithSample();
-    for (const ActiveSheet& request : everySheet(app.store()->library())) {
+    for (ActiveSheet request : everySheet(app.store()->library())) {
         SCOPED_TRACE(rawValue(request.kind).toStdString());
+        if (request.kind == ActiveSheet::Kind::importReview) {
+            // An empty list is no stop: the review is walked with lines in it.
+            request = ActiveSheet::importReview(
+                statementOf(app.store()->library().accounts.front().id, now, {"Corner Bakery", "Book Nook"}));
+        }
         QDialog* sheet = openSheet(app, request);
         ASSERT_NE(sheet, nullptr);
         // From the sheet's first control in reading order.

@@ -4,6 +4,7 @@
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
+#include "TurnWheel.h"
 
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
@@ -35,10 +36,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -50,22 +49,6 @@ namespace
 {
 
 using events::settle;
-
-// Turns the wheel by `notches` (up when positive) with the pointer over the middle of `target`,
-// as the desktop does: the event comes to the window, which passes it to the widget under the
-// pointer, and on up to its parents while none takes it.
-void turnWheel(QWidget* target, int notches)
-{
-    QWidget* window = target->window();
-    const QPoint middle = target->rect().center();
-    for (int i = 0; i < std::abs(notches); ++i) {
-        QWheelEvent wheel(QPointF(target->mapTo(window, middle)), QPointF(target->mapToGlobal(middle)), QPoint(),
-            QPoint(0, notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&wheel);
-        QCoreApplication::instance()->notify(window->windowHandle(), &wheel);
-    }
-    settle();
-}
 
 // What a field the wheel could step shows.
 QString shown(QWidget* field)

@@ -131,10 +131,7 @@ void AccountDraft::remove(LibraryStore& store, AppState& appState) const
     if (isNew()) {
         return;
     }
-    // Leave the account's screen first, so the detail area never shows it deleted.
-    if (appState.selection() == SidebarItem::account(draft.id)) {
-        appState.setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
-    }
+    appState.leaveAccount(draft.id);
     const QUuid id = draft.id;
     store.mutate(
         QStringLiteral("Delete Account"), [id](Library& library) { LibraryOperations::deleteAccount(library, id); });

@@ -32,6 +32,13 @@ void AppState::setSelection(std::optional<SidebarItem> selection)
     }
 }
 
+void AppState::leaveAccount(const QUuid& id)
+{
+    if (m_selection == SidebarItem::account(id)) {
+        setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+    }
+}
+
 void AppState::setSheet(std::optional<ActiveSheet> sheet)
 {
     m_sheetReturnsTo = nullptr;

@@ -30,6 +30,10 @@ public:
     // Absent: the dashboard is shown.
     const std::optional<SidebarItem>& selection() const { return m_selection; }
     void setSelection(std::optional<SidebarItem> selection);
+    // Leaves the screen of the account `id`, when it is the one shown, for the dashboard: done
+    // before the account goes (deleted, or taken back by Undo), so the detail area never shows it
+    // gone and the keyboard goes on to the dashboard with the screen.
+    void leaveAccount(const QUuid& id);
 
     const std::optional<ActiveSheet>& sheet() const { return m_sheet; }
     void setSheet(std::optional<ActiveSheet> sheet);

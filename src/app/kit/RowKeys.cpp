@@ -2,6 +2,7 @@
 
 #include "FocusRules.h"
 #include <QAbstractItemView>
+#include <QAction>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -76,6 +77,12 @@ void RowKeys::follow()
     if (!model) {
         return;
     }
+    for (const auto change : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved}) {
+        connect(model, change, this, &RowKeys::followRows);
+    }
+    connect(model, &QAbstractItemModel::modelReset, this, &RowKeys::followRows);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &RowKeys::followRows);
+    followRows();
     // The selection model hears of a removal first: it drops the chosen rows that go and moves
     // the keyboard off them, unchosen.
     connect(model, &QAbstractItemModel::rowsRemoved, this,
@@ -83,6 +90,14 @@ void RowKeys::follow()
     // The view chooses its rows again itself once the model is made anew (see restoreSelection).
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
         [this] { m_chosenBeforeReset = firstChosen(m_view->rootIndex(), 0, INT_MAX); });
+}
+
+void RowKeys::followRows()
+{
+    // An empty list is no stop: Tab, and the keyboard a screen gives its first control, go on to
+    // the controls around it, where the keys do something.
+    const bool rows = m_model && m_model->rowCount(m_view->rootIndex()) > 0;
+    m_view->setFocusPolicy(rows ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 int RowKeys::firstChosen(const QModelIndex& parent, int first, int last) const
@@ -230,6 +245,53 @@ void RowKeys::showKeyboardRow()
     }
 }
 
+bool RowKeys::shows(const QModelIndex& row) const
+{
+    const QRect cell = m_view->visualRect(row);
+    // None for a row in a closed branch.
+    return cell.isValid()
+        && FocusRules::isInView(m_view->viewport(), QRect(0, cell.top(), m_view->viewport()->width(), cell.height()));
+}
+
+void RowKeys::bringIntoView(const QModelIndex& row)
+{
+    if (row.isValid()) {
+        m_view->scrollTo(row);
+        scrollToCurrent(row);
+    }
+}
+
+const RowKeys::Action* RowKeys::actionFor(const QKeyEvent& key) const
+{
+    // Keypad Enter comes with the keypad modifier; any other modifier makes another key.
+    if (key.modifiers() & ~Qt::KeypadModifier) {
+        return nullptr;
+    }
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return &m_open;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return &m_remove;
+    case Qt::Key_Space:
+        return &m_toggle;
+    default:
+        return nullptr;
+    }
+}
+
+bool RowKeys::isShortcutHere(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(key.key());
+    for (const QAction* action : m_view->actions()) {
+        if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RowKeys::scrollToCurrent(const QModelIndex& current)
 {
     if (!current.isValid() || !m_view->hasFocus()) {
@@ -256,15 +318,16 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event)
         // chooses its own; a window or pop-up gives back the focus as it was.
         if (FocusRules::scrollsOnFocus(reason)) {
             showKeyboardRow();
-            scrollToCurrent(m_view->currentIndex());
+            bringIntoView(m_view->currentIndex());
         }
         return false;
     }
-    if (watched != m_view || event->type() != QEvent::KeyPress) {
+    if (watched != m_view || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!m_forwarding && (key->modifiers() & Qt::ControlModifier) && isMove(key->key())) {
+    const bool press = event->type() == QEvent::KeyPress;
+    if (press && !m_forwarding && (key->modifiers() & Qt::ControlModifier) && isMove(key->key())) {
         // The view moves its current row alone with Ctrl held; the row it lands on is chosen too.
         QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
         m_forwarding = true;
@@ -273,31 +336,26 @@ bool RowKeys::eventFilter(QObject* watched, QEvent* event)
         chooseCurrent();
         return true;
     }
-    // Keypad Enter comes with the keypad modifier; any other modifier makes another key.
-    if (key->modifiers() & ~Qt::KeypadModifier) {
-        return false;
-    }
-    const Action* action = nullptr;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        action = &m_open;
-        break;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-        action = &m_remove;
-        break;
-    case Qt::Key_Space:
-        action = &m_toggle;
-        break;
-    default:
-        return false;
-    }
-    if (!*action) {
+    const Action* action = actionFor(*key);
+    if (!action) {
         return false;
     }
     const QModelIndex current = m_view->currentIndex();
-    if (current.isValid() && isChosen(current)) {
+    const bool chosen = current.isValid() && isChosen(current);
+    // A chosen row scrolled out of sight (with the wheel, say) is brought back first, and the key
+    // does nothing more: the keys never act on a row the user can't see. The view takes the key
+    // from a shortcut of its own for it (the register's Delete).
+    if (chosen && (*action || isShortcutHere(*key)) && !shows(current)) {
+        if (press) {
+            bringIntoView(current);
+        }
+        event->accept();
+        return true;
+    }
+    if (!press || !*action) {
+        return false;
+    }
+    if (chosen) {
         (*action)(current);
     }
     return true;

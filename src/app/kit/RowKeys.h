@@ -9,6 +9,7 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
+class QKeyEvent;
 
 namespace tobaru
 {
@@ -22,8 +23,10 @@ namespace tobaru
 // view holds the keyboard, the row that takes their place is chosen; otherwise none is.
 // Taking the keyboard by Tab or from the program (as a screen changes), not by a click nor as
 // its window comes back, the view shows where the keyboard is: a chosen row (the current one,
-// else the first), so the first arrow and Return act on a row the user can see; and the current
-// row is scrolled into view in the pages around a view that does not scroll itself.
+// else the first), scrolled into view in the view and in the pages around it, so the first arrow
+// and Return act on a row the user can see. The keys never act on a row out of sight: Return,
+// Delete or Space on a chosen row scrolled away (with the wheel, say) brings it back into view
+// and does nothing more. An empty view is no Tab stop.
 //
 //     RowKeys::of(table).open([this](const QModelIndex& row) { ... });
 class RowKeys : public QObject
@@ -56,6 +59,16 @@ private:
     explicit RowKeys(QAbstractItemView* view);
     void showKeyboardRow();
     void scrollToCurrent(const QModelIndex& current);
+    // Whether `row` shows whole in the view and in every page around it.
+    bool shows(const QModelIndex& row) const;
+    // Scrolls the view, and the pages around it, to show `row`.
+    void bringIntoView(const QModelIndex& row);
+    // The action of `key`, which may be unset; none for another key.
+    const Action* actionFor(const QKeyEvent& key) const;
+    // Whether an action of the view's own has `key` for its shortcut.
+    bool isShortcutHere(const QKeyEvent& key) const;
+    // The view is a stop while it has rows.
+    void followRows();
     void follow();
     bool isChosen(const QModelIndex& index) const;
     void chooseCurrent();

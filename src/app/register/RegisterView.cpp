@@ -457,10 +457,10 @@ void RegisterView::showFooter(std::span<const Transaction* const> selectedEntrie
 void RegisterView::showEmptyState()
 {
     m_emptyState = RegisterQuery::emptyState(m_model->rowCount(), m_criteria.searchText, m_criteria.filter);
+    // The empty table is no stop (see RowKeys): Tab, and the keyboard coming to a new account's
+    // register, go to the page's buttons; the keyboard on the last row a filter showed goes to the
+    // filter (see keyboardHome).
     m_empty->setVisible(m_emptyState != RegisterEmptyState::none);
-    // An empty table is no stop: Tab, and the keyboard coming to a new account's register, go to
-    // the page's buttons; the keyboard on the last row a filter showed goes to the filter.
-    m_table->setFocusPolicy(m_emptyState == RegisterEmptyState::none ? Qt::StrongFocus : Qt::NoFocus);
     if (m_emptyState == RegisterEmptyState::noTransactions) {
         m_emptySymbol->setPixmap(Icons::icon(u"list.bullet.rectangle").pixmap(48, 48));
         m_emptyTitle->setText(QStringLiteral("No Transactions"));

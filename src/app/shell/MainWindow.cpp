@@ -60,6 +60,13 @@ MainWindow::MainWindow(
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     keepToolBarHeight();
 
+    // An undo or redo that takes away the account shown leaves its screen first, as Delete Account
+    // does.
+    m_undoAdapter->setBeforeStep([state = m_context.appState](const Library& next) {
+        if (const std::optional<QUuid> shown = state->selectedAccountID(); shown && !next.accounts.findById(*shown)) {
+            state->leaveAccount(*shown);
+        }
+    });
     m_content = new ContentView(m_context, m_undoAdapter);
     setCentralWidget(m_content);
 

@@ -13,24 +13,34 @@ namespace
 class StepCommand : public QUndoCommand
 {
 public:
-    explicit StepCommand(LibraryUndoStep step)
+    StepCommand(LibraryUndoStep step, std::shared_ptr<const UndoStackAdapter::BeforeStep> before)
         : QUndoCommand(step.actionName())
         , m_step(std::move(step))
+        , m_before(std::move(before))
     {
     }
 
-    void undo() override { m_step.perform(); }
+    void undo() override { perform(); }
     void redo() override
     {
         // QUndoStack::push calls redo() at once, but the change is already applied.
         if (m_pushed) {
-            m_step.perform();
+            perform();
         }
         m_pushed = true;
     }
 
 private:
+    void perform()
+    {
+        if (*m_before) {
+            (*m_before)(m_step.library());
+        }
+        m_step.perform();
+    }
+
     LibraryUndoStep m_step;
+    std::shared_ptr<const UndoStackAdapter::BeforeStep> m_before;
     bool m_pushed = false;
 };
 
@@ -45,8 +55,13 @@ UndoStackAdapter::UndoStackAdapter(QUndoStack* stack, QObject* parent)
 void UndoStackAdapter::registerStep(LibraryUndoStep step)
 {
     if (m_stack) {
-        m_stack->push(new StepCommand(std::move(step)));
+        m_stack->push(new StepCommand(std::move(step), m_before));
     }
+}
+
+void UndoStackAdapter::setBeforeStep(BeforeStep before)
+{
+    *m_before = std::move(before);
 }
 
 void UndoStackAdapter::removeAllSteps()

@@ -4,6 +4,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 class QUndoStack;
 
 namespace tobaru
@@ -20,8 +23,14 @@ public:
     void registerStep(LibraryUndoStep step) override;
     void removeAllSteps() override;
 
+    // Called before each undo and redo with the library it puts back.
+    using BeforeStep = std::function<void(const Library& next)>;
+    void setBeforeStep(BeforeStep before);
+
 private:
     QPointer<QUndoStack> m_stack;
+    // Shared with the steps on the stack.
+    std::shared_ptr<BeforeStep> m_before = std::make_shared<BeforeStep>();
 };
 
 } // namespace tobaru

@@ -378,9 +378,7 @@ void SidebarView::requestDelete(const Account& account)
 
 void SidebarView::deleteConfirmed(const Account& account)
 {
-    if (m_context.appState->selection() == SidebarItem::account(account.id)) {
-        m_context.appState->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
-    }
+    m_context.appState->leaveAccount(account.id);
     const QUuid id = account.id;
     m_context.store->mutate(
         QStringLiteral("Delete Account"), [id](Library& library) { LibraryOperations::deleteAccount(library, id); });

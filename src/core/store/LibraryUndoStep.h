@@ -17,6 +17,8 @@ class LibraryUndoStep
 {
 public:
     const QString& actionName() const { return m_actionName; }
+    // The library the next perform() puts back.
+    const Library& library() const { return m_snapshot; }
 
     // Applies the held library through the store (index rebuilt, save scheduled). Does nothing
     // once the store is gone.
