@@ -476,7 +476,7 @@ void ContentView::updateAlerts()
         });
         // Gone with the window it was over (a panel that closed) before it was answered: it
         // opens again over the window then active.
-        connect(box, &QObject::destroyed, this, [this, box] {
+        connect(box, &QObject::destroyed, &m_alertWatch, [this, box] {
             if (!m_alert || m_alert == box) {
                 m_alert = nullptr;
                 QMetaObject::invokeMethod(this, &ContentView::updateAlerts, Qt::QueuedConnection);
