@@ -380,13 +380,12 @@ protected:
             ASSERT_TRUE(pressUntil(*sheet, named(*sheet, picker)));
         }
         // The keys of one search count as typed together however slowly the test runs; at a bar
-        // the interval is none, so the next key is past it once the clock has moved on at all.
+        // the interval is none, so the next key is past it.
         const int interval = QApplication::keyboardInputInterval();
         const QStringList searches = QString::fromUtf8(typed).split(u'|');
         for (const QString& search : searches) {
             if (&search != &searches.constFirst() && !search.isEmpty()) {
                 QApplication::setKeyboardInputInterval(0);
-                QTest::qWait(1);
                 typeInto(*sheet, search.first(1));
             }
             QApplication::setKeyboardInputInterval(60'000);

@@ -86,8 +86,9 @@ bool PickerSearch::eventFilter(QObject* watched, QEvent* event)
         || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
+    // Less than the interval after the last key: an interval of none ends every search at once.
     const bool going
-        = m_picker == picker && m_lastKey.isValid() && m_lastKey.elapsed() <= QApplication::keyboardInputInterval();
+        = m_picker == picker && m_lastKey.isValid() && m_lastKey.elapsed() < QApplication::keyboardInputInterval();
     const int shown = list ? list->currentIndex().row() : picker->currentIndex();
     if (key.key() == Qt::Key_Backspace) {
         // Takes the last letter back from a search going on.
