@@ -56,17 +56,26 @@ std::optional<Instant> readInstant(const QSettings& settings, const QString& key
 
 // What a pass left plain: each backup it can't open, named with what the person can do about it,
 // then how many others are still plain for a cause a later pass may get past, and the first cause.
+QString whyUnopenable(StoreBackups::Unopenable::Cause cause)
+{
+    switch (cause) {
+    case StoreBackups::Unopenable::Cause::newerVersion:
+        return QStringLiteral("was made by a newer version of Tobaru");
+    case StoreBackups::Unopenable::Cause::tooLarge:
+        return QStringLiteral("is larger than ") + StoreBackups::maxBackupSizeText();
+    case StoreBackups::Unopenable::Cause::damaged:
+        break;
+    }
+    return QStringLiteral("is damaged");
+}
+
 QString unsealedText(const StoreBackups::Sealing& outcome)
 {
     QStringList parts;
     if (const qsizetype count = outcome.unopenable.size(); count > 0) {
         QStringList named;
         for (const StoreBackups::Unopenable& backup : outcome.unopenable) {
-            using Cause = StoreBackups::Unopenable::Cause;
-            named.append(QStringLiteral("“%1” %2").arg(QFileInfo(backup.path).fileName(),
-                backup.cause == Cause::newerVersion   ? QStringLiteral("was made by a newer version of Tobaru")
-                    : backup.cause == Cause::tooLarge ? QStringLiteral("is larger than 200 MB")
-                                                      : QStringLiteral("is damaged")));
+            named.append(QStringLiteral("“%1” %2").arg(QFileInfo(backup.path).fileName(), whyUnopenable(backup.cause)));
         }
         parts.append(count == 1
                 ? QStringLiteral("1 automatic backup is still unencrypted, as Tobaru can’t open it: %1. Move it to "

@@ -188,8 +188,9 @@ QByteArray StoreBackups::readBackupFile(const QString& path)
         return WholeFileReader::read(path, maxBackupSize - 1, LibraryFiles::readerPadding);
     } catch (const WholeFileReadError& error) {
         throw StoreError::readFailed(path,
-            error.kind() == WholeFileReadError::Kind::tooLarge ? QStringLiteral("it is larger than 200 MB")
-                                                               : error.cause());
+            error.kind() == WholeFileReadError::Kind::tooLarge
+                ? QString(QStringLiteral("it is larger than ") + maxBackupSizeText())
+                : error.cause());
     }
 }
 

@@ -36,6 +36,8 @@ public:
 
     // A backup this large or larger is refused before it is read (200 MB).
     static constexpr qint64 maxBackupSize = 200LL * 1024 * 1024;
+    // What a person reads of maxBackupSize: "200 MB".
+    static QString maxBackupSizeText() { return QStringLiteral("%1 MB").arg(maxBackupSize / (1024 * 1024)); }
 
     static inline const QString backupsFolderName = QStringLiteral("Backups");
     // The extension of the backups earlier versions wrote beside the library.
