@@ -474,14 +474,6 @@ void ContentView::updateAlerts()
             alertSources()[i].clear(m_context);
             updateAlerts();
         });
-        // Gone with the window it was over (a panel that closed) before it was answered: it
-        // opens again over the window then active.
-        connect(box, &QObject::destroyed, &m_alertWatch, [this, box] {
-            if (!m_alert || m_alert == box) {
-                m_alert = nullptr;
-                QMetaObject::invokeMethod(this, &ContentView::updateAlerts, Qt::QueuedConnection);
-            }
-        });
         m_alert = box;
         m_alertSource = i;
         box->open();

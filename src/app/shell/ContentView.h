@@ -102,9 +102,6 @@ private:
     std::optional<ActiveSheet> m_shownSheet;
     QPointer<Alert> m_alert;
     int m_alertSource = -1;
-    // What hears of an alert going with its window. A member, so it goes before the widgets under
-    // this view: an alert deleted with them then calls nothing here.
-    QObject m_alertWatch;
     bool m_appeared = false;
     bool m_fileWasLocked = false;
 };
