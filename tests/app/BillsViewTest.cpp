@@ -4,6 +4,7 @@
 #include "Mouse.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
+#include "PressClock.h"
 
 #include "frame/SheetScaffold.h"
 #include "kit/AccountPicker.h"
@@ -33,6 +34,7 @@
 #include <QtCharts/QLineSeries>
 
 #include <functional>
+#include <span>
 #include <tuple>
 
 namespace tobaru
@@ -273,7 +275,8 @@ class BillsPressTest : public ShellFixture
 protected:
     static Instant march(int day) { return Calendar::utc().date(2026, 3, day, 9).value(); }
 
-    TobaruApp& startBills()
+    // With the first `reminders` of the three.
+    TobaruApp& startBills(int reminders = 3)
     {
         Library library(QStringLiteral("CAD"));
         Account chequing;
@@ -281,8 +284,9 @@ protected:
         chequing.name = QStringLiteral("Everyday Chequing");
         chequing.openingBalance = Decimal(5000);
         library.accounts.append(chequing);
-        for (const auto& [payee, amount, due] : {std::tuple("StreamFlix", -20, 16),
-                 std::tuple("Rewards Visa Payment", -1850, 18), std::tuple("Cityline", -75, 20)}) {
+        const std::tuple<const char*, int, int> all[] = {std::tuple("StreamFlix", -20, 16),
+            std::tuple("Rewards Visa Payment", -1850, 18), std::tuple("Cityline", -75, 20)};
+        for (const auto& [payee, amount, due] : std::span(all).first(reminders)) {
             ScheduledTransaction r;
             r.id = QUuid::createUuid();
             r.payee = QString::fromLatin1(payee);
@@ -301,6 +305,41 @@ protected:
         keys::sequence(window.windowHandle(), QKeySequence(QStringLiteral("Ctrl+2")));
         events::settle();
         return app;
+    }
+
+    // A new home with the first `reminders`, Bills & Income shown and the keyboard on StreamFlix's
+    // Enter or Skip in the Upcoming list, reached with Tab.
+    TobaruApp& startAtStreamFlix(int reminders, Action action)
+    {
+        freshHome();
+        TobaruApp& app = startBills(reminders);
+        MainWindow& window = *app.mainWindow();
+        UpcomingList& list = *window.findChild<BillsView*>()->upcomingList();
+        for (int step = 0; step < 100 && QApplication::focusWidget() != &list; ++step) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), &list);
+        if (action == Action::skip) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Right);
+        }
+        EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("StreamFlix")), action));
+        return app;
+    }
+
+    // StreamFlix's first due date entered or skipped once, Rewards Visa Payment's entered once when
+    // `second`, and nothing more: no other entry, step or sheet.
+    void expectActedOn(TobaruApp& app, Action action, int reminders, bool second)
+    {
+        QMap<QString, std::pair<int, Instant>> expected = {{QStringLiteral("StreamFlix"),
+            {action == Action::enter ? 1 : 0, Calendar::utc().date(2026, 4, 16, 9).value()}}};
+        if (reminders > 1) {
+            expected[QStringLiteral("Rewards Visa Payment")]
+                = second ? std::pair(1, Calendar::utc().date(2026, 4, 18, 9).value()) : std::pair(0, march(18));
+            expected[QStringLiteral("Cityline")] = {0, march(20)};
+        }
+        EXPECT_EQ(state(app), expected);
+        EXPECT_EQ(app.mainWindow()->undoStack()->count(), second ? 2 : 1);
+        EXPECT_FALSE(app.appState()->sheet().has_value()) << "a sheet opened";
     }
 
     // Each reminder's entries and next date, by payee.
@@ -375,6 +414,90 @@ TEST_F(BillsPressTest, ADoublePressActsOnceOnTheDueDateItShowed)
         };
         EXPECT_EQ(state(app), expected);
         EXPECT_EQ(app.mainWindow()->undoStack()->count(), 1);
+    }
+}
+
+// Return, Enter or Space held down on a button of the list books or skips its due date once,
+// however long it is held; none of the repeats reaches the button now in its place, nor, once
+// the list is empty, "New Reminder…".
+TEST_F(BillsPressTest, AKeyHeldDownActsOnce)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Action action;
+        int reminders;
+    };
+    const Case cases[] = {
+        {"Return on Enter", Qt::Key_Return, Action::enter, 3},
+        {"keypad Enter on Enter", Qt::Key_Enter, Action::enter, 3},
+        {"Space on Enter", Qt::Key_Space, Action::enter, 3},
+        {"Return on Skip", Qt::Key_Return, Action::skip, 3},
+        {"Return on the only Enter", Qt::Key_Return, Action::enter, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TobaruApp& app = startAtStreamFlix(c.reminders, c.action);
+        ASSERT_FALSE(HasFatalFailure());
+        keys::hold(app.mainWindow()->windowHandle(), c.key);
+
+        expectActedOn(app, c.action, c.reminders, false);
+    }
+}
+
+// A press that comes within the double-click interval of the one that booked a due date acts only
+// on that due date: the list drawn again has put another reminder's button under the keyboard or
+// the pointer (or, once the list is empty, "New Reminder…"), and that is left alone. Presses the
+// interval apart each act on the button marked.
+TEST_F(BillsPressTest, APressSoonAfterAnotherActsOnlyOnWhatThatOneActedOn)
+{
+    const int interval = PressClock::doubleClickInterval();
+    ASSERT_GT(interval, 120);
+    struct Press {
+        // A key, or a click on the button the first press acted on when none.
+        std::optional<Qt::Key> key;
+        // Milliseconds after the press before.
+        int after;
+    };
+    struct Case {
+        const char* name;
+        Action action;
+        int reminders;
+        QList<Press> presses;
+        // Whether Rewards Visa Payment was booked too.
+        bool second;
+    };
+    const Case cases[] = {
+        {"Return twice, 5 ms apart", Action::enter, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, 5}}, false},
+        {"Space twice, 120 ms apart", Action::enter, 3, {{Qt::Key_Space, 0}, {Qt::Key_Space, 120}}, false},
+        {"Return twice on Skip, 120 ms apart", Action::skip, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, 120}}, false},
+        {"three clicks", Action::enter, 3, {{std::nullopt, 0}, {std::nullopt, 60}, {std::nullopt, 60}}, false},
+        {"Return, then a click 120 ms later", Action::enter, 3, {{Qt::Key_Return, 0}, {std::nullopt, 120}}, false},
+        {"Return on the only Enter, again 120 ms later", Action::enter, 1, {{Qt::Key_Return, 0}, {Qt::Key_Return, 120}},
+            false},
+        {"Return twice, the interval apart", Action::enter, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, interval}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TobaruApp& app = startAtStreamFlix(c.reminders, c.action);
+        ASSERT_FALSE(HasFatalFailure());
+        MainWindow& window = *app.mainWindow();
+        UpcomingList& list = *window.findChild<BillsView*>()->upcomingList();
+        const QPoint at
+            = list.mapTo(&window, list.buttonRect(rowOf(list, QStringLiteral("StreamFlix")), c.action).center());
+        PressClock clock;
+        for (const Press& press : c.presses) {
+            clock.advance(press.after);
+            if (press.key) {
+                QTest::keyClick(window.windowHandle(), *press.key);
+            } else {
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            }
+            // The list is drawn again before the next press.
+            events::settle();
+        }
+
+        expectActedOn(app, c.action, c.reminders, c.second);
     }
 }
 

@@ -16,7 +16,7 @@ using namespace tobaru;
 using events::settle;
 
 // A grid of two rows of three choices, none chosen, between two fields: one Tab stop, the
-// arrows move across the grid, Space and Return choose.
+// arrows move across the grid, Space chooses and Return, as in a field, is the window's.
 TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
 {
     QWidget window;
@@ -69,7 +69,8 @@ TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
         {Qt::Key_Backtab, before, 5},
         {Qt::Key_Tab, cells[5], 5},
         {Qt::Key_Left, cells[4], 5},
-        {Qt::Key_Return, cells[4], 4},
+        {Qt::Key_Return, cells[4], 5},
+        {Qt::Key_Space, cells[4], 4},
         {Qt::Key_Tab, after, 4},
         {Qt::Key_Backtab, cells[4], 4},
     };

@@ -25,6 +25,7 @@
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
 #include "kit/MoneyText.h"
+#include "kit/PressRules.h"
 #include "kit/ScreenPage.h"
 
 #include <QApplication>
@@ -292,6 +293,8 @@ TEST_F(DashboardViewTest, UpcomingKeepsTheFourteenDayHorizonAndEntersAsOneStep)
 // is entered once, and nothing else changes.
 TEST_F(DashboardViewTest, UpcomingEnterPressedTwiceEntersTheRowItShowedOnce)
 {
+    // The program's rule for presses, as the program has it.
+    const PressRules rules;
     const ScheduledTransaction rent = reminder(QStringLiteral("Rent"), "-900", Frequency::monthly, at(2026, 3, 6, 9));
     const ScheduledTransaction gym = reminder(QStringLiteral("Gym"), "-40", Frequency::monthly, at(2026, 3, 8, 9));
     const ScheduledTransaction hydro

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PressClock.h"
+#include "Settle.h"
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QTest>
@@ -55,12 +58,33 @@ template <typename Target> void sequence(Target* target, const QKeySequence& key
 // of the screen) has not run when the next is handled. QTest runs the loop after every stroke.
 inline void atOnce(QWindow* window, std::initializer_list<Qt::Key> strokes)
 {
+    const PressClock quick;
     for (const Qt::Key key : strokes) {
         const char ascii = QTest::keyToAscii(key);
         const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
         qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
         qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
     }
+}
+
+// `key` held down in `window` for `repeats` of the keyboard's repeats, then let go. Each repeat
+// comes as the keyboard sends it, a release and a press both marked as repeats, to the window
+// that is active then (a sheet the key opened, say), after what the one before set off has run:
+// a held key repeats some thirty times a second.
+inline void hold(QWindow* window, Qt::Key key, int repeats = 10)
+{
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    const auto active = [window] { return QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window; };
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+    events::settle();
+    for (int i = 0; i < repeats; ++i) {
+        qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+        qt_handleKeyEvent(active(), QEvent::KeyPress, key, Qt::NoModifier, text, true);
+        events::settle();
+    }
+    qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text);
+    events::settle();
 }
 
 } // namespace tobaru::keys

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PressClock.h"
 #include "Settle.h"
 
 #include <QPoint>
@@ -14,6 +15,8 @@ namespace tobaru::mouse
 // between the two.
 inline void doubleClick(QWindow* window, QPoint at)
 {
+    // Within the double-click interval, as the toolkit's timestamps say.
+    const PressClock quick;
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
     events::settle();
     // QTest keeps its clicks a double-click interval apart: this one follows at once.

@@ -221,7 +221,8 @@ TEST_F(SheetKeyboardTest, TheGoalsSymbolsAreOneTabStopWorkedWithArrows)
         {QKeySequence(Qt::Key_Right), symbols[2], "star"},
         {QKeySequence(Qt::Key_Space), symbols[2], "airplane"},
         {QKeySequence(Qt::Key_Up), symbols[1], "airplane"},
-        {QKeySequence(Qt::Key_Return), symbols[1], "lifepreserver"},
+        {QKeySequence(Qt::Key_Return), symbols[1], "airplane"},
+        {QKeySequence(Qt::Key_Space), symbols[1], "lifepreserver"},
         {QKeySequence(Qt::Key_Tab), target, "lifepreserver"},
         {QKeySequence(Qt::Key_Backtab), symbols[1], "lifepreserver"},
         {QKeySequence(Qt::Key_Backtab), editor->nameField(), "lifepreserver"},
@@ -230,7 +231,8 @@ TEST_F(SheetKeyboardTest, TheGoalsSymbolsAreOneTabStopWorkedWithArrows)
         SCOPED_TRACE(step.key.toString().toStdString());
         keys::sequence(sheet->windowHandle(), step.key);
         settle();
-        ASSERT_TRUE(sheet->isVisible()) << "Return chooses a symbol rather than saving";
+        // Return on a symbol is the sheet's primary action, off while the goal has no name.
+        ASSERT_TRUE(sheet->isVisible()) << "a goal without a name saved";
         EXPECT_EQ(QApplication::focusWidget(), step.focus)
             << "focus is on " << QApplication::focusWidget()->metaObject()->className() << " "
             << QApplication::focusWidget()->toolTip().toStdString();

@@ -10,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -110,11 +109,7 @@ void UpcomingBillsCard::setFigures(
         enter->setEnabled(!row.enterRefusal);
         enter->setToolTip(row.enterRefusal.value_or(QStringLiteral("Record this payment in the register")));
         const ScheduledTransaction reminder = row.item;
-        connect(enter, &QPushButton::clicked, this, [this, reminder, key = payment(row)] {
-            m_clicked = key;
-            emit enterRequested(reminder);
-        });
-        enter->installEventFilter(this);
+        connect(enter, &QPushButton::clicked, this, [this, reminder] { emit enterRequested(reminder); });
         layout->addWidget(enter);
         if (row.enterRefusal) {
             // A disabled button shows no tooltip, so the row carries the explanation too.
@@ -128,26 +123,6 @@ void UpcomingBillsCard::setFigures(
         }
     }
     KeyboardRows::giveBack(keyboard, buttons(), payments(), m_seeAll);
-}
-
-bool UpcomingBillsCard::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick)
-        || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
-        return Card::eventFilter(watched, event);
-    }
-    const qsizetype row = m_enterButtons.indexOf(qobject_cast<QPushButton*>(watched));
-    if (row >= 0 && type == QEvent::MouseButtonPress) {
-        m_clicked.reset();
-    }
-    // The second press of a double-click, which comes once the card may have been drawn again
-    // without the row the first click entered: the Enter now under the pointer is another row's,
-    // and it is left alone.
-    if (row >= 0 && type == QEvent::MouseButtonDblClick && m_clicked && *m_clicked != payment(m_rows[row])) {
-        return true;
-    }
-    return Card::eventFilter(watched, event);
 }
 
 } // namespace tobaru

@@ -30,9 +30,6 @@ signals:
     void enterRequested(const tobaru::ScheduledTransaction& reminder);
     void seeAllRequested();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QPushButton* m_seeAll = nullptr;
     QLabel* m_empty = nullptr;
@@ -40,9 +37,6 @@ private:
     QVBoxLayout* m_listLayout = nullptr;
     QList<DashboardFigures::UpcomingRow> m_rows;
     QList<QPushButton*> m_enterButtons;
-    // The payment the last click of an Enter entered, if it did: the second click of a
-    // double-click enters no other.
-    std::optional<QString> m_clicked;
     QString m_currencyCode;
     bool m_filled = false;
 };

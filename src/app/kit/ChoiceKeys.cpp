@@ -172,7 +172,11 @@ bool ChoiceKeys::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // Chooses here rather than pressing the window's default button.
+            // One of a choice is a field: Return goes on to the window's default button. A row
+            // of a list opens.
+            if (m_group->exclusive()) {
+                return false;
+            }
             button->click();
             return true;
         default:

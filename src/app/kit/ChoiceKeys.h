@@ -13,9 +13,10 @@ namespace tobaru
 // The keys of a group of buttons of which one is chosen (the segments of a picker, a sheet's
 // symbols): the group is one Tab stop, at the chosen button, or the first when none is chosen.
 // The arrows move the focus among its buttons, Left and Right along them, Up and Down to the
-// nearest in the row above or below (along them when they stand in one row); Space or Return
-// chooses the button with the focus. A list of buttons none of which is chosen (a card's rows)
-// works the same, and Tab comes back to the one it left.
+// nearest in the row above or below (along them when they stand in one row); Space chooses the
+// button with the focus, and Return goes on to the window (a sheet's primary action), as from a
+// field. A list of buttons none of which is chosen (a card's rows) works the same, but Return
+// presses a row as Space does, and Tab comes back to the one it left.
 //
 //     ChoiceKeys::of(group); // once its buttons are added
 //     ChoiceKeys::join(rows, false);

@@ -7,8 +7,10 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -50,14 +52,6 @@ bool marksNoFocus(const QAbstractButton& button)
     return tool && tool->autoRaise();
 }
 
-// Whether Return and Enter press `button` holding the keyboard, as Space does: any button that
-// acts (a push button, a link, a toolbar item, a row), in a sheet or alert as anywhere else. A
-// check box or an option is a field: there they stay the window's, a sheet's default button.
-bool takesReturn(const QAbstractButton& button)
-{
-    return !qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button);
-}
-
 // Whether the focus moves for `reason` only to come back as it was: the window losing or regaining
 // the activation, a pop-up opening or closing.
 bool comesBack(Qt::FocusReason reason)
@@ -91,12 +85,56 @@ public:
     QPointer<QWidget> chosen;
     QPointer<QWidget> away;
     QPointer<QWidget> movedTo;
+    // A sheet's or alert's own default button while a button holding the keyboard is drawn as
+    // the default instead.
+    QPointer<QPushButton> primary;
+    bool lent = false;
 
 private:
     static QString name() { return QStringLiteral("keyboardMemory"); }
 };
 
+// In a sheet or alert, the default look goes with Return: to the push button holding the
+// keyboard, back to the window's own once a field holds it.
+void followDefault(QWidget* widget, KeyboardMemory& memory)
+{
+    auto* dialog = qobject_cast<QDialog*>(widget->window());
+    if (!dialog) {
+        return;
+    }
+    QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    buttons.removeIf([dialog](const QPushButton* button) { return button->window() != dialog; });
+    const auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (button && FocusRules::takesReturn(*button)) {
+        if (!memory.lent) {
+            const auto found = std::find_if(
+                buttons.begin(), buttons.end(), [](const QPushButton* each) { return each->isDefault(); });
+            memory.primary = found == buttons.end() ? nullptr : *found;
+            memory.lent = true;
+        }
+        for (QPushButton* each : std::as_const(buttons)) {
+            each->setDefault(each == widget);
+        }
+    } else if (memory.lent) {
+        memory.lent = false;
+        for (QPushButton* each : std::as_const(buttons)) {
+            each->setDefault(each == memory.primary);
+        }
+    }
+}
+
 } // namespace
+
+bool FocusRules::takesReturn(const QAbstractButton& button)
+{
+    if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
+        return false;
+    }
+    // One of a choice (a segment, a sheet's type or symbol): chosen with Space or the arrows.
+    const bool choice
+        = button.isCheckable() && (button.autoExclusive() || (button.group() && button.group()->exclusive()));
+    return !choice;
+}
 
 void FocusRules::followFocus(QWidget* widget, QEvent* event)
 {
@@ -113,6 +151,7 @@ void FocusRules::followFocus(QWidget* widget, QEvent* event)
         }
         // Return and Space act on what holds the keyboard, however it came there: it shows.
         window->setAttribute(Qt::WA_KeyboardFocusChange);
+        followDefault(widget, memory);
         // The keyboard moved on: the control that went away no longer gets it back.
         if (memory.away && widget != memory.movedTo && widget != memory.away) {
             memory.away = nullptr;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 
+class QAbstractButton;
 class QWidget;
 
 namespace tobaru
@@ -29,8 +30,10 @@ namespace tobaru
 //   Return and Space act on the control holding it, wherever the focus came from.
 // - Return and Enter press the button holding the keyboard, as Space does, in every window,
 //   sheets and alerts included: a push button, a link, a toolbar item, a row. Held by a field, a
-//   picker, a list, a check box or an option, they stay the window's: a sheet's primary action,
-//   its default button.
+//   picker, a list, a check box, an option or one of a choice, they stay the window's: a sheet's
+//   primary action, its default button.
+// - What Return presses shows: in a sheet or alert the push button holding the keyboard is drawn
+//   as the default; once the keyboard is back in a field, the sheet's primary button is again.
 // - A control the program disables while it holds the keyboard (while it asks a question or
 //   waits for an answer) takes the keyboard back once it is enabled again, unless the keyboard
 //   has moved on from where it went meanwhile.
@@ -55,6 +58,11 @@ public:
     // Whether a widget given the focus for `reason` is scrolled into view: not after a click,
     // which lands on what shows already, nor when a pop-up or the window gives the focus back.
     static bool scrollsOnFocus(Qt::FocusReason reason);
+    // Whether Return and Enter press `button` holding the keyboard, as Space does: any button that
+    // acts (a push button, a link, a toolbar item, a row), in a sheet or alert as anywhere else. A
+    // check box, an option or one of a choice is a field: there they stay the window's, a sheet's
+    // default button.
+    static bool takesReturn(const QAbstractButton& button);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

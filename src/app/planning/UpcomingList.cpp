@@ -304,25 +304,9 @@ void UpcomingList::mouseReleaseEvent(QMouseEvent* event)
     const Hit pressed = m_pressed;
     m_pressed = {};
     update();
-    m_clicked.reset();
     if (pressed.action && hitAt(event->position().toPoint()) == pressed) {
-        m_clicked = placeOf(pressed);
         emit actionTriggered(m_entries[pressed.entry].occurrence, *pressed.action);
     }
-}
-
-void UpcomingList::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    // The second press of a double-click, which comes once the list may have been drawn again
-    // without the due date the first click entered: the button now under the pointer belongs to
-    // another, and it is left alone.
-    if (event->button() == Qt::LeftButton && m_clicked) {
-        const Hit hit = hitAt(event->position().toPoint());
-        if (!hit.action || placeOf(hit) != *m_clicked) {
-            return;
-        }
-    }
-    QWidget::mouseDoubleClickEvent(event);
 }
 
 void UpcomingList::mouseMoveEvent(QMouseEvent* event)
@@ -397,6 +381,26 @@ void UpcomingList::placeNear(qsizetype at, const QUuid& passOver)
         found = other(i) ? i : -1;
     }
     placeKeyboard(stops[found < 0 ? at : found]);
+}
+
+QString UpcomingList::pressKey(std::optional<QPoint> at) const
+{
+    std::optional<Hit> stop;
+    if (at) {
+        const Hit hit = hitAt(*at);
+        if (hit.action && isButtonEnabled(hit.entry, *hit.action)) {
+            stop = hit;
+        }
+    } else if (const auto button = keyboardButton()) {
+        stop = Hit {button->first, button->second};
+    }
+    if (!stop) {
+        return {};
+    }
+    const ButtonPlace place = placeOf(*stop);
+    return QStringLiteral("%1 %2 %3")
+        .arg(place.reminderID.toString(), QString::number(place.due.microseconds()),
+            place.action == Action::enter ? QStringLiteral("enter") : QStringLiteral("skip"));
 }
 
 std::optional<std::pair<qsizetype, UpcomingList::Action>> UpcomingList::keyboardButton() const

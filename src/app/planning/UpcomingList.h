@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/PressRules.h"
 #include "money/Instant.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ namespace tobaru
 // per due date with its symbol, payee, subtitle and amount, and either Enter and Skip or
 // "Scheduled". Drawn as one widget, so a long horizon over hundreds of reminders costs only
 // the rows on screen.
-class UpcomingList : public QWidget
+class UpcomingList : public QWidget, public PressTarget
 {
     Q_OBJECT
 public:
@@ -64,6 +65,9 @@ public:
     // back, on the first button.
     std::optional<std::pair<qsizetype, Action>> keyboardButton() const;
 
+    // The due date and action of the button at `at`, or of the keyboard's.
+    QString pressKey(std::optional<QPoint> at) const override;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     // The keyboard's button is the list's cursor: what a scrolling page shows of the list when
@@ -78,7 +82,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -122,9 +125,6 @@ private:
     QList<int> m_tops;
     Hit m_hovered;
     Hit m_pressed;
-    // The button the last click acted on, if any: the second click of a double-click presses no
-    // other.
-    std::optional<ButtonPlace> m_clicked;
     // The keyboard's place.
     std::optional<ButtonPlace> m_keyboard;
 };

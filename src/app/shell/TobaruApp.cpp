@@ -16,6 +16,7 @@
 #include "kit/Alert.h"
 #include "kit/FocusRules.h"
 #include "kit/PickerSearch.h"
+#include "kit/PressRules.h"
 #include "model/Library.h"
 #include "settings/SettingsWindow.h"
 #include "shell/FileActions.h"
@@ -94,6 +95,7 @@ bool TobaruApp::start()
 
     // Before the first window is made.
     new FocusRules(this);
+    new PressRules(this);
     new PickerSearch(this);
 
     m_preferences = std::make_unique<Preferences>(
