@@ -4,6 +4,7 @@
 #include "OnShow.h"
 #include "PaintedInk.h"
 #include "PanelAnswer.h"
+#include "PressClock.h"
 #include "Settle.h"
 #include "SheetRequests.h"
 #include "ShellFixture.h"
@@ -71,6 +72,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <functional>
@@ -2171,4 +2173,223 @@ TEST_F(KeyboardTest, ACategorysOwnNameTypedChoosesItAndTypedAgainTheNextOfThatNa
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(saved->categoryID, chosen->id) << app.store()->index()->categoryName(saved->categoryID).toStdString();
     }
+}
+
+// Return held down on a toolbar item opens its sheet once, and the repeats leave the sheet that
+// came up under them open; held on, or pressed again soon after, on the dashboard's Upcoming card,
+// Return books the row it showed once, not the row drawn in its place.
+TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
+{
+    struct Case {
+        const char* name;
+        // Puts the keyboard on the control in the main window; what it acts on.
+        std::function<QWidget*(TobaruApp&)> reach;
+        // Presses it.
+        std::function<void(QWindow*)> press;
+        // The sheet expected open afterwards.
+        std::function<std::optional<ActiveSheet>(TobaruApp&)> sheet;
+        // Undo steps expected.
+        int steps;
+    };
+    QUuid shownAccount;
+    const auto editAccount = [&shownAccount](TobaruApp& app) -> QWidget* {
+        const std::optional<QUuid> chequing = showChequing(app);
+        shownAccount = chequing.value_or(QUuid());
+        QWidget* screen = app.mainWindow()->contentView()->detailView()->currentScreen();
+        auto* action = screen ? screen->findChild<QAction*>(QStringLiteral("register.editAccount")) : nullptr;
+        QWidget* item = action && chequing ? app.mainWindow()->toolBar()->widgetForAction(action) : nullptr;
+        return item && tabTo(*app.mainWindow(), item) ? item : nullptr;
+    };
+    const auto cardEnter = [](TobaruApp& app) -> QWidget* {
+        QWidget* screen = showScreen(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
+        auto* card = screen ? screen->findChild<UpcomingBillsCard*>() : nullptr;
+        if (!card) {
+            return nullptr;
+        }
+        for (qsizetype row = 0; row < card->rows().size(); ++row) {
+            // A row with another after it, which the keyboard goes to once this one is booked.
+            if (card->enterButton(row)->isEnabled() && row + 1 < card->rows().size()) {
+                return tabTo(*app.mainWindow(), card->enterButton(row)) ? card->enterButton(row) : nullptr;
+            }
+        }
+        return nullptr;
+    };
+    const auto held = [](QWindow* window) { keys::hold(window, Qt::Key_Return); };
+    const auto twiceSoon = [](QWindow* window) {
+        PressClock clock;
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+        clock.advance(120);
+        QTest::keyClick(window, Qt::Key_Return);
+        settle();
+    };
+    const auto none = [](TobaruApp&) { return std::optional<ActiveSheet>(); };
+    const Case cases[] = {
+        {"Return held on Edit Account", editAccount, held,
+            [&shownAccount](TobaruApp&) { return std::optional(ActiveSheet::editAccount(shownAccount)); }, 0},
+        {"Return held on the Upcoming card's Enter", cardEnter, held, none, 1},
+        {"Return twice, 120 ms apart, on the Upcoming card's Enter", cardEnter, twiceSoon, none, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        QWidget* control = c.reach(app);
+        ASSERT_NE(control, nullptr);
+        const Library before = app.store()->library();
+        const std::optional<ActiveSheet> expectedSheet = c.sheet(app);
+        c.press(app.mainWindow()->windowHandle());
+
+        EXPECT_EQ(app.appState()->sheet(), expectedSheet);
+        EXPECT_EQ(app.mainWindow()->undoStack()->count(), c.steps);
+        if (c.steps == 1) {
+            // One entry more, of the reminder whose row held the keyboard.
+            EXPECT_EQ(app.store()->library().transactions.size(), before.transactions.size() + 1);
+        } else {
+            EXPECT_EQ(app.store()->library(), before);
+        }
+        if (QDialog* sheet = app.mainWindow()->contentView()->sheetDialog()) {
+            sheet->reject();
+            settle();
+        }
+    }
+}
+
+// Return on a chosen choice of a sheet (a type, a direction, a symbol, the kind of an entry) runs
+// the sheet's primary action, as from a field: the sheet saves what it shows and closes.
+TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
+{
+    // The button of `sheet` titled `title` (or with that tooltip, for a symbol).
+    const auto choice = [](QDialog& sheet, const QString& title) -> QAbstractButton* {
+        for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && (button->text() == title || button->toolTip() == title)) {
+                return button;
+            }
+        }
+        return nullptr;
+    };
+    const auto transfer = [](const Library& library) {
+        for (const Transaction& t : library.transactions) {
+            if (t.transferID && t.amount < Decimal(0)) {
+                return t;
+            }
+        }
+        return Transaction {};
+    };
+    struct Case {
+        const char* name;
+        std::function<ActiveSheet(TobaruApp&)> request;
+        // Typed into the sheet's first field before the choice.
+        QString typed;
+        const char* choice;
+        // Reached with a click rather than Tab.
+        bool click;
+        // What was saved, from the library as it was before.
+        std::function<void(const Library& before, const Library& after)> expect;
+    };
+    const Case cases[] = {
+        {"New Category's Type", [](TobaruApp&) { return ActiveSheet::category(std::nullopt, CategoryKind::expense); },
+            QStringLiteral("Pets"), "Expense", false,
+            [](const Library& before, const Library& after) {
+                ASSERT_EQ(after.categories.size(), before.categories.size() + 1);
+                EXPECT_TRUE(LibraryOperations::category(after, QStringLiteral("Pets")).has_value());
+            }},
+        {"the goal's symbol", [](TobaruApp&) { return ActiveSheet::goal(std::nullopt); }, QStringLiteral("Canoe\t900"),
+            "star", false,
+            [](const Library& before, const Library& after) {
+                ASSERT_EQ(after.goals.size(), before.goals.size() + 1);
+                EXPECT_EQ(after.goals.back().name, QStringLiteral("Canoe"));
+            }},
+        {"New Transaction after a click on Deposit",
+            [](TobaruApp& app) { return ActiveSheet::newTransaction(app.store()->library().accounts.front().id); },
+            QStringLiteral("Quayside Ferries\t12.50"), "Deposit", true,
+            [](const Library& before, const Library& after) {
+                ASSERT_EQ(after.transactions.size(), before.transactions.size() + 1);
+                const auto added = std::find_if(after.transactions.begin(), after.transactions.end(),
+                    [](const Transaction& t) { return t.payee == QStringLiteral("Quayside Ferries"); });
+                ASSERT_NE(added, after.transactions.end());
+                EXPECT_EQ(added->amount, dec("12.50"));
+            }},
+        {"a transfer's Direction",
+            [transfer](TobaruApp& app) { return ActiveSheet::editTransaction(transfer(app.store()->library()).id); },
+            QStringLiteral("9"), "Money Out", false,
+            [](const Library& before, const Library& after) { EXPECT_NE(after, before) << "the edit was not saved"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        const Library before = app.store()->library();
+        QDialog* sheet = openSheet(app, c.request(app));
+        ASSERT_NE(sheet, nullptr);
+        typeInto(*sheet, c.typed);
+        QAbstractButton* chosen = choice(*sheet, QString::fromUtf8(c.choice));
+        ASSERT_NE(chosen, nullptr);
+        if (c.click) {
+            QTest::mouseClick(
+                sheet->windowHandle(), Qt::LeftButton, Qt::NoModifier, chosen->mapTo(sheet, chosen->rect().center()));
+        } else {
+            ASSERT_TRUE(pressUntil(*sheet, chosen));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), chosen);
+        ASSERT_TRUE(chosen->isChecked());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settle();
+
+        EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
+        c.expect(before, app.store()->library());
+    }
+}
+
+// What Return presses is what shows as the default, filled: a sheet's Cancel once the keyboard is
+// on it, its Save again once the keyboard is back in a field; the Delete of a delete question once
+// the keyboard moved there from Cancel, where it starts.
+TEST_F(KeyboardTest, TheButtonReturnPressesIsTheOneFilled)
+{
+    TobaruApp& app = startWithSample();
+    // The fill of a button as the window shows it.
+    const auto fill = [](QWidget& window, QWidget* button) {
+        const QRect rect(button->mapTo(&window, QPoint(0, 0)), button->size());
+        return painted::background(onshow::onScreen(window), rect.adjusted(3, 3, -3, -3));
+    };
+
+    QDialog* sheet = openSheet(app, ActiveSheet::category(std::nullopt, CategoryKind::expense));
+    ASSERT_NE(sheet, nullptr);
+    typeInto(*sheet, QStringLiteral("Pets"));
+    auto* scaffold = sheet->findChild<SheetScaffold*>();
+    QPushButton* save = scaffold->primaryButton();
+    QPushButton* cancel = scaffold->cancelButton();
+    const QColor filled = fill(*sheet, save);
+    const QColor plain = fill(*sheet, cancel);
+    ASSERT_NE(filled, plain);
+    ASSERT_TRUE(pressUntil(*sheet, cancel));
+    EXPECT_EQ(fill(*sheet, cancel), filled) << "Cancel, which Return presses, is not filled";
+    EXPECT_EQ(fill(*sheet, save), plain) << "Save still looks like what Return presses";
+    ASSERT_TRUE(pressUntil(*sheet, sheet->findChild<QLineEdit*>(), Qt::Key_Backtab));
+    EXPECT_EQ(fill(*sheet, save), filled) << "Save is not filled again with the keyboard in a field";
+    EXPECT_EQ(fill(*sheet, cancel), plain);
+    sheet->reject();
+    settle();
+
+    // The register's delete question.
+    ASSERT_TRUE(showChequing(app).has_value());
+    auto* table = app.mainWindow()->findChild<QTableView*>(QStringLiteral("registerTable"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(tabTo(*app.mainWindow(), table));
+    QTest::keyClick(app.mainWindow()->windowHandle(), Qt::Key_Delete);
+    settle();
+    auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget());
+    ASSERT_NE(alert, nullptr);
+    activate(*alert);
+    QPushButton* keep = alert->button(QStringLiteral("Cancel"));
+    QPushButton* doom = Confirmation::actionButton(alert);
+    ASSERT_EQ(QApplication::focusWidget(), keep);
+    const QColor keepFilled = fill(*alert, keep);
+    const QColor doomResting = fill(*alert, doom);
+    ASSERT_TRUE(pressUntil(*alert, doom));
+    EXPECT_NE(fill(*alert, keep), keepFilled) << "Cancel still looks like what Return presses";
+    EXPECT_NE(fill(*alert, doom), doomResting) << "Delete, which Return presses, looks as before";
+    EXPECT_TRUE(doom->isDefault());
+    alert->reject();
+    settle();
 }
