@@ -1,5 +1,4 @@
-#include "app/Keys.h"
-#include "kit/PressRules.h"
+#include "app/HeldModifiers.h"
 #include "store/CryptoRuntime.h"
 
 #include <QApplication>
@@ -30,12 +29,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    // Each press of a test comes long after the one before, as a person's deliberate presses do;
-    // tests of presses in quick succession stand the clock still (PressClock).
-    tobaru::PressRules::setClock([] {
-        static qint64 now = 0;
-        return now += 3'600'000;
-    });
     ::testing::InitGoogleTest(&argc, argv);
     // Before the printer, so a test that leaves keys held is reported as failed.
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
