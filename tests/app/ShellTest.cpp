@@ -376,7 +376,9 @@ TEST_F(ShellTest, SettingsIsMadeWhenFirstWantedAndOpensOnItsFirstTab)
     EXPECT_EQ(settings->view()->currentIndex(), 2);
 }
 
-// Asked for while it is minimized, Settings comes back: shown, no longer minimized, in front.
+// Asked for while it is minimized, Settings comes back: shown, no longer minimized, in front, with
+// the keyboard; or, while an alert or a sheet stands over it, the keyboard goes to that, and the
+// person's next key answers it.
 TEST_F(ShellTest, SettingsAskedForWhileMinimizedComesBack)
 {
     TobaruApp& app = startWithSample();
@@ -384,25 +386,68 @@ TEST_F(ShellTest, SettingsAskedForWhileMinimizedComesBack)
     app.showSettings();
     SettingsWindow* settings = app.settingsWindow();
     ASSERT_NE(settings, nullptr);
-    struct Case {
+    SecuritySettings* security = settings->view()->security();
+    struct Over {
+        const char* name;
+        // Opens it from Settings, and returns it; none for nothing over Settings.
+        std::function<QWidget*()> open;
+        Qt::Key answer;
+        std::function<bool()> answered;
+    };
+    const Over overs[] = {
+        {"nothing over it", {}, Qt::Key_unknown, {}},
+        {"an alert over it",
+            [&]() -> QWidget* {
+                app.appState()->setAlertMessage(QStringLiteral("That file isn’t a statement Tobaru can read."));
+                events::settle();
+                return clickableAlert(content(app));
+            },
+            Qt::Key_Return, [&] { return !app.appState()->alertMessage(); }},
+        {"Set Password's sheet over it",
+            [&]() -> QWidget* {
+                settings->view()->showTab(security);
+                events::untilLaidOut();
+                QTest::mouseClick(security->setPasswordButton(), Qt::LeftButton);
+                events::settle();
+                return security->openSheet();
+            },
+            Qt::Key_Escape, [&] { return !security->openSheet(); }},
+    };
+    struct Way {
         const char* name;
         std::function<void()> ask;
     };
-    const Case cases[] = {
+    const Way ways[] = {
         {"Ctrl+,", [&] { keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier); }},
         {"File ▸ Settings…", [&] { menus(app)->action(QStringLiteral("settings"))->trigger(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings->showMinimized();
-        events::settle();
-        ASSERT_TRUE(settings->isMinimized());
-        activate(*window);
-        c.ask();
-        events::settle();
-        EXPECT_TRUE(settings->isVisible());
-        EXPECT_FALSE(settings->isMinimized());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(settings));
+    for (const Over& over : overs) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(over.name) + ", " + way.name);
+            activate(*settings);
+            const QPointer<QWidget> front = over.open ? over.open() : settings;
+            ASSERT_TRUE(front && front->isVisible());
+            settings->showMinimized();
+            events::settle();
+            ASSERT_TRUE(settings->isMinimized());
+            activate(*window);
+            way.ask();
+            events::settle();
+            EXPECT_TRUE(settings->isVisible());
+            EXPECT_FALSE(settings->isMinimized());
+            EXPECT_TRUE(holdsKeyboard(front));
+            if (!over.open) {
+                continue;
+            }
+            keys::click(QGuiApplication::focusWindow(), over.answer, Qt::NoModifier);
+            events::settle();
+            EXPECT_TRUE(over.answered()) << "the key went to the window it blocks";
+            EXPECT_TRUE(settings->isVisible());
+            if (front) {
+                qobject_cast<QDialog*>(front.data())->reject();
+                events::settle();
+            }
+        }
     }
     settings->close();
     window->close();
