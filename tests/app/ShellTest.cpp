@@ -20,6 +20,8 @@
 #include "frame/Preferences.h"
 #include "frame/SheetScaffold.h"
 #include "frame/WindowLock.h"
+#include "gate/NewPasswordForm.h"
+#include "gate/SetPasswordSheet.h"
 #include "importing/QuickenImportAction.h"
 #include "investing/InvestingView.h"
 #include "investing/InvestmentAccountView.h"
@@ -42,6 +44,7 @@
 #include "store/LibraryCrypto.h"
 #include "store/LibraryCryptoError.h"
 #include "store/PasswordKey.h"
+#include "store/StoreBackups.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +92,14 @@ ScheduledTransaction reminder(const QUuid& accountID, const QString& payee, Inst
 
 constexpr std::int64_t day = 86'400;
 
+// Whether the keys typed go to `window`, once the window system has said so. QWindow::isActive(),
+// and so QTest::qWaitForWindowActive(), is true of an alert while the window it blocks has them.
+bool holdsKeyboard(const QWidget* window)
+{
+    events::settle([window] { return QGuiApplication::focusWindow() == window->windowHandle(); });
+    return window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
 Alert* clickableAlert(ContentView* content)
 {
     Alert* box = content->alert();
@@ -128,6 +139,32 @@ public:
 
 private:
     std::shared_ptr<int> m_calls;
+};
+
+// A keyring that answers only once `answers` holds, the window's events running meanwhile, as the
+// desktop's keyring runs them while it is asked over D-Bus.
+class WaitingKeyring : public InMemoryPasswordStore
+{
+public:
+    explicit WaitingKeyring(std::function<bool()> answers)
+        : m_answers(std::move(answers))
+    {
+    }
+    void save(const QString& password) override
+    {
+        events::settle(m_answers);
+        InMemoryPasswordStore::save(password);
+    }
+
+private:
+    std::function<bool()> m_answers;
+};
+
+// A keyring that can't keep a password: no keyring service is running.
+class FailingKeyring : public InMemoryPasswordStore
+{
+public:
+    void save(const QString&) override { throw LibraryCryptoError::keychain(LibraryCryptoError::keyringNoService); }
 };
 
 class CountingLegacyKeys : public InMemoryLegacyKeyStore
@@ -191,6 +228,25 @@ protected:
                     QuickenImportAction::open(app.context(), quickenPackage.path(), quickenPackage.temporaryRoot());
                 }};
     }
+    // A plain automatic backup of the size no backup may have (sparse), in the backup folder of `app`:
+    // no sealing pass can open it.
+    static QString plantLargeBackup(TobaruApp& app)
+    {
+        const QString path = QDir(app.backups()->folder())
+                                 .filePath(AutoBackup::fileName(now.addingSeconds(-2 * day), Calendar::utc()));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"accounts\": [");
+        EXPECT_TRUE(file.resize(StoreBackups::maxBackupSize));
+        return path;
+    }
+    // Runs the events until the automatic backup due at the start has been written.
+    static void startBackupWritten(TobaruApp& app)
+    {
+        events::settle([&app] { return app.backups()->lastBackup() && !app.backups()->isBackingUp(); });
+        ASSERT_TRUE(app.backups()->lastBackup());
+    }
+
     // Runs the events until the read has ended.
     static void readEnds(TobaruApp& app)
     {
@@ -320,7 +376,9 @@ TEST_F(ShellTest, SettingsIsMadeWhenFirstWantedAndOpensOnItsFirstTab)
     EXPECT_EQ(settings->view()->currentIndex(), 2);
 }
 
-// Asked for while it is minimized, Settings comes back: shown, no longer minimized, in front.
+// Asked for while it is minimized, Settings comes back: shown, no longer minimized, in front, with
+// the keyboard; or, while an alert or a sheet stands over it, the keyboard goes to that, and the
+// person's next key answers it.
 TEST_F(ShellTest, SettingsAskedForWhileMinimizedComesBack)
 {
     TobaruApp& app = startWithSample();
@@ -328,25 +386,68 @@ TEST_F(ShellTest, SettingsAskedForWhileMinimizedComesBack)
     app.showSettings();
     SettingsWindow* settings = app.settingsWindow();
     ASSERT_NE(settings, nullptr);
-    struct Case {
+    SecuritySettings* security = settings->view()->security();
+    struct Over {
+        const char* name;
+        // Opens it from Settings, and returns it; none for nothing over Settings.
+        std::function<QWidget*()> open;
+        Qt::Key answer;
+        std::function<bool()> answered;
+    };
+    const Over overs[] = {
+        {"nothing over it", {}, Qt::Key_unknown, {}},
+        {"an alert over it",
+            [&]() -> QWidget* {
+                app.appState()->setAlertMessage(QStringLiteral("That file isn’t a statement Tobaru can read."));
+                events::settle();
+                return clickableAlert(content(app));
+            },
+            Qt::Key_Return, [&] { return !app.appState()->alertMessage(); }},
+        {"Set Password's sheet over it",
+            [&]() -> QWidget* {
+                settings->view()->showTab(security);
+                events::untilLaidOut();
+                QTest::mouseClick(security->setPasswordButton(), Qt::LeftButton);
+                events::settle();
+                return security->openSheet();
+            },
+            Qt::Key_Escape, [&] { return !security->openSheet(); }},
+    };
+    struct Way {
         const char* name;
         std::function<void()> ask;
     };
-    const Case cases[] = {
+    const Way ways[] = {
         {"Ctrl+,", [&] { keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier); }},
         {"File ▸ Settings…", [&] { menus(app)->action(QStringLiteral("settings"))->trigger(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings->showMinimized();
-        events::settle();
-        ASSERT_TRUE(settings->isMinimized());
-        activate(*window);
-        c.ask();
-        events::settle();
-        EXPECT_TRUE(settings->isVisible());
-        EXPECT_FALSE(settings->isMinimized());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(settings));
+    for (const Over& over : overs) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(over.name) + ", " + way.name);
+            activate(*settings);
+            const QPointer<QWidget> front = over.open ? over.open() : settings;
+            ASSERT_TRUE(front && front->isVisible());
+            settings->showMinimized();
+            events::settle();
+            ASSERT_TRUE(settings->isMinimized());
+            activate(*window);
+            way.ask();
+            events::settle();
+            EXPECT_TRUE(settings->isVisible());
+            EXPECT_FALSE(settings->isMinimized());
+            EXPECT_TRUE(holdsKeyboard(front));
+            if (!over.open) {
+                continue;
+            }
+            keys::click(QGuiApplication::focusWindow(), over.answer, Qt::NoModifier);
+            events::settle();
+            EXPECT_TRUE(over.answered()) << "the key went to the window it blocks";
+            EXPECT_TRUE(settings->isVisible());
+            if (front) {
+                qobject_cast<QDialog*>(front.data())->reject();
+                events::settle();
+            }
+        }
     }
     settings->close();
     window->close();
@@ -876,6 +977,150 @@ TEST_F(ShellTest, AnAlertSetOffFromSettingsOpensOverSettings)
     app.mainWindow()->close();
 }
 
+// Set Password ends by closing its sheet. What its end has to say (an automatic backup too large
+// to seal, a keyring that can't keep the password) opens over Settings, which stays, holds the
+// keyboard there and stays until the person answers it; the backup counts as told only then.
+TEST_F(ShellTest, WhatSetPasswordEndsWithStaysOverSettingsUntilAnswered)
+{
+    const QString password = QStringLiteral("correct horse");
+    struct Case {
+        const char* name;
+        bool largeBackup;
+        // The keyring of the program, which sees its backups through the pointer once started.
+        std::function<std::unique_ptr<PasswordStore>(std::shared_ptr<BackupController*>)> keyring;
+        QString title;
+    };
+    const Case cases[] = {
+        {"an automatic backup too large to seal", true,
+            [](std::shared_ptr<BackupController*> backups) {
+                // The sealing pass ends while the keyring is asked, and so before the sheet closes.
+                return std::make_unique<WaitingKeyring>(
+                    [backups] { return *backups && (*backups)->lastError().has_value(); });
+            },
+            QStringLiteral("Backup problem")},
+        {"a keyring that can't keep the password", false,
+            [](std::shared_ptr<BackupController*>) { return std::make_unique<FailingKeyring>(); },
+            QStringLiteral("Keyring problem")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        auto backups = std::make_shared<BackupController*>(nullptr);
+        TobaruApp::Environment env = environment();
+        env.passwordStore = [&c, backups] { return c.keyring(backups); };
+        TobaruApp& app = startApp(std::move(env));
+        ASSERT_TRUE(started);
+        *backups = app.backups();
+        app.showMainWindow();
+        ASSERT_NO_FATAL_FAILURE(startBackupWritten(app));
+        const QString large = c.largeBackup ? plantLargeBackup(app) : QString();
+
+        app.showSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        SecuritySettings* security = settings->view()->security();
+        settings->view()->showTab(security);
+        activate(*settings);
+        QTest::mouseClick(security->setPasswordButton(), Qt::LeftButton);
+        const QPointer<SetPasswordSheet> sheet = qobject_cast<SetPasswordSheet*>(security->openSheet());
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(holdsKeyboard(sheet));
+        QTest::keyClicks(QApplication::focusWidget(), password);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), password);
+        ASSERT_TRUE(sheet->form()->isComplete());
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        events::settle([&] { return !sheet; });
+        ASSERT_FALSE(sheet);
+        ASSERT_TRUE(app.store()->usesPassword());
+        app.backups()->waitForBackup();
+        events::settle();
+
+        Alert* box = clickableAlert(content(app));
+        ASSERT_NE(box, nullptr) << "it went with the sheet, unanswered";
+        EXPECT_EQ(box->title(), c.title);
+        EXPECT_EQ(box->parentWidget(), settings);
+        EXPECT_FALSE(app.backups()->defaults().contains(BackupController::unopenableToldKey))
+            << "told before it was answered";
+        ASSERT_TRUE(holdsKeyboard(box));
+        keys::click(QGuiApplication::focusWindow(), Qt::Key_Return, Qt::NoModifier);
+        events::settle();
+        EXPECT_EQ(clickableAlert(content(app)), nullptr);
+        EXPECT_FALSE(app.backups()->lastError());
+        EXPECT_FALSE(app.store()->keyringProblem());
+        EXPECT_EQ(app.backups()->defaults().value(BackupController::unopenableToldKey).toStringList(),
+            c.largeBackup ? QStringList {large} : QStringList());
+        EXPECT_TRUE(settings->isVisible());
+        settings->close();
+        app.mainWindow()->close();
+    }
+}
+
+// A backup problem still unanswered when the program ends was never told: the next start says it
+// again, and once it is answered no start does.
+TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
+{
+    const QString password = QStringLiteral("correct horse");
+    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+    TobaruApp& first = startApp();
+    ASSERT_TRUE(started);
+    first.showMainWindow();
+    ASSERT_NO_FATAL_FAILURE(startBackupWritten(first));
+    const QString large = plantLargeBackup(first);
+    protect(first, password);
+    first.backups()->waitForBackup();
+    events::settle();
+    ASSERT_NE(clickableAlert(content(first)), nullptr);
+    EXPECT_FALSE(first.backups()->defaults().contains(BackupController::unopenableToldKey));
+    endApps();
+
+    // Started over the same home with the password remembered: the start's pass finds it again.
+    const auto startAgain = [this, &password]() -> TobaruApp& {
+        TobaruApp& app = startApp(environment(password));
+        EXPECT_TRUE(started);
+        app.showMainWindow();
+        events::settle([&app] { return app.backups()->sealingProblem().has_value(); });
+        app.backups()->waitForBackup();
+        events::settle();
+        EXPECT_TRUE(app.backups()->sealingProblem());
+        return app;
+    };
+    TobaruApp& second = startAgain();
+    const QPointer<Alert> box = clickableAlert(content(second));
+    ASSERT_TRUE(box) << "not said again";
+    EXPECT_TRUE(box->message().contains(QFileInfo(large).fileName())) << box->message().toStdString();
+
+    // A backup written meanwhile (Back Up Now in Settings, an hour on) leaves it standing, unanswered.
+    second.showSettings();
+    SettingsWindow* settings = second.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    settings->view()->showTab(settings->view()->backups());
+    activate(*settings);
+    clock().setNow(now.addingSeconds(3600));
+    QTest::mouseClick(settings->view()->backups()->backUpNowButton(), Qt::LeftButton);
+    second.backups()->waitForBackup();
+    events::settle();
+    ASSERT_EQ(second.backups()->lastBackup(), now.addingSeconds(3600));
+    ASSERT_TRUE(box && box->isVisible()) << "it went as the backup was written";
+    EXPECT_FALSE(second.backups()->defaults().contains(BackupController::unopenableToldKey));
+    settings->close();
+
+    activate(*box);
+    ASSERT_TRUE(holdsKeyboard(box));
+    keys::click(QGuiApplication::focusWindow(), Qt::Key_Return, Qt::NoModifier);
+    events::settle();
+    EXPECT_EQ(clickableAlert(content(second)), nullptr);
+    EXPECT_EQ(
+        second.backups()->defaults().value(BackupController::unopenableToldKey).toStringList(), QStringList {large});
+    endApps();
+
+    TobaruApp& third = startAgain();
+    EXPECT_EQ(clickableAlert(content(third)), nullptr);
+    EXPECT_EQ(third.backups()->lastError(), std::nullopt);
+    third.mainWindow()->close();
+}
+
 // Locked while a file is read, the window shows nothing but the lock: no busy panel over its
 // card, and neither the review nor the alert the read ends with until the lock is lifted.
 TEST_F(ShellTest, WhileLockedAReadShowsNothingOverTheLockUntilItIsLifted)
@@ -1002,11 +1247,6 @@ TEST_F(ShellTest, EachAlertShowsAndDismissingItClearsItsSource)
 
 TEST_F(ShellTest, AKeyringThatCannotRememberThePasswordIsNotAProblemWithTheDataFile)
 {
-    class FailingKeyring : public InMemoryPasswordStore
-    {
-    public:
-        void save(const QString&) override { throw LibraryCryptoError::keychain(LibraryCryptoError::keyringNoService); }
-    };
     TobaruApp::Environment env = environment();
     env.passwordStore = [] { return std::make_unique<FailingKeyring>(); };
     TobaruApp& app = startApp(std::move(env));

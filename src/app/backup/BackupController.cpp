@@ -248,6 +248,14 @@ void BackupController::setLastError(std::optional<QString> message)
     }
 }
 
+void BackupController::clearError()
+{
+    if (m_lastError && m_lastError == m_sealingProblem && !m_unopenable.isEmpty()) {
+        m_defaults->setValue(unopenableToldKey, m_unopenable);
+    }
+    setLastError(std::nullopt);
+}
+
 AutoBackupPolicy BackupController::policy() const
 {
     return AutoBackupPolicy(m_enabled, m_intervalDays, m_keep, m_passwordProtected);
@@ -332,7 +340,11 @@ void BackupController::reportFailure(const std::exception_ptr& error)
 void BackupController::recordBackup(Instant at)
 {
     setLastBackup(at);
-    setLastError(std::nullopt);
+    // A backup written ends a failure to write one. What a sealing pass left plain is still
+    // there, and its alert stays until answered: the pass that follows says what is left.
+    if (m_lastError != m_sealingProblem) {
+        setLastError(std::nullopt);
+    }
     m_defaults->setValue(lastDateKey, static_cast<double>(at.microseconds()) / 1e6);
 }
 
@@ -484,16 +496,23 @@ bool BackupController::tellsSomethingNew(const QStringList& unopenable, bool oth
 {
     // A backup that couldn't be read or replaced is tried again after every backup, and told
     // each time it still fails. One that can't be opened stays so until the person moves it:
-    // told once, here and at later starts, and again only beside one not told before. Only those
-    // still there are remembered.
+    // told once, here and at later starts, and again only beside one not told before. Told means
+    // answered: an alert that went unseen, or is still up when the program ends, tells nothing.
+    // Only those still there are remembered.
     const QStringList told = m_defaults->value(unopenableToldKey).toStringList();
-    const bool news = othersLeft || std::any_of(unopenable.begin(), unopenable.end(), [&told](const QString& path) {
-        return !told.contains(path);
-    });
-    if (unopenable.isEmpty()) {
+    QStringList stillTold;
+    bool news = othersLeft;
+    for (const QString& path : unopenable) {
+        if (told.contains(path)) {
+            stillTold.append(path);
+        } else {
+            news = true;
+        }
+    }
+    if (stillTold.isEmpty()) {
         m_defaults->remove(unopenableToldKey);
-    } else if (unopenable != told) {
-        m_defaults->setValue(unopenableToldKey, unopenable);
+    } else if (stillTold != told) {
+        m_defaults->setValue(unopenableToldKey, stillTold);
     }
     return news;
 }
@@ -508,8 +527,10 @@ void BackupController::finishSealing(const std::shared_ptr<SealingPass>& pass)
     // A pass stopped early counted only the backups it looked at.
     if (!outcome.stopped) {
         const bool leftPlain = outcome.unsealed > 0 || !outcome.unopenable.isEmpty();
-        setSealingProblem(leftPlain ? std::optional(unsealedText(outcome)) : std::nullopt,
-            tellsSomethingNew(unopenablePaths(outcome), outcome.unsealed > 0));
+        const QStringList unopenable = unopenablePaths(outcome);
+        const bool news = tellsSomethingNew(unopenable, outcome.unsealed > 0);
+        m_unopenable = unopenable;
+        setSealingProblem(leftPlain ? std::optional(unsealedText(outcome)) : std::nullopt, news);
     }
     if (std::exchange(m_sealAgain, false)) {
         sealPlainBackups();

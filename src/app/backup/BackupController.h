@@ -50,7 +50,8 @@ class LibraryStore;
 // sealingProblem(): those it can't read or replace by how many are still unencrypted and why,
 // and each it can't open (damaged, of a newer version, 200 MB or more) by name, with what the
 // user can do. The alert (lastError()) tells it after every pass that leaves one it couldn't read
-// or replace, but a backup it can't open only once, across starts, until it is gone.
+// or replace, but a backup it can't open only once, across starts, until it is gone: told once
+// the person has answered the alert naming it (clearError()), never by its being raised.
 class BackupController : public QObject
 {
     Q_OBJECT
@@ -62,7 +63,7 @@ public:
     static inline const QString passwordProtectedKey = QStringLiteral("autoBackupPasswordProtected");
     static inline const QString lastDateKey = QStringLiteral("autoBackupLastDate");
     static inline const QString folderKey = QStringLiteral("autoBackupFolderBookmark");
-    // The plain backups the last sealing pass couldn't open, as already told to the user.
+    // The plain backups no sealing pass could open whose alert the person has answered.
     static inline const QString unopenableToldKey = QStringLiteral("autoBackupUnopenableTold");
 
     static constexpr bool defaultEnabled = true;
@@ -123,7 +124,8 @@ public:
     const std::optional<QString>& sealingProblem() const { return m_sealingProblem; }
     const std::optional<QString>& lastError() const { return m_lastError; }
     void setLastError(std::optional<QString> message);
-    void clearError() { setLastError(std::nullopt); }
+    // The person answered the alert: the backups it named that can't be opened are told.
+    void clearError();
 
     // The settings as the store applies them, bounded to 1...365 days and 1...500 kept.
     AutoBackupPolicy policy() const;
@@ -197,7 +199,7 @@ private:
     // still shown there.
     void setSealingProblem(std::optional<QString> problem, bool raise);
     // Whether a pass that left `unopenable` (the backups it can't open), and others when
-    // `othersLeft`, has something to tell the user; remembers `unopenable` as told.
+    // `othersLeft`, has something to tell the user; forgets, as told, those no longer there.
     bool tellsSomethingNew(const QStringList& unopenable, bool othersLeft);
 
     LibraryStore* m_store;
@@ -225,6 +227,8 @@ private:
     std::shared_ptr<SealingPass> m_sealing;
     bool m_sealAgain = false;
     std::optional<QString> m_sealingProblem;
+    // The backups m_sealingProblem names as ones no pass can open.
+    QStringList m_unopenable;
     // One thread; declared last, so it is waited for before anything else goes.
     std::unique_ptr<QThreadPool> m_worker;
 };

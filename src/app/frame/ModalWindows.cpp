@@ -28,6 +28,18 @@ bool ModalWindows::anyShown()
         [](const QWidget* window) { return window->isVisible() && window->isModal(); });
 }
 
+QWidget* ModalWindows::inFront(QWidget* window)
+{
+    // The one shown last blocks the others over the same window, and nothing stands over it.
+    QWidget* last = QApplication::activeModalWidget();
+    for (const QWidget* under = last ? last->parentWidget() : nullptr; under; under = under->parentWidget()) {
+        if (under == window) {
+            return last;
+        }
+    }
+    return window;
+}
+
 bool ModalWindows::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();

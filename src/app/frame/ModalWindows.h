@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QWidget;
+
 namespace tobaru
 {
 
@@ -17,6 +19,10 @@ public:
     ~ModalWindows() override;
 
     bool anyOpen() const { return m_open; }
+
+    // The window that takes the keys meant for `window`: the sheet, panel or alert in front of
+    // those open over it, else `window` itself. A window one of them blocks drops every key.
+    static QWidget* inFront(QWidget* window);
 
 signals:
     // anyOpen() changed. The first one counts at once, as it shows; the last one has closed

@@ -1,5 +1,6 @@
 #include "SettingsWindow.h"
 
+#include "frame/ModalWindows.h"
 #include "kit/WindowPlacement.h"
 #include "settings/SettingsView.h"
 
@@ -53,7 +54,8 @@ void SettingsWindow::present(const QWidget* over)
         place();
     }
     raise();
-    activateWindow();
+    // An alert or sheet standing over it leaves it taking no keys: the keyboard goes to that.
+    ModalWindows::inFront(this)->activateWindow();
 }
 
 void SettingsWindow::resizeEvent(QResizeEvent* event)

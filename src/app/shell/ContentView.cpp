@@ -423,18 +423,14 @@ void ContentView::presentSheet()
 QWidget* ContentView::alertParent() const
 {
     // Over the window the person is in: what they set off from Settings is said there, not
-    // behind it over this window.
-    QWidget* active = FilePanel::ownerWindow();
-    for (QWidget* beneath = active; beneath; beneath = beneath->parentWidget()) {
-        if (beneath == window()) {
-            active = nullptr;
-            break;
-        }
+    // behind it over this window. Never over a sheet, panel or question open in it, though: those
+    // close, often at the end of the very work that raised the alert, and would take it along
+    // unanswered. The window beneath them all stays.
+    QWidget* over = FilePanel::ownerWindow();
+    while (over && over->parentWidget()) {
+        over = over->parentWidget()->window();
     }
-    if (active) {
-        return active;
-    }
-    return m_sheetDialog ? static_cast<QWidget*>(m_sheetDialog) : window();
+    return over && !qobject_cast<QDialog*>(over) ? over : window();
 }
 
 void ContentView::updateAlerts()

@@ -77,8 +77,8 @@ private:
     void placeOverlays();
     void presentSheet();
     void updateAlerts();
-    // The window an alert opens over: the active window when it is another than this one (Settings,
-    // or a sheet over it), else the open sheet, else this window.
+    // The window an alert opens over: the one the person is in, Settings or this window, beneath
+    // any sheet, panel or question open over it; else this window.
     QWidget* alertParent() const;
     void accessStateChanged();
 
