@@ -39,7 +39,9 @@
 #include "planning/UpcomingList.h"
 #include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
+#include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
+#include "settings/GeneralSettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
@@ -54,6 +56,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFormLayout>
@@ -544,6 +547,93 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
         settle();
         EXPECT_FALSE(settings->isVisible());
         EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
+    }
+}
+
+// Escape closes the innermost thing open: a picker's list, opened with a click or from the keys,
+// closes alone in Settings as in a sheet, the window staying with its keyboard on the picker and
+// nothing chosen; the next Escape closes the window. The keys go where the desktop sends them, to
+// the window with the keyboard: the list's, while it is open.
+TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* content = app.mainWindow()->contentView();
+    struct Shown {
+        QWidget* window;
+        QComboBox* picker;
+    };
+    struct Case {
+        const char* name;
+        std::function<Shown()> show;
+        // What the window has stored, which a list closed with Escape leaves as it was.
+        std::function<QString()> stored;
+    };
+    const auto settingsTab = [&app](QWidget* tab, QComboBox* picker) {
+        app.showSettings();
+        app.settingsWindow()->view()->showTab(tab);
+        return Shown {app.settingsWindow(), picker};
+    };
+    app.showSettings();
+    SettingsView* view = app.settingsWindow()->view();
+    app.settingsWindow()->close();
+    const Case cases[] = {
+        {"Settings ▸ General ▸ Currency",
+            [&] { return settingsTab(view->general(), view->general()->currencyPicker()); },
+            [&] { return app.store()->library().currencyCode; }},
+        {"Settings ▸ Backups ▸ Protection",
+            [&] { return settingsTab(view->backups(), view->backups()->protectionPicker()); },
+            [&] { return view->backups()->protectionPicker()->currentText(); }},
+        {"the New Account sheet's type",
+            [&] {
+                app.appState()->setSheet(ActiveSheet::newAccount());
+                settle();
+                QDialog* sheet = content->sheetDialog();
+                auto* editor = sheet ? sheet->findChild<AccountEditor*>() : nullptr;
+                return Shown {sheet, editor ? editor->typePicker() : nullptr};
+            },
+            [&] { return QString::number(app.store()->library().accounts.size()); }},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(QWidget& window, QComboBox* picker)> openList;
+    };
+    const Way ways[] = {
+        {"a click", [](QWidget&, QComboBox* picker) { QTest::mouseClick(picker, Qt::LeftButton); }},
+        {"Alt+Down",
+            [](QWidget& window, QComboBox* picker) {
+                ASSERT_TRUE(pressUntil(window, picker));
+                keys::click(window.windowHandle(), Qt::Key_Down, Qt::AltModifier);
+            }},
+    };
+    for (const Case& c : cases) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", opened with " + way.name);
+            activate(*app.mainWindow());
+            const Shown shown = c.show();
+            ASSERT_NE(shown.window, nullptr);
+            ASSERT_NE(shown.picker, nullptr);
+            activate(*shown.window);
+            const QString before = c.stored();
+            way.openList(*shown.window, shown.picker);
+            settle();
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list opened";
+
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+            EXPECT_TRUE(shown.window->isVisible()) << "its window stays";
+            EXPECT_EQ(QApplication::focusWidget(), shown.picker);
+            EXPECT_EQ(c.stored(), before);
+
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            settle();
+            EXPECT_FALSE(shown.window->isVisible()) << "the next Escape closes the window";
+            EXPECT_EQ(c.stored(), before);
+            if (shown.window->isVisible()) {
+                shown.window->close();
+                settle();
+            }
+        }
     }
 }
 
