@@ -13,6 +13,7 @@
 
 #include "accounts/AccountEditor.h"
 #include "backup/BackupActions.h"
+#include "backup/BackupController.h"
 #include "backup/PasswordPrompt.h"
 #include "dashboard/AlertsCard.h"
 #include "dashboard/RecentTransactionsCard.h"
@@ -44,6 +45,7 @@
 #include "settings/GeneralSettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
+#include "settings/WordedSpinBox.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -635,6 +637,85 @@ TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
             }
         }
     }
+}
+
+// Settings shown again is opening, not coming back: the keyboard lands where Settings first put
+// it, its mark showing, not on the field the person left it on, however the window was closed and
+// asked for again; an arrow pressed then changes no setting.
+TEST_F(KeyboardTest, SettingsShownAgainPutsTheKeyboardWhereItFirstOpened)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    activate(*window);
+    keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(app.hasSettingsWindow());
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QWidget* opening = QApplication::focusWidget();
+    ASSERT_NE(opening, nullptr);
+    ASSERT_EQ(opening->window(), settings);
+    SettingsView* view = settings->view();
+    struct Field {
+        const char* name;
+        QWidget* tab;
+        QWidget* field;
+        // What the field stores.
+        std::function<QString()> stored;
+    };
+    const Field fields[] = {
+        {"General ▸ Currency", view->general(), view->general()->currencyPicker(),
+            [&] { return app.store()->library().currencyCode; }},
+        {"Backups ▸ Keep", view->backups(), view->backups()->keepStepper(),
+            [&] { return QString::number(app.backups()->keep()); }},
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Way closes[] = {
+        {"Escape", [&] { QTest::keyClick(settings->windowHandle(), Qt::Key_Escape); }},
+        {"Ctrl+W", [&] { keys::click(settings->windowHandle(), Qt::Key_W, Qt::ControlModifier); }},
+        {"its close button", [&] { settings->close(); }},
+    };
+    const Way asks[] = {
+        {"Ctrl+,",
+            [&] {
+                activate(*window);
+                keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+            }},
+        {"File ▸ Settings…",
+            [&] {
+                activate(*window);
+                window->menuCommands()->action(QStringLiteral("settings"))->trigger();
+            }},
+    };
+    for (const Field& f : fields) {
+        for (const Way& close : closes) {
+            for (const Way& ask : asks) {
+                SCOPED_TRACE(std::string(f.name) + ", closed with " + close.name + ", asked for with " + ask.name);
+                view->showTab(f.tab);
+                activate(*settings);
+                // The person's Tab takes it there, from wherever it was.
+                QTest::keyClick(settings->windowHandle(), Qt::Key_Tab);
+                ASSERT_TRUE(pressUntil(*settings, f.field)) << "Tab never reached it";
+                close.act();
+                settle();
+                ASSERT_FALSE(settings->isVisible());
+
+                ask.act();
+                settle();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+                EXPECT_EQ(describe(QApplication::focusWidget()), describe(opening));
+                EXPECT_TRUE(settings->testAttribute(Qt::WA_KeyboardFocusChange)) << "its mark shows";
+                const QString stored = f.stored();
+                QTest::keyClick(settings->windowHandle(), Qt::Key_Down);
+                settle();
+                EXPECT_EQ(f.stored(), stored);
+            }
+        }
+    }
+    settings->close();
 }
 
 TEST_F(KeyboardTest, SettingsAndTheWelcomeScreenHaveNoDeadOrUnmarkedTabStops)
