@@ -24,6 +24,11 @@ class HeldKeysCheck : public ::testing::EmptyTestEventListener
 // One QApplication for the whole run, so widget tests can run beside the core's.
 int main(int argc, char** argv)
 {
+    // The tests expect what the program shows in the C.UTF-8 locale (its dates and numbers, the
+    // system's error texts), whatever the machine's locale: set before anything reads it, for Qt,
+    // the C library and ICU alike. A test of another locale sets its own and puts this one back.
+    qputenv("LC_ALL", "C.UTF-8");
+    qunsetenv("LANGUAGE");
     tobaru::CryptoRuntime::start();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

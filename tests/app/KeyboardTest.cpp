@@ -14,6 +14,7 @@
 
 #include "accounts/AccountEditor.h"
 #include "backup/BackupActions.h"
+#include "backup/BackupController.h"
 #include "backup/PasswordPrompt.h"
 #include "dashboard/AlertsCard.h"
 #include "dashboard/RecentTransactionsCard.h"
@@ -40,9 +41,12 @@
 #include "planning/UpcomingList.h"
 #include "register/RegisterTableModel.h"
 #include "register/RegisterView.h"
+#include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
+#include "settings/GeneralSettings.h"
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
+#include "settings/WordedSpinBox.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
@@ -55,6 +59,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFormLayout>
@@ -547,6 +552,172 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
         EXPECT_FALSE(settings->isVisible());
         EXPECT_TRUE(app.mainWindow()->isVisible()) << "Close Window there closes only Settings";
     }
+}
+
+// Escape closes the innermost thing open: a picker's list, opened with a click or from the keys,
+// closes alone in Settings as in a sheet, the window staying with its keyboard on the picker and
+// nothing chosen; the next Escape closes the window. The keys go where the desktop sends them, to
+// the window with the keyboard: the list's, while it is open.
+TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
+{
+    TobaruApp& app = startWithSample();
+    ContentView* content = app.mainWindow()->contentView();
+    struct Shown {
+        QWidget* window;
+        QComboBox* picker;
+    };
+    struct Case {
+        const char* name;
+        std::function<Shown()> show;
+        // What the window has stored, which a list closed with Escape leaves as it was.
+        std::function<QString()> stored;
+    };
+    const auto settingsTab = [&app](QWidget* tab, QComboBox* picker) {
+        app.showSettings();
+        app.settingsWindow()->view()->showTab(tab);
+        return Shown {app.settingsWindow(), picker};
+    };
+    app.showSettings();
+    SettingsView* view = app.settingsWindow()->view();
+    app.settingsWindow()->close();
+    const Case cases[] = {
+        {"Settings ▸ General ▸ Currency",
+            [&] { return settingsTab(view->general(), view->general()->currencyPicker()); },
+            [&] { return app.store()->library().currencyCode; }},
+        {"Settings ▸ Backups ▸ Protection",
+            [&] { return settingsTab(view->backups(), view->backups()->protectionPicker()); },
+            [&] { return view->backups()->protectionPicker()->currentText(); }},
+        {"the New Account sheet's type",
+            [&] {
+                app.appState()->setSheet(ActiveSheet::newAccount());
+                settle();
+                QDialog* sheet = content->sheetDialog();
+                auto* editor = sheet ? sheet->findChild<AccountEditor*>() : nullptr;
+                return Shown {sheet, editor ? editor->typePicker() : nullptr};
+            },
+            [&] { return QString::number(app.store()->library().accounts.size()); }},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(QWidget& window, QComboBox* picker)> openList;
+    };
+    const Way ways[] = {
+        {"a click", [](QWidget&, QComboBox* picker) { QTest::mouseClick(picker, Qt::LeftButton); }},
+        {"Alt+Down",
+            [](QWidget& window, QComboBox* picker) {
+                ASSERT_TRUE(pressUntil(window, picker));
+                keys::click(window.windowHandle(), Qt::Key_Down, Qt::AltModifier);
+            }},
+    };
+    for (const Case& c : cases) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(c.name) + ", opened with " + way.name);
+            activate(*app.mainWindow());
+            const Shown shown = c.show();
+            ASSERT_NE(shown.window, nullptr);
+            ASSERT_NE(shown.picker, nullptr);
+            activate(*shown.window);
+            const QString before = c.stored();
+            way.openList(*shown.window, shown.picker);
+            settle();
+            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list opened";
+
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+            EXPECT_TRUE(shown.window->isVisible()) << "its window stays";
+            EXPECT_EQ(QApplication::focusWidget(), shown.picker);
+            EXPECT_EQ(c.stored(), before);
+
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            settle();
+            EXPECT_FALSE(shown.window->isVisible()) << "the next Escape closes the window";
+            EXPECT_EQ(c.stored(), before);
+            if (shown.window->isVisible()) {
+                shown.window->close();
+                settle();
+            }
+        }
+    }
+}
+
+// Settings shown again is opening, not coming back: the keyboard lands where Settings first put
+// it, its mark showing, not on the field the person left it on, however the window was closed and
+// asked for again; an arrow pressed then changes no setting.
+TEST_F(KeyboardTest, SettingsShownAgainPutsTheKeyboardWhereItFirstOpened)
+{
+    TobaruApp& app = startWithSample();
+    MainWindow* window = app.mainWindow();
+    activate(*window);
+    keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+    settle();
+    ASSERT_TRUE(app.hasSettingsWindow());
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QWidget* opening = QApplication::focusWidget();
+    ASSERT_NE(opening, nullptr);
+    ASSERT_EQ(opening->window(), settings);
+    SettingsView* view = settings->view();
+    struct Field {
+        const char* name;
+        QWidget* tab;
+        QWidget* field;
+        // What the field stores.
+        std::function<QString()> stored;
+    };
+    const Field fields[] = {
+        {"General ▸ Currency", view->general(), view->general()->currencyPicker(),
+            [&] { return app.store()->library().currencyCode; }},
+        {"Backups ▸ Keep", view->backups(), view->backups()->keepStepper(),
+            [&] { return QString::number(app.backups()->keep()); }},
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Way closes[] = {
+        {"Escape", [&] { QTest::keyClick(settings->windowHandle(), Qt::Key_Escape); }},
+        {"Ctrl+W", [&] { keys::click(settings->windowHandle(), Qt::Key_W, Qt::ControlModifier); }},
+        {"its close button", [&] { settings->close(); }},
+    };
+    const Way asks[] = {
+        {"Ctrl+,",
+            [&] {
+                activate(*window);
+                keys::click(window->windowHandle(), Qt::Key_Comma, Qt::ControlModifier);
+            }},
+        {"File ▸ Settings…",
+            [&] {
+                activate(*window);
+                window->menuCommands()->action(QStringLiteral("settings"))->trigger();
+            }},
+    };
+    for (const Field& f : fields) {
+        for (const Way& close : closes) {
+            for (const Way& ask : asks) {
+                SCOPED_TRACE(std::string(f.name) + ", closed with " + close.name + ", asked for with " + ask.name);
+                view->showTab(f.tab);
+                activate(*settings);
+                // The person's Tab takes it there, from wherever it was.
+                QTest::keyClick(settings->windowHandle(), Qt::Key_Tab);
+                ASSERT_TRUE(pressUntil(*settings, f.field)) << "Tab never reached it";
+                close.act();
+                settle();
+                ASSERT_FALSE(settings->isVisible());
+
+                ask.act();
+                settle();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+                EXPECT_EQ(describe(QApplication::focusWidget()), describe(opening));
+                EXPECT_TRUE(settings->testAttribute(Qt::WA_KeyboardFocusChange)) << "its mark shows";
+                const QString stored = f.stored();
+                QTest::keyClick(settings->windowHandle(), Qt::Key_Down);
+                settle();
+                EXPECT_EQ(f.stored(), stored);
+            }
+        }
+    }
+    settings->close();
 }
 
 TEST_F(KeyboardTest, SettingsAndTheWelcomeScreenHaveNoDeadOrUnmarkedTabStops)

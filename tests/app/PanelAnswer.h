@@ -74,6 +74,23 @@ struct PanelAnswer {
         });
     }
 
+    // Runs `action`; whether it opened a file panel, which is cancelled at once.
+    static bool opensAFilePanel(const std::function<void()>& action)
+    {
+        bool opened = false;
+        QTimer cancel;
+        cancel.setSingleShot(true);
+        QObject::connect(&cancel, &QTimer::timeout, [&opened] {
+            if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                opened = true;
+                panel->reject();
+            }
+        });
+        cancel.start(0);
+        action();
+        return opened;
+    }
+
     // Runs `act` on the modal window of type T once one shows, looking for up to ten seconds (a
     // loaded machine is slow to show one); a window that never shows fails the test.
     template <typename T> static void whenModal(std::function<void(T*)> act)

@@ -16,7 +16,9 @@
 #include "gate/WorkingIndicator.h"
 #include "kit/ActionText.h"
 #include "kit/Alert.h"
+#include "ops/SampleLibrary.h"
 #include "planning/BillsSchedule.h"
+#include "register/RegisterView.h"
 #include "settings/BackupSettings.h"
 #include "settings/DataSettings.h"
 #include "settings/GeneralSettings.h"
@@ -26,9 +28,11 @@
 #include "settings/SettingsView.h"
 #include "settings/SettingsWindow.h"
 #include "shell/ContentView.h"
+#include "shell/DetailView.h"
 #include "shell/MainWindow.h"
 #include "shell/MenuCommands.h"
 #include "shell/ScreenLockSettingsGuard.h"
+#include "sidebar/SidebarView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,8 +50,10 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTableView>
 #include <QTest>
 #include <QThreadPool>
+#include <QToolBar>
 #include <QUndoStack>
 #include <QWindow>
 
@@ -895,6 +901,85 @@ TEST_F(ScreenLockTest, UnlockingGivesTheKeyboardBackToTheWindow)
     settle();
     unlock();
     EXPECT_EQ(QApplication::focusWidget(), was);
+}
+
+// Unlocking gives the keyboard back where the person had it as the lock came down, wherever in
+// the window that was: the screen, its toolbar (the search field, a picker, a button, each
+// switched off under the lock) or the sidebar; locked from the keys or from the menu. Keys typed
+// then land there.
+TEST_F(ScreenLockTest, UnlockingGivesTheKeyboardBackToTheToolbarOrTheScreen)
+{
+    auto authenticator = std::make_shared<FakeAuthenticator>(FakeAuthenticator::success(), true);
+    TobaruApp& app
+        = startWithLock(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()), true, authenticator);
+    MainWindow* window = app.mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    type(app, systemPassword);
+    ASSERT_FALSE(locked(app));
+    const Library& library = app.store()->library();
+    ASSERT_FALSE(library.accounts.isEmpty());
+    app.appState()->setSelection(SidebarItem::account(library.accounts.front().id));
+    settle();
+    auto* screen = qobject_cast<RegisterView*>(window->contentView()->detailView()->currentScreen());
+    ASSERT_NE(screen, nullptr);
+    const auto toolbarButton = [window](const char* name) -> QWidget* {
+        QAction* action = window->findChild<QAction*>(QString::fromLatin1(name));
+        return action ? window->toolBar()->widgetForAction(action) : nullptr;
+    };
+    // Keys typed into the window, one by one.
+    const auto typeKeys = [window](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClick(window->windowHandle(), c.toLatin1());
+        }
+    };
+    struct Place {
+        const char* name;
+        QWidget* widget;
+    };
+    const Place places[] = {
+        {"the register's table", screen->findChild<QTableView*>(QStringLiteral("registerTable"))},
+        {"the register's search field", screen->searchField()},
+        {"the register's filter", screen->filterPicker()},
+        {"the toolbar's New Transaction", toolbarButton("register.newTransaction")},
+        {"the sidebar's Add", qobject_cast<SidebarView*>(window->contentView()->sidebar())->addButton()},
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> lock;
+    };
+    const Way ways[] = {
+        {"Ctrl+Shift+L",
+            [&] { keys::click(window->windowHandle(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Lock Tobaru in the menu", [&] { window->menuCommands()->action(QStringLiteral("lock"))->trigger(); }},
+    };
+    for (const Place& place : places) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(place.name) + ", locked with " + way.name);
+            ASSERT_NE(place.widget, nullptr);
+            for (int step = 0; step < 200 && QApplication::focusWidget() != place.widget; ++step) {
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), place.widget) << "Tab never reached it";
+            way.lock();
+            settle();
+            ASSERT_TRUE(locked(app));
+            LockView* lock = lockView(app);
+            ASSERT_NE(lock, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), lock->passwordField());
+            typeKeys(systemPassword);
+            QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+            settle([&] { return !locked(app); });
+            settle();
+            ASSERT_FALSE(locked(app));
+            EXPECT_EQ(QApplication::focusWidget(), place.widget);
+            if (place.widget == screen->searchField()) {
+                typeKeys(QStringLiteral("zz"));
+                EXPECT_EQ(screen->searchField()->text(), "zz") << "the keys typed land in it";
+                screen->searchField()->clear();
+            }
+        }
+    }
 }
 
 // The screen lock's checkbox, pressed with Space, waits greyed while its question and the check

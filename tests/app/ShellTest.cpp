@@ -12,6 +12,7 @@
 #include "accounts/AccountEditor.h"
 #include "backup/BackupActions.h"
 #include "backup/BackupController.h"
+#include "backup/PasswordPrompt.h"
 #include "dashboard/DashboardView.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
@@ -269,6 +270,17 @@ protected:
         pool.letGo();
         readEnds(app);
         ASSERT_FALSE(app.appState()->sheet()) << "the review waits behind the question";
+    }
+
+    // Settings on its Data tab, and a statement's review waiting behind the question of Erase All
+    // Data…, `question`, still open.
+    DataSettings* reviewBehindErase(TobaruApp& app, QPointer<Alert>& question)
+    {
+        app.showSettings();
+        DataSettings* data = app.settingsWindow()->view()->data();
+        app.settingsWindow()->view()->showTab(data);
+        readBehindQuestion(app, data->eraseButton(), question);
+        return data;
     }
 
     tobaru::testing::QuickenPackage quickenPackage;
@@ -881,13 +893,9 @@ TEST_F(ShellTest, AReviewFreedWhileABackupIsRestoredGoesWithTheLibrary)
     AppState* state = app.appState();
     const Library saved = app.store()->library();
     app.store()->mutate(QStringLiteral("Delete Account"), [](Library& l) { l.accounts.erase(0); });
-    app.showSettings();
-    SettingsWindow* settings = app.settingsWindow();
-    ASSERT_NE(settings, nullptr);
-    DataSettings* data = settings->view()->data();
-    settings->view()->showTab(data);
     QPointer<Alert> question;
-    ASSERT_NO_FATAL_FAILURE(readBehindQuestion(app, data->eraseButton(), question));
+    ASSERT_NO_FATAL_FAILURE(reviewBehindErase(app, question));
+    SettingsWindow* settings = app.settingsWindow();
 
     // The backup is read on the work pool, held until the question has closed.
     HeldWorkPool pool;
@@ -906,6 +914,108 @@ TEST_F(ShellTest, AReviewFreedWhileABackupIsRestoredGoesWithTheLibrary)
     EXPECT_TRUE(app.store()->library() == saved);
     EXPECT_FALSE(state->sheet()) << "no review for a library that's gone";
     EXPECT_EQ(content(app)->sheetDialog(), nullptr);
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// One piece of work at a time: while File ▸ Restore from Backup… waits for its backup's password,
+// what Settings offers meanwhile is refused with why, as while the busy panel is up. Erase All
+// Data… (from a question open before, and asked anew), Load Sample Data…, another restore, a
+// backup or an import change nothing. The password then restores the backup over the library as
+// it was, as one step to undo, and a review that was waiting goes with the library it was made for.
+TEST_F(ShellTest, WhileARestoreWaitsForItsPasswordNothingElseStarts)
+{
+    Library backedUp = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+    backedUp.accounts.append(account(QStringLiteral("From the backup")));
+    const QString backup = m_home->filePath(QStringLiteral("Earlier.tobaru"));
+    {
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(LibraryCrypto::encrypt(
+            LibraryStore::encode(backedUp), PasswordKey::newKey(QStringLiteral("earlier password"), 10'000)));
+    }
+    TobaruApp& app = startWithSample();
+    // Unlike the sample, so that loading it would show.
+    app.store()->mutate(QStringLiteral("Delete Account"), [](Library& l) { l.accounts.erase(0); });
+    const Library before = app.store()->library();
+    QPointer<Alert> question;
+    DataSettings* data = nullptr;
+    ASSERT_NO_FATAL_FAILURE(data = reviewBehindErase(app, question));
+    SettingsWindow* settings = app.settingsWindow();
+
+    const auto confirm = [&](QPushButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_NE(data->confirmation(), nullptr);
+        QTest::mouseClick(Confirmation::actionButton(data->confirmation()), Qt::LeftButton);
+    };
+    const auto refusedBeforeItsPanel = [](QPushButton* button) {
+        EXPECT_FALSE(PanelAnswer::opensAFilePanel([button] { QTest::mouseClick(button, Qt::LeftButton); }))
+            << "no file is chosen in vain";
+    };
+    struct Attempt {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Attempt attempts[] = {
+        {"Erase All Data…, asked before",
+            [&] {
+                ASSERT_TRUE(question);
+                QTest::mouseClick(Confirmation::actionButton(question), Qt::LeftButton);
+            }},
+        {"Load Sample Data…", [&] { confirm(data->loadSampleButton()); }},
+        {"Erase All Data…", [&] { confirm(data->eraseButton()); }},
+        {"Restore…", [&] { refusedBeforeItsPanel(data->restoreButton()); }},
+        {"Back Up…", [&] { refusedBeforeItsPanel(data->backUpButton()); }},
+        {"Import Quicken Data File…", [&] { refusedBeforeItsPanel(data->importButton()); }},
+    };
+    const QString refusal
+        = QStringLiteral("Tobaru is still busy: waiting for the backup’s password. Try again when it finishes.");
+    bool prompted = false;
+    PanelAnswer answer;
+    answer.expectAlert = true;
+    answer.alertButton = QStringLiteral("Restore");
+    answer.afterAlert = [&] {
+        PanelAnswer::whenModal<PasswordPrompt>([&](PasswordPrompt* prompt) {
+            prompted = true;
+            for (const Attempt& attempt : attempts) {
+                SCOPED_TRACE(attempt.name);
+                activate(*settings);
+                attempt.run();
+                events::settle();
+                app.backups()->waitForBackup();
+                events::settle();
+                EXPECT_EQ(app.appState()->alertMessage(), refusal);
+                EXPECT_EQ(app.appState()->busyMessage(), std::nullopt);
+                EXPECT_TRUE(app.store()->library() == before) << "nothing changed";
+                if (Alert* box = clickableAlert(content(app))) {
+                    box->buttons().first()->click();
+                }
+                app.appState()->setAlertMessage(std::nullopt);
+                events::settle();
+            }
+            activate(*prompt);
+            for (const QChar c : QStringLiteral("earlier password")) {
+                QTest::keyClick(prompt->windowHandle(), c.toLatin1());
+            }
+            QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+        });
+    };
+    answer.answerNext(backup);
+    activate(*app.mainWindow());
+    menus(app)->action(QStringLiteral("restore"))->trigger();
+    events::settle([&] { return prompted && !app.appState()->busyMessage(); });
+    ASSERT_TRUE(answer.answered);
+    ASSERT_TRUE(answer.alertShown);
+    ASSERT_TRUE(prompted);
+    events::settle([&] { return app.store()->library() == backedUp; });
+    EXPECT_TRUE(app.store()->library() == backedUp) << "the backup is restored";
+    EXPECT_FALSE(app.appState()->sheet()) << "no review for a library that's gone";
+    EXPECT_EQ(content(app)->sheetDialog(), nullptr);
+    // Undone, the library is as it was when the restore began.
+    EXPECT_EQ(menus(app)->action(QStringLiteral("undo"))->text(), "Undo Restore Backup");
+    menus(app)->action(QStringLiteral("undo"))->trigger();
+    events::settle();
+    EXPECT_TRUE(app.store()->library() == before);
     settings->close();
     app.mainWindow()->close();
 }

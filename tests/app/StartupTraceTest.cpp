@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -39,6 +40,26 @@ private:
         }
     }
     std::optional<QByteArray> m_saved;
+};
+
+// Makes `name` the C library's locale for numbers until the end of the scope.
+class NumericLocale
+{
+public:
+    explicit NumericLocale(const char* name)
+        : m_saved(std::setlocale(LC_NUMERIC, nullptr))
+        , m_set(std::setlocale(LC_NUMERIC, name) != nullptr)
+    {
+    }
+    ~NumericLocale() { std::setlocale(LC_NUMERIC, m_saved.c_str()); }
+    NumericLocale(const NumericLocale&) = delete;
+    NumericLocale& operator=(const NumericLocale&) = delete;
+
+    bool isSet() const { return m_set; }
+
+private:
+    std::string m_saved;
+    bool m_set;
 };
 
 // A window that says when it draws its frame.
@@ -80,21 +101,28 @@ TEST(StartupTraceTest, IsSilentUnlessTheVariableAsksForIt)
     }
 }
 
+// Read by programs, the trace writes its numbers alike whatever the C library's locale: a point
+// before the decimal, never a comma.
 TEST(StartupTraceTest, WritesEachMilestoneAndTheFirstPaintOnce)
 {
     const TraceVariable variable(QByteArray("1"));
-    const std::string trace = traceOfStartUp();
-    // Each line: the wall time and the processor time, both in milliseconds, then the milestone.
-    const QRegularExpression line(QStringLiteral("^tobaru-startup \\d+\\.\\d cpu \\d+\\.\\d [a-z ]+$"));
-    for (const QString& written : QString::fromStdString(trace).split(u'\n', Qt::SkipEmptyParts)) {
-        if (written != QStringLiteral("drawing the frame")) {
-            EXPECT_TRUE(line.match(written).hasMatch()) << written.toStdString();
+    for (const char* locale : {"C.UTF-8", "fr_CA.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        const NumericLocale numbers(locale);
+        ASSERT_TRUE(numbers.isSet()) << "the locale is missing; scripts/setup makes it";
+        const std::string trace = traceOfStartUp();
+        // Each line: the wall time and the processor time, both in milliseconds, then the milestone.
+        const QRegularExpression line(QStringLiteral("^tobaru-startup \\d+\\.\\d cpu \\d+\\.\\d [a-z ]+$"));
+        for (const QString& written : QString::fromStdString(trace).split(u'\n', Qt::SkipEmptyParts)) {
+            if (written != QStringLiteral("drawing the frame")) {
+                EXPECT_TRUE(line.match(written).hasMatch()) << written.toStdString();
+            }
         }
+        EXPECT_NE(trace.find(" store created\n"), std::string::npos) << trace;
+        const std::size_t paint = trace.find(" first paint\n");
+        ASSERT_NE(paint, std::string::npos) << trace;
+        // Painted twice, marked once, and only once the first frame is drawn.
+        EXPECT_EQ(trace.find(" first paint\n", paint + 1), std::string::npos) << trace;
+        EXPECT_LT(trace.find("drawing the frame\n"), paint) << trace;
     }
-    EXPECT_NE(trace.find(" store created\n"), std::string::npos) << trace;
-    const std::size_t paint = trace.find(" first paint\n");
-    ASSERT_NE(paint, std::string::npos) << trace;
-    // Painted twice, marked once, and only once the first frame is drawn.
-    EXPECT_EQ(trace.find(" first paint\n", paint + 1), std::string::npos) << trace;
-    EXPECT_LT(trace.find("drawing the frame\n"), paint) << trace;
 }

@@ -144,23 +144,6 @@ protected:
         return waitUntil([&ticks] { return ticks >= 10; }, 5000);
     }
 
-    // Runs `action`; whether it opened a file panel, which is cancelled at once.
-    static bool opensAFilePanel(const std::function<void()>& action)
-    {
-        bool opened = false;
-        QTimer cancel;
-        cancel.setSingleShot(true);
-        QObject::connect(&cancel, &QTimer::timeout, [&opened] {
-            if (auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                opened = true;
-                panel->reject();
-            }
-        });
-        cancel.start(0);
-        action();
-        return opened;
-    }
-
     // Notes in `busy` each text the busy panel shows, and an empty one each time it goes.
     static void logBusyPanel(AppState& appState, QStringList& busy)
     {
@@ -685,9 +668,10 @@ TEST_F(WindowThreadTest, WhileTheBusyPanelIsUpOtherWorkSaysSoAndStartsNothing)
                 const QFuture<void> done = actions.restore();
                 return panels->restorePanels > 0 || !done.isFinished();
             }},
-        {"Import Transactions…", [&] { return opensAFilePanel([&] { FileActions::importTransactions(context); }); }},
+        {"Import Transactions…",
+            [&] { return PanelAnswer::opensAFilePanel([&] { FileActions::importTransactions(context); }); }},
         {"Import Quicken Data File…",
-            [&] { return opensAFilePanel([&] { QuickenImportAction::start(context, nullptr); }); }},
+            [&] { return PanelAnswer::opensAFilePanel([&] { QuickenImportAction::start(context, nullptr); }); }},
     };
     for (const Work& work : works) {
         SCOPED_TRACE(work.name);

@@ -69,8 +69,8 @@ QFuture<void> BackupActions::restore(QWidget* window)
     }
     // From the answer until the backup is installed or fails, work that ends was done for the
     // library being replaced: its review waits, and goes with it.
-    m_window.appState->setReplacingLibrary(true);
-    done->future().then(this, [appState = m_window.appState] { appState->setReplacingLibrary(false); });
+    m_window.appState->beginReplacingLibrary();
+    done->future().then(this, [appState = m_window.appState] { appState->endReplacingLibrary(); });
     QtConcurrent::run(workPool(), [path = *path]() -> Outcome<QByteArray> {
         try {
             return {StoreBackups::readBackupFile(path), nullptr};
@@ -106,8 +106,16 @@ QFuture<void> BackupActions::restore(QWidget* window)
 
 void BackupActions::restoreWithPassword(QByteArray data, int attempt, std::shared_ptr<QPromise<void>> done)
 {
+    // The restore keeps its turn while the person types: an erase meanwhile would be restored over,
+    // another restore would race this one.
+    const QString waiting = QStringLiteral("Waiting for the backup’s password…");
+    if (!BusyWork::wait(*m_window.appState, waiting)) {
+        done->finish();
+        return;
+    }
     const std::optional<QString> password
         = m_panels->askPassword(attempt == 1 ? firstPasswordMessage() : retryPasswordMessage());
+    BusyWork::endWait(*m_window.appState, waiting);
     if (!password) {
         done->finish();
         return;

@@ -46,7 +46,7 @@ void backUpThenReplace(
         if (replacing) {
             replacement->replace();
         }
-        appState.setReplacingLibrary(false);
+        appState.endReplacingLibrary();
         if (replacement->done) {
             replacement->done(replacing);
         }
@@ -70,7 +70,7 @@ bool BackupFirst::run(LibraryStore& store, BackupController& backups, AppState& 
     }
     // Work that ends meanwhile was done for the library being replaced: its review waits, and
     // goes with it.
-    appState.setReplacingLibrary(true);
+    appState.beginReplacingLibrary();
     backUpThenReplace(
         store, backups, appState, std::make_shared<Replacement>(Replacement {std::move(replace), std::move(done)}));
     return true;

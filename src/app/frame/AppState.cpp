@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tobaru
 {
 
@@ -76,15 +78,20 @@ void AppState::setPromptOpen(bool open)
     openWaitingSheet();
 }
 
-void AppState::setReplacingLibrary(bool replacing)
+void AppState::beginReplacingLibrary()
 {
-    m_replacingLibrary = replacing;
+    ++m_replacements;
+}
+
+void AppState::endReplacingLibrary()
+{
+    m_replacements = std::max(m_replacements - 1, 0);
     openWaitingSheet();
 }
 
 void AppState::openWaitingSheet()
 {
-    if (m_sheet || m_sheetsHeld || m_promptOpen || m_replacingLibrary || m_waitingSheets.isEmpty()) {
+    if (m_sheet || m_sheetsHeld || m_promptOpen || m_replacements > 0 || m_waitingSheets.isEmpty()) {
         return;
     }
     Offered next = m_waitingSheets.takeFirst();
@@ -111,6 +118,11 @@ void AppState::setBusyMessage(std::optional<QString> message)
     if (assign(m_busyMessage, std::move(message))) {
         emit busyMessageChanged();
     }
+}
+
+void AppState::setWaitingMessage(std::optional<QString> message)
+{
+    m_waitingMessage = std::move(message);
 }
 
 std::optional<QUuid> AppState::selectedAccountID() const

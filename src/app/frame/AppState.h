@@ -54,9 +54,10 @@ public:
     void setPromptOpen(bool open);
     // While the library is being replaced (from the person's answer, through its backup, to the
     // install), offered sheets wait: once it is installed they go with the library they were
-    // made for (dropWaitingSheets()), and they open only when nothing was replaced. Set by the
-    // work holding the busy panel, so by one replacement at a time.
-    void setReplacingLibrary(bool replacing);
+    // made for (dropWaitingSheets()), and they open only when nothing was replaced. Each
+    // replacement holds them from its begin to its end; they wait until every one has ended.
+    void beginReplacingLibrary();
+    void endReplacingLibrary();
 
     bool isUnlocked() const { return m_isUnlocked; }
     void setUnlocked(bool unlocked);
@@ -68,6 +69,10 @@ public:
     // The busy panel over the window.
     const std::optional<QString>& busyMessage() const { return m_busyMessage; }
     void setBusyMessage(std::optional<QString> message);
+    // What the work that keeps its turn without the panel waits for ("Waiting for the backup’s
+    // password…"), while it waits for the person.
+    const std::optional<QString>& waitingMessage() const { return m_waitingMessage; }
+    void setWaitingMessage(std::optional<QString> message);
 
     // The account when the selection is one, even one that no longer exists.
     std::optional<QUuid> selectedAccountID() const;
@@ -92,10 +97,11 @@ private:
     QList<Offered> m_waitingSheets;
     bool m_sheetsHeld = false;
     bool m_promptOpen = false;
-    bool m_replacingLibrary = false;
+    int m_replacements = 0;
     bool m_isUnlocked;
     std::optional<QString> m_alertMessage;
     std::optional<QString> m_busyMessage;
+    std::optional<QString> m_waitingMessage;
 };
 
 } // namespace tobaru

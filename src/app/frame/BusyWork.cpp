@@ -19,7 +19,8 @@ QString BusyWork::stillBusyMessage(const QString& busyMessage)
 
 bool BusyWork::mayStart(AppState& appState)
 {
-    if (const std::optional<QString>& holding = appState.busyMessage()) {
+    const std::optional<QString>& holding = appState.busyMessage() ? appState.busyMessage() : appState.waitingMessage();
+    if (holding) {
         appState.setAlertMessage(stillBusyMessage(*holding));
         return false;
     }
@@ -39,6 +40,22 @@ void BusyWork::end(AppState& appState, const QString& message)
 {
     if (appState.busyMessage() == message) {
         appState.setBusyMessage(std::nullopt);
+    }
+}
+
+bool BusyWork::wait(AppState& appState, const QString& message)
+{
+    if (!mayStart(appState)) {
+        return false;
+    }
+    appState.setWaitingMessage(message);
+    return true;
+}
+
+void BusyWork::endWait(AppState& appState, const QString& message)
+{
+    if (appState.waitingMessage() == message) {
+        appState.setWaitingMessage(std::nullopt);
     }
 }
 

@@ -102,6 +102,9 @@ void WindowLock::update()
 {
     const bool allows = allowsData();
     if (allows != m_allowsData) {
+        if (!allows) {
+            emit aboutToHideData();
+        }
         m_allowsData = allows;
         m_actions->setEnabled(allows);
         m_groups.removeIf([](const QPointer<QActionGroup>& group) { return group.isNull(); });

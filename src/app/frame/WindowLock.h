@@ -49,6 +49,9 @@ public:
 signals:
     // isLocked() or allowsData() changed.
     void changed();
+    // allowsData() is about to turn false; nothing is switched off yet, so the keyboard is still
+    // where the person had it.
+    void aboutToHideData();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -89,6 +89,9 @@ public:
     // the default instead.
     QPointer<QPushButton> primary;
     bool lent = false;
+    // The widget the keyboard went to first, as the window first opened, once it has.
+    QPointer<QWidget> opening;
+    bool opened = false;
 
 private:
     static QString name() { return QStringLiteral("keyboardMemory"); }
@@ -143,6 +146,10 @@ void FocusRules::followFocus(QWidget* widget, QEvent* event)
     case QEvent::FocusIn: {
         KeyboardMemory& memory = KeyboardMemory::of(window);
         memory.last = widget;
+        if (!memory.opened) {
+            memory.opened = true;
+            memory.opening = widget;
+        }
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (isPersonsChoice(reason)) {
             memory.chosen = widget;
@@ -230,6 +237,23 @@ void FocusRules::noteClick(QWidget* widget)
     QWidget* focus = window->focusWidget();
     if (focus && focus->hasFocus() && (focus == widget || focus->isAncestorOf(widget))) {
         KeyboardMemory::of(window).chosen = focus;
+    }
+}
+
+void FocusRules::openAnew(QWidget* window)
+{
+    // A window shown again opens anew: the keyboard goes where it went as the window first opened,
+    // not back where it was. A pop-up's opener places its keyboard itself, each time.
+    KeyboardMemory* memory = KeyboardMemory::find(window);
+    if (!memory || !memory->opened || (window->windowType() != Qt::Window && window->windowType() != Qt::Dialog)) {
+        return;
+    }
+    QWidget* opening = memory->opening;
+    if (opening && opening->isVisibleTo(window) && opening->isEnabled() && (opening->focusPolicy() & Qt::TabFocus)) {
+        opening->setFocus(Qt::OtherFocusReason);
+    } else if (QWidget* focus = window->focusWidget()) {
+        // Gone or out of reach: the window's activation gives the keyboard to its first stop.
+        focus->clearFocus();
     }
 }
 
@@ -327,6 +351,11 @@ bool FocusRules::eventFilter(QObject* watched, QEvent* event)
     }
     if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && watched->isWidgetType()) {
         noteClick(static_cast<QWidget*>(watched));
+    }
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isWindow()) {
+        openAnew(static_cast<QWidget*>(watched));
+        return false;
     }
     if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->isWindow()) {

@@ -26,6 +26,8 @@ namespace tobaru
 //   gave it (as a window opens or is shown again, or after a button), until the person clicks it.
 //   The wheel does not give it the focus.
 //   Over any other field the wheel scrolls the page under it, as over a label.
+// - A window shown again (closed, then asked for) opens anew: the keyboard goes where the window
+//   put it as it first showed, not back where it was.
 // - Every window shows where its keyboard is from the start, not only once Tab has been pressed:
 //   Return and Space act on the control holding it, wherever the focus came from.
 // - Return and Enter press the button holding the keyboard, as Space does, in every window,
@@ -73,6 +75,7 @@ private:
     void followFocus(QWidget* widget, QEvent* event);
     void noteInput(const QEvent& event);
     void noteClick(QWidget* widget);
+    void openAnew(QWidget* window);
     bool isPersonsChoice(Qt::FocusReason reason) const;
 
     QObject* m_painting = nullptr;

@@ -4,6 +4,7 @@
 #include "kit/WindowPlacement.h"
 #include "settings/SettingsView.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -20,11 +21,21 @@ SettingsWindow::SettingsWindow(ShellContext context, SettingsServices services, 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // Closes as a panel does: Esc, or Close Window.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
-        auto* shortcut = new QShortcut(keys, this);
-        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    // Closes as a panel does: Close Window, or Escape (keyPressEvent).
+    auto* closeWindow = new QShortcut(QKeySequence(QStringLiteral("Ctrl+W")), this);
+    connect(closeWindow, &QShortcut::activated, this, &QWidget::close);
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape comes here only once nothing inside took it: a picker's open list closes first, and
+    // the window only with the next Escape. A shortcut would take it before the list, which closes
+    // as it sees the key go by.
+    if (event->matches(QKeySequence::Cancel)) {
+        close();
+        return;
     }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::present(const QWidget* over)

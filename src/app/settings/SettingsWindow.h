@@ -27,6 +27,7 @@ public:
 protected:
     // A tab that makes the window taller moves it as far as its frame needs to stay on the screen.
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     SettingsView* m_view;

@@ -6,6 +6,7 @@
 #include "frame/FilePanel.h"
 #include "frame/Preferences.h"
 #include "frame/SheetWindow.h"
+#include "frame/WindowLock.h"
 #include "gate/GateView.h"
 #include "gate/LockView.h"
 #include "kit/Alert.h"
@@ -180,6 +181,11 @@ ContentView::ContentView(ShellContext context, LibraryUndoManager* undoManager, 
     m_fileWasLocked = m_context.store->accessState().is(LibraryStore::AccessState::Case::locked);
     connect(m_context.store, &LibraryStore::accessStateChanged, this, &ContentView::accessStateChanged);
     connect(m_context.appState, &AppState::isUnlockedChanged, this, &ContentView::updateCover);
+    if (m_context.windowLock) {
+        // The lock switches the toolbar's items off before the cover comes, and the keyboard moves
+        // on from the one holding it: where it was is noted first.
+        connect(m_context.windowLock, &WindowLock::aboutToHideData, this, &ContentView::noteFocusUnderCover);
+    }
     connect(m_context.preferences, &Preferences::changed, this, [this](const QString& key) {
         if (key == QLatin1StringView(Preferences::requireAuthenticationKey)) {
             updateCover();
@@ -238,8 +244,10 @@ void ContentView::updateCover()
         return;
     }
     if (m_coverKind == Cover::none && wanted != Cover::none) {
-        QWidget* focus = window()->focusWidget();
-        m_focusUnderCover = focus && m_split->isAncestorOf(focus) ? focus : nullptr;
+        if (!m_focusNoted) {
+            noteFocusUnderCover();
+        }
+        m_focusNoted = false;
         m_still->setGeometry(rect());
         m_still->take(*m_split);
         m_still->show();
@@ -272,6 +280,17 @@ void ContentView::updateCover()
     // What finished meanwhile shows once the cover has gone.
     updateAlerts();
     m_context.appState->setSheetsHeld(wanted != Cover::none);
+}
+
+void ContentView::noteFocusUnderCover()
+{
+    if (m_coverKind != Cover::none) {
+        return;
+    }
+    // Anywhere in the window: the screen, the sidebar or the toolbar.
+    QWidget* focus = window()->focusWidget();
+    m_focusUnderCover = focus && window()->isAncestorOf(focus) ? focus : nullptr;
+    m_focusNoted = true;
 }
 
 void ContentView::restoreFocus()

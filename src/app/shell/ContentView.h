@@ -70,6 +70,8 @@ protected:
 
 private:
     void updateCover();
+    // Notes where the keyboard is in the window, for restoreFocus() once the cover coming now has gone.
+    void noteFocusUnderCover();
     void restoreFocus();
     // A blur comes at once, and goes with an animation.
     void animateBlur(qreal target);
@@ -94,8 +96,10 @@ private:
     QPointer<Screen> m_cover;
     // Under a cover, over the split view: the library as it was, past reading.
     CoverStill* m_still;
-    // Where the keyboard was in the window when a cover came over it.
+    // Where the keyboard was in the window when a cover came over it, and whether that is noted
+    // for the cover coming now.
     QPointer<QWidget> m_focusUnderCover;
+    bool m_focusNoted = false;
     Cover m_coverKind = Cover::none;
     BusyPanel* m_busy;
     QPointer<QDialog> m_sheetDialog;

@@ -46,6 +46,11 @@ double clockMilliseconds(clockid_t clock)
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
+QByteArray milliseconds(double value)
+{
+    return QByteArray::number(value, 'f', 1);
+}
+
 } // namespace
 
 bool StartupTrace::enabled()
@@ -62,8 +67,11 @@ void StartupTrace::mark(const char* milestone)
     static const double start = processStartMilliseconds();
     // The process's processor time beside the wall time: on a busy machine the wall time waits for
     // others, the processor time is the program's own work (all its threads, the loader's too).
-    std::fprintf(stderr, "tobaru-startup %.1f cpu %.1f %s\n", clockMilliseconds(CLOCK_BOOTTIME) - start,
-        clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), milestone);
+    // Read by programs, its numbers are written alike in every locale (printf would follow the C
+    // library's).
+    std::fprintf(stderr, "tobaru-startup %s cpu %s %s\n",
+        milliseconds(clockMilliseconds(CLOCK_BOOTTIME) - start).constData(),
+        milliseconds(clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID)).constData(), milestone);
     std::fflush(stderr);
 }
 
