@@ -556,8 +556,9 @@ TEST_F(KeyboardTest, SettingsClosesWithEscapeAndCloseWindow)
 
 // Escape closes the innermost thing open: a picker's list, opened with a click or from the keys,
 // closes alone in Settings as in a sheet, the window staying with its keyboard on the picker and
-// nothing chosen; the next Escape closes the window. The keys go where the desktop sends them, to
-// the window with the keyboard: the list's, while it is open.
+// nothing chosen; the next Escape closes the window. Held down, Escape closes the list alone too.
+// The keys go where the desktop sends them, to the window with the keyboard: the list's, while it
+// is open.
 TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
 {
     TobaruApp& app = startWithSample();
@@ -611,31 +612,38 @@ TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
     };
     for (const Case& c : cases) {
         for (const Way& way : ways) {
-            SCOPED_TRACE(std::string(c.name) + ", opened with " + way.name);
-            activate(*app.mainWindow());
-            const Shown shown = c.show();
-            ASSERT_NE(shown.window, nullptr);
-            ASSERT_NE(shown.picker, nullptr);
-            activate(*shown.window);
-            const QString before = c.stored();
-            way.openList(*shown.window, shown.picker);
-            settle();
-            ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list opened";
-
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-            settle();
-            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
-            EXPECT_TRUE(shown.window->isVisible()) << "its window stays";
-            EXPECT_EQ(QApplication::focusWidget(), shown.picker);
-            EXPECT_EQ(c.stored(), before);
-
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-            settle();
-            EXPECT_FALSE(shown.window->isVisible()) << "the next Escape closes the window";
-            EXPECT_EQ(c.stored(), before);
-            if (shown.window->isVisible()) {
-                shown.window->close();
+            for (const bool held : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", opened with " + way.name + (held ? ", Escape held" : ""));
+                activate(*app.mainWindow());
+                const Shown shown = c.show();
+                ASSERT_NE(shown.window, nullptr);
+                ASSERT_NE(shown.picker, nullptr);
+                activate(*shown.window);
+                const QString before = c.stored();
+                way.openList(*shown.window, shown.picker);
                 settle();
+                ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the list opened";
+
+                if (held) {
+                    // Its repeats close nothing more.
+                    keys::hold(QGuiApplication::focusWindow(), Qt::Key_Escape, 4);
+                } else {
+                    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+                }
+                settle();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+                EXPECT_TRUE(shown.window->isVisible()) << "its window stays";
+                EXPECT_EQ(QApplication::focusWidget(), shown.picker);
+                EXPECT_EQ(c.stored(), before);
+
+                QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+                settle();
+                EXPECT_FALSE(shown.window->isVisible()) << "the next Escape closes the window";
+                EXPECT_EQ(c.stored(), before);
+                if (shown.window->isVisible()) {
+                    shown.window->close();
+                    settle();
+                }
             }
         }
     }

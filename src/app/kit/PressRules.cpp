@@ -36,11 +36,11 @@ PressRules::Clock& clockSlot()
     return clock;
 }
 
-// Whether `key` does something each time it comes: it presses, chooses, opens or deletes.
+// Whether `key` does something each time it comes: it presses, chooses, opens, closes or deletes.
 bool actsWhenHeld(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Delete
-        || key == Qt::Key_Backspace;
+        || key == Qt::Key_Backspace || key == Qt::Key_Escape;
 }
 
 // Whether `key` presses what holds the keyboard.

@@ -30,9 +30,10 @@ public:
 
 // What holds for every press of the keys and the mouse in every window, applied to the person's
 // input as it comes, so no control has to guard itself:
-// - A key held down acts once. The repeats of Return, Enter, Space, Delete and Backspace reach no
-//   control and no shortcut, in the window where the key went down or in one that opened while it
-//   was held; in a text field they type as usual (Return only in a text area).
+// - A key held down acts once. The repeats of Return, Enter, Space, Delete, Backspace and Escape
+//   reach no control and no shortcut, in the window where the key went down or in one that opened
+//   or came to the front while it was held; in a text field they type as usual (Return only in a
+//   text area, Escape never).
 // - A press acts only on what the person saw when they pressed. A press (Return, Enter or Space,
 //   or a click, a double-click's second press included) that comes within the desktop's
 //   double-click interval of the last press that acted does nothing unless it acts on what that
