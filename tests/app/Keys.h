@@ -5,10 +5,12 @@
 #include "Settle.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <initializer_list>
 
@@ -49,7 +51,8 @@ inline void atOnce(QWindow* window, std::initializer_list<Qt::Key> strokes)
 // `key` held down in `window` for `repeats` of the keyboard's repeats, then let go. Each repeat
 // comes as the keyboard sends it, a release and a press both marked as repeats, to the window
 // that is active then (a sheet the key opened, say), after what the one before set off has run:
-// a held key repeats some thirty times a second.
+// a held key repeats some thirty times a second. The second repeat comes unmarked, with only the
+// desktop's clock telling it is one.
 inline void hold(QWindow* window, Qt::Key key, int repeats = 10)
 {
     const char ascii = QTest::keyToAscii(key);
@@ -58,8 +61,22 @@ inline void hold(QWindow* window, Qt::Key key, int repeats = 10)
     qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
     events::settle();
     for (int i = 0; i < repeats; ++i) {
-        qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text, true);
-        qt_handleKeyEvent(active(), QEvent::KeyPress, key, Qt::NoModifier, text, true);
+        if (i == 1) {
+            // One repeat whose mark the toolkit missed, as it now and then does on a busy machine: a
+            // release and a press at the same instant of the desktop's clock, marked as neither.
+            static ulong instant = 1;
+            ++instant;
+            for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
+                // From the keyboard, so with a scan code.
+                QKeyEvent unmarked(type, key, Qt::NoModifier, 9, 0, 0, text);
+                unmarked.setTimestamp(instant);
+                QSpontaneKeyEvent::setSpontaneous(&unmarked);
+                QCoreApplication::instance()->notify(active(), &unmarked);
+            }
+        } else {
+            qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text, true);
+            qt_handleKeyEvent(active(), QEvent::KeyPress, key, Qt::NoModifier, text, true);
+        }
         events::settle();
     }
     qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text);

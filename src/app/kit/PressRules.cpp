@@ -182,8 +182,15 @@ bool PressRules::filterKey(QKeyEvent& key)
 {
     QWidget* focus = keyReceiver();
     const int code = key.key();
+    // The desktop marks a held key's repeats, but now and then the toolkit misses the mark of one,
+    // when the machine is busy: a release and a press of the keyboard's same key (its scan code) at
+    // the very same instant, which no hand makes.
+    const Stroke stroke {key.nativeScanCode(), key.timestamp()};
+    const bool unmarked
+        = key.type() == QEvent::KeyPress && !key.isAutoRepeat() && stroke.scanCode != 0 && m_released == stroke;
+    m_released = key.type() == QEvent::KeyRelease ? std::optional(stroke) : std::nullopt;
     // A held key's repeats, its releases among them, go nowhere unless they type.
-    if (key.isAutoRepeat() && actsWhenHeld(code)) {
+    if ((key.isAutoRepeat() || unmarked) && actsWhenHeld(code)) {
         return !(focus && typesWith(*focus, code));
     }
     if (key.type() != QEvent::KeyPress || !presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus

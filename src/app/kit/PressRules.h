@@ -70,6 +70,12 @@ private:
         bool isSame(const Target& other) const;
     };
 
+    struct Stroke {
+        quint32 scanCode = 0;
+        quint64 timestamp = 0;
+        friend bool operator==(const Stroke&, const Stroke&) = default;
+    };
+
     bool filterKey(QKeyEvent& key);
     bool filterMouse(QObject* window, QMouseEvent& mouse);
     // Whether a press on `target` may act now; if so, it is the last press from now on.
@@ -84,6 +90,8 @@ private:
     bool m_pressing = false;
     // A press left alone: its button's release is left alone too.
     bool m_swallowRelease = false;
+    // The keyboard's key last let go, by its scan code, and when, by the desktop's clock.
+    std::optional<Stroke> m_released;
 };
 
 } // namespace tobaru
