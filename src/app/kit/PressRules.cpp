@@ -178,19 +178,25 @@ PressRules::Target PressRules::mouseTarget(QWidget* leaf, QPoint inLeaf)
     return {};
 }
 
+bool PressRules::isRepeat(const QKeyEvent& key) const
+{
+    // The desktop marks a held key's repeats, but now and then the toolkit misses the mark of one,
+    // when the machine is busy: a release and a press of the keyboard's same key (its scan code) at
+    // the very same instant, which no hand makes.
+    return key.isAutoRepeat()
+        || (key.type() != QEvent::KeyRelease && key.nativeScanCode() != 0
+            && m_released == Stroke {key.nativeScanCode(), key.timestamp()});
+}
+
 bool PressRules::filterKey(QKeyEvent& key)
 {
     QWidget* focus = keyReceiver();
     const int code = key.key();
-    // The desktop marks a held key's repeats, but now and then the toolkit misses the mark of one,
-    // when the machine is busy: a release and a press of the keyboard's same key (its scan code) at
-    // the very same instant, which no hand makes.
-    const Stroke stroke {key.nativeScanCode(), key.timestamp()};
-    const bool unmarked
-        = key.type() == QEvent::KeyPress && !key.isAutoRepeat() && stroke.scanCode != 0 && m_released == stroke;
-    m_released = key.type() == QEvent::KeyRelease ? std::optional(stroke) : std::nullopt;
+    const bool repeat = isRepeat(key);
+    m_released = key.type() == QEvent::KeyRelease ? std::optional(Stroke {key.nativeScanCode(), key.timestamp()})
+                                                  : std::nullopt;
     // A held key's repeats, its releases among them, go nowhere unless they type.
-    if ((key.isAutoRepeat() || unmarked) && actsWhenHeld(code)) {
+    if (repeat && actsWhenHeld(code)) {
         return !(focus && typesWith(*focus, code));
     }
     if (key.type() != QEvent::KeyPress || !presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus
@@ -249,7 +255,7 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
         // keys, where they go no further.
         auto* key = static_cast<QKeyEvent*>(event);
         QWidget* focus = keyReceiver();
-        if (key->isAutoRepeat() && actsWhenHeld(key->key()) && !(focus && typesWith(*focus, key->key()))) {
+        if (isRepeat(*key) && actsWhenHeld(key->key()) && !(focus && typesWith(*focus, key->key()))) {
             event->accept();
             return true;
         }

@@ -76,6 +76,8 @@ private:
         friend bool operator==(const Stroke&, const Stroke&) = default;
     };
 
+    // Whether `key` is a held key's repeat, marked or not.
+    bool isRepeat(const QKeyEvent& key) const;
     bool filterKey(QKeyEvent& key);
     bool filterMouse(QObject* window, QMouseEvent& mouse);
     // Whether a press on `target` may act now; if so, it is the last press from now on.
