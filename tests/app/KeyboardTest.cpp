@@ -564,7 +564,8 @@ TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
     TobaruApp& app = startWithSample();
     ContentView* content = app.mainWindow()->contentView();
     struct Shown {
-        QWidget* window;
+        // A sheet goes once closed.
+        QPointer<QWidget> window;
         QComboBox* picker;
     };
     struct Case {
@@ -638,9 +639,9 @@ TEST_F(KeyboardTest, EscapeClosesAnOpenListBeforeItsWindow)
 
                 QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
                 settle();
-                EXPECT_FALSE(shown.window->isVisible()) << "the next Escape closes the window";
+                EXPECT_TRUE(!shown.window || !shown.window->isVisible()) << "the next Escape closes the window";
                 EXPECT_EQ(c.stored(), before);
-                if (shown.window->isVisible()) {
+                if (shown.window && shown.window->isVisible()) {
                     shown.window->close();
                     settle();
                 }
