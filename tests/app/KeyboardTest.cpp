@@ -2368,10 +2368,11 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
         std::function<void(QWindow*)> press;
         // The sheet expected open afterwards.
         std::function<std::optional<ActiveSheet>(TobaruApp&)> sheet;
-        // Undo steps expected.
-        int steps;
+        // Whether the reminder of the card's row is booked, in one step; else nothing changes.
+        bool books;
     };
     QUuid shownAccount;
+    QUuid rowReminder;
     const auto editAccount = [&shownAccount](TobaruApp& app) -> QWidget* {
         const std::optional<QUuid> chequing = showChequing(app);
         shownAccount = chequing.value_or(QUuid());
@@ -2380,7 +2381,7 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
         QWidget* item = action && chequing ? app.mainWindow()->toolBar()->widgetForAction(action) : nullptr;
         return item && tabTo(*app.mainWindow(), item) ? item : nullptr;
     };
-    const auto cardEnter = [](TobaruApp& app) -> QWidget* {
+    const auto cardEnter = [&rowReminder](TobaruApp& app) -> QWidget* {
         QWidget* screen = showScreen(app, SidebarItem::overview(SidebarItem::Kind::dashboard));
         auto* card = screen ? screen->findChild<UpcomingBillsCard*>() : nullptr;
         if (!card) {
@@ -2389,6 +2390,7 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
         for (qsizetype row = 0; row < card->rows().size(); ++row) {
             // A row with another after it, which the keyboard goes to once this one is booked.
             if (card->enterButton(row)->isEnabled() && row + 1 < card->rows().size()) {
+                rowReminder = card->rows()[row].item.id;
                 return tabTo(*app.mainWindow(), card->enterButton(row)) ? card->enterButton(row) : nullptr;
             }
         }
@@ -2406,9 +2408,9 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
     const auto none = [](TobaruApp&) { return std::optional<ActiveSheet>(); };
     const Case cases[] = {
         {"Return held on Edit Account", editAccount, held,
-            [&shownAccount](TobaruApp&) { return std::optional(ActiveSheet::editAccount(shownAccount)); }, 0},
-        {"Return held on the Upcoming card's Enter", cardEnter, held, none, 1},
-        {"Return twice, 120 ms apart, on the Upcoming card's Enter", cardEnter, twiceSoon, none, 1},
+            [&shownAccount](TobaruApp&) { return std::optional(ActiveSheet::editAccount(shownAccount)); }, false},
+        {"Return held on the Upcoming card's Enter", cardEnter, held, none, true},
+        {"Return twice, 120 ms apart, on the Upcoming card's Enter", cardEnter, twiceSoon, none, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2421,12 +2423,20 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
         c.press(app.mainWindow()->windowHandle());
 
         EXPECT_EQ(app.appState()->sheet(), expectedSheet);
-        EXPECT_EQ(app.mainWindow()->undoStack()->count(), c.steps);
-        if (c.steps == 1) {
-            // One entry more, of the reminder whose row held the keyboard.
-            EXPECT_EQ(app.store()->library().transactions.size(), before.transactions.size() + 1);
+        const Library& after = app.store()->library();
+        if (c.books) {
+            // The reminder whose row held the keyboard moved on to its next due date, and no other.
+            QSet<QUuid> moved;
+            for (const ScheduledTransaction& reminder : after.scheduled) {
+                if (reminder.nextDate != before.scheduled.findById(reminder.id)->nextDate) {
+                    moved.insert(reminder.id);
+                }
+            }
+            EXPECT_EQ(moved, QSet<QUuid> {rowReminder});
+            EXPECT_GT(after.transactions.size(), before.transactions.size()) << "nothing was entered";
+            EXPECT_EQ(app.mainWindow()->undoStack()->count(), 1);
         } else {
-            EXPECT_EQ(app.store()->library(), before);
+            EXPECT_EQ(after, before);
         }
         if (QDialog* sheet = app.mainWindow()->contentView()->sheetDialog()) {
             sheet->reject();

@@ -101,12 +101,10 @@ private:
 // keyboard, back to the window's own once a field holds it.
 void followDefault(QWidget* widget, KeyboardMemory& memory)
 {
-    auto* dialog = qobject_cast<QDialog*>(widget->window());
-    if (!dialog) {
+    const QList<QPushButton*> buttons = FocusRules::dialogButtons(*widget->window());
+    if (buttons.isEmpty()) {
         return;
     }
-    QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
-    buttons.removeIf([dialog](const QPushButton* button) { return button->window() != dialog; });
     const auto* button = qobject_cast<QAbstractButton*>(widget);
     if (button && FocusRules::takesReturn(*button)) {
         if (!memory.lent) {
@@ -137,6 +135,16 @@ bool FocusRules::takesReturn(const QAbstractButton& button)
     const bool choice
         = button.isCheckable() && (button.autoExclusive() || (button.group() && button.group()->exclusive()));
     return !choice;
+}
+
+QList<QPushButton*> FocusRules::dialogButtons(QWidget& window)
+{
+    if (!qobject_cast<QDialog*>(&window)) {
+        return {};
+    }
+    QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    buttons.removeIf([&window](const QPushButton* button) { return button->window() != &window; });
+    return buttons;
 }
 
 void FocusRules::followFocus(QWidget* widget, QEvent* event)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 
 class QAbstractButton;
+class QPushButton;
 class QWidget;
 
 namespace tobaru
@@ -65,6 +67,9 @@ public:
     // check box, an option or one of a choice is a field: there they stay the window's, a sheet's
     // default button.
     static bool takesReturn(const QAbstractButton& button);
+    // The push buttons of a sheet or alert (a dialog window), not of windows over it; none for
+    // another window. The one drawn as the default is what Return presses from a field.
+    static QList<QPushButton*> dialogButtons(QWidget& window);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -7,7 +7,6 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -145,13 +144,9 @@ PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
         return {};
     }
     // Return in a field or on a choice presses its sheet's default button.
-    auto* dialog = qobject_cast<QDialog*>(focus->window());
-    if (!dialog) {
-        return {};
-    }
-    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    const QList<QPushButton*> buttons = FocusRules::dialogButtons(*focus->window());
     for (QPushButton* button : buttons) {
-        if (button->isDefault() && button->window() == dialog && button->isVisible() && button->isEnabled()) {
+        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
             return {button, button->text(), {}};
         }
     }

@@ -244,10 +244,10 @@ void ContentView::updateCover()
         return;
     }
     if (m_coverKind == Cover::none && wanted != Cover::none) {
-        if (!m_focusNoted) {
+        // Noted already when the lock switched the toolbar off first.
+        if (!m_focusUnderCover) {
             noteFocusUnderCover();
         }
-        m_focusNoted = false;
         m_still->setGeometry(rect());
         m_still->take(*m_split);
         m_still->show();
@@ -290,7 +290,6 @@ void ContentView::noteFocusUnderCover()
     // Anywhere in the window: the screen, the sidebar or the toolbar.
     QWidget* focus = window()->focusWidget();
     m_focusUnderCover = focus && window()->isAncestorOf(focus) ? focus : nullptr;
-    m_focusNoted = true;
 }
 
 void ContentView::restoreFocus()

@@ -96,10 +96,9 @@ private:
     QPointer<Screen> m_cover;
     // Under a cover, over the split view: the library as it was, past reading.
     CoverStill* m_still;
-    // Where the keyboard was in the window when a cover came over it, and whether that is noted
-    // for the cover coming now.
+    // Where the keyboard was in the window when a cover came over it (or is coming), until the
+    // cover goes.
     QPointer<QWidget> m_focusUnderCover;
-    bool m_focusNoted = false;
     Cover m_coverKind = Cover::none;
     BusyPanel* m_busy;
     QPointer<QDialog> m_sheetDialog;
