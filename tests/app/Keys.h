@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Desktop.h"
 #include "HeldModifiers.h"
 #include "PressClock.h"
 #include "Settle.h"
@@ -10,7 +11,6 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <initializer_list>
 
@@ -48,38 +48,28 @@ inline void atOnce(QWindow* window, std::initializer_list<Qt::Key> strokes)
     }
 }
 
-// `key` held down in `window` for `repeats` of the keyboard's repeats, then let go. Each repeat
-// comes as the keyboard sends it, a release and a press both marked as repeats, to the window
-// that is active then (a sheet the key opened, say), after what the one before set off has run:
-// a held key repeats some thirty times a second. The second repeat comes unmarked, with only the
-// desktop's clock telling it is one.
+// `key` held down in `window` for `repeats` of the keyboard's repeats, then let go, as the desktop
+// sends it: stamped by its clock, with the key's scan code, each press tried as a shortcut first.
+// Each repeat comes as the keyboard sends it, a release and a press both marked as repeats, to the
+// window that is active then (a sheet the key opened, say), after what the one before set off has
+// run: a held key repeats some thirty times a second. The second repeat comes unmarked, with only
+// the desktop's clock telling it is one.
 inline void hold(QWindow* window, Qt::Key key, int repeats = 10)
 {
-    const char ascii = QTest::keyToAscii(key);
-    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
     const auto active = [window] { return QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window; };
-    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+    desktop::key(window, QEvent::KeyPress, key);
     events::settle();
     for (int i = 0; i < repeats; ++i) {
-        if (i == 1) {
-            // One repeat whose mark the toolkit missed, as it now and then does on a busy machine: a
-            // release and a press at the same instant of the desktop's clock, marked as neither.
-            static ulong instant = 1;
-            ++instant;
-            for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::KeyPress}) {
-                // From the keyboard, so with a scan code.
-                QKeyEvent unmarked(type, key, Qt::NoModifier, 9, 0, 0, text);
-                unmarked.setTimestamp(instant);
-                QSpontaneKeyEvent::setSpontaneous(&unmarked);
-                QCoreApplication::instance()->notify(active(), &unmarked);
-            }
-        } else {
-            qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text, true);
-            qt_handleKeyEvent(active(), QEvent::KeyPress, key, Qt::NoModifier, text, true);
-        }
+        desktop::now() += 33;
+        // One repeat whose mark the toolkit missed, as it now and then does on a busy machine: a
+        // release and a press at the same instant of the desktop's clock, marked as neither.
+        const bool marked = i != 1;
+        desktop::key(active(), QEvent::KeyRelease, key, marked);
+        desktop::key(active(), QEvent::KeyPress, key, marked);
         events::settle();
     }
-    qt_handleKeyEvent(active(), QEvent::KeyRelease, key, Qt::NoModifier, text);
+    desktop::now() += 33;
+    desktop::key(active(), QEvent::KeyRelease, key);
     events::settle();
 }
 

@@ -3,6 +3,7 @@
 #include "kit/PressRules.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QStyleHints>
 
 namespace tobaru
@@ -17,9 +18,9 @@ public:
     // that clock says.
     PressClock()
         : m_before(PressRules::clock())
-        , m_now(m_before())
+        , m_now(m_before(QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier)))
     {
-        PressRules::setClock([this] { return m_now; });
+        PressRules::setClock([this](const QInputEvent&) { return m_now; });
     }
     ~PressClock() { PressRules::setClock(m_before); }
     PressClock(const PressClock&) = delete;

@@ -6,12 +6,15 @@
 #include "kit/Icons.h"
 #include "kit/KeyboardRows.h"
 #include "kit/MoneyText.h"
+#include "kit/PressRules.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tobaru
 {
@@ -67,6 +70,7 @@ void UpcomingBillsCard::setFigures(
         return keys;
     };
     const std::optional<KeyboardRows::Place> keyboard = KeyboardRows::find(buttons(), payments());
+    const QStringList before = payments();
     m_rows = rows;
     m_currencyCode = currencyCode;
     m_empty->setVisible(rows.isEmpty());
@@ -120,6 +124,13 @@ void UpcomingBillsCard::setFigures(
         m_listLayout->addWidget(line);
         if (i + 1 < rows.size()) {
             m_listLayout->addWidget(CardParts::divider());
+        }
+    }
+    // A row's Enter now where another payment's stood slid under the person's aim.
+    const QStringList after = payments();
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
+        if (before[i] != after[i]) {
+            PressRules::noteSlid(m_enterButtons[i]);
         }
     }
     KeyboardRows::giveBack(keyboard, buttons(), payments(), m_seeAll);

@@ -44,12 +44,42 @@ QComboBox* pickerOf(QAbstractItemView* list)
     return nullptr;
 }
 
+// The rule watching the application, while one does.
+QPointer<PickerSearch>& watchingSearch()
+{
+    static QPointer<PickerSearch> rule;
+    return rule;
+}
+
 } // namespace
 
 PickerSearch::PickerSearch(QObject* parent)
     : QObject(parent)
 {
     QCoreApplication::instance()->installEventFilter(this);
+    watchingSearch() = this;
+}
+
+PickerSearch::~PickerSearch()
+{
+    if (watchingSearch() == this) {
+        watchingSearch() = nullptr;
+    }
+}
+
+bool PickerSearch::isGoing(const QComboBox* picker) const
+{
+    // Less than the interval after the last key: an interval of none ends every search at once.
+    return picker && m_picker == picker && m_lastKey.isValid()
+        && m_lastKey.elapsed() < QApplication::keyboardInputInterval();
+}
+
+bool PickerSearch::isSearching(const QWidget& widget)
+{
+    const PickerSearch* rule = watchingSearch();
+    auto* list = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(&widget));
+    const QComboBox* picker = list ? pickerOf(list) : qobject_cast<const QComboBox*>(&widget);
+    return rule && rule->isGoing(picker) && !rule->m_typed.isEmpty();
 }
 
 int PickerSearch::find(
@@ -86,9 +116,7 @@ bool PickerSearch::eventFilter(QObject* watched, QEvent* event)
         || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
-    // Less than the interval after the last key: an interval of none ends every search at once.
-    const bool going
-        = m_picker == picker && m_lastKey.isValid() && m_lastKey.elapsed() < QApplication::keyboardInputInterval();
+    const bool going = isGoing(picker);
     const int shown = list ? list->currentIndex().row() : picker->currentIndex();
     if (key.key() == Qt::Key_Backspace) {
         // Takes the last letter back from a search going on.

@@ -7,6 +7,7 @@
 class QAbstractItemModel;
 class QComboBox;
 class QModelIndex;
+class QWidget;
 
 namespace tobaru
 {
@@ -26,6 +27,11 @@ class PickerSearch : public QObject
 public:
     // Watches the application; the rule holds while this lives.
     explicit PickerSearch(QObject* parent = nullptr);
+    ~PickerSearch() override;
+
+    // Whether keys typed on `widget` (a picker or its open list) go on with a search going on:
+    // there Space and Backspace type, held down too.
+    static bool isSearching(const QWidget& widget);
 
     // The row under `root` whose text in `column` the search for `typed` reaches, looking from
     // `from` on and round to the top; -1 when none does. Rows that can't be chosen are passed.
@@ -35,6 +41,8 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool isGoing(const QComboBox* picker) const;
+
     QPointer<QComboBox> m_picker;
     QString m_typed;
     // The row the search going on looks from.

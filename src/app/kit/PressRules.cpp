@@ -1,6 +1,7 @@
 #include "PressRules.h"
 
 #include "FocusRules.h"
+#include "PickerSearch.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,6 +17,8 @@
 #include <QTextEdit>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace tobaru
 {
 
@@ -24,15 +27,15 @@ namespace
 
 PressRules::Clock& clockSlot()
 {
-    static PressRules::Clock clock = [] {
-        static const QElapsedTimer started = [] {
-            QElapsedTimer timer;
-            timer.start();
-            return timer;
-        }();
-        return started.elapsed();
-    };
+    static PressRules::Clock clock = &PressRules::stampOf;
     return clock;
+}
+
+// The rules watching the application, while they do.
+QPointer<PressRules>& watchingRules()
+{
+    static QPointer<PressRules> rules;
+    return rules;
 }
 
 // Whether `key` does something each time it comes: it presses, chooses, opens, closes or deletes.
@@ -49,7 +52,7 @@ bool presses(int key)
 }
 
 // Whether `key` types in `focus`, held down as well: Space, Delete and Backspace in any field
-// that takes text, Return too in a text area.
+// that takes text or a picker's search going on, Return too in a text area.
 bool typesWith(const QWidget& focus, int key)
 {
     const bool multiLine
@@ -61,8 +64,32 @@ bool typesWith(const QWidget& focus, int key)
     const auto* line = qobject_cast<const QLineEdit*>(&focus);
     const auto* spin = qobject_cast<const QAbstractSpinBox*>(&focus);
     const auto* combo = qobject_cast<const QComboBox*>(&focus);
-    return multiLine || (line && !line->isReadOnly()) || (spin && !spin->isReadOnly())
-        || (combo && combo->isEditable());
+    return multiLine || (line && !line->isReadOnly()) || (spin && !spin->isReadOnly()) || (combo && combo->isEditable())
+        || PickerSearch::isSearching(focus);
+}
+
+// Whether `key` types or acts where the keyboard is, rather than only moving it.
+bool typesOrActs(const QKeyEvent& key)
+{
+    return actsWhenHeld(key.key()) || (!key.text().isEmpty() && key.text().front().isPrint());
+}
+
+// Whether `key` may move the keyboard's place as the person means it to (Tab, the arrows, a letter
+// in a list, Escape closing what is open), rather than press or delete what holds it.
+bool movesKeyboard(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return false;
+    default:
+        return !presses(key.key()) || (key.modifiers() & ~Qt::KeypadModifier);
+    }
 }
 
 // Where the keys go now, as the window delivers them.
@@ -72,7 +99,12 @@ QWidget* keyReceiver()
         return grabber;
     }
     if (QWidget* popup = QApplication::activePopupWidget()) {
-        return popup->focusWidget() ? popup->focusWidget() : popup;
+        QWidget* inner = popup->focusWidget() ? popup->focusWidget() : popup;
+        // A field's suggestions pass the keys on to the field.
+        while (inner->focusProxy()) {
+            inner = inner->focusProxy();
+        }
+        return inner;
     }
     return QApplication::focusWidget();
 }
@@ -99,6 +131,14 @@ PressRules::PressRules(QObject* parent)
     : QObject(parent)
 {
     QCoreApplication::instance()->installEventFilter(this);
+    watchingRules() = this;
+}
+
+PressRules::~PressRules()
+{
+    if (watchingRules() == this) {
+        watchingRules() = nullptr;
+    }
 }
 
 void PressRules::setClock(Clock clock)
@@ -111,18 +151,60 @@ const PressRules::Clock& PressRules::clock()
     return clockSlot();
 }
 
-bool PressRules::admit(const Target& target)
+qint64 PressRules::stampOf(const QInputEvent& event)
+{
+    return static_cast<qint64>(event.timestamp());
+}
+
+void PressRules::noteSlid(QObject* object, const QString& key)
+{
+    PressRules* rules = watchingRules();
+    if (!rules || !rules->m_last || !object) {
+        return;
+    }
+    const qint64 at = rules->m_last->at;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    rules->m_slid.removeIf([at, interval](const Slid& slid) { return !slid.object || at - slid.at >= interval; });
+    rules->m_slid.append({object, key, at});
+}
+
+bool PressRules::hasSlid(const Target& target, qint64 at) const
+{
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    return std::any_of(m_slid.begin(), m_slid.end(), [&](const Slid& slid) {
+        return slid.object == target.object && (slid.key.isEmpty() || slid.key == target.key) && at >= slid.at
+            && at - slid.at < interval;
+    });
+}
+
+bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> pointer)
 {
     if (!target.isValid()) {
         return true;
     }
-    const qint64 now = clock()();
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    if (m_last && now - m_lastAt < interval && !target.isSame(*m_last)) {
+    if (hasSlid(target, at)) {
         return false;
     }
-    m_last = target;
-    m_lastAt = now;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (m_last && at - m_last->at < interval && !target.isSame(m_last->target)) {
+        bool aimed = false;
+        if (pointer) {
+            // The person moved the pointer, or it still rests on what lay under it.
+            const bool still = m_last->pointer
+                && (*pointer - *m_last->pointer).manhattanLength()
+                    <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
+            aimed = !still || target.isSame(m_last->underPointer);
+        } else {
+            // The keyboard is where the person put it.
+            aimed = keyboardPlace() == m_place;
+        }
+        if (!aimed) {
+            return false;
+        }
+    }
+    Press press {target, at, pointer ? pointer : m_pointer, {}};
+    press.underPointer = pointer ? target : (m_pointer ? targetAt(*m_pointer) : Target {});
+    m_last = press;
     return true;
 }
 
@@ -132,11 +214,11 @@ PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
         const QString place = own->pressKey(std::nullopt);
         return place.isEmpty() ? Target {} : Target {focus, place, {}};
     }
-    if (auto* button = qobject_cast<QAbstractButton*>(focus)) {
-        if (key == Qt::Key_Space || FocusRules::takesReturn(*button)) {
-            return {button, button->text(), {}};
-        }
-    } else if (auto* view = qobject_cast<QAbstractItemView*>(focus)) {
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (button && (key == Qt::Key_Space || FocusRules::takesReturn(*button))) {
+        return {button, button->text(), {}};
+    }
+    if (auto* view = qobject_cast<QAbstractItemView*>(focus)) {
         const QModelIndex current = view->currentIndex();
         return current.isValid() ? Target {view, {}, current.siblingAtColumn(0)} : Target {};
     }
@@ -145,12 +227,13 @@ PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
     }
     // Return in a field or on a choice presses its sheet's default button.
     const QList<QPushButton*> buttons = FocusRules::dialogButtons(*focus->window());
-    for (QPushButton* button : buttons) {
-        if (button->isDefault() && button->isVisible() && button->isEnabled()) {
-            return {button, button->text(), {}};
+    for (QPushButton* each : buttons) {
+        if (each->isDefault() && each->isVisible() && each->isEnabled()) {
+            return {each, each->text(), {}};
         }
     }
-    return {};
+    // Where there is none, Return chooses the option or check box holding the keyboard.
+    return button ? Target {button, button->text(), {}} : Target {};
 }
 
 PressRules::Target PressRules::mouseTarget(QWidget* leaf, QPoint inLeaf)
@@ -173,6 +256,27 @@ PressRules::Target PressRules::mouseTarget(QWidget* leaf, QPoint inLeaf)
     return {};
 }
 
+PressRules::Target PressRules::targetAt(QPoint global)
+{
+    QWidget* leaf = QApplication::widgetAt(global);
+    return leaf ? mouseTarget(leaf, leaf->mapFromGlobal(global)) : Target {};
+}
+
+PressRules::Place PressRules::keyboardPlace()
+{
+    QWidget* focus = keyReceiver();
+    if (!focus) {
+        return {};
+    }
+    Place place {focus, {}, {}};
+    if (const auto* own = dynamic_cast<const PressTarget*>(focus)) {
+        place.key = own->pressKey(std::nullopt);
+    } else if (const auto* view = qobject_cast<const QAbstractItemView*>(focus)) {
+        place.row = view->currentIndex().siblingAtColumn(0);
+    }
+    return place;
+}
+
 bool PressRules::isRepeat(const QKeyEvent& key) const
 {
     // The desktop marks a held key's repeats, but now and then the toolkit misses the mark of one,
@@ -183,6 +287,40 @@ bool PressRules::isRepeat(const QKeyEvent& key) const
             && m_released == Stroke {key.nativeScanCode(), key.timestamp()});
 }
 
+bool PressRules::dropsRepeat(const QKeyEvent& key) const
+{
+    QWidget* focus = keyReceiver();
+    const quint32 held = static_cast<quint32>(key.key());
+    // Nothing of it reaches a window that came since it went down, nor types or acts in another
+    // control than the one it went down on.
+    if (m_heldWindow.contains(held) && (!focus || focus->window() != m_heldWindow.value(held))) {
+        return true;
+    }
+    if (typesOrActs(key) && m_heldIn.contains(held) && focus != m_heldIn.value(held)) {
+        return true;
+    }
+    return actsWhenHeld(key.key()) && !(focus && typesWith(*focus, key.key()));
+}
+
+void PressRules::noteInput(const QInputEvent& event)
+{
+    // What the person's last key or click moved the keyboard to, now that it has been handled.
+    if (m_placeMoving) {
+        m_placeMoving = false;
+        m_place = keyboardPlace();
+    }
+    switch (event.type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        m_pointer = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+        break;
+    default:
+        break;
+    }
+}
+
 bool PressRules::filterKey(QKeyEvent& key)
 {
     QWidget* focus = keyReceiver();
@@ -190,15 +328,29 @@ bool PressRules::filterKey(QKeyEvent& key)
     const bool repeat = isRepeat(key);
     m_released = key.type() == QEvent::KeyRelease ? std::optional(Stroke {key.nativeScanCode(), key.timestamp()})
                                                   : std::nullopt;
-    // A held key's repeats, its releases among them, go nowhere unless they type.
-    if (repeat && actsWhenHeld(code)) {
-        return !(focus && typesWith(*focus, code));
+    if (repeat) {
+        // A held key's repeats, its releases among them, go nowhere unless they type.
+        return dropsRepeat(key);
     }
-    if (key.type() != QEvent::KeyPress || !presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus
-        || QApplication::activePopupWidget()) {
+    if (key.type() != QEvent::KeyPress) {
         return false;
     }
-    return !admit(keyTarget(focus, code));
+    // Where it went down: its repeats go nowhere else.
+    m_heldIn.insert(static_cast<quint32>(code), focus);
+    m_heldWindow.insert(static_cast<quint32>(code), focus ? focus->window() : nullptr);
+    if (!presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus || QApplication::activePopupWidget()) {
+        m_placeMoving = m_placeMoving || movesKeyboard(key);
+        return false;
+    }
+    const Target target = keyTarget(focus, code);
+    if (!admit(target, clock()(key), std::nullopt)) {
+        return true;
+    }
+    if (target.isValid()) {
+        // What the press sets off moves the keyboard by the program's doing, not the person's.
+        m_place = keyboardPlace();
+    }
+    return false;
 }
 
 bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse)
@@ -228,17 +380,19 @@ bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse)
     const Target target = extends ? Target {} : mouseTarget(leaf, inLeaf);
     if (mouse.type() == QEvent::MouseButtonRelease) {
         // Let go off what it went down on, the click acted on nothing.
-        if (m_pressing && m_last && !target.isSame(*m_last)) {
+        if (m_pressing && m_last && !target.isSame(m_last->target)) {
             m_last.reset();
         }
         m_pressing = false;
         return false;
     }
-    if (!admit(target)) {
+    if (!admit(target, clock()(mouse), mouse.globalPosition().toPoint())) {
         m_swallowRelease = true;
         return true;
     }
     m_pressing = target.isValid();
+    // The click puts the keyboard where the person clicked.
+    m_placeMoving = true;
     return false;
 }
 
@@ -249,8 +403,7 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
         // A held key's repeats press no shortcut either: taken here, they come to the window as
         // keys, where they go no further.
         auto* key = static_cast<QKeyEvent*>(event);
-        QWidget* focus = keyReceiver();
-        if (isRepeat(*key) && actsWhenHeld(key->key()) && !(focus && typesWith(*focus, key->key()))) {
+        if (isRepeat(*key) && dropsRepeat(*key)) {
             event->accept();
             return true;
         }
@@ -259,12 +412,24 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         // The person's keys come to the window first, then to the widget holding its keyboard.
-        return watched->isWindowType() && event->spontaneous() && filterKey(*static_cast<QKeyEvent*>(event));
+        if (!watched->isWindowType() || !event->spontaneous()) {
+            return false;
+        }
+        noteInput(*static_cast<QInputEvent*>(event));
+        return filterKey(*static_cast<QKeyEvent*>(event));
+    case QEvent::MouseMove:
+        if (watched->isWindowType() && event->spontaneous()) {
+            noteInput(*static_cast<QInputEvent*>(event));
+        }
+        return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
-        return watched->isWindowType() && event->spontaneous()
-            && filterMouse(watched, *static_cast<QMouseEvent*>(event));
+        if (!watched->isWindowType() || !event->spontaneous()) {
+            return false;
+        }
+        noteInput(*static_cast<QInputEvent*>(event));
+        return filterMouse(watched, *static_cast<QMouseEvent*>(event));
     default:
         return false;
     }

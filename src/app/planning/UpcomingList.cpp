@@ -70,7 +70,16 @@ void UpcomingList::setEntries(const QList<Entry>& entries)
     }
     const qsizetype wasAt = keyboardStop(keyboardStops());
     const std::optional<ButtonPlace> was = m_keyboard;
+    const QList<std::pair<Hit, QString>> before = buttonKeys();
     m_entries = entries;
+    // A button now where another due date's stood slid under the person's aim.
+    for (const auto& [place, key] : buttonKeys()) {
+        const auto stood = std::find_if(
+            before.begin(), before.end(), [&place](const std::pair<Hit, QString>& old) { return old.first == place; });
+        if (stood != before.end() && stood->second != key) {
+            PressRules::noteSlid(this, key);
+        }
+    }
     m_hovered = {};
     m_pressed = {};
     if (keyboardStop(keyboardStops()) < 0) {
@@ -397,7 +406,21 @@ QString UpcomingList::pressKey(std::optional<QPoint> at) const
     if (!stop) {
         return {};
     }
-    const ButtonPlace place = placeOf(*stop);
+    return keyOf(*stop);
+}
+
+QList<std::pair<UpcomingList::Hit, QString>> UpcomingList::buttonKeys() const
+{
+    QList<std::pair<Hit, QString>> keys;
+    for (const Hit& stop : keyboardStops()) {
+        keys.append({stop, keyOf(stop)});
+    }
+    return keys;
+}
+
+QString UpcomingList::keyOf(const Hit& stop) const
+{
+    const ButtonPlace place = placeOf(stop);
     return QStringLiteral("%1 %2 %3")
         .arg(place.reminderID.toString(), QString::number(place.due.microseconds()),
             place.action == Action::enter ? QStringLiteral("enter") : QStringLiteral("skip"));

@@ -115,6 +115,10 @@ private:
     // The keyboard's place among keyboardStops(), or -1 when it has none.
     qsizetype keyboardStop(const QList<Hit>& stops) const;
     ButtonPlace placeOf(const Hit& stop) const;
+    // What a press on the button at `stop` acts on, as the press rules name it.
+    QString keyOf(const Hit& stop) const;
+    // The name of what each enabled button acts on, in reading order.
+    QList<std::pair<Hit, QString>> buttonKeys() const;
     void placeKeyboard(const Hit& stop);
     // Places the keyboard on the stop at `at` among keyboardStops() (the last when there are
     // fewer), or the nearest one of a reminder other than `passOver`.
