@@ -1,5 +1,6 @@
 #include "Activate.h"
 #include "DefaultLocale.h"
+#include "Desktop.h"
 #include "Keys.h"
 #include "Mouse.h"
 #include "PaintedInk.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QThread>
 #include <QUndoStack>
 #include <QtCharts/QAbstractAxis>
 #include <QtCharts/QChart>
@@ -442,6 +444,40 @@ TEST_F(BillsPressTest, AKeyHeldDownActsOnce)
         keys::hold(app.mainWindow()->windowHandle(), c.key);
 
         expectActedOn(app, c.action, c.reminders, false);
+    }
+}
+
+// Two presses the person made 120 ms apart, the first keeping the window busy well past the
+// double-click interval (a large library on a slow machine): the second is timed when it was made,
+// not when the busy window took it, and the list drawn again meanwhile put Rewards Visa Payment's
+// Enter under it, which it leaves alone.
+TEST_F(BillsPressTest, APressIsTimedWhenThePersonMadeItNotWhenABusyWindowTookIt)
+{
+    const int interval = desktop::Pace::interval();
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "two clicks" : "Return twice");
+        TobaruApp& app = startAtStreamFlix(3, Action::enter);
+        ASSERT_FALSE(HasFatalFailure());
+        MainWindow& window = *app.mainWindow();
+        UpcomingList& list = *window.findChild<BillsView*>()->upcomingList();
+        const QPoint at
+            = list.mapTo(&window, list.buttonRect(rowOf(list, QStringLiteral("StreamFlix")), Action::enter).center());
+        // Each booking keeps the window from the person's input past the interval.
+        const QMetaObject::Connection slow = QObject::connect(
+            app.store(), &LibraryStore::libraryChanged, [interval] { QThread::msleep(interval + 200); });
+        {
+            desktop::Pace pace;
+            for (const int after : {0, 120}) {
+                if (click) {
+                    pace.click(window.windowHandle(), at, after);
+                } else {
+                    pace.key(window.windowHandle(), Qt::Key_Return, after);
+                }
+            }
+        }
+        QObject::disconnect(slow);
+
+        expectActedOn(app, Action::enter, 3, false);
     }
 }
 

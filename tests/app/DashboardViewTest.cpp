@@ -1,5 +1,6 @@
 #include "Activate.h"
 #include "DefaultLocale.h"
+#include "Desktop.h"
 #include "Keys.h"
 #include "Mouse.h"
 #include "OnShow.h"
@@ -305,10 +306,13 @@ TEST_F(DashboardViewTest, UpcomingEnterPressedTwiceEntersTheRowItShowedOnce)
         Press press;
     };
     const Case cases[] = {
-        {"two clicks",
-            [](QWidget&, QPushButton& enter) {
-                QTest::mouseClick(&enter, Qt::LeftButton);
-                QTest::mouseClick(&enter, Qt::LeftButton);
+        {"two clicks 120 ms apart, to the window as the desktop sends them",
+            [](QWidget& window, QPushButton& enter) {
+                const QPoint at = enter.mapTo(&window, enter.rect().center());
+                ASSERT_EQ(window.childAt(at), &enter) << "the button is out of sight";
+                desktop::Pace pace;
+                pace.click(window.windowHandle(), at, 0);
+                pace.click(window.windowHandle(), at, 120);
             }},
         {"Space twice",
             [](QWidget& window, QPushButton& enter) {

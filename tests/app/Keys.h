@@ -57,7 +57,7 @@ inline void atOnce(QWindow* window, std::initializer_list<Qt::Key> strokes)
 inline void hold(QWindow* window, Qt::Key key, int repeats = 10)
 {
     const auto active = [window] { return QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window; };
-    desktop::key(window, QEvent::KeyPress, key);
+    desktop::key(active(), QEvent::KeyPress, key);
     events::settle();
     for (int i = 0; i < repeats; ++i) {
         desktop::now() += 33;
