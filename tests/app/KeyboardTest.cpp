@@ -39,6 +39,7 @@
 #include "kit/SegmentedPicker.h"
 #include "ops/LibraryOperations.h"
 #include "ops/SampleLibrary.h"
+#include "planning/ContributionPopover.h"
 #include "planning/GoalCard.h"
 #include "planning/GoalsView.h"
 #include "planning/RemindersModel.h"
@@ -2537,9 +2538,9 @@ TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
 }
 
 // What Return presses is what shows as the default, filled, in every place with a default button
-// of its own: the push button holding the keyboard (a sheet's Cancel, the welcome's Start Fresh),
-// the place's own default once the keyboard is back in a field; and Return does what the filled
-// button does. The Delete of a delete question once the
+// of its own: the push button holding the keyboard (a sheet's Cancel, the Contribute panel's
+// Withdraw, the welcome's Start Fresh), the place's own default once the keyboard is back in a
+// field; and Return does what the filled button does. The Delete of a delete question once the
 // keyboard moved there from Cancel, where it starts.
 TEST_F(KeyboardTest, TheButtonReturnPressesIsTheOneFilled)
 {
@@ -2571,6 +2572,8 @@ TEST_F(KeyboardTest, TheButtonReturnPressesIsTheOneFilled)
         auto* gate = qobject_cast<GateView*>(content->coverScreen());
         return gate ? qobject_cast<WelcomeView*>(gate->screen()) : nullptr;
     };
+    // The goal the Contribute panel was opened for.
+    QUuid goalID;
     const Case cases[] = {
         {"a sheet's Cancel",
             [this](TobaruApp*& app) {
@@ -2590,6 +2593,38 @@ TEST_F(KeyboardTest, TheButtonReturnPressesIsTheOneFilled)
                     LibraryOperations::category(app.store()->library(), QStringLiteral("Kite Surfing")).has_value(),
                     !onOther);
                 EXPECT_EQ(app.store()->library().categories.size(), before.categories.size() + (onOther ? 0 : 1));
+            }},
+        {"the Contribute panel's Withdraw",
+            [this, &goalID](TobaruApp*& app) {
+                app = &startWithSample();
+                auto* goals
+                    = qobject_cast<GoalsView*>(showScreen(*app, SidebarItem::overview(SidebarItem::Kind::goals)));
+                if (!goals || goals->cards().isEmpty()
+                    || !tabTo(*app->mainWindow(), goals->cards()[0]->contributeButton())) {
+                    return Place {};
+                }
+                goalID = goals->cards()[0]->goal().id;
+                QTest::keyClick(app->mainWindow()->windowHandle(), Qt::Key_Space);
+                settle();
+                ContributionPopover* popover = goals->popover();
+                if (!popover || QApplication::activePopupWidget() != popover) {
+                    return Place {};
+                }
+                // The whole amount is chosen as the panel opens: typing replaces it.
+                QTest::keyClicks(popover->amountField(), QStringLiteral("40"));
+                return Place {popover, popover->amountField(), popover->addButton(), popover->withdrawButton()};
+            },
+            [&goalID](TobaruApp& app, const Library& before, bool onOther) {
+                const Library& after = app.store()->library();
+                ASSERT_EQ(after.goals.size(), before.goals.size());
+                for (std::size_t i = 0; i < after.goals.size(); ++i) {
+                    const Decimal added = onOther ? dec("-40") : dec("40");
+                    EXPECT_EQ(
+                        after.goals[i].saved - before.goals[i].saved, after.goals[i].id == goalID ? added : Decimal(0))
+                        << after.goals[i].name.toStdString();
+                }
+                EXPECT_EQ(app.mainWindow()->undoStack()->undoText(),
+                    onOther ? QStringLiteral("Withdraw from Goal") : QStringLiteral("Contribute to Goal"));
             }},
         {"the welcome's Start Fresh",
             [&firstRun](TobaruApp*& app) {
