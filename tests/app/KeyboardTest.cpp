@@ -24,6 +24,11 @@
 #include "frame/AppState.h"
 #include "frame/Confirmation.h"
 #include "frame/SheetScaffold.h"
+#include "gate/GateView.h"
+#include "gate/NewPasswordForm.h"
+#include "gate/NewPasswordPanel.h"
+#include "gate/PasswordChoiceButtons.h"
+#include "gate/WelcomeView.h"
 #include "investing/ActivityTableModel.h"
 #include "investing/UnavailablePanel.h"
 #include "kit/AccountPicker.h"
@@ -34,6 +39,7 @@
 #include "kit/SegmentedPicker.h"
 #include "ops/LibraryOperations.h"
 #include "ops/SampleLibrary.h"
+#include "planning/ContributionPopover.h"
 #include "planning/GoalCard.h"
 #include "planning/GoalsView.h"
 #include "planning/RemindersModel.h"
@@ -2531,36 +2537,168 @@ TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
     }
 }
 
-// What Return presses is what shows as the default, filled: a sheet's Cancel once the keyboard is
-// on it, its Save again once the keyboard is back in a field; the Delete of a delete question once
-// the keyboard moved there from Cancel, where it starts.
+// What Return presses is what shows as the default, filled, in every place with a default button
+// of its own: the push button holding the keyboard (a sheet's Cancel, the Contribute panel's
+// Withdraw, the welcome's Start Fresh), the place's own default once the keyboard is back in a
+// field; and Return does what the filled button does. The Delete of a delete question once the
+// keyboard moved there from Cancel, where it starts.
 TEST_F(KeyboardTest, TheButtonReturnPressesIsTheOneFilled)
 {
-    TobaruApp& app = startWithSample();
     // The fill of a button as the window shows it.
     const auto fill = [](QWidget& window, QWidget* button) {
         const QRect rect(button->mapTo(&window, QPoint(0, 0)), button->size());
         return painted::background(onshow::onScreen(window), rect.adjusted(3, 3, -3, -3));
     };
+    // A place as it opened: its window, a field in it, its own default button and another.
+    struct Place {
+        QWidget* window = nullptr;
+        QWidget* field = nullptr;
+        QPushButton* own = nullptr;
+        QPushButton* other = nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::function<Place(TobaruApp*&)> open;
+        // What Return did, pressed on the other button or from the field.
+        std::function<void(TobaruApp&, const Library& before, bool onOther)> expect;
+    };
+    const auto firstRun = [this](TobaruApp*& app) -> WelcomeView* {
+        app = &startApp();
+        app->showMainWindow();
+        activate(*app->mainWindow());
+        // Once faded in: the cover's colours are its own.
+        ContentView* content = app->mainWindow()->contentView();
+        settle([content] { return content->coverScreen() && !content->coverScreen()->graphicsEffect(); });
+        auto* gate = qobject_cast<GateView*>(content->coverScreen());
+        return gate ? qobject_cast<WelcomeView*>(gate->screen()) : nullptr;
+    };
+    // The goal the Contribute panel was opened for.
+    QUuid goalID;
+    const Case cases[] = {
+        {"a sheet's Cancel",
+            [this](TobaruApp*& app) {
+                app = &startWithSample();
+                QDialog* sheet = openSheet(*app, ActiveSheet::category(std::nullopt, CategoryKind::expense));
+                if (!sheet) {
+                    return Place {};
+                }
+                typeInto(*sheet, QStringLiteral("Kite Surfing"));
+                auto* scaffold = sheet->findChild<SheetScaffold*>();
+                return Place {
+                    sheet, sheet->findChild<QLineEdit*>(), scaffold->primaryButton(), scaffold->cancelButton()};
+            },
+            [](TobaruApp& app, const Library& before, bool onOther) {
+                EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
+                EXPECT_EQ(
+                    LibraryOperations::category(app.store()->library(), QStringLiteral("Kite Surfing")).has_value(),
+                    !onOther);
+                EXPECT_EQ(app.store()->library().categories.size(), before.categories.size() + (onOther ? 0 : 1));
+            }},
+        {"the Contribute panel's Withdraw",
+            [this, &goalID](TobaruApp*& app) {
+                app = &startWithSample();
+                auto* goals
+                    = qobject_cast<GoalsView*>(showScreen(*app, SidebarItem::overview(SidebarItem::Kind::goals)));
+                if (!goals || goals->cards().isEmpty()
+                    || !tabTo(*app->mainWindow(), goals->cards()[0]->contributeButton())) {
+                    return Place {};
+                }
+                goalID = goals->cards()[0]->goal().id;
+                QTest::keyClick(app->mainWindow()->windowHandle(), Qt::Key_Space);
+                settle();
+                ContributionPopover* popover = goals->popover();
+                if (!popover || QApplication::activePopupWidget() != popover) {
+                    return Place {};
+                }
+                // The whole amount is chosen as the panel opens: typing replaces it.
+                QTest::keyClicks(popover->amountField(), QStringLiteral("40"));
+                return Place {popover, popover->amountField(), popover->addButton(), popover->withdrawButton()};
+            },
+            [&goalID](TobaruApp& app, const Library& before, bool onOther) {
+                const Library& after = app.store()->library();
+                ASSERT_EQ(after.goals.size(), before.goals.size());
+                for (std::size_t i = 0; i < after.goals.size(); ++i) {
+                    const Decimal added = onOther ? dec("-40") : dec("40");
+                    EXPECT_EQ(
+                        after.goals[i].saved - before.goals[i].saved, after.goals[i].id == goalID ? added : Decimal(0))
+                        << after.goals[i].name.toStdString();
+                }
+                EXPECT_EQ(app.mainWindow()->undoStack()->undoText(),
+                    onOther ? QStringLiteral("Withdraw from Goal") : QStringLiteral("Contribute to Goal"));
+            }},
+        {"the welcome's Start Fresh",
+            [&firstRun](TobaruApp*& app) {
+                WelcomeView* welcome = firstRun(app);
+                if (!welcome) {
+                    return Place {};
+                }
+                return Place {app->mainWindow(), welcome->currencyPicker(), welcome->exploreSampleButton(),
+                    welcome->startFreshButton()};
+            },
+            [](TobaruApp& app, const Library& before, bool onOther) {
+                const Library& after = app.store()->library();
+                EXPECT_GT(after.categories.size(), before.categories.size()) << "no library was chosen";
+                EXPECT_EQ(after.accounts.empty(), onOther) << "not the library chosen";
+            }},
+        {"the password step's Cancel",
+            [&firstRun](TobaruApp*& app) {
+                WelcomeView* welcome = firstRun(app);
+                if (!welcome) {
+                    return Place {};
+                }
+                welcome->startFreshButton()->click();
+                settle();
+                NewPasswordPanel* panel = welcome->passwordPanel();
+                if (QApplication::focusWidget() != panel->form()->passwordField()) {
+                    return Place {};
+                }
+                QTest::keyClicks(panel->form()->passwordField(), QStringLiteral("kettle-harbour-87"));
+                QTest::keyClicks(panel->form()->confirmField(), QStringLiteral("kettle-harbour-87"));
+                return Place {app->mainWindow(), panel->form()->passwordField(), panel->buttons()->submitButton(),
+                    panel->buttons()->cancelButton()};
+            },
+            [](TobaruApp& app, const Library&, bool onOther) {
+                auto* gate = qobject_cast<GateView*>(app.mainWindow()->contentView()->coverScreen());
+                auto* welcome = gate ? qobject_cast<WelcomeView*>(gate->screen()) : nullptr;
+                if (onOther) {
+                    ASSERT_NE(welcome, nullptr);
+                    EXPECT_FALSE(welcome->isChosen()) << "Cancel did not go back to the welcome";
+                    EXPECT_FALSE(app.store()->usesPassword());
+                } else {
+                    settle([&app] { return app.store()->usesPassword(); });
+                    EXPECT_TRUE(app.store()->usesPassword()) << "the password was not set";
+                }
+            }},
+    };
+    for (const Case& c : cases) {
+        for (const bool onOther : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (onOther ? ", Return on it" : ", Return back in the field"));
+            freshHome();
+            TobaruApp* app = nullptr;
+            const Place place = c.open(app);
+            ASSERT_TRUE(app && place.window && place.field && place.own && place.other);
+            QWidget& window = *place.window;
+            ASSERT_TRUE(pressUntil(window, place.field, Qt::Key_Backtab));
+            const QColor filled = fill(window, place.own);
+            const QColor plain = fill(window, place.other);
+            ASSERT_NE(filled, plain);
+            ASSERT_TRUE(pressUntil(window, place.other));
+            EXPECT_EQ(fill(window, place.other), filled) << "the button Return presses is not filled";
+            EXPECT_EQ(fill(window, place.own), plain) << "the place's own default still looks like what Return presses";
+            if (!onOther) {
+                ASSERT_TRUE(pressUntil(window, place.field, Qt::Key_Backtab));
+                EXPECT_EQ(fill(window, place.own), filled) << "not filled again with the keyboard in a field";
+                EXPECT_EQ(fill(window, place.other), plain);
+            }
+            const Library before = app->store()->library();
+            QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+            settle();
+            c.expect(*app, before, onOther);
+        }
+    }
 
-    QDialog* sheet = openSheet(app, ActiveSheet::category(std::nullopt, CategoryKind::expense));
-    ASSERT_NE(sheet, nullptr);
-    typeInto(*sheet, QStringLiteral("Pets"));
-    auto* scaffold = sheet->findChild<SheetScaffold*>();
-    QPushButton* save = scaffold->primaryButton();
-    QPushButton* cancel = scaffold->cancelButton();
-    const QColor filled = fill(*sheet, save);
-    const QColor plain = fill(*sheet, cancel);
-    ASSERT_NE(filled, plain);
-    ASSERT_TRUE(pressUntil(*sheet, cancel));
-    EXPECT_EQ(fill(*sheet, cancel), filled) << "Cancel, which Return presses, is not filled";
-    EXPECT_EQ(fill(*sheet, save), plain) << "Save still looks like what Return presses";
-    ASSERT_TRUE(pressUntil(*sheet, sheet->findChild<QLineEdit*>(), Qt::Key_Backtab));
-    EXPECT_EQ(fill(*sheet, save), filled) << "Save is not filled again with the keyboard in a field";
-    EXPECT_EQ(fill(*sheet, cancel), plain);
-    sheet->reject();
-    settle();
-
+    freshHome();
+    TobaruApp& app = startWithSample();
     // The register's delete question.
     ASSERT_TRUE(showChequing(app).has_value());
     auto* table = app.mainWindow()->findChild<QTableView*>(QStringLiteral("registerTable"));

@@ -1,12 +1,12 @@
 #include "LegacyUnavailableView.h"
 
 #include "frame/Confirmation.h"
-#include "gate/DefaultKeys.h"
 #include "gate/ErrorMessage.h"
 #include "gate/GatePanel.h"
 #include "gate/PasswordTask.h"
 #include "gate/WorkingIndicator.h"
 #include "kit/Color.h"
+#include "kit/DefaultKeys.h"
 #include "store/LibraryStore.h"
 
 #include <QHBoxLayout>

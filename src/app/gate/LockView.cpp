@@ -2,12 +2,12 @@
 
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
-#include "gate/DefaultKeys.h"
 #include "gate/ErrorMessage.h"
 #include "gate/GateCard.h"
 #include "gate/GatePanel.h"
 #include "gate/ScreenLock.h"
 #include "gate/WorkingIndicator.h"
+#include "kit/DefaultKeys.h"
 #include "kit/Icons.h"
 
 #include <QDir>

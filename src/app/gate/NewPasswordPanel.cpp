@@ -1,11 +1,11 @@
 #include "NewPasswordPanel.h"
 
-#include "gate/DefaultKeys.h"
 #include "gate/ErrorMessage.h"
 #include "gate/GatePanel.h"
 #include "gate/NewPasswordForm.h"
 #include "gate/PasswordChoiceButtons.h"
 #include "gate/PasswordTask.h"
+#include "kit/DefaultKeys.h"
 #include "store/LibraryStore.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "UnlockView.h"
 
-#include "gate/DefaultKeys.h"
 #include "gate/ErrorMessage.h"
 #include "gate/GatePanel.h"
 #include "gate/PasswordTask.h"
 #include "gate/WorkingIndicator.h"
+#include "kit/DefaultKeys.h"
 #include "kit/WorkPool.h"
 #include "store/LibraryStore.h"
 

@@ -1,11 +1,11 @@
 #include "WelcomeView.h"
 
-#include "gate/DefaultKeys.h"
 #include "gate/GateCard.h"
 #include "gate/NewPasswordPanel.h"
 #include "kit/ActionText.h"
 #include "kit/Color.h"
 #include "kit/CurrencyList.h"
+#include "kit/DefaultKeys.h"
 #include "kit/Icons.h"
 #include "kit/Typography.h"
 #include "model/Library.h"

@@ -1,5 +1,6 @@
 #include "FocusRules.h"
 
+#include "DefaultKeys.h"
 #include "RowKeys.h"
 
 #include <algorithm>
@@ -85,10 +86,10 @@ public:
     QPointer<QWidget> chosen;
     QPointer<QWidget> away;
     QPointer<QWidget> movedTo;
-    // A sheet's or alert's own default button while a button holding the keyboard is drawn as
-    // the default instead.
+    // The place (a sheet, an alert, a panel, a gate screen) whose default look a button holding
+    // the keyboard has, with the place's own default button, to be given back to it.
+    QPointer<QWidget> lentFrom;
     QPointer<QPushButton> primary;
-    bool lent = false;
     // The widget the keyboard went to first, as the window first opened, once it has.
     QPointer<QWidget> opening;
     bool opened = false;
@@ -97,30 +98,46 @@ private:
     static QString name() { return QStringLiteral("keyboardMemory"); }
 };
 
-// In a sheet or alert, the default look goes with Return: to the push button holding the
-// keyboard, back to the window's own once a field holds it.
+// The place around `widget` whose push buttons Return chooses among: a sheet or alert, or a part
+// of a window that keeps a default button of its own (a pop-up panel, a gate screen). Null when
+// it is in none, as in the main window's screens.
+QWidget* placeOf(QWidget* widget)
+{
+    for (QWidget* up = widget; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        if ((up->isWindow() && qobject_cast<QDialog*>(up))
+            || up->findChild<DefaultKeys*>(QString(), Qt::FindDirectChildrenOnly)) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
+// In each place the default look goes with Return: to the push button holding the keyboard, back
+// to the place's own once a field holds it, or once the keyboard has left the place.
 void followDefault(QWidget* widget, KeyboardMemory& memory)
 {
-    const QList<QPushButton*> buttons = FocusRules::dialogButtons(*widget->window());
-    if (buttons.isEmpty()) {
-        return;
-    }
+    QWidget* place = placeOf(widget);
     const auto* button = qobject_cast<QAbstractButton*>(widget);
-    if (button && FocusRules::takesReturn(*button)) {
-        if (!memory.lent) {
-            const auto found = std::find_if(
-                buttons.begin(), buttons.end(), [](const QPushButton* each) { return each->isDefault(); });
-            memory.primary = found == buttons.end() ? nullptr : *found;
-            memory.lent = true;
-        }
-        for (QPushButton* each : std::as_const(buttons)) {
-            each->setDefault(each == widget);
-        }
-    } else if (memory.lent) {
-        memory.lent = false;
-        for (QPushButton* each : std::as_const(buttons)) {
+    const bool pressed = place && button && FocusRules::takesReturn(*button);
+    if (memory.lentFrom && (memory.lentFrom != place || !pressed)) {
+        const QList<QPushButton*> buttons = FocusRules::dialogButtons(*memory.lentFrom);
+        for (QPushButton* each : buttons) {
             each->setDefault(each == memory.primary);
         }
+        memory.lentFrom = nullptr;
+    }
+    if (!pressed) {
+        return;
+    }
+    const QList<QPushButton*> buttons = FocusRules::dialogButtons(*place);
+    if (!memory.lentFrom) {
+        const auto found
+            = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* each) { return each->isDefault(); });
+        memory.primary = found == buttons.end() ? nullptr : *found;
+        memory.lentFrom = place;
+    }
+    for (QPushButton* each : buttons) {
+        each->setDefault(each == widget);
     }
 }
 
@@ -137,13 +154,15 @@ bool FocusRules::takesReturn(const QAbstractButton& button)
     return !choice;
 }
 
-QList<QPushButton*> FocusRules::dialogButtons(QWidget& window)
+QList<QPushButton*> FocusRules::dialogButtons(QWidget& widget)
 {
-    if (!qobject_cast<QDialog*>(&window)) {
+    QWidget* place = placeOf(&widget);
+    if (!place) {
         return {};
     }
-    QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
-    buttons.removeIf([&window](const QPushButton* button) { return button->window() != &window; });
+    QList<QPushButton*> buttons = place->findChildren<QPushButton*>();
+    // Not those of a window over it, nor of a place of their own inside it.
+    buttons.removeIf([place](QPushButton* button) { return placeOf(button) != place; });
     return buttons;
 }
 

@@ -36,8 +36,9 @@ namespace tobaru
 //   sheets and alerts included: a push button, a link, a toolbar item, a row. Held by a field, a
 //   picker, a list, a check box, an option or one of a choice, they stay the window's: a sheet's
 //   primary action, its default button.
-// - What Return presses shows: in a sheet or alert the push button holding the keyboard is drawn
-//   as the default; once the keyboard is back in a field, the sheet's primary button is again.
+// - What Return presses shows: in a sheet, an alert, a pop-up panel or a gate screen (each place
+//   with a default button of its own) the push button holding the keyboard is drawn as the
+//   default; once the keyboard is back in a field, the place's own default button is again.
 // - A control the program disables while it holds the keyboard (while it asks a question or
 //   waits for an answer) takes the keyboard back once it is enabled again, unless the keyboard
 //   has moved on from where it went meanwhile.
@@ -67,9 +68,11 @@ public:
     // check box, an option or one of a choice is a field: there they stay the window's, a sheet's
     // default button.
     static bool takesReturn(const QAbstractButton& button);
-    // The push buttons of a sheet or alert (a dialog window), not of windows over it; none for
-    // another window. The one drawn as the default is what Return presses from a field.
-    static QList<QPushButton*> dialogButtons(QWidget& window);
+    // The push buttons of the place holding `widget` (or that `widget` is): a sheet or alert (a
+    // dialog window), or a part of a window with a default button of its own, given its keys by
+    // DefaultKeys (a pop-up panel, a gate screen). Not those of windows over it; none outside such
+    // a place. The one drawn as the default is what Return presses from a field.
+    static QList<QPushButton*> dialogButtons(QWidget& widget);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

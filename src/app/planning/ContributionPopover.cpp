@@ -1,6 +1,7 @@
 #include "ContributionPopover.h"
 
 #include "kit/AmountField.h"
+#include "kit/DefaultKeys.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
@@ -38,10 +39,11 @@ ContributionPopover::ContributionPopover(
     m_add->setDefault(true);
     m_add->setAutoDefault(true);
     layout->addLayout(buttons);
+    // Return in the field adds; on a button it presses that one, drawn as the default meanwhile.
+    new DefaultKeys(this, m_add, nullptr);
 
     connect(m_withdraw, &QPushButton::clicked, this, [this] { finish(true); });
     connect(m_add, &QPushButton::clicked, this, [this] { finish(false); });
-    connect(m_amount, &QLineEdit::returnPressed, this, [this] { finish(false); });
     connect(m_amount, &QLineEdit::textEdited, this, &ContributionPopover::refreshButtons);
 }
 

@@ -9,9 +9,12 @@ class QWidget;
 namespace tobaru
 {
 
-// Return (and Enter) anywhere in a screen presses its default button, when that button can be
-// pressed; Escape presses its cancel button. The keys reach the screen when the focused control
-// leaves them: a text field after its own handling, a check box, a picker, another button.
+// Gives a part of a window that is no dialog (a gate screen, a pop-up panel) a default button of
+// its own, as a dialog has. Return (and Enter) anywhere in it presses that button, when it can be
+// pressed; Escape presses its cancel button. The keys reach the part when the focused control
+// leaves them: a text field after its own handling, a check box, a picker, one of a choice. A
+// push button holding the keyboard takes Return itself, and is drawn as the default meanwhile
+// (see FocusRules).
 class DefaultKeys : public QObject
 {
     Q_OBJECT
