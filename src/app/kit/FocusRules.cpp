@@ -120,7 +120,7 @@ void followDefault(QWidget* widget, KeyboardMemory& memory)
     const auto* button = qobject_cast<QAbstractButton*>(widget);
     const bool pressed = place && button && FocusRules::takesReturn(*button);
     if (memory.lentFrom && (memory.lentFrom != place || !pressed)) {
-        const QList<QPushButton*> buttons = FocusRules::dialogButtons(*memory.lentFrom);
+        const QList<QPushButton*> buttons = FocusRules::placeButtons(*memory.lentFrom);
         for (QPushButton* each : buttons) {
             each->setDefault(each == memory.primary);
         }
@@ -129,7 +129,7 @@ void followDefault(QWidget* widget, KeyboardMemory& memory)
     if (!pressed) {
         return;
     }
-    const QList<QPushButton*> buttons = FocusRules::dialogButtons(*place);
+    const QList<QPushButton*> buttons = FocusRules::placeButtons(*place);
     if (!memory.lentFrom) {
         const auto found
             = std::find_if(buttons.begin(), buttons.end(), [](const QPushButton* each) { return each->isDefault(); });
@@ -154,7 +154,7 @@ bool FocusRules::takesReturn(const QAbstractButton& button)
     return !choice;
 }
 
-QList<QPushButton*> FocusRules::dialogButtons(QWidget& widget)
+QList<QPushButton*> FocusRules::placeButtons(QWidget& widget)
 {
     QWidget* place = placeOf(&widget);
     if (!place) {

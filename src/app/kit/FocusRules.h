@@ -72,7 +72,7 @@ public:
     // dialog window), or a part of a window with a default button of its own, given its keys by
     // DefaultKeys (a pop-up panel, a gate screen). Not those of windows over it; none outside such
     // a place. The one drawn as the default is what Return presses from a field.
-    static QList<QPushButton*> dialogButtons(QWidget& widget);
+    static QList<QPushButton*> placeButtons(QWidget& widget);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 

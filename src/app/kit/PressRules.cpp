@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -107,6 +108,16 @@ QWidget* keyReceiver()
         return inner;
     }
     return QApplication::focusWidget();
+}
+
+// Whether an open menu or list (a picker's, a field's suggestions) takes the presses now: they
+// choose from it, and are left to it. A pop-up panel with buttons of its own is a window as any.
+bool listOpen()
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    return popup
+        && (qobject_cast<QMenu*>(popup) || qobject_cast<QAbstractItemView*>(popup)
+            || popup->inherits("QComboBoxPrivateContainer"));
 }
 
 QWidget* widgetOf(const QObject* window)
@@ -226,7 +237,7 @@ PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
         return {};
     }
     // Return in a field or on a choice presses its sheet's default button.
-    const QList<QPushButton*> buttons = FocusRules::dialogButtons(*focus->window());
+    const QList<QPushButton*> buttons = FocusRules::placeButtons(*focus);
     for (QPushButton* each : buttons) {
         if (each->isDefault() && each->isVisible() && each->isEnabled()) {
             return {each, each->text(), {}};
@@ -338,7 +349,7 @@ bool PressRules::filterKey(QKeyEvent& key)
     // Where it went down: its repeats go nowhere else.
     m_heldIn.insert(static_cast<quint32>(code), focus);
     m_heldWindow.insert(static_cast<quint32>(code), focus ? focus->window() : nullptr);
-    if (!presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus || QApplication::activePopupWidget()) {
+    if (!presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus || listOpen()) {
         m_placeMoving = m_placeMoving || movesKeyboard(key);
         return false;
     }
@@ -355,7 +366,7 @@ bool PressRules::filterKey(QKeyEvent& key)
 
 bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse)
 {
-    if (mouse.button() != Qt::LeftButton || QApplication::activePopupWidget()) {
+    if (mouse.button() != Qt::LeftButton || listOpen()) {
         return false;
     }
     if (mouse.type() == QEvent::MouseButtonRelease && m_swallowRelease) {
