@@ -1,22 +1,51 @@
 #include "Settle.h"
 
 #include "kit/ChoiceKeys.h"
+#include "kit/FocusRules.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace tobaru;
 using events::settle;
 
-// A grid of two rows of three choices, none chosen, between two fields: one Tab stop, the
-// arrows move across the grid, Space chooses and Return, as in a field, is the window's.
+namespace
+{
+
+// `count` checkable buttons titled with their numbers, in `group` with those numbers for ids, each
+// laid out by `place`.
+QList<QToolButton*> addButtons(QButtonGroup& group, int count, const std::function<void(QToolButton*, int)>& place)
+{
+    QList<QToolButton*> buttons;
+    for (int i = 0; i < count; ++i) {
+        auto* button = new QToolButton;
+        button->setText(QString::number(i));
+        button->setCheckable(true);
+        group.addButton(button, i);
+        place(button, i);
+        buttons.append(button);
+    }
+    return buttons;
+}
+
+} // namespace
+
+// A grid of two rows of three choices, none chosen, between two fields, in a window with no
+// primary action: one Tab stop, the arrows move across the grid, and Space or Return chooses.
 TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
 {
     QWidget window;
@@ -26,15 +55,8 @@ TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
     auto* grid = new QGridLayout;
     column->addLayout(grid);
     QButtonGroup group;
-    QList<QWidget*> cells;
-    for (int i = 0; i < 6; ++i) {
-        auto* button = new QToolButton;
-        button->setText(QString::number(i));
-        button->setCheckable(true);
-        group.addButton(button, i);
-        grid->addWidget(button, i / 3, i % 3);
-        cells.append(button);
-    }
+    const QList<QToolButton*> cells
+        = addButtons(group, 6, [grid](QToolButton* button, int i) { grid->addWidget(button, i / 3, i % 3); });
     auto* after = new QLineEdit;
     column->addWidget(after);
     ChoiceKeys::of(&group);
@@ -69,7 +91,7 @@ TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
         {Qt::Key_Backtab, before, 5},
         {Qt::Key_Tab, cells[5], 5},
         {Qt::Key_Left, cells[4], 5},
-        {Qt::Key_Return, cells[4], 5},
+        {Qt::Key_Return, cells[4], 4},
         {Qt::Key_Space, cells[4], 4},
         {Qt::Key_Tab, after, 4},
         {Qt::Key_Backtab, cells[4], 4},
@@ -87,4 +109,34 @@ TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
     before->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), cells[2]);
+}
+
+// Return on a choice runs the primary action of a window that has one, a sheet's default button,
+// as from a field, and chooses nothing; in a window with none, it chooses the button with the
+// ring, as Space does. The keyboard is on a choice none of whose buttons is chosen yet.
+TEST(ChoiceKeysTest, ReturnOnAChoiceIsTheWindowsWhereItHasAPrimaryAction)
+{
+    const FocusRules rules;
+    for (const bool sheet : {true, false}) {
+        SCOPED_TRACE(sheet ? "a sheet" : "a window with no primary action");
+        std::unique_ptr<QWidget> window = sheet ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        auto* column = new QVBoxLayout(window.get());
+        QButtonGroup group;
+        addButtons(group, 2, [column](QToolButton* button, int) { column->addWidget(button); });
+        ChoiceKeys::of(&group);
+        auto* save = new QPushButton(QStringLiteral("Save"));
+        column->addWidget(save);
+        QSignalSpy saved(save, &QPushButton::clicked);
+        save->setDefault(sheet);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        group.button(0)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(group.checkedId(), -1);
+
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(saved.size(), sheet ? 1 : 0);
+        EXPECT_EQ(group.checkedId(), sheet ? -1 : 0);
+    }
 }

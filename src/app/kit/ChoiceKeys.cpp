@@ -1,5 +1,7 @@
 #include "ChoiceKeys.h"
 
+#include "FocusRules.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -172,12 +174,15 @@ bool ChoiceKeys::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // One of a choice is a field: Return goes on to the window's default button. A row
-            // of a list opens.
-            if (m_group->exclusive()) {
+            // FocusRules says what Return presses (and presses it first, where its rules watch): a
+            // row of a list opens, one of a choice is chosen where its window has no primary
+            // action to run. Once a press, as Space.
+            if (!FocusRules::takesReturn(*button)) {
                 return false;
             }
-            button->click();
+            if (!key->isAutoRepeat()) {
+                button->click();
+            }
             return true;
         default:
             return false;
