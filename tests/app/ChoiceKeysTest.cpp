@@ -45,8 +45,9 @@ QList<QToolButton*> addButtons(QButtonGroup& group, int count, const std::functi
 } // namespace
 
 // A grid of two rows of three choices, none chosen, between two fields, in a window with no
-// primary action: one Tab stop, the arrows move across the grid, and Space or Return chooses.
-TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
+// primary action: one Tab stop, which chooses nothing as it passes, and the arrows choose across
+// the grid, staying put at its edges; Return chooses the button with the ring, as Space does.
+TEST(ChoiceKeysTest, TheGridIsOneTabStopWhoseArrowsChoose)
 {
     QWidget window;
     auto* column = new QVBoxLayout(&window);
@@ -77,24 +78,24 @@ TEST(ChoiceKeysTest, TheGridIsOneTabStopCrossedWithArrows)
         {Qt::Key_Backtab, cells[0], -1},
         {Qt::Key_Up, cells[0], -1},
         {Qt::Key_Left, cells[0], -1},
-        {Qt::Key_Right, cells[1], -1},
-        {Qt::Key_Down, cells[4], -1},
-        {Qt::Key_Down, cells[4], -1},
-        {Qt::Key_Right, cells[5], -1},
-        {Qt::Key_Right, cells[5], -1},
-        {Qt::Key_Space, cells[5], 5},
-        {Qt::Key_Left, cells[4], 5},
-        {Qt::Key_Left, cells[3], 5},
-        {Qt::Key_Up, cells[0], 5},
-        {Qt::Key_Tab, after, 5},
-        {Qt::Key_Backtab, cells[5], 5},
-        {Qt::Key_Backtab, before, 5},
-        {Qt::Key_Tab, cells[5], 5},
-        {Qt::Key_Left, cells[4], 5},
-        {Qt::Key_Return, cells[4], 4},
-        {Qt::Key_Space, cells[4], 4},
-        {Qt::Key_Tab, after, 4},
-        {Qt::Key_Backtab, cells[4], 4},
+        {Qt::Key_Return, cells[0], 0},
+        {Qt::Key_Right, cells[1], 1},
+        {Qt::Key_Down, cells[4], 4},
+        {Qt::Key_Down, cells[4], 4},
+        {Qt::Key_Right, cells[5], 5},
+        {Qt::Key_Right, cells[5], 5},
+        {Qt::Key_Left, cells[4], 4},
+        {Qt::Key_Left, cells[3], 3},
+        {Qt::Key_Up, cells[0], 0},
+        {Qt::Key_Tab, after, 0},
+        {Qt::Key_Backtab, cells[0], 0},
+        {Qt::Key_Backtab, before, 0},
+        {Qt::Key_Tab, cells[0], 0},
+        {Qt::Key_Right, cells[1], 1},
+        {Qt::Key_Space, cells[1], 1},
+        {Qt::Key_Return, cells[1], 1},
+        {Qt::Key_Tab, after, 1},
+        {Qt::Key_Backtab, cells[1], 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());

@@ -170,6 +170,11 @@ bool ChoiceKeys::eventFilter(QObject* watched, QEvent* event)
             if (QAbstractButton* next = neighbour(button, key->key())) {
                 const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                // In a choice the arrows choose, as between option buttons: the button the
+                // keyboard lands on is clicked, as a click or Space would, so its window follows.
+                if (m_group->exclusive() && next->hasFocus()) {
+                    next->click();
+                }
             }
             return true;
         case Qt::Key_Return:
