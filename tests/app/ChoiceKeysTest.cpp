@@ -112,6 +112,54 @@ TEST(ChoiceKeysTest, TheGridIsOneTabStopWhoseArrowsChoose)
     EXPECT_EQ(QApplication::focusWidget(), cells[2]);
 }
 
+// Once the keyboard is in a choice, the button with the ring is the chosen one: the arrows pass
+// buttons that are off or hidden and stay put at either end, and a click on a button that takes no
+// focus of its own (a symbol), or a choice the program makes, brings the ring along.
+TEST(ChoiceKeysTest, TheRingStaysOnTheChosenButton)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    QButtonGroup group;
+    const QList<QToolButton*> buttons
+        = addButtons(group, 4, [row](QToolButton* button, int) { row->addWidget(button); });
+    buttons[0]->setChecked(true);
+    buttons[1]->setEnabled(false);
+    buttons[2]->hide();
+    ChoiceKeys::of(&group);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    buttons[0]->setFocus(Qt::TabFocusReason);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int chosen;
+    };
+    const auto key = [&window](Qt::Key key) { return [&window, key] { QTest::keyClick(window.windowHandle(), key); }; };
+    const QList<Step> steps = {
+        {"Right", key(Qt::Key_Right), 3},
+        {"Right at the end", key(Qt::Key_Right), 3},
+        {"Left", key(Qt::Key_Left), 0},
+        {"Left at the end", key(Qt::Key_Left), 0},
+        {"the program's choice", [&] { buttons[3]->setChecked(true); }, 3},
+        {"Left again", key(Qt::Key_Left), 0},
+        {"a click on the last",
+            [&] {
+                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                    buttons[3]->mapTo(&window, buttons[3]->rect().center()));
+            },
+            3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        settle();
+        EXPECT_EQ(group.checkedId(), step.chosen);
+        EXPECT_EQ(QApplication::focusWidget(), buttons[step.chosen]);
+    }
+}
+
 // Return on a choice runs the primary action of a window that has one, a sheet's default button,
 // as from a field, and chooses nothing; in a window with none, it chooses the button with the
 // ring, as Space does. The keyboard is on a choice none of whose buttons is chosen yet.

@@ -41,9 +41,17 @@ ChoiceKeys::ChoiceKeys(QButtonGroup* group)
     }
     setStop(restingStop());
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* button, bool checked) {
-        // While the focus is among the buttons, the stop is where the focus is.
-        if (checked && !holdsFocus()) {
+        if (!checked) {
+            return;
+        }
+        if (!holdsFocus()) {
             setStop(button);
+            return;
+        }
+        // With the keyboard in a choice, the ring is on the chosen button: chosen with a click on
+        // a button that takes no focus (a symbol), or by the program, it takes the keyboard.
+        if (m_group->exclusive() && !button->hasFocus() && button->isVisible() && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
         }
     });
 }

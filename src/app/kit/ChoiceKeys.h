@@ -15,7 +15,8 @@ namespace tobaru
 // The arrows move the focus among its buttons, Left and Right along them, Up and Down to the
 // nearest in the row above or below (along them when they stand in one row), passing those that
 // are hidden or off and staying put at either end. The button they land on is chosen, as between
-// option buttons: the ring is on the chosen button. Tab to a group none of whose buttons is
+// option buttons, and one chosen otherwise (a click, the program) takes the ring while the keyboard
+// is in the group: the ring is on the chosen button. Tab to a group none of whose buttons is
 // chosen yet chooses nothing; Space chooses the button with the focus. Return runs the primary
 // action of a window that has one (a sheet's), as from a field, and elsewhere chooses as Space
 // does. A list of buttons none of which is chosen (a card's rows) works the same, but the arrows
