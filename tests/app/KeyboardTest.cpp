@@ -39,8 +39,12 @@
 #include "kit/SegmentedPicker.h"
 #include "ops/LibraryOperations.h"
 #include "ops/SampleLibrary.h"
+#include "planning/BillsSchedule.h"
+#include "planning/BillsView.h"
+#include "planning/CategoriesView.h"
 #include "planning/ContributionPopover.h"
 #include "planning/GoalCard.h"
+#include "planning/GoalDraft.h"
 #include "planning/GoalsView.h"
 #include "planning/RemindersModel.h"
 #include "planning/ScheduledEditor.h"
@@ -65,6 +69,7 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -165,6 +170,29 @@ void typeInto(QDialog& sheet, const QString& text)
             QTest::keyClick(sheet.windowHandle(), c.toLatin1());
         }
     }
+}
+
+// The button of `window`, one of a choice say, that shows titled `title` (or with that tooltip, for
+// a symbol).
+QAbstractButton* segmentTitled(QWidget& window, const QString& title)
+{
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && (button->text() == title || button->toolTip() == title)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The outgoing half of the first transfer in `library`; an empty entry when there is none.
+Transaction outgoingTransfer(const Library& library)
+{
+    for (const Transaction& t : library.transactions) {
+        if (t.transferID && t.amount < Decimal(0)) {
+            return t;
+        }
+    }
+    return Transaction {};
 }
 
 // What the screen shows of a window with the keyboard on `control`, and once `away` took the
@@ -2455,23 +2483,6 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
 // the sheet's primary action, as from a field: the sheet saves what it shows and closes.
 TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
 {
-    // The button of `sheet` titled `title` (or with that tooltip, for a symbol).
-    const auto choice = [](QDialog& sheet, const QString& title) -> QAbstractButton* {
-        for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && (button->text() == title || button->toolTip() == title)) {
-                return button;
-            }
-        }
-        return nullptr;
-    };
-    const auto transfer = [](const Library& library) {
-        for (const Transaction& t : library.transactions) {
-            if (t.transferID && t.amount < Decimal(0)) {
-                return t;
-            }
-        }
-        return Transaction {};
-    };
     struct Case {
         const char* name;
         std::function<ActiveSheet(TobaruApp&)> request;
@@ -2507,7 +2518,7 @@ TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
                 EXPECT_EQ(added->amount, dec("12.50"));
             }},
         {"a transfer's Direction",
-            [transfer](TobaruApp& app) { return ActiveSheet::editTransaction(transfer(app.store()->library()).id); },
+            [](TobaruApp& app) { return ActiveSheet::editTransaction(outgoingTransfer(app.store()->library()).id); },
             QStringLiteral("9"), "Money Out", false,
             [](const Library& before, const Library& after) { EXPECT_NE(after, before) << "the edit was not saved"; }},
     };
@@ -2519,7 +2530,7 @@ TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
         QDialog* sheet = openSheet(app, c.request(app));
         ASSERT_NE(sheet, nullptr);
         typeInto(*sheet, c.typed);
-        QAbstractButton* chosen = choice(*sheet, QString::fromUtf8(c.choice));
+        QAbstractButton* chosen = segmentTitled(*sheet, QString::fromUtf8(c.choice));
         ASSERT_NE(chosen, nullptr);
         if (c.click) {
             QTest::mouseClick(
@@ -2534,6 +2545,176 @@ TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
 
         EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
         c.expect(before, app.store()->library());
+    }
+}
+
+// In a sheet's choice the arrows choose, and Return then saves what they chose: the keyboard comes
+// to the choice with Shift+Tab through the active sheet, one arrow moves the ring, and the library
+// holds the segment the ring went to, not the one chosen before.
+TEST_F(KeyboardTest, TheArrowsChooseInASheetAndReturnSavesTheirChoice)
+{
+    const auto added = [](const Library& after, const QString& payee) -> std::optional<Transaction> {
+        for (const Transaction& t : after.transactions) {
+            if (t.payee == payee) {
+                return t;
+            }
+        }
+        return std::nullopt;
+    };
+    const QString firstSymbol = GoalDraft::symbolNames().value(0);
+    const QString secondSymbol = GoalDraft::symbolNames().value(1);
+    struct Case {
+        const char* name;
+        std::function<ActiveSheet(const Library&)> request;
+        // Typed into the sheet from its first field, a tab as Tab.
+        QString typed;
+        // The segment chosen as the sheet opens, the arrow, and the segment it goes to.
+        QString chosen;
+        Qt::Key arrow;
+        QString lands;
+        // What was saved, from the library as it was before.
+        std::function<void(const Library& before, const Library& after)> expect;
+    };
+    const Case cases[] = {
+        {"New Transaction's Type",
+            [](const Library& library) { return ActiveSheet::newTransaction(library.accounts.front().id); },
+            QStringLiteral("Quayside Ferries\t12.50"), QStringLiteral("Payment"), Qt::Key_Right,
+            QStringLiteral("Deposit"),
+            [added](const Library&, const Library& after) {
+                const std::optional<Transaction> entry = added(after, QStringLiteral("Quayside Ferries"));
+                ASSERT_TRUE(entry.has_value()) << "nothing was saved";
+                EXPECT_EQ(entry->amount, dec("12.50")) << "not saved as a deposit";
+            }},
+        {"New Category's Type",
+            [](const Library&) { return ActiveSheet::category(std::nullopt, CategoryKind::expense); },
+            QStringLiteral("Busking"), QStringLiteral("Expense"), Qt::Key_Left, QStringLiteral("Income"),
+            [](const Library& before, const Library& after) {
+                ASSERT_EQ(after.categories.size(), before.categories.size() + 1) << "nothing was saved";
+                const std::optional<Category> busking = LibraryOperations::category(after, QStringLiteral("Busking"));
+                ASSERT_TRUE(busking.has_value());
+                EXPECT_EQ(busking->kind, CategoryKind::income);
+            }},
+        {"New Reminder's type", [](const Library&) { return ActiveSheet::scheduled(std::nullopt); },
+            QStringLiteral("Lakeside Tutoring\t40"), QStringLiteral("Bill"), Qt::Key_Right, QStringLiteral("Income"),
+            [](const Library& before, const Library& after) {
+                ASSERT_EQ(after.scheduled.size(), before.scheduled.size() + 1) << "nothing was saved";
+                const ScheduledTransaction& reminder = after.scheduled.back();
+                EXPECT_EQ(reminder.payee, QStringLiteral("Lakeside Tutoring"));
+                EXPECT_EQ(reminder.amount, Decimal(40)) << "not saved as income";
+            }},
+        {"the goal's symbols", [](const Library&) { return ActiveSheet::goal(std::nullopt); },
+            QStringLiteral("Canoe\t\t900"), firstSymbol, Qt::Key_Right, secondSymbol,
+            [secondSymbol](const Library& before, const Library& after) {
+                ASSERT_EQ(after.goals.size(), before.goals.size() + 1) << "nothing was saved";
+                EXPECT_EQ(after.goals.back().name, QStringLiteral("Canoe"));
+                EXPECT_EQ(after.goals.back().symbolName, secondSymbol);
+            }},
+        {"a transfer's Direction",
+            [](const Library& library) { return ActiveSheet::editTransaction(outgoingTransfer(library).id); },
+            QString(), QStringLiteral("Money Out"), Qt::Key_Right, QStringLiteral("Money In"),
+            [](const Library& before, const Library& after) {
+                const Transaction* edited = after.transactions.findById(outgoingTransfer(before).id);
+                ASSERT_NE(edited, nullptr);
+                EXPECT_GT(edited->amount, Decimal(0)) << "still money out";
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        const Library before = app.store()->library();
+        QDialog* sheet = openSheet(app, c.request(before));
+        ASSERT_NE(sheet, nullptr);
+        typeInto(*sheet, c.typed);
+        QAbstractButton* chosen = segmentTitled(*sheet, c.chosen);
+        QAbstractButton* lands = segmentTitled(*sheet, c.lands);
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(lands, nullptr);
+        ASSERT_TRUE(chosen->isChecked());
+        ASSERT_TRUE(pressUntil(*sheet, chosen, Qt::Key_Backtab));
+
+        QTest::keyClick(sheet->windowHandle(), c.arrow);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), lands) << "the ring did not move";
+        EXPECT_TRUE(lands->isChecked()) << "the ring moved, the choice stayed";
+        EXPECT_FALSE(chosen->isChecked());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        settle();
+
+        EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
+        c.expect(before, app.store()->library());
+    }
+}
+
+// In the main window, which has no primary action, the arrows choose in a choice and Return chooses
+// what holds the keyboard, as Space does: Bills & Income's horizon and the Categories' kind, each
+// reached with Tab. The screen follows each choice; an arrow at either end stays put.
+TEST_F(KeyboardTest, TheArrowsAndReturnChooseInTheMainWindow)
+{
+    struct Step {
+        Qt::Key key;
+        // The segment with the ring and chosen afterwards, and whether the key pressed it.
+        const char* chosen;
+        bool pressed;
+    };
+    struct Case {
+        const char* name;
+        SidebarItem::Kind screen;
+        const char* start;
+        QList<Step> steps;
+        // The choice the screen shows.
+        std::function<QString(QWidget& screen)> shown;
+    };
+    const Case cases[] = {
+        {"Bills & Income's horizon", SidebarItem::Kind::bills, "30 Days",
+            {{Qt::Key_Left, "2 Weeks", true}, {Qt::Key_Left, "2 Weeks", false}, {Qt::Key_Right, "30 Days", true},
+                {Qt::Key_Return, "30 Days", true}, {Qt::Key_Space, "30 Days", true}, {Qt::Key_Right, "60 Days", true},
+                {Qt::Key_Right, "90 Days", true}, {Qt::Key_Right, "90 Days", false}},
+            [](QWidget& screen) {
+                const int days = static_cast<BillsView&>(screen).horizonDays();
+                for (const BillsSchedule::HorizonChoice& choice : BillsSchedule::horizonChoices) {
+                    if (choice.days == days) {
+                        return QString::fromUtf8(choice.title);
+                    }
+                }
+                return QString();
+            }},
+        {"the Categories' kind", SidebarItem::Kind::categories, "Expenses",
+            {{Qt::Key_Left, "Expenses", false}, {Qt::Key_Right, "Income", true}, {Qt::Key_Return, "Income", true},
+                {Qt::Key_Right, "Income", false}, {Qt::Key_Left, "Expenses", true}, {Qt::Key_Space, "Expenses", true}},
+            [](QWidget& screen) {
+                return static_cast<CategoriesView&>(screen).kind() == CategoryKind::income ? QStringLiteral("Income")
+                                                                                           : QStringLiteral("Expenses");
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        MainWindow& window = *app.mainWindow();
+        QWidget* screen = showScreen(app, SidebarItem::overview(c.screen));
+        ASSERT_NE(screen, nullptr);
+        const auto segment = [&window](const char* title) { return segmentTitled(window, QString::fromUtf8(title)); };
+        QAbstractButton* start = segment(c.start);
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(start->group(), nullptr);
+        ASSERT_TRUE(start->isChecked());
+        ASSERT_TRUE(tabTo(window, start));
+        QSignalSpy pressed(start->group(), &QButtonGroup::buttonClicked);
+
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(QKeySequence(step.key).toString().toStdString());
+            pressed.clear();
+            QTest::keyClick(window.windowHandle(), step.key);
+            settle();
+            QAbstractButton* chosen = segment(step.chosen);
+            ASSERT_NE(chosen, nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), chosen);
+            EXPECT_TRUE(chosen->isChecked());
+            EXPECT_EQ(c.shown(*screen), QString::fromUtf8(step.chosen));
+            EXPECT_EQ(pressed.size(), step.pressed ? 1 : 0);
+        }
+        EXPECT_FALSE(app.appState()->sheet().has_value()) << "a key opened a sheet";
     }
 }
 

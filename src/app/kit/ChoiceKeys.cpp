@@ -1,5 +1,7 @@
 #include "ChoiceKeys.h"
 
+#include "FocusRules.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -39,9 +41,17 @@ ChoiceKeys::ChoiceKeys(QButtonGroup* group)
     }
     setStop(restingStop());
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* button, bool checked) {
-        // While the focus is among the buttons, the stop is where the focus is.
-        if (checked && !holdsFocus()) {
+        if (!checked) {
+            return;
+        }
+        if (!holdsFocus()) {
             setStop(button);
+            return;
+        }
+        // With the keyboard in a choice, the ring is on the chosen button: chosen with a click on
+        // a button that takes no focus (a symbol), or by the program, it takes the keyboard.
+        if (m_group->exclusive() && !button->hasFocus() && button->isVisible() && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
         }
     });
 }
@@ -168,16 +178,24 @@ bool ChoiceKeys::eventFilter(QObject* watched, QEvent* event)
             if (QAbstractButton* next = neighbour(button, key->key())) {
                 const bool forward = key->key() == Qt::Key_Right || key->key() == Qt::Key_Down;
                 next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                // In a choice the arrows choose, as between option buttons: the button the
+                // keyboard lands on is clicked, as a click or Space would, so its window follows.
+                if (m_group->exclusive() && next->hasFocus()) {
+                    next->click();
+                }
             }
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            // One of a choice is a field: Return goes on to the window's default button. A row
-            // of a list opens.
-            if (m_group->exclusive()) {
+            // FocusRules says what Return presses (and presses it first, where its rules watch): a
+            // row of a list opens, one of a choice is chosen where its window has no primary
+            // action to run. Once a press, as Space.
+            if (!FocusRules::takesReturn(*button)) {
                 return false;
             }
-            button->click();
+            if (!key->isAutoRepeat()) {
+                button->click();
+            }
             return true;
         default:
             return false;

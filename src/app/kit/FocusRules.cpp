@@ -145,13 +145,18 @@ void followDefault(QWidget* widget, KeyboardMemory& memory)
 
 bool FocusRules::takesReturn(const QAbstractButton& button)
 {
-    if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
-        return false;
-    }
-    // One of a choice (a segment, a sheet's type or symbol): chosen with Space or the arrows.
+    // One of a choice (an option, a segment, a sheet's type or symbol), chosen with the arrows or
+    // Space, is a field where its window has a primary action, a default button that shows: Return
+    // runs that. Elsewhere Return chooses it, as Space does.
     const bool choice
         = button.isCheckable() && (button.autoExclusive() || (button.group() && button.group()->exclusive()));
-    return !choice;
+    if (choice) {
+        const QList<QPushButton*> buttons = placeButtons(const_cast<QAbstractButton&>(button));
+        return std::none_of(buttons.begin(), buttons.end(),
+            [](const QPushButton* each) { return each->isDefault() && each->isVisible(); });
+    }
+    // A check box, or an option of its own, is a field.
+    return !qobject_cast<const QCheckBox*>(&button) && !qobject_cast<const QRadioButton*>(&button);
 }
 
 QList<QPushButton*> FocusRules::placeButtons(QWidget& widget)

@@ -34,8 +34,9 @@ namespace tobaru
 //   Return and Space act on the control holding it, wherever the focus came from.
 // - Return and Enter press the button holding the keyboard, as Space does, in every window,
 //   sheets and alerts included: a push button, a link, a toolbar item, a row. Held by a field, a
-//   picker, a list, a check box, an option or one of a choice, they stay the window's: a sheet's
-//   primary action, its default button.
+//   picker, a list or a check box, they stay the window's: a sheet's primary action, its default
+//   button. Held by an option or one of a choice, they run the window's primary action where it
+//   has one, and elsewhere choose, as Space does.
 // - What Return presses shows: in a sheet, an alert, a pop-up panel or a gate screen (each place
 //   with a default button of its own) the push button holding the keyboard is drawn as the
 //   default; once the keyboard is back in a field, the place's own default button is again.
@@ -65,8 +66,9 @@ public:
     static bool scrollsOnFocus(Qt::FocusReason reason);
     // Whether Return and Enter press `button` holding the keyboard, as Space does: any button that
     // acts (a push button, a link, a toolbar item, a row), in a sheet or alert as anywhere else. A
-    // check box, an option or one of a choice is a field: there they stay the window's, a sheet's
-    // default button.
+    // check box is a field: there they stay the window's, a sheet's default button. So is an option
+    // or one of a choice in a window with a primary action (a default button that shows); in any
+    // other window Return chooses it.
     static bool takesReturn(const QAbstractButton& button);
     // The push buttons of the place holding `widget` (or that `widget` is): a sheet or alert (a
     // dialog window), or a part of a window with a default button of its own, given its keys by

@@ -236,15 +236,15 @@ PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
     if (key == Qt::Key_Space) {
         return {};
     }
-    // Return in a field or on a choice presses its sheet's default button.
+    // Return in a field, or on a choice in a place with a primary action, presses the place's
+    // default button.
     const QList<QPushButton*> buttons = FocusRules::placeButtons(*focus);
     for (QPushButton* each : buttons) {
         if (each->isDefault() && each->isVisible() && each->isEnabled()) {
             return {each, each->text(), {}};
         }
     }
-    // Where there is none, Return chooses the option or check box holding the keyboard.
-    return button ? Target {button, button->text(), {}} : Target {};
+    return {};
 }
 
 PressRules::Target PressRules::mouseTarget(QWidget* leaf, QPoint inLeaf)
