@@ -248,6 +248,23 @@ protected:
         ASSERT_TRUE(app.backups()->lastBackup());
     }
 
+    // Quits `app` as a person does, by `how` in its main window (Ctrl+Q, File ▸ Quit), with the
+    // program's event loop running: only a running program quits.
+    static void quitBy(TobaruApp& app, const std::function<void(TobaruApp&)>& how)
+    {
+        QTimer::singleShot(0, app.mainWindow(), [&app, how] { how(app); });
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+            stuck = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(10'000);
+        QApplication::exec();
+        ASSERT_FALSE(stuck) << "the program didn't quit";
+    }
+
     // Runs the events until the read has ended.
     static void readEnds(TobaruApp& app)
     {
@@ -1168,23 +1185,12 @@ TEST_F(ShellTest, WhatSetPasswordEndsWithStaysOverSettingsUntilAnswered)
 }
 
 // A backup problem still unanswered when the program ends was never told: the next start says it
-// again, and once it is answered no start does.
+// again, and once it is answered no start does. Quitting is no answer, however the person quits
+// (from the main window, the warning waiting over Settings), and neither is a program ended
+// without quitting.
 TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
 {
     const QString password = QStringLiteral("correct horse");
-    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-    TobaruApp& first = startApp();
-    ASSERT_TRUE(started);
-    first.showMainWindow();
-    ASSERT_NO_FATAL_FAILURE(startBackupWritten(first));
-    const QString large = plantLargeBackup(first);
-    protect(first, password);
-    first.backups()->waitForBackup();
-    events::settle();
-    ASSERT_NE(clickableAlert(content(first)), nullptr);
-    EXPECT_FALSE(first.backups()->defaults().contains(BackupController::unopenableToldKey));
-    endApps();
-
     // Started over the same home with the password remembered: the start's pass finds it again.
     const auto startAgain = [this, &password]() -> TobaruApp& {
         TobaruApp& app = startApp(environment(password));
@@ -1196,10 +1202,60 @@ TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
         EXPECT_TRUE(app.backups()->sealingProblem());
         return app;
     };
+    struct Way {
+        const char* name;
+        // None: the program ends without quitting.
+        std::function<void(TobaruApp&)> quit;
+    };
+    const Way ways[] = {
+        {"Ctrl+Q",
+            [](TobaruApp& app) { keys::click(app.mainWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
+        {"File ▸ Quit", [this](TobaruApp& app) { menus(app)->action(QStringLiteral("quit"))->trigger(); }},
+        {"ended without quitting", {}},
+    };
+    QString large;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        freshHome();
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        TobaruApp& first = startApp();
+        ASSERT_TRUE(started);
+        first.showMainWindow();
+        ASSERT_NO_FATAL_FAILURE(startBackupWritten(first));
+        large = plantLargeBackup(first);
+        first.showSettings();
+        SettingsWindow* settings = first.settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        activate(*settings);
+        protect(first, password);
+        first.backups()->waitForBackup();
+        events::settle();
+        const QPointer<Alert> box = clickableAlert(content(first));
+        ASSERT_TRUE(box);
+        // Over Settings, where the password was set: the main window is free to quit from.
+        ASSERT_EQ(box->parentWidget(), settings);
+        if (way.quit) {
+            activate(*first.mainWindow());
+            ASSERT_NO_FATAL_FAILURE(quitBy(first, way.quit));
+            EXPECT_FALSE(first.mainWindow()->isVisible()) << "it didn't quit";
+            EXPECT_FALSE(box && box->isVisible());
+        }
+        EXPECT_FALSE(first.backups()->defaults().contains(BackupController::unopenableToldKey)) << "told, unanswered";
+        endApps();
+
+        TobaruApp& second = startAgain();
+        const QPointer<Alert> again = clickableAlert(content(second));
+        EXPECT_TRUE(again) << "not said again";
+        if (again) {
+            EXPECT_TRUE(again->message().contains(QFileInfo(large).fileName())) << again->message().toStdString();
+        }
+        endApps();
+    }
+
+    // Still unanswered, it is said at every start.
     TobaruApp& second = startAgain();
     const QPointer<Alert> box = clickableAlert(content(second));
     ASSERT_TRUE(box) << "not said again";
-    EXPECT_TRUE(box->message().contains(QFileInfo(large).fileName())) << box->message().toStdString();
 
     // A backup written meanwhile (Back Up Now in Settings, an hour on) leaves it standing, unanswered.
     second.showSettings();
