@@ -2,11 +2,13 @@
 #include "kit/ActionText.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace tobaru;
@@ -91,6 +93,7 @@ TEST(AlertTest, ButtonsAnswerByRoleAndEscapeChoosesCancel)
     struct Case {
         const char* what;
         std::function<void(Alert&)> answer;
+        // None: no button was chosen.
         const char* chosen;
         int result;
     };
@@ -104,7 +107,15 @@ TEST(AlertTest, ButtonsAnswerByRoleAndEscapeChoosesCancel)
                 QApplication::sendEvent(&a, &escape);
             },
             "Cancel", QDialog::Rejected},
-        {"closing the window", [](Alert& a) { a.close(); }, "Cancel", QDialog::Rejected},
+        {"the person closing the window",
+            [](Alert& a) {
+                // As the desktop's close button asks it.
+                QCloseEvent close;
+                QApplication::sendEvent(a.windowHandle(), &close);
+            },
+            "Cancel", QDialog::Rejected},
+        // Closed by the program, as every window is when it quits: no answer.
+        {"the program closing it", [](Alert& a) { a.close(); }, nullptr, QDialog::Rejected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,8 +125,12 @@ TEST(AlertTest, ButtonsAnswerByRoleAndEscapeChoosesCancel)
         alert.show();
         EXPECT_TRUE(cancel->isDefault()) << "Return never destroys by default";
         c.answer(alert);
-        ASSERT_NE(alert.clickedButton(), nullptr);
-        EXPECT_EQ(ActionText::shown(alert.clickedButton()->text()), QString::fromUtf8(c.chosen));
+        if (c.chosen) {
+            ASSERT_NE(alert.clickedButton(), nullptr);
+            EXPECT_EQ(ActionText::shown(alert.clickedButton()->text()), QString::fromUtf8(c.chosen));
+        } else {
+            EXPECT_EQ(alert.clickedButton(), nullptr);
+        }
         EXPECT_EQ(alert.result(), c.result);
         EXPECT_FALSE(alert.isVisible());
     }

@@ -143,22 +143,28 @@ private:
 };
 
 // A keyring that answers only once `answers` holds, the window's events running meanwhile, as the
-// desktop's keyring runs them while it is asked over D-Bus.
+// desktop's keyring runs them while it is asked over D-Bus; then keeps the password, or, unless
+// `keeps`, finds no keyring service to keep it.
 class WaitingKeyring : public InMemoryPasswordStore
 {
 public:
-    explicit WaitingKeyring(std::function<bool()> answers)
+    explicit WaitingKeyring(std::function<bool()> answers, bool keeps = true)
         : m_answers(std::move(answers))
+        , m_keeps(keeps)
     {
     }
     void save(const QString& password) override
     {
         events::settle(m_answers);
+        if (!m_keeps) {
+            throw LibraryCryptoError::keychain(LibraryCryptoError::keyringNoService);
+        }
         InMemoryPasswordStore::save(password);
     }
 
 private:
     std::function<bool()> m_answers;
+    bool m_keeps;
 };
 
 // A keyring that can't keep a password: no keyring service is running.
@@ -246,6 +252,68 @@ protected:
     {
         events::settle([&app] { return app.backups()->lastBackup() && !app.backups()->isBackingUp(); });
         ASSERT_TRUE(app.backups()->lastBackup());
+    }
+
+    // Quits `app` as a person does, by `how` in its main window (Ctrl+Q, File ▸ Quit), with the
+    // program's event loop running: only a running program quits.
+    static void quitBy(TobaruApp& app, const std::function<void(TobaruApp&)>& how)
+    {
+        QTimer::singleShot(0, app.mainWindow(), [&app, how] { how(app); });
+        bool stuck = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&stuck] {
+            stuck = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(10'000);
+        QApplication::exec();
+        ASSERT_FALSE(stuck) << "the program didn't quit";
+    }
+
+    // Other work takes the turn: a statement read from the main window, held in `pool` until
+    // readReviewed().
+    void readHeld(TobaruApp& app, std::optional<HeldWorkPool>& pool)
+    {
+        pool.emplace();
+        ASSERT_TRUE(pool->isHeld());
+        activate(*app.mainWindow());
+        statementRead().start(app);
+        ASSERT_TRUE(app.appState()->busyMessage());
+    }
+    // The read held in `pool`, if any, let go to its end, and the review it opens closed.
+    void readReviewed(TobaruApp& app, std::optional<HeldWorkPool>& pool)
+    {
+        if (!pool) {
+            return;
+        }
+        pool->letGo();
+        readEnds(app);
+        ASSERT_TRUE(app.appState()->sheet());
+        content(app)->sheetDialog()->reject();
+        events::settle();
+    }
+
+    // The alert the window says next, `title` (and `message`, when given): over Settings, which
+    // the desktop keeps where it was, in front of the main window, with the keyboard in the alert;
+    // then answered.
+    void answeredOverSettings(TobaruApp& app, const QString& title, const QString& message = QString())
+    {
+        events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+        Alert* box = clickableAlert(content(app));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->title(), title);
+        if (!message.isEmpty()) {
+            EXPECT_EQ(box->message(), message);
+        }
+        SettingsWindow* settings = app.settingsWindow();
+        EXPECT_EQ(box->parentWidget(), settings);
+        ASSERT_NE(box->windowHandle(), nullptr);
+        EXPECT_EQ(box->windowHandle()->transientParent(), settings->windowHandle());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+        box->buttons().first()->click();
+        events::settle();
+        EXPECT_TRUE(settings->isVisible());
     }
 
     // Runs the events until the read has ended.
@@ -1050,11 +1118,7 @@ TEST_F(ShellTest, AnAlertSetOffFromSettingsOpensOverSettings)
         SCOPED_TRACE(c.name);
         std::optional<HeldWorkPool> pool;
         if (c.busy) {
-            pool.emplace();
-            ASSERT_TRUE(pool->isHeld());
-            activate(*app.mainWindow());
-            statementRead().start(app);
-            ASSERT_TRUE(app.appState()->busyMessage());
+            ASSERT_NO_FATAL_FAILURE(readHeld(app, pool));
         } else {
             app.backups()->setCustomFolder(absent);
         }
@@ -1062,55 +1126,124 @@ TEST_F(ShellTest, AnAlertSetOffFromSettingsOpensOverSettings)
         activate(*settings);
         QTest::mouseClick(c.button, Qt::LeftButton);
         app.backups()->waitForBackup();
-        events::settle([&] { return clickableAlert(content(app)) != nullptr; });
-        Alert* box = clickableAlert(content(app));
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->title(), c.title);
-        EXPECT_EQ(box->parentWidget(), settings);
-        // The desktop keeps it over Settings, and Settings where it was, in front of the main window.
-        ASSERT_NE(box->windowHandle(), nullptr);
-        EXPECT_EQ(box->windowHandle()->transientParent(), settings->windowHandle());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
-        box->buttons().first()->click();
-        events::settle();
-        EXPECT_TRUE(settings->isVisible());
-        if (pool) {
-            pool->letGo();
-            readEnds(app);
-            ASSERT_TRUE(app.appState()->sheet());
-            content(app)->sheetDialog()->reject();
-            events::settle();
-        }
+        ASSERT_NO_FATAL_FAILURE(answeredOverSettings(app, c.title));
+        ASSERT_NO_FATAL_FAILURE(readReviewed(app, pool));
     }
     app.backups()->setCustomFolder(std::nullopt);
     settings->close();
     app.mainWindow()->close();
 }
 
+// What a question's answer in Settings sets off and can't be done is said over Settings too, as
+// the question closes, and not over the main window, which would come in front of Settings: Erase
+// All Data… or Load Sample Data… confirmed, Restore… confirmed or a backup's place chosen while
+// other work took its turn meanwhile (the question or panel gone before it is said), and a folder
+// that is no Quicken file chosen to import.
+TEST_F(ShellTest, AnAlertSetOffAsAQuestionInSettingsClosesOpensOverSettings)
+{
+    TobaruApp& app = startWithSample();
+    const Library before = app.store()->library();
+    const QString backup = m_home->filePath(QStringLiteral("Earlier.tobaru"));
+    ASSERT_TRUE(QFile::copy(dataFile(), backup));
+    const QString folder = m_home->filePath(QStringLiteral("Not Quicken"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+
+    // Each asks its question from Settings and answers it, `meanwhile` run while it is open.
+    using Meanwhile = std::function<void()>;
+    const auto confirmed = [data](QPushButton* button) {
+        return [data, button](const Meanwhile& meanwhile) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            const QPointer<Alert> question = data->confirmation();
+            ASSERT_TRUE(question);
+            meanwhile();
+            activate(*question);
+            QTest::mouseClick(Confirmation::actionButton(question), Qt::LeftButton);
+        };
+    };
+    const auto chosen = [](QPushButton* button, const QString& path, const QString& questionButton) {
+        return [button, path, questionButton](const Meanwhile& meanwhile) {
+            PanelAnswer answer;
+            answer.expectAlert = !questionButton.isEmpty();
+            answer.alertButton = questionButton;
+            PanelAnswer::whenModal<QFileDialog>([&](QFileDialog* panel) {
+                meanwhile();
+                activate(*panel);
+                answer.answerNext(path);
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_TRUE(answer.answered);
+            EXPECT_EQ(answer.alertShown, answer.expectAlert);
+        };
+    };
+    const QString busy = QStringLiteral("Tobaru is still busy: reading Statement.csv. Try again when it finishes.");
+    struct Case {
+        const char* name;
+        std::function<void(const Meanwhile&)> askAndAnswer;
+        // Whether a statement's read from the main window takes the turn while the question is open.
+        bool otherWork;
+        QString message;
+    };
+    const Case cases[] = {
+        {"Erase All Data… confirmed", confirmed(data->eraseButton()), true, busy},
+        {"Load Sample Data… confirmed", confirmed(data->loadSampleButton()), true, busy},
+        {"Restore… confirmed", chosen(data->restoreButton(), backup, QStringLiteral("Restore")), true, busy},
+        {"Back Up… into a place chosen",
+            chosen(data->backUpButton(), m_home->filePath(QStringLiteral("Kept.tobaru")), QString()), true, busy},
+        {"Import Quicken Data File… of a folder that is no Quicken file",
+            chosen(data->importButton(), folder, QString()), false, QuickenImportError::notAPackage().message()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HeldWorkPool> pool;
+        const Meanwhile meanwhile = [&] {
+            if (c.otherWork) {
+                readHeld(app, pool);
+            }
+        };
+        activate(*settings);
+        c.askAndAnswer(meanwhile);
+        ASSERT_NO_FATAL_FAILURE(answeredOverSettings(app, QStringLiteral("Tobaru"), c.message));
+        ASSERT_NO_FATAL_FAILURE(readReviewed(app, pool));
+        EXPECT_TRUE(app.store()->library() == before) << "nothing was replaced";
+    }
+    settings->close();
+    app.mainWindow()->close();
+}
+
 // Set Password ends by closing its sheet. What its end has to say (an automatic backup too large
-// to seal, a keyring that can't keep the password) opens over Settings, which stays, holds the
-// keyboard there and stays until the person answers it; the backup counts as told only then.
+// to seal, a keyring that can't keep the password, or both, one after the other) opens over
+// Settings, which stays, holds the keyboard there and stays until the person answers it; the
+// backup counts as told only then. The second of two opens over Settings too, as the first closes.
 TEST_F(ShellTest, WhatSetPasswordEndsWithStaysOverSettingsUntilAnswered)
 {
     const QString password = QStringLiteral("correct horse");
+    // The sealing pass ends while the keyring is asked, and so before the sheet closes.
+    const auto afterTheSealingPass = [](bool keeps) {
+        return [keeps](std::shared_ptr<BackupController*> backups) {
+            return std::make_unique<WaitingKeyring>(
+                [backups] { return *backups && (*backups)->lastError().has_value(); }, keeps);
+        };
+    };
     struct Case {
         const char* name;
         bool largeBackup;
         // The keyring of the program, which sees its backups through the pointer once started.
         std::function<std::unique_ptr<PasswordStore>(std::shared_ptr<BackupController*>)> keyring;
-        QString title;
+        // The alerts, in the order they are said.
+        QStringList titles;
     };
     const Case cases[] = {
-        {"an automatic backup too large to seal", true,
-            [](std::shared_ptr<BackupController*> backups) {
-                // The sealing pass ends while the keyring is asked, and so before the sheet closes.
-                return std::make_unique<WaitingKeyring>(
-                    [backups] { return *backups && (*backups)->lastError().has_value(); });
-            },
-            QStringLiteral("Backup problem")},
+        {"an automatic backup too large to seal", true, afterTheSealingPass(true), {QStringLiteral("Backup problem")}},
         {"a keyring that can't keep the password", false,
             [](std::shared_ptr<BackupController*>) { return std::make_unique<FailingKeyring>(); },
-            QStringLiteral("Keyring problem")},
+            {QStringLiteral("Keyring problem")}},
+        {"both", true, afterTheSealingPass(false),
+            {QStringLiteral("Backup problem"), QStringLiteral("Keyring problem")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1147,15 +1280,18 @@ TEST_F(ShellTest, WhatSetPasswordEndsWithStaysOverSettingsUntilAnswered)
         app.backups()->waitForBackup();
         events::settle();
 
-        Alert* box = clickableAlert(content(app));
-        ASSERT_NE(box, nullptr) << "it went with the sheet, unanswered";
-        EXPECT_EQ(box->title(), c.title);
-        EXPECT_EQ(box->parentWidget(), settings);
         EXPECT_FALSE(app.backups()->defaults().contains(BackupController::unopenableToldKey))
             << "told before it was answered";
-        ASSERT_TRUE(holdsKeyboard(box));
-        keys::click(QGuiApplication::focusWindow(), Qt::Key_Return, Qt::NoModifier);
-        events::settle();
+        for (const QString& title : c.titles) {
+            SCOPED_TRACE(title.toStdString());
+            Alert* box = clickableAlert(content(app));
+            ASSERT_NE(box, nullptr) << "it went with the sheet, unanswered";
+            EXPECT_EQ(box->title(), title);
+            EXPECT_EQ(box->parentWidget(), settings);
+            ASSERT_TRUE(holdsKeyboard(box));
+            keys::click(QGuiApplication::focusWindow(), Qt::Key_Return, Qt::NoModifier);
+            events::settle();
+        }
         EXPECT_EQ(clickableAlert(content(app)), nullptr);
         EXPECT_FALSE(app.backups()->lastError());
         EXPECT_FALSE(app.store()->keyringProblem());
@@ -1168,23 +1304,12 @@ TEST_F(ShellTest, WhatSetPasswordEndsWithStaysOverSettingsUntilAnswered)
 }
 
 // A backup problem still unanswered when the program ends was never told: the next start says it
-// again, and once it is answered no start does.
+// again, and once it is answered no start does. Quitting is no answer, however the person quits
+// (from the main window, the warning waiting over Settings), and neither is a program ended
+// without quitting.
 TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
 {
     const QString password = QStringLiteral("correct horse");
-    writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
-    TobaruApp& first = startApp();
-    ASSERT_TRUE(started);
-    first.showMainWindow();
-    ASSERT_NO_FATAL_FAILURE(startBackupWritten(first));
-    const QString large = plantLargeBackup(first);
-    protect(first, password);
-    first.backups()->waitForBackup();
-    events::settle();
-    ASSERT_NE(clickableAlert(content(first)), nullptr);
-    EXPECT_FALSE(first.backups()->defaults().contains(BackupController::unopenableToldKey));
-    endApps();
-
     // Started over the same home with the password remembered: the start's pass finds it again.
     const auto startAgain = [this, &password]() -> TobaruApp& {
         TobaruApp& app = startApp(environment(password));
@@ -1196,10 +1321,60 @@ TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
         EXPECT_TRUE(app.backups()->sealingProblem());
         return app;
     };
+    struct Way {
+        const char* name;
+        // None: the program ends without quitting.
+        std::function<void(TobaruApp&)> quit;
+    };
+    const Way ways[] = {
+        {"Ctrl+Q",
+            [](TobaruApp& app) { keys::click(app.mainWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
+        {"File ▸ Quit", [this](TobaruApp& app) { menus(app)->action(QStringLiteral("quit"))->trigger(); }},
+        {"ended without quitting", {}},
+    };
+    QString large;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        freshHome();
+        writeOpenLibrary(SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc()));
+        TobaruApp& first = startApp();
+        ASSERT_TRUE(started);
+        first.showMainWindow();
+        ASSERT_NO_FATAL_FAILURE(startBackupWritten(first));
+        large = plantLargeBackup(first);
+        first.showSettings();
+        SettingsWindow* settings = first.settingsWindow();
+        ASSERT_NE(settings, nullptr);
+        activate(*settings);
+        protect(first, password);
+        first.backups()->waitForBackup();
+        events::settle();
+        const QPointer<Alert> box = clickableAlert(content(first));
+        ASSERT_TRUE(box);
+        // Over Settings, where the password was set: the main window is free to quit from.
+        ASSERT_EQ(box->parentWidget(), settings);
+        if (way.quit) {
+            activate(*first.mainWindow());
+            ASSERT_NO_FATAL_FAILURE(quitBy(first, way.quit));
+            EXPECT_FALSE(first.mainWindow()->isVisible()) << "it didn't quit";
+            EXPECT_FALSE(box && box->isVisible());
+        }
+        EXPECT_FALSE(first.backups()->defaults().contains(BackupController::unopenableToldKey)) << "told, unanswered";
+        endApps();
+
+        TobaruApp& second = startAgain();
+        const QPointer<Alert> again = clickableAlert(content(second));
+        EXPECT_TRUE(again) << "not said again";
+        if (again) {
+            EXPECT_TRUE(again->message().contains(QFileInfo(large).fileName())) << again->message().toStdString();
+        }
+        endApps();
+    }
+
+    // Still unanswered, it is said at every start.
     TobaruApp& second = startAgain();
     const QPointer<Alert> box = clickableAlert(content(second));
     ASSERT_TRUE(box) << "not said again";
-    EXPECT_TRUE(box->message().contains(QFileInfo(large).fileName())) << box->message().toStdString();
 
     // A backup written meanwhile (Back Up Now in Settings, an hour on) leaves it standing, unanswered.
     second.showSettings();

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,10 +191,22 @@ void Alert::choose(QAbstractButton* button)
 
 void Alert::reject()
 {
-    if (!m_clicked) {
+    if (!m_clicked && !m_closedByProgram) {
         m_clicked = cancelButton();
     }
     QDialog::reject();
+}
+
+void Alert::closeEvent(QCloseEvent* event)
+{
+    // The desktop's close button comes as a spontaneous event; the program's own close (every
+    // window closed as the program quits) does not, and is no answer.
+    m_closedByProgram = !event->spontaneous();
+    const QPointer<Alert> self(this);
+    QDialog::closeEvent(event);
+    if (self) {
+        m_closedByProgram = false;
+    }
 }
 
 void Alert::showEvent(QShowEvent* event)

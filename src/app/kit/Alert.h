@@ -22,8 +22,10 @@ namespace tobaru
 // heading, so the name is not said twice.
 //
 // Open it with open() (window-modal over its parent's window, answer through finished()) or
-// exec(). Escape, and closing the window, choose the button of the cancel role. The focus starts
-// on the accessory, else on a button that loses nothing, and shows its ring from the start.
+// exec(). Escape, and the person closing the window, choose the button of the cancel role. Only
+// the person answers: closed by the program (as the program quits) it ends with no button
+// chosen. The focus starts on the accessory, else on a button that loses nothing, and shows its
+// ring from the start.
 class Alert : public QDialog
 {
     Q_OBJECT
@@ -63,7 +65,8 @@ public:
     QList<QPushButton*> buttons() const { return m_buttons; }
     // The button that has this text, as a person reads it.
     QPushButton* button(const QString& text) const;
-    // The button that ended the alert; the cancel button after Escape or closing.
+    // The button that ended the alert; the cancel button after Escape or the person closing it;
+    // none while unanswered, and none once the program closed it.
     QAbstractButton* clickedButton() const { return m_clicked; }
 
     // Shows the alert window-modal over `parent`'s window, deleting it once answered.
@@ -76,6 +79,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void choose(QAbstractButton* button);
@@ -94,6 +98,8 @@ private:
     QList<Role> m_roles;
     QPointer<QAbstractButton> m_clicked;
     QPointer<QWidget> m_accessory;
+    // While the program, not the person, closes the alert.
+    bool m_closedByProgram = false;
 };
 
 } // namespace tobaru

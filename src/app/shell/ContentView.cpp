@@ -485,6 +485,11 @@ void ContentView::updateAlerts()
             }
             m_alert = nullptr;
             box->deleteLater();
+            // Only the person's answer clears it: closed unanswered (the program quitting), what
+            // it says is still to be said, at the next start if need be.
+            if (!box->clickedButton()) {
+                return;
+            }
             alertSources()[i].clear(m_context);
             updateAlerts();
         });

@@ -9,6 +9,7 @@
 #include "backup/BackupPanels.h"
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
+#include "frame/FilePanel.h"
 #include "frame/ModalWindows.h"
 #include "frame/Preferences.h"
 #include "frame/WindowLock.h"
@@ -97,6 +98,7 @@ bool TobaruApp::start()
     new FocusRules(this);
     new PressRules(this);
     new PickerSearch(this);
+    FilePanel::followKeyboard();
 
     m_preferences = std::make_unique<Preferences>(
         std::make_unique<QSettings>(m_environment.settingsFilePath, QSettings::IniFormat));
