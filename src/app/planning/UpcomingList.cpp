@@ -73,11 +73,11 @@ void UpcomingList::setEntries(const QList<Entry>& entries)
     const QList<std::pair<Hit, QString>> before = buttonKeys();
     m_entries = entries;
     // A button now where another due date's stood slid under the person's aim.
-    for (const auto& [place, key] : buttonKeys()) {
-        const auto stood = std::find_if(
-            before.begin(), before.end(), [&place](const std::pair<Hit, QString>& old) { return old.first == place; });
-        if (stood != before.end() && stood->second != key) {
-            PressRules::noteSlid(this, key);
+    for (const std::pair<Hit, QString>& now : buttonKeys()) {
+        const auto stood = std::find_if(before.begin(), before.end(),
+            [&now](const std::pair<Hit, QString>& old) { return old.first == now.first; });
+        if (stood != before.end() && stood->second != now.second) {
+            PressRules::noteSlid(this, now.second);
         }
     }
     m_hovered = {};
