@@ -275,6 +275,22 @@ TEST_F(BillsViewTest, ReturnAfterAClickActsOnTheMarkedButtonNotTheClickedDueDate
 class BillsPressTest : public ShellFixture
 {
 protected:
+    struct Press {
+        // A key, or a click on the button the first press acted on when none.
+        std::optional<Qt::Key> key;
+        // Milliseconds after the press before.
+        int after;
+    };
+    // Presses on StreamFlix's Enter or Skip, with the first `reminders` listed.
+    struct Case {
+        const char* name;
+        Action action;
+        int reminders;
+        QList<Press> presses;
+        // Whether Rewards Visa Payment was booked too.
+        bool second = false;
+    };
+
     static Instant march(int day) { return Calendar::utc().date(2026, 3, day, 9).value(); }
 
     // With the first `reminders` of the three.
@@ -326,6 +342,13 @@ protected:
         }
         EXPECT_EQ(list.keyboardButton(), std::pair(rowOf(list, QStringLiteral("StreamFlix")), action));
         return app;
+    }
+
+    // Where StreamFlix's Enter or Skip shows in `window`.
+    static QPoint streamFlixButton(MainWindow& window, Action action)
+    {
+        const UpcomingList& list = *window.findChild<BillsView*>()->upcomingList();
+        return list.mapTo(&window, list.buttonRect(rowOf(list, QStringLiteral("StreamFlix")), action).center());
     }
 
     // StreamFlix's first due date entered or skipped once, Rewards Visa Payment's entered once when
@@ -489,20 +512,6 @@ TEST_F(BillsPressTest, APressSoonAfterAnotherActsOnlyOnWhatThatOneActedOn)
 {
     const int interval = PressClock::doubleClickInterval();
     ASSERT_GT(interval, 120);
-    struct Press {
-        // A key, or a click on the button the first press acted on when none.
-        std::optional<Qt::Key> key;
-        // Milliseconds after the press before.
-        int after;
-    };
-    struct Case {
-        const char* name;
-        Action action;
-        int reminders;
-        QList<Press> presses;
-        // Whether Rewards Visa Payment was booked too.
-        bool second;
-    };
     const Case cases[] = {
         {"Return twice, 5 ms apart", Action::enter, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, 5}}, false},
         {"Space twice, 120 ms apart", Action::enter, 3, {{Qt::Key_Space, 0}, {Qt::Key_Space, 120}}, false},
@@ -518,9 +527,7 @@ TEST_F(BillsPressTest, APressSoonAfterAnotherActsOnlyOnWhatThatOneActedOn)
         TobaruApp& app = startAtStreamFlix(c.reminders, c.action);
         ASSERT_FALSE(HasFatalFailure());
         MainWindow& window = *app.mainWindow();
-        UpcomingList& list = *window.findChild<BillsView*>()->upcomingList();
-        const QPoint at
-            = list.mapTo(&window, list.buttonRect(rowOf(list, QStringLiteral("StreamFlix")), c.action).center());
+        const QPoint at = streamFlixButton(window, c.action);
         PressClock clock;
         for (const Press& press : c.presses) {
             clock.advance(press.after);
@@ -534,6 +541,48 @@ TEST_F(BillsPressTest, APressSoonAfterAnotherActsOnlyOnWhatThatOneActedOn)
         }
 
         expectActedOn(app, c.action, c.reminders, c.second);
+    }
+}
+
+// The same at a person's pace, timed by the desktop's stamps on the keys and clicks: a second press
+// within the double-click interval, of the keys or the mouse, a double- or triple-click, books or
+// skips the first due date once; what the list drawn again put in its place (or, once the list is
+// empty, "New Reminder…") is left alone, though the pointer was moved there.
+TEST_F(BillsPressTest, APersonsQuickSecondPressActsOnceOnTheDueDateItShowed)
+{
+    ASSERT_GT(desktop::Pace::interval(), 250);
+    const Case cases[] = {
+        {"Return twice on Enter, 120 ms apart", Action::enter, 3, {{Qt::Key_Return, 300}, {Qt::Key_Return, 120}}},
+        {"Return twice on Skip, 120 ms apart", Action::skip, 3, {{Qt::Key_Return, 300}, {Qt::Key_Return, 120}}},
+        {"Space twice on Enter, 100 ms apart", Action::enter, 3, {{Qt::Key_Space, 300}, {Qt::Key_Space, 100}}},
+        {"a double-click on Enter", Action::enter, 3, {{std::nullopt, 300}, {std::nullopt, 200}}},
+        {"a double-click on Skip", Action::skip, 3, {{std::nullopt, 300}, {std::nullopt, 200}}},
+        {"a triple-click on Enter", Action::enter, 3, {{std::nullopt, 300}, {std::nullopt, 150}, {std::nullopt, 150}}},
+        {"a triple-click on Skip", Action::skip, 3, {{std::nullopt, 300}, {std::nullopt, 150}, {std::nullopt, 150}}},
+        {"Return, then a click on the same place 250 ms later", Action::enter, 3,
+            {{Qt::Key_Return, 300}, {std::nullopt, 250}}},
+        {"Return on the only Enter, again 150 ms later", Action::enter, 1,
+            {{Qt::Key_Return, 300}, {Qt::Key_Return, 150}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TobaruApp& app = startAtStreamFlix(c.reminders, c.action);
+        ASSERT_FALSE(HasFatalFailure());
+        MainWindow& window = *app.mainWindow();
+        const QPoint at = streamFlixButton(window, c.action);
+        ASSERT_EQ(window.childAt(at), window.findChild<UpcomingList*>()) << "the button is out of sight";
+        {
+            desktop::Pace pace;
+            for (const Press& press : c.presses) {
+                if (press.key) {
+                    pace.key(window.windowHandle(), *press.key, press.after);
+                } else {
+                    pace.click(window.windowHandle(), at, press.after);
+                }
+            }
+        }
+
+        expectActedOn(app, c.action, c.reminders, false);
     }
 }
 

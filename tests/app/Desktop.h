@@ -4,11 +4,14 @@
 #include "kit/PressRules.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPoint>
 #include <QStyleHints>
 #include <QTest>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <algorithm>
 
 namespace tobaru::desktop
 {
@@ -59,6 +62,10 @@ public:
     Pace()
         : m_before(PressRules::clock())
     {
+        // The desktop's clock goes on from the one that timed the presses before, so none of ours
+        // comes before a press made earlier.
+        now() = std::max(now(), m_before(QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier)) + 100'000);
+        m_last = now() + 100'000;
         PressRules::setClock(&PressRules::stampOf);
     }
     ~Pace()
@@ -100,7 +107,7 @@ public:
 
 private:
     PressRules::Clock m_before;
-    qint64 m_last = now() + 100'000;
+    qint64 m_last = 0;
 };
 
 } // namespace tobaru::desktop

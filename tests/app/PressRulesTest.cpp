@@ -1,29 +1,59 @@
 #include "Activate.h"
+#include "Desktop.h"
 #include "Keys.h"
 #include "Settle.h"
+#include "SheetRequests.h"
 #include "ShellFixture.h"
 
 #include "accounts/AccountEditor.h"
+#include "dashboard/UpcomingBillsCard.h"
 #include "frame/ActiveSheet.h"
 #include "frame/AppState.h"
+#include "frame/Confirmation.h"
+#include "frame/SheetScaffold.h"
 #include "frame/SidebarItem.h"
+#include "importing/ImportReviewModel.h"
+#include "kit/Alert.h"
+#include "kit/AmountField.h"
+#include "kit/Formatting.h"
 #include "kit/PressRules.h"
+#include "money/EnumText.h"
+#include "planning/CategoriesView.h"
+#include "reconcile/ReconcileTableModel.h"
+#include "reconcile/ReconcileView.h"
+#include "reconcile/Reconciliation.h"
+#include "register/RegisterQuery.h"
+#include "register/RegisterTableModel.h"
+#include "register/RegisterView.h"
 #include "shell/ContentView.h"
 #include "shell/DetailView.h"
 #include "shell/MainWindow.h"
+#include "sidebar/SidebarView.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QUndoStack>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 
 using namespace tobaru;
@@ -105,15 +135,193 @@ QString describe(const QWidget* widget)
 class PressRulesTest : public ShellFixture
 {
 protected:
-    // The first open account of `type` in the library of `app`.
-    static QUuid accountOf(TobaruApp& app, AccountType type)
+    // Where a click lands: a widget and a point in it.
+    struct Spot {
+        QWidget* widget = nullptr;
+        QPoint at;
+    };
+    // Finds the spot of a click as the click comes.
+    using Find = std::function<Spot(TobaruApp&)>;
+
+    // One press of a person's, `after` milliseconds after the one before: a key where the keyboard
+    // is, or else a click on the spot found.
+    struct Press {
+        std::optional<Qt::Key> key;
+        Find spot;
+        int after = 0;
+    };
+    static Press key(Qt::Key key, int after) { return {key, {}, after}; }
+    static Press click(Find spot, int after) { return {std::nullopt, std::move(spot), after}; }
+
+    // Makes `press` at the person's pace, through the window system: a key into the window that
+    // has the keyboard, a click into the window under the spot. Whether the spot showed.
+    static bool make(desktop::Pace& pace, TobaruApp& app, const Press& press)
+    {
+        if (press.key) {
+            QWindow* window = QGuiApplication::focusWindow();
+            pace.key(window ? window : app.mainWindow()->windowHandle(), *press.key, press.after);
+            return true;
+        }
+        const Spot spot = press.spot(app);
+        if (!spot.widget || !spot.widget->isVisible() || !spot.widget->rect().contains(spot.at)) {
+            ADD_FAILURE() << "nothing shows to click";
+            return false;
+        }
+        QWidget* window = spot.widget->window();
+        const QPoint at = spot.widget->mapTo(window, spot.at);
+        QWidget* under = window->childAt(at);
+        if (!under || (under != spot.widget && !spot.widget->isAncestorOf(under))) {
+            ADD_FAILURE() << "what the click aims at is covered";
+            return false;
+        }
+        pace.click(window->windowHandle(), at, press.after);
+        return true;
+    }
+
+    // The middle of what `find` finds: of a check box, of its box and title, where a click takes.
+    static Find middleOf(std::function<QWidget*(TobaruApp&)> find)
+    {
+        return [find = std::move(find)](TobaruApp& app) {
+            QWidget* widget = find(app);
+            if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+                QStyleOptionButton option;
+                option.initFrom(box);
+                option.text = box->text();
+                option.icon = box->icon();
+                option.iconSize = box->iconSize();
+                return Spot {box, box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box).center()};
+            }
+            return widget ? Spot {widget, widget->rect().center()} : Spot {};
+        };
+    }
+
+    // The middle of the cell at `index` of `view`, or of the tick box the view draws there.
+    static Spot cellOf(QAbstractItemView& view, const QModelIndex& index, bool tick = false)
+    {
+        if (!index.isValid()) {
+            return {};
+        }
+        QRect cell = view.visualRect(index);
+        if (tick) {
+            QStyleOptionViewItem option;
+            option.initFrom(&view);
+            option.widget = &view;
+            option.rect = cell;
+            option.features = QStyleOptionViewItem::HasCheckIndicator;
+            option.checkState = index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+            cell = view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
+        }
+        return {view.viewport(), cell.center()};
+    }
+
+    static QDialog* sheetOf(TobaruApp& app) { return app.mainWindow()->contentView()->sheetDialog(); }
+    static QWidget* screenOf(TobaruApp& app) { return app.mainWindow()->contentView()->detailView()->currentScreen(); }
+
+    // The button of `root` showing `title`.
+    static QAbstractButton* titled(QWidget* root, const QString& title)
+    {
+        if (!root) {
+            return nullptr;
+        }
+        for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->text() == title) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // The button of the open sheet that saves it.
+    static QWidget* saveOf(TobaruApp& app)
+    {
+        QDialog* sheet = sheetOf(app);
+        auto* scaffold = sheet ? sheet->findChild<SheetScaffold*>() : nullptr;
+        return scaffold ? scaffold->primaryButton() : nullptr;
+    }
+
+    // The sample's chequing account.
+    static QUuid chequingOf(TobaruApp& app)
     {
         for (const Account& account : app.store()->library().accounts) {
-            if (account.type == type && !account.isClosed) {
+            if (account.type == AccountType::chequing && !account.isClosed) {
                 return account.id;
             }
         }
         return {};
+    }
+
+    // Presses Tab in `window` until `target` holds the keyboard, from the sidebar in the main
+    // window; whether it does.
+    static bool tabTo(QWidget& window, QWidget* target)
+    {
+        if (auto* sidebar = window.findChild<QWidget*>(QStringLiteral("sidebarList"))) {
+            sidebar->setFocus(Qt::TabFocusReason);
+        }
+        for (int step = 0; step < 200 && QApplication::focusWidget() != target; ++step) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        }
+        return target && QApplication::focusWidget() == target;
+    }
+
+    // Types `text` into `window` key by key, a tab as Tab.
+    static void typeInto(QWidget& window, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c == u'\t') {
+                QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            } else {
+                QTest::keyClick(window.windowHandle(), c.toLatin1());
+            }
+        }
+    }
+
+    // The entries `ids` of `after`, else of `before`, each by its payee and the start of its id, in
+    // order: readable in a failure.
+    template <typename Item>
+    static QStringList named(const SharedList<Item>& before, const SharedList<Item>& after, const QSet<QUuid>& ids)
+    {
+        QStringList names;
+        for (const QUuid& id : ids) {
+            const Item* item = after.findById(id) ? after.findById(id) : before.findById(id);
+            names.append((item ? item->payee : QStringLiteral("?")) + u' ' + id.toString(QUuid::WithoutBraces).left(8));
+        }
+        names.sort();
+        return names;
+    }
+
+    // A sheet by its kind and what it is of: readable in a failure.
+    static std::string nameOf(const std::optional<ActiveSheet>& sheet)
+    {
+        if (!sheet) {
+            return "no sheet";
+        }
+        const std::string_view kind = EnumInfo<ActiveSheet::Kind>::titles[static_cast<std::size_t>(sheet->kind)];
+        return std::string(kind) + ' ' + (sheet->id ? sheet->id->toString().toStdString() : std::string());
+    }
+
+    // The one entry of `after` that `before` did not hold and no other change; none otherwise.
+    template <typename Item> static const Item* added(const SharedList<Item>& before, const SharedList<Item>& after)
+    {
+        const QSet<QUuid> ids = changed(before, after);
+        return ids.size() == 1 ? after.findById(*ids.begin()) : nullptr;
+    }
+
+    // The entries of `before` and `after` that differ, or are in one only.
+    template <typename Item> static QSet<QUuid> changed(const SharedList<Item>& before, const SharedList<Item>& after)
+    {
+        QSet<QUuid> ids;
+        for (const Item& item : after) {
+            const Item* was = before.findById(item.id);
+            if (!was || !(*was == item)) {
+                ids.insert(item.id);
+            }
+        }
+        for (const Item& item : before) {
+            if (!after.findById(item.id)) {
+                ids.insert(item.id);
+            }
+        }
+        return ids;
     }
 };
 
@@ -225,7 +433,7 @@ TEST_F(PressRulesTest, AFieldTypesAHeldKeysRepeatsWithItsSuggestionsOpen)
         TobaruApp& app = startWithSample();
         MainWindow& window = *app.mainWindow();
         activate(window);
-        app.appState()->setSheet(ActiveSheet::newTransaction(accountOf(app, AccountType::chequing)));
+        app.appState()->setSheet(ActiveSheet::newTransaction(chequingOf(app)));
         settle();
         QDialog* sheet = window.contentView()->sheetDialog();
         ASSERT_NE(sheet, nullptr);
@@ -258,7 +466,7 @@ TEST_F(PressRulesTest, ASheetOpenedWhileAKeyIsHeldGetsNothingFromIt)
 {
     TobaruApp& app = startWithSample();
     MainWindow& window = *app.mainWindow();
-    const QUuid chequing = accountOf(app, AccountType::chequing);
+    const QUuid chequing = chequingOf(app);
     app.appState()->setSelection(SidebarItem::account(chequing));
     settle();
     activate(window);
@@ -306,4 +514,433 @@ TEST(PressRulesShortcutTest, AHeldKeysRepeatsPressNoShortcut)
     keys::hold(window.windowHandle(), Qt::Key_Delete, 4);
 
     EXPECT_EQ(deleted, 1);
+}
+
+// Pairs of presses at a person's pace (a click every 250-370 ms, a key every 85-170 ms, as the
+// desktop stamps them) over the sample library's window. Presses aimed by the person each act,
+// though they come within the double-click interval of the one before: ticks down a list, marks,
+// one entry after another, a choice or check box then the sheet's Save. Presses that land on what
+// came under an aim the person did not move act once, at the same pace: a second Return into the
+// sheet the first opened, a second Return on a card row drawn again.
+TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
+{
+    ASSERT_GT(desktop::Pace::interval(), 370) << "the pace would not come within the interval";
+    // Found as each case reaches its place: the account shown, the entries its presses go to (rows,
+    // reminders), in order, and those a reconciliation is to mark reconciled.
+    QUuid account;
+    QList<QUuid> entries;
+    QSet<QUuid> reconciled;
+
+    // ---- Where the presses go.
+    const auto registerCell = [&entries](qsizetype entry, RegisterColumn column) -> Find {
+        return [&entries, entry, column](TobaruApp& app) {
+            auto* view = qobject_cast<RegisterView*>(screenOf(app));
+            if (!view || entry >= entries.size()) {
+                return Spot {};
+            }
+            const int row = view->model()->shownRow(entries[entry]);
+            return cellOf(*view->table(), view->model()->index(row, static_cast<int>(column)));
+        };
+    };
+    const auto reconcileTick = [&entries](qsizetype entry) -> Find {
+        return [&entries, entry](TobaruApp& app) {
+            auto* view = sheetOf(app) ? sheetOf(app)->findChild<ReconcileView*>() : nullptr;
+            if (!view || entry >= entries.size()) {
+                return Spot {};
+            }
+            const auto& rows = view->reconciliation().rows();
+            const auto row
+                = std::find_if(rows.begin(), rows.end(), [&](const Transaction* t) { return t->id == entries[entry]; });
+            return row == rows.end()
+                ? Spot {}
+                : cellOf(*view->table(),
+                    view->model()->index(static_cast<int>(row - rows.begin()), ReconcileTableModel::tick), true);
+        };
+    };
+    const auto importTick = [](int row) -> Find {
+        return [row](TobaruApp& app) {
+            auto* table = sheetOf(app) ? sheetOf(app)->findChild<QTableView*>() : nullptr;
+            return table ? cellOf(*table, table->model()->index(row, ImportReviewModel::tick), true) : Spot {};
+        };
+    };
+    const auto sidebarRow = [](SidebarItem::Kind kind) -> Find {
+        return [kind](TobaruApp& app) {
+            auto* sidebar = app.mainWindow()->findChild<SidebarView*>();
+            QListWidgetItem* item = sidebar ? sidebar->row(SidebarItem::overview(kind)) : nullptr;
+            return item ? Spot {sidebar->list()->viewport(), sidebar->list()->visualItemRect(item).center()} : Spot {};
+        };
+    };
+    const auto categoryRow = [](const char* name) -> Find {
+        return [name](TobaruApp& app) {
+            auto* view = qobject_cast<CategoriesView*>(screenOf(app));
+            const QList<QTreeWidgetItem*> items = view
+                ? view->tree()->findItems(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchRecursive)
+                : QList<QTreeWidgetItem*>();
+            return items.size() == 1 ? Spot {view->tree()->viewport(), view->tree()->visualItemRect(items[0]).center()}
+                                     : Spot {};
+        };
+    };
+    const auto inSheet = [](const char* title) {
+        return middleOf([title](TobaruApp& app) { return titled(sheetOf(app), QString::fromUtf8(title)); });
+    };
+    const Find save = middleOf(&PressRulesTest::saveOf);
+    const auto toolbarItem = [](const char* name) {
+        return middleOf([name](TobaruApp& app) -> QWidget* {
+            auto* view = qobject_cast<RegisterView*>(screenOf(app));
+            QAction* action = view ? view->action(QString::fromLatin1(name)) : nullptr;
+            return action ? app.mainWindow()->toolBar()->widgetForAction(action) : nullptr;
+        });
+    };
+    const Find questionsAction = middleOf([](TobaruApp&) -> QWidget* {
+        auto* alert = qobject_cast<Alert*>(QApplication::activeModalWidget());
+        return alert ? Confirmation::actionButton(alert) : nullptr;
+    });
+
+    // ---- How the presses' places are reached.
+    // The chequing register with `count` of its entries on show that a click marks: neither
+    // reconciled nor a transfer.
+    const auto chequingRows = [&](TobaruApp& app, int count) {
+        account = chequingOf(app);
+        app.appState()->setSelection(SidebarItem::account(account));
+        settle();
+        activate(*app.mainWindow());
+        auto* view = qobject_cast<RegisterView*>(screenOf(app));
+        ASSERT_NE(view, nullptr);
+        entries.clear();
+        for (int row = 0; row < view->model()->rowCount() && entries.size() < count; ++row) {
+            const Transaction& entry = view->model()->entry(row);
+            const QRect cell = view->table()->visualRect(view->model()->index(row, 0));
+            if (entry.cleared != ClearedState::reconciled && !entry.transferID
+                && view->table()->viewport()->rect().contains(cell)) {
+                entries.append(entry.id);
+            }
+        }
+        ASSERT_EQ(entries.size(), count) << "too few entries on show";
+    };
+    // The chequing account's reconciliation, its first `count` rows to be turned over: those
+    // ticked unticked and the others ticked, after which the statement's ending balance is met.
+    const auto reconciliation = [&](TobaruApp& app, int count, bool byKeys) {
+        account = chequingOf(app);
+        QDialog* sheet = openSheet(app, ActiveSheet::reconcile(account));
+        ASSERT_NE(sheet, nullptr);
+        auto* view = sheet->findChild<ReconcileView*>();
+        ASSERT_NE(view, nullptr);
+        const Reconciliation& state = view->reconciliation();
+        ASSERT_GE(state.rows().size(), static_cast<std::size_t>(count));
+        entries.clear();
+        reconciled = state.tickedListed();
+        for (int row = 0; row < count; ++row) {
+            const QUuid id = state.rows()[row]->id;
+            entries.append(id);
+            if (!reconciled.remove(id)) {
+                reconciled.insert(id);
+            }
+        }
+        ASSERT_NE(reconciled, state.tickedListed());
+        Decimal ending = state.lastReconciled();
+        for (const Transaction* row : state.rows()) {
+            if (reconciled.contains(row->id)) {
+                ending += row->amount;
+            }
+        }
+        auto* balance = view->findChild<AmountField*>(QStringLiteral("endingBalance"));
+        ASSERT_NE(balance, nullptr);
+        ASSERT_TRUE(tabTo(*sheet, balance));
+        balance->selectAll();
+        // Written as the person's locale writes it, with no grouping to type.
+        typeInto(*sheet, Formatting().number(ending, 2).remove(QLocale().groupSeparator()));
+        if (byKeys) {
+            // The keyboard on the first row.
+            ASSERT_TRUE(tabTo(*sheet, view->table()));
+            ASSERT_EQ(view->table()->currentIndex().row(), 0);
+        } else {
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(state.statementBalance(), ending);
+        ASSERT_FALSE(state.isBalanced()) << "the rows as they are meet the balance already";
+    };
+    // A new entry's sheet with a payee and an amount typed.
+    const auto newEntry = [&](TobaruApp& app) {
+        account = chequingOf(app);
+        QDialog* sheet = openSheet(app, ActiveSheet::newTransaction(account));
+        ASSERT_NE(sheet, nullptr);
+        typeInto(*sheet, QStringLiteral("Quayside Ferries\t12"));
+    };
+    // The card's first row whose Enter may be used, with a row after it, holding the keyboard.
+    const auto cardRow = [&](TobaruApp& app) {
+        app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
+        settle();
+        activate(*app.mainWindow());
+        auto* card = screenOf(app) ? screenOf(app)->findChild<UpcomingBillsCard*>() : nullptr;
+        ASSERT_NE(card, nullptr);
+        entries.clear();
+        for (qsizetype row = 0; row + 1 < card->rows().size() && entries.isEmpty(); ++row) {
+            if (card->enterButton(row)->isEnabled()) {
+                entries.append(card->rows()[row].item.id);
+                ASSERT_TRUE(tabTo(*app.mainWindow(), card->enterButton(row)));
+            }
+        }
+        ASSERT_EQ(entries.size(), 1) << "no row of the card may be entered";
+    };
+
+    // ---- What the library holds afterwards.
+    // The register's entries pressed had their marks turned over, and nothing else changed.
+    const auto marksTurned = [&entries](TobaruApp& app, const Library& before) {
+        const Library& after = app.store()->library();
+        EXPECT_EQ(named(before.transactions, after.transactions, changed(before.transactions, after.transactions)),
+            named(before.transactions, after.transactions, QSet<QUuid>(entries.begin(), entries.end())));
+        for (const QUuid& id : entries) {
+            const Transaction* was = before.transactions.findById(id);
+            const Transaction* now = after.transactions.findById(id);
+            ASSERT_TRUE(was && now);
+            const ClearedState turned
+                = was->cleared == ClearedState::uncleared ? ClearedState::cleared : ClearedState::uncleared;
+            EXPECT_EQ(rawName(now->cleared), rawName(turned)) << now->payee.toStdString();
+        }
+    };
+    // The rows the reconciliation was to tick, and only those, are reconciled, with no adjustment.
+    const auto reconciledAsTicked = [&reconciled](TobaruApp& app, const Library& before) {
+        EXPECT_FALSE(sheetOf(app)) << "the sheet is still open";
+        const Library& after = app.store()->library();
+        QSet<QUuid> nowReconciled;
+        for (const Transaction& entry : after.transactions) {
+            const Transaction* was = before.transactions.findById(entry.id);
+            if (entry.cleared == ClearedState::reconciled && (!was || was->cleared != ClearedState::reconciled)) {
+                nowReconciled.insert(entry.id);
+            }
+        }
+        EXPECT_EQ(named(before.transactions, after.transactions, nowReconciled),
+            named(before.transactions, after.transactions, reconciled));
+        // Nothing else changed: no balance adjustment was added.
+        EXPECT_EQ(named(before.transactions, after.transactions, changed(before.transactions, after.transactions)),
+            named(before.transactions, after.transactions, reconciled));
+    };
+    // The deposit typed was saved.
+    const auto depositSaved = [&account](TobaruApp& app, const Library& before) {
+        const Transaction* entry = added(before.transactions, app.store()->library().transactions);
+        ASSERT_NE(entry, nullptr) << "nothing was saved";
+        EXPECT_EQ(entry->payee, QStringLiteral("Quayside Ferries"));
+        EXPECT_EQ(entry->accountID, account);
+        EXPECT_EQ(entry->amount, Decimal(12)) << "not saved as a deposit";
+        EXPECT_FALSE(sheetOf(app)) << "the sheet is still open";
+    };
+    // `sheet` is open, and the library is as it was.
+    const auto sheetOpen = [](std::function<ActiveSheet(TobaruApp&)> sheet) {
+        return [sheet = std::move(sheet)](TobaruApp& app, const Library& before) {
+            const std::optional<ActiveSheet> expected = sheet(app);
+            EXPECT_TRUE(app.appState()->sheet() == expected)
+                << nameOf(app.appState()->sheet()) << " instead of " << nameOf(expected);
+            EXPECT_TRUE(sheetOf(app) && sheetOf(app)->isVisible()) << "no sheet shows";
+            EXPECT_TRUE(app.store()->library() == before) << "something was saved";
+        };
+    };
+
+    struct Case {
+        const char* name;
+        // Brings the window to where the presses start.
+        std::function<void(TobaruApp&)> reach;
+        QList<Press> presses;
+        // What the presses did, from the library as it was before them.
+        std::function<void(TobaruApp&, const Library& before)> expect;
+    };
+    const Case cases[] = {
+        // Both act.
+        {"the reconciliation's ticks clicked down the list, then Finish",
+            [&](TobaruApp& app) { reconciliation(app, 6, false); },
+            {click(reconcileTick(0), 300), click(reconcileTick(1), 250), click(reconcileTick(2), 370),
+                click(reconcileTick(3), 280), click(reconcileTick(4), 330), click(reconcileTick(5), 260),
+                click(middleOf([](TobaruApp& app) -> QWidget* {
+                    auto* view = sheetOf(app) ? sheetOf(app)->findChild<ReconcileView*>() : nullptr;
+                    return view ? view->finishButton() : nullptr;
+                }),
+                    300)},
+            reconciledAsTicked},
+        {"the reconciliation's ticks by Space and Down, then Finish",
+            [&](TobaruApp& app) { reconciliation(app, 5, true); },
+            {key(Qt::Key_Space, 300), key(Qt::Key_Down, 120), key(Qt::Key_Space, 85), key(Qt::Key_Down, 170),
+                key(Qt::Key_Space, 100), key(Qt::Key_Down, 150), key(Qt::Key_Space, 130), key(Qt::Key_Down, 90),
+                key(Qt::Key_Space, 110),
+                click(middleOf([](TobaruApp& app) -> QWidget* {
+                    auto* view = sheetOf(app) ? sheetOf(app)->findChild<ReconcileView*>() : nullptr;
+                    return view ? view->finishButton() : nullptr;
+                }),
+                    300)},
+            reconciledAsTicked},
+        {"the register's cleared marks clicked down the list", [&](TobaruApp& app) { chequingRows(app, 5); },
+            {click(registerCell(0, RegisterColumn::cleared), 300), click(registerCell(1, RegisterColumn::cleared), 300),
+                click(registerCell(2, RegisterColumn::cleared), 250),
+                click(registerCell(3, RegisterColumn::cleared), 370),
+                click(registerCell(4, RegisterColumn::cleared), 300)},
+            marksTurned},
+        {"the register's cleared marks by Space and Down",
+            [&](TobaruApp& app) {
+                chequingRows(app, 4);
+                if (!HasFatalFailure()) {
+                    // The keyboard on the first of them, by a click on its payee.
+                    auto* view = qobject_cast<RegisterView*>(screenOf(app));
+                    const QModelIndex payee = view->model()->index(
+                        view->model()->shownRow(entries[0]), static_cast<int>(RegisterColumn::payee));
+                    QTest::mouseClick(view->table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        view->table()->visualRect(payee).center());
+                    settle();
+                    ASSERT_EQ(QApplication::focusWidget(), view->table());
+                    ASSERT_EQ(view->table()->currentIndex().row(), payee.row());
+                    // The entries the keys go down to.
+                    for (qsizetype i = 1; i < entries.size(); ++i) {
+                        entries[i] = view->model()->id(payee.row() + static_cast<int>(i));
+                    }
+                }
+            },
+            {key(Qt::Key_Space, 300), key(Qt::Key_Down, 100), key(Qt::Key_Space, 150), key(Qt::Key_Down, 85),
+                key(Qt::Key_Space, 120), key(Qt::Key_Down, 170), key(Qt::Key_Space, 100)},
+            marksTurned},
+        {"two lines of a statement unticked, then Import",
+            [&](TobaruApp& app) {
+                account = chequingOf(app);
+                ASSERT_NE(openSheet(app,
+                              ActiveSheet::importReview(statementOf(account, now,
+                                  {QStringLiteral("Corner Bakery"), QStringLiteral("Book Nook"),
+                                      QStringLiteral("Tea House"), QStringLiteral("Map Shop")}))),
+                    nullptr);
+            },
+            {click(importTick(1), 300), click(importTick(2), 300), click(save, 300)},
+            [](TobaruApp& app, const Library& before) {
+                const Library& after = app.store()->library();
+                QStringList imported;
+                for (const QUuid& id : changed(before.transactions, after.transactions)) {
+                    imported.append(
+                        after.transactions.findById(id) ? after.transactions.findById(id)->payee : QString());
+                }
+                imported.sort();
+                EXPECT_EQ(imported, (QStringList {QStringLiteral("Corner Bakery"), QStringLiteral("Map Shop")}));
+            }},
+        {"Budget, then Reports in the sidebar", [](TobaruApp&) {},
+            {click(sidebarRow(SidebarItem::Kind::budget), 300), click(sidebarRow(SidebarItem::Kind::reports), 250)},
+            [](TobaruApp& app, const Library& before) {
+                ASSERT_TRUE(app.appState()->selection().has_value());
+                EXPECT_EQ(app.appState()->selection()->title(), QStringLiteral("Reports"));
+                EXPECT_TRUE(app.store()->library() == before) << "something was saved";
+            }},
+        {"Fuel, then Parking in Categories, then Return",
+            [](TobaruApp& app) {
+                app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::categories));
+                settle();
+                activate(*app.mainWindow());
+            },
+            {click(categoryRow("Fuel"), 300), click(categoryRow("Parking"), 300), key(Qt::Key_Return, 150)},
+            sheetOpen([](TobaruApp& app) {
+                QUuid parking;
+                for (const Category& category : app.store()->library().categories) {
+                    if (category.name == QStringLiteral("Parking")) {
+                        parking = category.id;
+                    }
+                }
+                return ActiveSheet::category(parking, CategoryKind::expense);
+            })},
+        {"a register row, then the toolbar's New Transaction", [&](TobaruApp& app) { chequingRows(app, 1); },
+            {click(registerCell(0, RegisterColumn::payee), 300), click(toolbarItem("register.newTransaction"), 300)},
+            sheetOpen([&account](TobaruApp&) { return ActiveSheet::newTransaction(account); })},
+        {"a register row, Delete, then the question's Delete", [&](TobaruApp& app) { chequingRows(app, 1); },
+            {click(registerCell(0, RegisterColumn::payee), 300), key(Qt::Key_Delete, 150), click(questionsAction, 150)},
+            [&entries](TobaruApp& app, const Library& before) {
+                const Library& after = app.store()->library();
+                EXPECT_EQ(
+                    named(before.transactions, after.transactions, changed(before.transactions, after.transactions)),
+                    named(before.transactions, after.transactions, {entries[0]}));
+                EXPECT_EQ(after.transactions.findById(entries[0]), nullptr) << "the entry is still there";
+            }},
+        {"a click on Deposit, then Return", newEntry, {click(inSheet("Deposit"), 300), key(Qt::Key_Return, 150)},
+            depositSaved},
+        {"Space on Deposit, then a click on Save",
+            [&](TobaruApp& app) {
+                newEntry(app);
+                QDialog* sheet = sheetOf(app);
+                ASSERT_NE(sheet, nullptr);
+                ASSERT_TRUE(tabTo(*sheet, titled(sheet, QStringLiteral("Payment"))));
+                QTest::keyClick(sheet->windowHandle(), Qt::Key_Right);
+                ASSERT_EQ(QApplication::focusWidget(), titled(sheet, QStringLiteral("Deposit")));
+            },
+            {key(Qt::Key_Space, 300), click(save, 300)}, depositSaved},
+        {"a click on Tax Related, then Return",
+            [](TobaruApp& app) {
+                QDialog* sheet = openSheet(app, ActiveSheet::category(std::nullopt, CategoryKind::expense));
+                ASSERT_NE(sheet, nullptr);
+                typeInto(*sheet, QStringLiteral("Pets"));
+            },
+            {click(inSheet("Tax Related"), 300), key(Qt::Key_Return, 150)},
+            [](TobaruApp& app, const Library& before) {
+                const Category* pets = added(before.categories, app.store()->library().categories);
+                ASSERT_NE(pets, nullptr) << "nothing was saved";
+                EXPECT_EQ(pets->name, QStringLiteral("Pets"));
+                EXPECT_TRUE(pets->isTaxRelated);
+            }},
+        {"Space on Enter Automatically When Due, then Return",
+            [&](TobaruApp& app) {
+                entries.clear();
+                for (const ScheduledTransaction& reminder : app.store()->library().scheduled) {
+                    if (!reminder.autoEnter && entries.isEmpty()) {
+                        entries.append(reminder.id);
+                    }
+                }
+                ASSERT_EQ(entries.size(), 1);
+                QDialog* sheet = openSheet(app, ActiveSheet::scheduled(entries[0]));
+                ASSERT_NE(sheet, nullptr);
+                QWidget* box = nullptr;
+                for (QLabel* label : sheet->findChildren<QLabel*>()) {
+                    if (label->text() == QStringLiteral("Enter Automatically When Due")) {
+                        box = label->buddy();
+                    }
+                }
+                ASSERT_TRUE(qobject_cast<QCheckBox*>(box));
+                ASSERT_TRUE(tabTo(*sheet, box));
+            },
+            {key(Qt::Key_Space, 300), key(Qt::Key_Return, 120)},
+            [&entries](TobaruApp& app, const Library& before) {
+                const Library& after = app.store()->library();
+                EXPECT_EQ(named(before.scheduled, after.scheduled, changed(before.scheduled, after.scheduled)),
+                    named(before.scheduled, after.scheduled, {entries[0]}));
+                const ScheduledTransaction* reminder = after.scheduled.findById(entries[0]);
+                ASSERT_NE(reminder, nullptr);
+                EXPECT_TRUE(reminder->autoEnter) << "not saved as entered automatically";
+            }},
+
+        // Act once.
+        {"Return on Edit Account, again into the sheet it opened",
+            [&](TobaruApp& app) {
+                chequingRows(app, 1);
+                auto* view = qobject_cast<RegisterView*>(screenOf(app));
+                QAction* action = view ? view->action(QStringLiteral("register.editAccount")) : nullptr;
+                ASSERT_NE(action, nullptr);
+                ASSERT_TRUE(tabTo(*app.mainWindow(), app.mainWindow()->toolBar()->widgetForAction(action)));
+            },
+            {key(Qt::Key_Return, 300), key(Qt::Key_Return, 150)},
+            sheetOpen([&account](TobaruApp&) { return ActiveSheet::editAccount(account); })},
+        {"Return twice on the Upcoming card's Enter", cardRow, {key(Qt::Key_Return, 300), key(Qt::Key_Return, 120)},
+            [&entries](TobaruApp& app, const Library& before) {
+                const Library& after = app.store()->library();
+                EXPECT_EQ(named(before.scheduled, after.scheduled, changed(before.scheduled, after.scheduled)),
+                    named(before.scheduled, after.scheduled, {entries[0]}));
+                EXPECT_EQ(after.transactions.size(), before.transactions.size() + 1);
+                EXPECT_EQ(app.mainWindow()->undoStack()->count(), 1);
+                EXPECT_FALSE(app.appState()->sheet().has_value()) << "a sheet opened";
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        app.mainWindow()->resize(1280, 820);
+        activate(*app.mainWindow());
+        ASSERT_NO_FATAL_FAILURE(c.reach(app));
+        const Library before = app.store()->library();
+        {
+            desktop::Pace pace;
+            for (const Press& press : c.presses) {
+                if (!make(pace, app, press)) {
+                    break;
+                }
+            }
+        }
+        c.expect(app, before);
+    }
 }

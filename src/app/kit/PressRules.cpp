@@ -197,7 +197,8 @@ bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> po
         return false;
     }
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    if (m_last && at - m_last->at < interval && !target.isSame(m_last->target)) {
+    // A stamp before the last one (the desktop's clock wraps every 49 days or so) is long after it.
+    if (m_last && at >= m_last->at && at - m_last->at < interval && !target.isSame(m_last->target)) {
         bool aimed = false;
         if (pointer) {
             // The person moved the pointer, or it still rests on what lay under it.
