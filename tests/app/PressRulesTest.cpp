@@ -766,6 +766,15 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
                 }),
                     300)},
             reconciledAsTicked},
+        {"the reconciliation's ticks by Space, a click, then Down and Space: the click puts the keyboard on its row",
+            [&](TobaruApp& app) { reconciliation(app, 3, true); },
+            {key(Qt::Key_Space, 300), click(reconcileTick(1), 250), key(Qt::Key_Down, 150), key(Qt::Key_Space, 120),
+                click(middleOf([](TobaruApp& app) -> QWidget* {
+                    auto* view = sheetOf(app) ? sheetOf(app)->findChild<ReconcileView*>() : nullptr;
+                    return view ? view->finishButton() : nullptr;
+                }),
+                    300)},
+            reconciledAsTicked},
         {"the register's cleared marks clicked down the list", [&](TobaruApp& app) { chequingRows(app, 5); },
             {click(registerCell(0, RegisterColumn::cleared), 300), click(registerCell(1, RegisterColumn::cleared), 300),
                 click(registerCell(2, RegisterColumn::cleared), 250),

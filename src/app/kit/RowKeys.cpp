@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <climits>
@@ -43,6 +44,8 @@ RowKeys::RowKeys(QAbstractItemView* view)
 {
     view->setFocusPolicy(Qt::StrongFocus);
     view->installEventFilter(this);
+    m_viewport = view->viewport();
+    m_viewport->installEventFilter(this);
     // A widget says it goes before its children do. A model the view owns (a tree widget's) is
     // reset as it goes, after the view is no longer one: from then on nothing here asks the view.
     connect(view, &QObject::destroyed, this, [this] {
@@ -52,6 +55,22 @@ RowKeys::RowKeys(QAbstractItemView* view)
         }
     });
     follow();
+}
+
+void RowKeys::chooseClicked(const QMouseEvent& click)
+{
+    // A click on a row's tick is the tick's alone to the view, which leaves its current row where it
+    // was; the keys act on the row the person clicked all the same, as after a click anywhere on it.
+    const QModelIndex row = m_view->indexAt(click.position().toPoint());
+    QItemSelectionModel* selection = m_view->selectionModel();
+    if (click.button() != Qt::LeftButton || click.modifiers() != Qt::NoModifier || !row.isValid() || !selection
+        || m_view->selectionMode() == QAbstractItemView::NoSelection || !(row.flags() & Qt::ItemIsSelectable)) {
+        return;
+    }
+    const QItemSelectionModel::SelectionFlags rows = m_view->selectionBehavior() == QAbstractItemView::SelectRows
+        ? QItemSelectionModel::Rows
+        : QItemSelectionModel::NoUpdate;
+    selection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | rows);
 }
 
 RowKeys& RowKeys::of(QAbstractItemView* view)
@@ -305,6 +324,10 @@ void RowKeys::scrollToCurrent(const QModelIndex& current)
 
 bool RowKeys::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
+        chooseClicked(*static_cast<QMouseEvent*>(event));
+        return false;
+    }
     if (watched == m_view && event->type() == QEvent::FocusIn) {
         follow();
         if (QItemSelectionModel* selection = m_view->selectionModel()) {

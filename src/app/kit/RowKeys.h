@@ -10,6 +10,7 @@ class QAbstractItemModel;
 class QAbstractItemView;
 class QItemSelection;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace tobaru
 {
@@ -19,7 +20,8 @@ namespace tobaru
 // what a click on it toggles. A key whose action is not given goes on to the view as usual.
 // The row the keys act on is always one that shows chosen: a move with Ctrl held (to the first
 // or last row, say) chooses the row it lands on, and with no chosen row under the keyboard
-// Return, Delete and Space do nothing. When the chosen rows go away (deleted, say) while the
+// Return, Delete and Space do nothing. A click makes its row the keyboard's, chosen, a click on
+// the row's tick too. When the chosen rows go away (deleted, say) while the
 // view holds the keyboard, the row that takes their place is chosen; otherwise none is.
 // Taking the keyboard by Tab or from the program (as a screen changes), not by a click nor as
 // its window comes back, the view shows where the keyboard is: a chosen row (the current one,
@@ -57,6 +59,8 @@ public:
 
 private:
     explicit RowKeys(QAbstractItemView* view);
+    // Makes the row a click lands on the keyboard's, chosen.
+    void chooseClicked(const QMouseEvent& click);
     void showKeyboardRow();
     void scrollToCurrent(const QModelIndex& current);
     // Whether `row` shows whole in the view and in every page around it.
@@ -77,6 +81,7 @@ private:
     void rowsGone(const QModelIndex& parent, int first);
 
     QAbstractItemView* m_view;
+    QPointer<QWidget> m_viewport;
     Action m_open;
     Action m_remove;
     Action m_toggle;
