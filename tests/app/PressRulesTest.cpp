@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -215,6 +216,25 @@ protected:
     }
 
     static QDialog* sheetOf(TobaruApp& app) { return app.mainWindow()->contentView()->sheetDialog(); }
+
+    // A new entry's sheet for the chequing account, reached with Tab to its field named `field`;
+    // none when the keyboard didn't get there.
+    static QDialog* newEntryAt(TobaruApp& app, const char* field)
+    {
+        activate(*app.mainWindow());
+        app.appState()->setSheet(ActiveSheet::newTransaction(chequingOf(app)));
+        settle();
+        QDialog* sheet = sheetOf(app);
+        if (!sheet) {
+            return nullptr;
+        }
+        activate(*sheet);
+        auto* target = sheet->findChild<QWidget*>(QLatin1String(field));
+        for (int step = 0; step < 30 && target && QApplication::focusWidget() != target; ++step) {
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+        }
+        return target && QApplication::focusWidget() == target ? sheet : nullptr;
+    }
     static QWidget* screenOf(TobaruApp& app) { return app.mainWindow()->contentView()->detailView()->currentScreen(); }
 
     // The button of `root` showing `title`.
@@ -431,19 +451,10 @@ TEST_F(PressRulesTest, AFieldTypesAHeldKeysRepeatsWithItsSuggestionsOpen)
         SCOPED_TRACE(c.key == Qt::Key_Space ? "Space" : "Backspace");
         freshHome();
         TobaruApp& app = startWithSample();
-        MainWindow& window = *app.mainWindow();
-        activate(window);
-        app.appState()->setSheet(ActiveSheet::newTransaction(chequingOf(app)));
-        settle();
-        QDialog* sheet = window.contentView()->sheetDialog();
+        QDialog* sheet = newEntryAt(app, "payee");
         ASSERT_NE(sheet, nullptr);
-        activate(*sheet);
-        auto* payee = sheet->findChild<QLineEdit*>(QStringLiteral("payee"));
+        auto* payee = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(payee, nullptr);
-        for (int step = 0; step < 30 && QApplication::focusWidget() != payee; ++step) {
-            QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
-        }
-        ASSERT_EQ(QApplication::focusWidget(), payee);
         QTest::keyClicks(payee, QString::fromLatin1(c.typed));
         settle();
         ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "no suggestions show";
@@ -457,6 +468,39 @@ TEST_F(PressRulesTest, AFieldTypesAHeldKeysRepeatsWithItsSuggestionsOpen)
         sheet->reject();
         settle();
     }
+}
+
+// A picker's search takes a held Backspace's repeats as a field does: each takes a letter back,
+// so "Groc" held back to "G" and then "ift" typed reach the gifts, not a search for "Groift".
+TEST_F(PressRulesTest, APickersSearchTakesAHeldBackspacesRepeats)
+{
+    TobaruApp& app = startWithSample();
+    QDialog* sheet = newEntryAt(app, "category");
+    ASSERT_NE(sheet, nullptr);
+    auto* category = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(category, nullptr);
+    // One search however long the test takes between its keys, each stamped by the desktop's clock.
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60'000);
+    const auto type = [sheet](std::initializer_list<Qt::Key> letters) {
+        for (const Qt::Key letter : letters) {
+            desktop::now() += 120;
+            desktop::key(sheet->windowHandle(), QEvent::KeyPress, letter);
+            desktop::now() += 1;
+            desktop::key(sheet->windowHandle(), QEvent::KeyRelease, letter);
+        }
+        settle();
+    };
+    type({Qt::Key_G, Qt::Key_R, Qt::Key_O, Qt::Key_C});
+    EXPECT_TRUE(category->currentText().contains(QStringLiteral("Groceries"))) << category->currentText().toStdString();
+
+    keys::hold(sheet->windowHandle(), Qt::Key_Backspace, 2);
+    type({Qt::Key_I, Qt::Key_F, Qt::Key_T});
+
+    EXPECT_TRUE(category->currentText().contains(QStringLiteral("Gift"))) << category->currentText().toStdString();
+    QApplication::setKeyboardInputInterval(interval);
+    sheet->reject();
+    settle();
 }
 
 // Space held on the toolbar's "Edit Account" on a busy machine: the toolkit misses a repeat's mark,

@@ -67,19 +67,20 @@ PickerSearch::~PickerSearch()
     }
 }
 
-bool PickerSearch::isGoing(const QComboBox* picker) const
+bool PickerSearch::isGoing(const QComboBox* picker, quint64 at) const
 {
-    // Less than the interval after the last key: an interval of none ends every search at once.
-    return picker && m_picker == picker && m_lastKey.isValid()
-        && m_lastKey.elapsed() < QApplication::keyboardInputInterval();
+    // Less than the interval after the last key, as the desktop stamped them when they were typed:
+    // an interval of none ends every search at once.
+    return picker && m_picker == picker && m_lastKeyAt && at >= *m_lastKeyAt
+        && at - *m_lastKeyAt < static_cast<quint64>(QApplication::keyboardInputInterval());
 }
 
-bool PickerSearch::isSearching(const QWidget& widget)
+bool PickerSearch::isSearching(const QWidget& widget, quint64 at)
 {
     const PickerSearch* rule = watchingSearch();
     auto* list = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(&widget));
     const QComboBox* picker = list ? pickerOf(list) : qobject_cast<const QComboBox*>(&widget);
-    return rule && rule->isGoing(picker) && !rule->m_typed.isEmpty();
+    return rule && rule->isGoing(picker, at) && !rule->m_typed.isEmpty();
 }
 
 int PickerSearch::find(
@@ -116,7 +117,7 @@ bool PickerSearch::eventFilter(QObject* watched, QEvent* event)
         || (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
         return false;
     }
-    const bool going = isGoing(picker);
+    const bool going = isGoing(picker, key.timestamp());
     const int shown = list ? list->currentIndex().row() : picker->currentIndex();
     if (key.key() == Qt::Key_Backspace) {
         // Takes the last letter back from a search going on.
@@ -137,7 +138,7 @@ bool PickerSearch::eventFilter(QObject* watched, QEvent* event)
         }
         m_typed += text;
     }
-    m_lastKey.start();
+    m_lastKeyAt = key.timestamp();
     if (m_typed.isEmpty()) {
         return true;
     }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class QAbstractItemModel;
 class QComboBox;
@@ -29,9 +30,9 @@ public:
     explicit PickerSearch(QObject* parent = nullptr);
     ~PickerSearch() override;
 
-    // Whether keys typed on `widget` (a picker or its open list) go on with a search going on:
-    // there Space and Backspace type, held down too.
-    static bool isSearching(const QWidget& widget);
+    // Whether a key typed on `widget` (a picker or its open list) at `at`, as the desktop stamps
+    // keys, goes on with a search going on: there Space and Backspace type, held down too.
+    static bool isSearching(const QWidget& widget, quint64 at);
 
     // The row under `root` whose text in `column` the search for `typed` reaches, looking from
     // `from` on and round to the top; -1 when none does. Rows that can't be chosen are passed.
@@ -41,13 +42,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool isGoing(const QComboBox* picker) const;
+    bool isGoing(const QComboBox* picker, quint64 at) const;
 
     QPointer<QComboBox> m_picker;
     QString m_typed;
     // The row the search going on looks from.
     int m_from = 0;
-    QElapsedTimer m_lastKey;
+    // When the last key of the search was typed, by the desktop's stamp.
+    std::optional<quint64> m_lastKeyAt;
 };
 
 } // namespace tobaru

@@ -54,7 +54,7 @@ bool presses(int key)
 
 // Whether `key` types in `focus`, held down as well: Space, Delete and Backspace in any field
 // that takes text or a picker's search going on, Return too in a text area.
-bool typesWith(const QWidget& focus, int key)
+bool typesWith(const QWidget& focus, int key, quint64 at)
 {
     const bool multiLine
         = (qobject_cast<const QTextEdit*>(&focus) && !static_cast<const QTextEdit&>(focus).isReadOnly())
@@ -66,7 +66,7 @@ bool typesWith(const QWidget& focus, int key)
     const auto* spin = qobject_cast<const QAbstractSpinBox*>(&focus);
     const auto* combo = qobject_cast<const QComboBox*>(&focus);
     return multiLine || (line && !line->isReadOnly()) || (spin && !spin->isReadOnly()) || (combo && combo->isEditable())
-        || PickerSearch::isSearching(focus);
+        || PickerSearch::isSearching(focus, at);
 }
 
 // Whether `key` types or acts where the keyboard is, rather than only moving it.
@@ -311,7 +311,7 @@ bool PressRules::dropsRepeat(const QKeyEvent& key) const
     if (typesOrActs(key) && m_heldIn.contains(held) && focus != m_heldIn.value(held)) {
         return true;
     }
-    return actsWhenHeld(key.key()) && !(focus && typesWith(*focus, key.key()));
+    return actsWhenHeld(key.key()) && !(focus && typesWith(*focus, key.key(), key.timestamp()));
 }
 
 void PressRules::noteInput(const QInputEvent& event)
