@@ -17,8 +17,10 @@
 #include "kit/AmountField.h"
 #include "kit/Formatting.h"
 #include "kit/PressRules.h"
+#include "kit/RowKeys.h"
 #include "money/EnumText.h"
 #include "planning/CategoriesView.h"
+#include "planning/GoalDraft.h"
 #include "reconcile/ReconcileTableModel.h"
 #include "reconcile/ReconcileView.h"
 #include "reconcile/Reconciliation.h"
@@ -44,6 +46,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
@@ -216,6 +219,20 @@ protected:
     }
 
     static QDialog* sheetOf(TobaruApp& app) { return app.mainWindow()->contentView()->sheetDialog(); }
+
+    // The symbol of a goal's sheet named `name`.
+    static QAbstractButton* symbolOf(QWidget* sheet, const QString& name)
+    {
+        if (!sheet) {
+            return nullptr;
+        }
+        for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->toolTip() == name) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
 
     // A new entry's sheet for the chequing account, reached with Tab to its field named `field`;
     // none when the keyboard didn't get there.
@@ -914,6 +931,23 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
                 ASSERT_EQ(QApplication::focusWidget(), titled(sheet, QStringLiteral("Deposit")));
             },
             {key(Qt::Key_Space, 300), click(save, 300)}, depositSaved},
+        {"a click on a goal's symbol with the keyboard on the symbols, then Return",
+            [&](TobaruApp& app) {
+                QDialog* sheet = openSheet(app, ActiveSheet::goal(std::nullopt));
+                ASSERT_NE(sheet, nullptr);
+                typeInto(*sheet, QStringLiteral("Canoe\t\t900"));
+                ASSERT_TRUE(tabTo(*sheet, symbolOf(sheet, GoalDraft::symbolNames().value(0))));
+            },
+            {click(middleOf([](TobaruApp& app) -> QWidget* {
+                 return symbolOf(sheetOf(app), GoalDraft::symbolNames().value(2));
+             }),
+                 300),
+                key(Qt::Key_Return, 200)},
+            [](TobaruApp& app, const Library& before) {
+                const SavingsGoal* canoe = added(before.goals, app.store()->library().goals);
+                ASSERT_NE(canoe, nullptr) << "nothing was saved";
+                EXPECT_EQ(canoe->symbolName, GoalDraft::symbolNames().value(2));
+            }},
         {"a click on Tax Related, then Return",
             [](TobaruApp& app) {
                 QDialog* sheet = openSheet(app, ActiveSheet::category(std::nullopt, CategoryKind::expense));
@@ -996,4 +1030,52 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
         }
         c.expect(app, before);
     }
+}
+
+// The keyboard moved by a held arrow's repeats is where the person put it: Space pressed soon after
+// ticks the row the arrow went down to, however many repeats carried it there.
+TEST(PressRulesHeldMoveTest, WhereAHeldArrowTookTheKeyboardIsThePersons)
+{
+    const PressRules rules;
+    QTableView table;
+    QStandardItemModel rows(5, 1);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        auto* item = new QStandardItem(QStringLiteral("Row %1").arg(row));
+        item->setCheckable(true);
+        rows.setItem(row, item);
+    }
+    table.setModel(&rows);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    RowKeys::of(&table).toggle([&rows](const QModelIndex& index) {
+        QStandardItem* item = rows.itemFromIndex(index);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+    table.resize(300, 240);
+    activate(table);
+    table.setFocus(Qt::TabFocusReason);
+    table.setCurrentIndex(rows.index(0, 0));
+    QWindow* window = table.windowHandle();
+
+    desktop::Pace pace;
+    pace.key(window, Qt::Key_Space, 0);
+    // Down held: its first press, one repeat, then let go, all within the interval of that Space.
+    desktop::now() += 50;
+    desktop::key(window, QEvent::KeyPress, Qt::Key_Down);
+    desktop::now() += 150;
+    desktop::key(window, QEvent::KeyRelease, Qt::Key_Down, true);
+    desktop::key(window, QEvent::KeyPress, Qt::Key_Down, true);
+    desktop::now() += 20;
+    desktop::key(window, QEvent::KeyRelease, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(table.currentIndex().row(), 2);
+    pace.key(window, Qt::Key_Space, 300);
+
+    QList<int> ticked;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.item(row)->checkState() == Qt::Checked) {
+            ticked.append(row);
+        }
+    }
+    EXPECT_EQ(ticked, QList<int>({0, 2}));
 }

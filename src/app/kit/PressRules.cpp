@@ -133,6 +133,12 @@ QWidget* widgetOf(const QObject* window)
 
 } // namespace
 
+bool PressRules::Place::isOn(const Target& target) const
+{
+    return target.isValid() && widget.data() == target.object.data() && row == target.row
+        && (key.isEmpty() || key == target.key);
+}
+
 bool PressRules::Target::isSame(const Target& other) const
 {
     return isValid() && other.isValid() && object == other.object && key == other.key && row == other.row;
@@ -207,14 +213,16 @@ bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> po
                     <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
             aimed = !still || target.isSame(m_last->underPointer);
         } else {
-            // The keyboard is where the person put it.
-            aimed = keyboardPlace() == m_place;
+            // The keyboard is where the person put it: where their keys or a click left it, or on
+            // what their click chose (a symbol given the keyboard as the click chose it).
+            const Place now = keyboardPlace();
+            aimed = now == m_place || (m_last->byMouse && now.isOn(m_last->target));
         }
         if (!aimed) {
             return false;
         }
     }
-    Press press {target, at, pointer ? pointer : m_pointer, {}};
+    Press press {target, at, pointer ? pointer : m_pointer, {}, pointer.has_value()};
     press.underPointer = pointer ? target : (m_pointer ? targetAt(*m_pointer) : Target {});
     m_last = press;
     return true;
@@ -341,8 +349,13 @@ bool PressRules::filterKey(QKeyEvent& key)
     m_released = key.type() == QEvent::KeyRelease ? std::optional(Stroke {key.nativeScanCode(), key.timestamp()})
                                                   : std::nullopt;
     if (repeat) {
-        // A held key's repeats, its releases among them, go nowhere unless they type.
-        return dropsRepeat(key);
+        // A held key's repeats, its releases among them, go nowhere unless they type. Those that go
+        // on move the keyboard as the person means to, as the key's first press did.
+        if (dropsRepeat(key)) {
+            return true;
+        }
+        m_placeMoving = m_placeMoving || (key.type() == QEvent::KeyPress && movesKeyboard(key));
+        return false;
     }
     if (key.type() != QEvent::KeyPress) {
         return false;

@@ -94,6 +94,8 @@ private:
         QString key;
         QPersistentModelIndex row;
         friend bool operator==(const Place&, const Place&) = default;
+        // Whether the keyboard rests on what `target` names.
+        bool isOn(const Target& target) const;
     };
 
     // The last press that acted, and where the person's aim was then.
@@ -103,6 +105,7 @@ private:
         // Where the pointer was, on the screen, when known, and what a click there acted on.
         std::optional<QPoint> pointer;
         Target underPointer;
+        bool byMouse = false;
     };
 
     struct Stroke {

@@ -61,9 +61,12 @@ void RowKeys::chooseClicked(const QMouseEvent& click)
 {
     // A click on a row's tick is the tick's alone to the view, which leaves its current row where it
     // was; the keys act on the row the person clicked all the same, as after a click anywhere on it.
-    const QModelIndex row = m_view->indexAt(click.position().toPoint());
+    const QPoint at = click.position().toPoint();
+    const QModelIndex row = m_view->indexAt(at);
     QItemSelectionModel* selection = m_view->selectionModel();
-    if (click.button() != Qt::LeftButton || click.modifiers() != Qt::NoModifier || !row.isValid() || !selection
+    // A tree's branch mark, left of its row's cell, opens or closes the branch and chooses nothing.
+    if (click.button() != Qt::LeftButton || click.modifiers() != Qt::NoModifier || !row.isValid()
+        || !m_view->visualRect(row).contains(at) || !selection
         || m_view->selectionMode() == QAbstractItemView::NoSelection || !(row.flags() & Qt::ItemIsSelectable)) {
         return;
     }
