@@ -117,7 +117,7 @@ bool listOpen()
     QWidget* popup = QApplication::activePopupWidget();
     return popup
         && (qobject_cast<QMenu*>(popup) || qobject_cast<QAbstractItemView*>(popup)
-            || popup->inherits("QComboBoxPrivateContainer"));
+            || qobject_cast<QAbstractItemView*>(popup->focusWidget()));
 }
 
 QWidget* widgetOf(const QObject* window)
@@ -310,14 +310,12 @@ bool PressRules::isRepeat(const QKeyEvent& key) const
 bool PressRules::dropsRepeat(const QKeyEvent& key) const
 {
     QWidget* focus = keyReceiver();
-    const quint32 held = static_cast<quint32>(key.key());
     // Nothing of it reaches a window that came since it went down, nor types or acts in another
     // control than the one it went down on.
-    if (m_heldWindow.contains(held) && (!focus || focus->window() != m_heldWindow.value(held))) {
-        return true;
-    }
-    if (typesOrActs(key) && m_heldIn.contains(held) && focus != m_heldIn.value(held)) {
-        return true;
+    if (const auto down = m_held.constFind(key.key()); down != m_held.cend()) {
+        if (!focus || focus->window() != down->window || (typesOrActs(key) && focus != down->control)) {
+            return true;
+        }
     }
     return actsWhenHeld(key.key()) && !(focus && typesWith(*focus, key.key(), key.timestamp()));
 }
@@ -361,8 +359,7 @@ bool PressRules::filterKey(QKeyEvent& key)
         return false;
     }
     // Where it went down: its repeats go nowhere else.
-    m_heldIn.insert(static_cast<quint32>(code), focus);
-    m_heldWindow.insert(static_cast<quint32>(code), focus ? focus->window() : nullptr);
+    m_held.insert(code, Down {focus, focus ? focus->window() : nullptr});
     if (!presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus || listOpen()) {
         m_placeMoving = m_placeMoving || movesKeyboard(key);
         return false;

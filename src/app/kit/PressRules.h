@@ -146,8 +146,11 @@ private:
     std::optional<Stroke> m_released;
     // Where each key held down went down (by its scan code, else its code): the control then
     // holding the keyboard and its window.
-    QHash<quint32, QPointer<QWidget>> m_heldIn;
-    QHash<quint32, QPointer<QWidget>> m_heldWindow;
+    struct Down {
+        QPointer<QWidget> control;
+        QPointer<QWidget> window;
+    };
+    QHash<int, Down> m_held;
     // Where the person last put the keyboard, and whether a key or click of theirs that may move it
     // has come since, to be read once it has been handled.
     Place m_place;
