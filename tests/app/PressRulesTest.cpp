@@ -220,20 +220,6 @@ protected:
 
     static QDialog* sheetOf(TobaruApp& app) { return app.mainWindow()->contentView()->sheetDialog(); }
 
-    // The symbol of a goal's sheet named `name`.
-    static QAbstractButton* symbolOf(QWidget* sheet, const QString& name)
-    {
-        if (!sheet) {
-            return nullptr;
-        }
-        for (QAbstractButton* button : sheet->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->toolTip() == name) {
-                return button;
-            }
-        }
-        return nullptr;
-    }
-
     // A new entry's sheet for the chequing account, reached with Tab to its field named `field`;
     // none when the keyboard didn't get there.
     static QDialog* newEntryAt(TobaruApp& app, const char* field)
@@ -254,14 +240,15 @@ protected:
     }
     static QWidget* screenOf(TobaruApp& app) { return app.mainWindow()->contentView()->detailView()->currentScreen(); }
 
-    // The button of `root` showing `title`.
+    // The button of `root` showing `title`, or named so by its tooltip (a goal's symbol).
     static QAbstractButton* titled(QWidget* root, const QString& title)
     {
         if (!root) {
             return nullptr;
         }
         for (QAbstractButton* button : root->findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->text() == title) {
+            if (button->isVisible()
+                && (button->text() == title || (button->text().isEmpty() && button->toolTip() == title))) {
                 return button;
             }
         }
@@ -728,6 +715,7 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
         typeInto(*sheet, QStringLiteral("Quayside Ferries\t12"));
     };
     // The card's first row whose Enter may be used, with a row after it, holding the keyboard.
+    qsizetype cardAt = -1;
     const auto cardRow = [&](TobaruApp& app) {
         app.appState()->setSelection(SidebarItem::overview(SidebarItem::Kind::dashboard));
         settle();
@@ -738,6 +726,7 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
         for (qsizetype row = 0; row + 1 < card->rows().size() && entries.isEmpty(); ++row) {
             if (card->enterButton(row)->isEnabled()) {
                 entries.append(card->rows()[row].item.id);
+                cardAt = row;
                 ASSERT_TRUE(tabTo(*app.mainWindow(), card->enterButton(row)));
             }
         }
@@ -745,6 +734,15 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
     };
 
     // ---- What the library holds afterwards.
+    // The reminder of the card's row moved on to its next due date, once, and nothing else changed.
+    const auto cardRowBooked = [&entries](TobaruApp& app, const Library& before) {
+        const Library& after = app.store()->library();
+        EXPECT_EQ(named(before.scheduled, after.scheduled, changed(before.scheduled, after.scheduled)),
+            named(before.scheduled, after.scheduled, {entries[0]}));
+        EXPECT_EQ(after.transactions.size(), before.transactions.size() + 1);
+        EXPECT_EQ(app.mainWindow()->undoStack()->count(), 1);
+        EXPECT_FALSE(app.appState()->sheet().has_value()) << "a sheet opened";
+    };
     // The register's entries pressed had their marks turned over, and nothing else changed.
     const auto marksTurned = [&entries](TobaruApp& app, const Library& before) {
         const Library& after = app.store()->library();
@@ -936,10 +934,10 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
                 QDialog* sheet = openSheet(app, ActiveSheet::goal(std::nullopt));
                 ASSERT_NE(sheet, nullptr);
                 typeInto(*sheet, QStringLiteral("Canoe\t\t900"));
-                ASSERT_TRUE(tabTo(*sheet, symbolOf(sheet, GoalDraft::symbolNames().value(0))));
+                ASSERT_TRUE(tabTo(*sheet, titled(sheet, GoalDraft::symbolNames().value(0))));
             },
             {click(middleOf([](TobaruApp& app) -> QWidget* {
-                 return symbolOf(sheetOf(app), GoalDraft::symbolNames().value(2));
+                 return titled(sheetOf(app), GoalDraft::symbolNames().value(2));
              }),
                  300),
                 key(Qt::Key_Return, 200)},
@@ -1003,14 +1001,16 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
             {key(Qt::Key_Return, 300), key(Qt::Key_Return, 150)},
             sheetOpen([&account](TobaruApp&) { return ActiveSheet::editAccount(account); })},
         {"Return twice on the Upcoming card's Enter", cardRow, {key(Qt::Key_Return, 300), key(Qt::Key_Return, 120)},
-            [&entries](TobaruApp& app, const Library& before) {
-                const Library& after = app.store()->library();
-                EXPECT_EQ(named(before.scheduled, after.scheduled, changed(before.scheduled, after.scheduled)),
-                    named(before.scheduled, after.scheduled, {entries[0]}));
-                EXPECT_EQ(after.transactions.size(), before.transactions.size() + 1);
-                EXPECT_EQ(app.mainWindow()->undoStack()->count(), 1);
-                EXPECT_FALSE(app.appState()->sheet().has_value()) << "a sheet opened";
-            }},
+            cardRowBooked},
+        // The row now in its place slid there as the first acted; the pointer came from elsewhere.
+        {"Return on the Upcoming card's Enter, then a click on the row in its place 250 ms later", cardRow,
+            {key(Qt::Key_Return, 300),
+                click(middleOf([&cardAt](TobaruApp& app) -> QWidget* {
+                    auto* card = screenOf(app) ? screenOf(app)->findChild<UpcomingBillsCard*>() : nullptr;
+                    return card ? card->enterButton(cardAt) : nullptr;
+                }),
+                    250)},
+            cardRowBooked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

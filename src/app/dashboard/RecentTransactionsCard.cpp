@@ -44,6 +44,7 @@ void RecentTransactionsCard::setRows(
         return keys;
     };
     const std::optional<KeyboardRows::Place> keyboard = KeyboardRows::find(buttons(), entries());
+    const QStringList before = entries();
     m_rows = rows;
     m_currencyCode = currencyCode;
     CardParts::clear(*m_listLayout);
@@ -82,6 +83,7 @@ void RecentTransactionsCard::setRows(
         }
     }
     ChoiceKeys::join({m_buttons.begin(), m_buttons.end()}, false);
+    KeyboardRows::noteSlid(before, buttons(), entries());
     KeyboardRows::giveBack(keyboard, buttons(), entries(), nullptr);
 }
 

@@ -6,15 +6,12 @@
 #include "kit/Icons.h"
 #include "kit/KeyboardRows.h"
 #include "kit/MoneyText.h"
-#include "kit/PressRules.h"
 #include "kit/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tobaru
 {
@@ -126,13 +123,7 @@ void UpcomingBillsCard::setFigures(
             m_listLayout->addWidget(CardParts::divider());
         }
     }
-    // A row's Enter now where another payment's stood slid under the person's aim.
-    const QStringList after = payments();
-    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i) {
-        if (before[i] != after[i]) {
-            PressRules::noteSlid(m_enterButtons[i]);
-        }
-    }
+    KeyboardRows::noteSlid(before, buttons(), payments());
     KeyboardRows::giveBack(keyboard, buttons(), payments(), m_seeAll);
 }
 

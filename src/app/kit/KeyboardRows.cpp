@@ -1,6 +1,7 @@
 #include "KeyboardRows.h"
 
 #include "kit/FocusRules.h"
+#include "kit/PressRules.h"
 
 #include <QWidget>
 
@@ -39,6 +40,15 @@ void KeyboardRows::giveBack(
     }
     if (fallback && fallback->isEnabled()) {
         FocusRules::giveFocus(fallback);
+    }
+}
+
+void KeyboardRows::noteSlid(const QStringList& before, const QList<QWidget*>& rows, const QStringList& keys)
+{
+    for (qsizetype i = 0; i < std::min({before.size(), rows.size(), keys.size()}); ++i) {
+        if (before[i] != keys[i]) {
+            PressRules::noteSlid(rows[i]);
+        }
     }
 }
 

@@ -30,6 +30,10 @@ public:
     // to the one now in its place (the last when there are fewer), else to `fallback`.
     static void giveBack(
         const std::optional<Place>& was, const QList<QWidget*>& rows, const QStringList& keys, QWidget* fallback);
+    // After the rows were made again: each of `rows` now standing where another entry stood (by
+    // `before`, the keys the rows showed) slid there under the person's aim, and for a moment no
+    // press acts on it (PressRules::noteSlid).
+    static void noteSlid(const QStringList& before, const QList<QWidget*>& rows, const QStringList& keys);
 };
 
 } // namespace tobaru

@@ -155,6 +155,7 @@ void GoalsView::rebuild()
     if (!onEdit) {
         keyboard = KeyboardRows::find(buttons(false), goals());
     }
+    const QStringList before = goals();
     qDeleteAll(m_cards);
     m_cards.clear();
     m_shownGoals.clear();
@@ -166,6 +167,9 @@ void GoalsView::rebuild()
     m_pages->setCurrentIndex(m_cards.isEmpty() ? 0 : 1);
     m_columns = 0;
     layOutCards();
+    for (const bool edit : {true, false}) {
+        KeyboardRows::noteSlid(before, buttons(edit), goals());
+    }
     KeyboardRows::giveBack(keyboard, buttons(onEdit), goals(), nullptr);
 }
 
