@@ -5,7 +5,6 @@
 #include "Mouse.h"
 #include "PaintedInk.h"
 #include "PlanningFixture.h"
-#include "PressClock.h"
 
 #include "frame/SheetScaffold.h"
 #include "kit/AccountPicker.h"
@@ -289,6 +288,8 @@ protected:
         QList<Press> presses;
         // Whether Rewards Visa Payment was booked too.
         bool second = false;
+        // Whether each booking keeps the window busy well past the double-click interval.
+        bool busy = false;
     };
 
     static Instant march(int day) { return Calendar::utc().date(2026, 3, day, 9).value(); }
@@ -470,88 +471,19 @@ TEST_F(BillsPressTest, AKeyHeldDownActsOnce)
     }
 }
 
-// Two presses the person made 120 ms apart, the first keeping the window busy well past the
-// double-click interval (a large library on a slow machine): the second is timed when it was made,
-// not when the busy window took it, and the list drawn again meanwhile put Rewards Visa Payment's
-// Enter under it, which it leaves alone.
-TEST_F(BillsPressTest, APressIsTimedWhenThePersonMadeItNotWhenABusyWindowTookIt)
-{
-    const int interval = desktop::Pace::interval();
-    for (const bool click : {false, true}) {
-        SCOPED_TRACE(click ? "two clicks" : "Return twice");
-        TobaruApp& app = startAtStreamFlix(3, Action::enter);
-        ASSERT_FALSE(HasFatalFailure());
-        MainWindow& window = *app.mainWindow();
-        UpcomingList& list = *window.findChild<BillsView*>()->upcomingList();
-        const QPoint at
-            = list.mapTo(&window, list.buttonRect(rowOf(list, QStringLiteral("StreamFlix")), Action::enter).center());
-        // Each booking keeps the window from the person's input past the interval.
-        const QMetaObject::Connection slow = QObject::connect(
-            app.store(), &LibraryStore::libraryChanged, [interval] { QThread::msleep(interval + 200); });
-        {
-            desktop::Pace pace;
-            for (const int after : {0, 120}) {
-                if (click) {
-                    pace.click(window.windowHandle(), at, after);
-                } else {
-                    pace.key(window.windowHandle(), Qt::Key_Return, after);
-                }
-            }
-        }
-        QObject::disconnect(slow);
-
-        expectActedOn(app, Action::enter, 3, false);
-    }
-}
-
-// A press that comes within the double-click interval of the one that booked a due date acts only
-// on that due date: the list drawn again has put another reminder's button under the keyboard or
-// the pointer (or, once the list is empty, "New Reminder…"), and that is left alone. Presses the
-// interval apart each act on the button marked.
-TEST_F(BillsPressTest, APressSoonAfterAnotherActsOnlyOnWhatThatOneActedOn)
-{
-    const int interval = PressClock::doubleClickInterval();
-    ASSERT_GT(interval, 120);
-    const Case cases[] = {
-        {"Return twice, 5 ms apart", Action::enter, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, 5}}, false},
-        {"Space twice, 120 ms apart", Action::enter, 3, {{Qt::Key_Space, 0}, {Qt::Key_Space, 120}}, false},
-        {"Return twice on Skip, 120 ms apart", Action::skip, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, 120}}, false},
-        {"three clicks", Action::enter, 3, {{std::nullopt, 0}, {std::nullopt, 60}, {std::nullopt, 60}}, false},
-        {"Return, then a click 120 ms later", Action::enter, 3, {{Qt::Key_Return, 0}, {std::nullopt, 120}}, false},
-        {"Return on the only Enter, again 120 ms later", Action::enter, 1, {{Qt::Key_Return, 0}, {Qt::Key_Return, 120}},
-            false},
-        {"Return twice, the interval apart", Action::enter, 3, {{Qt::Key_Return, 0}, {Qt::Key_Return, interval}}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TobaruApp& app = startAtStreamFlix(c.reminders, c.action);
-        ASSERT_FALSE(HasFatalFailure());
-        MainWindow& window = *app.mainWindow();
-        const QPoint at = streamFlixButton(window, c.action);
-        PressClock clock;
-        for (const Press& press : c.presses) {
-            clock.advance(press.after);
-            if (press.key) {
-                QTest::keyClick(window.windowHandle(), *press.key);
-            } else {
-                QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-            }
-            // The list is drawn again before the next press.
-            events::settle();
-        }
-
-        expectActedOn(app, c.action, c.reminders, c.second);
-    }
-}
-
-// The same at a person's pace, timed by the desktop's stamps on the keys and clicks: a second press
-// within the double-click interval, of the keys or the mouse, a double- or triple-click, books or
-// skips the first due date once; what the list drawn again put in its place (or, once the list is
-// empty, "New Reminder…") is left alone, though the pointer was moved there.
+// Presses on the list at a person's pace, timed by the desktop's stamps on the keys and clicks: a
+// second press within the double-click interval, of the keys or the mouse, a double- or
+// triple-click, books or skips the first due date once; what the list drawn again put in its place
+// (or, once the list is empty, "New Reminder…") is left alone, though the pointer was moved there.
+// So too when the first booking keeps the window busy well past the interval (a large library on a
+// slow machine): the second press is timed when the person made it, not when the busy window took
+// it. Presses the interval apart each act on the button marked.
 TEST_F(BillsPressTest, APersonsQuickSecondPressActsOnceOnTheDueDateItShowed)
 {
-    ASSERT_GT(desktop::Pace::interval(), 250);
+    const int interval = desktop::Pace::interval();
+    ASSERT_GT(interval, 250);
     const Case cases[] = {
+        {"Return twice on Enter, 5 ms apart", Action::enter, 3, {{Qt::Key_Return, 300}, {Qt::Key_Return, 5}}},
         {"Return twice on Enter, 120 ms apart", Action::enter, 3, {{Qt::Key_Return, 300}, {Qt::Key_Return, 120}}},
         {"Return twice on Skip, 120 ms apart", Action::skip, 3, {{Qt::Key_Return, 300}, {Qt::Key_Return, 120}}},
         {"Space twice on Enter, 100 ms apart", Action::enter, 3, {{Qt::Key_Space, 300}, {Qt::Key_Space, 100}}},
@@ -559,10 +491,17 @@ TEST_F(BillsPressTest, APersonsQuickSecondPressActsOnceOnTheDueDateItShowed)
         {"a double-click on Skip", Action::skip, 3, {{std::nullopt, 300}, {std::nullopt, 200}}},
         {"a triple-click on Enter", Action::enter, 3, {{std::nullopt, 300}, {std::nullopt, 150}, {std::nullopt, 150}}},
         {"a triple-click on Skip", Action::skip, 3, {{std::nullopt, 300}, {std::nullopt, 150}, {std::nullopt, 150}}},
+        {"three clicks 60 ms apart", Action::enter, 3, {{std::nullopt, 300}, {std::nullopt, 60}, {std::nullopt, 60}}},
         {"Return, then a click on the same place 250 ms later", Action::enter, 3,
             {{Qt::Key_Return, 300}, {std::nullopt, 250}}},
         {"Return on the only Enter, again 150 ms later", Action::enter, 1,
             {{Qt::Key_Return, 300}, {Qt::Key_Return, 150}}},
+        {"Return twice 120 ms apart, the first booking keeping the window busy", Action::enter, 3,
+            {{Qt::Key_Return, 300}, {Qt::Key_Return, 120}}, false, true},
+        {"two clicks 120 ms apart, the first booking keeping the window busy", Action::enter, 3,
+            {{std::nullopt, 300}, {std::nullopt, 120}}, false, true},
+        {"Return twice, the interval apart", Action::enter, 3, {{Qt::Key_Return, 300}, {Qt::Key_Return, interval}},
+            true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,6 +510,10 @@ TEST_F(BillsPressTest, APersonsQuickSecondPressActsOnceOnTheDueDateItShowed)
         MainWindow& window = *app.mainWindow();
         const QPoint at = streamFlixButton(window, c.action);
         ASSERT_EQ(window.childAt(at), window.findChild<UpcomingList*>()) << "the button is out of sight";
+        // Each booking keeps the window from the person's input past the interval.
+        const QMetaObject::Connection slow = c.busy ? QObject::connect(app.store(), &LibraryStore::libraryChanged,
+                                                 [interval] { QThread::msleep(interval + 200); })
+                                                    : QMetaObject::Connection();
         {
             desktop::Pace pace;
             for (const Press& press : c.presses) {
@@ -581,8 +524,9 @@ TEST_F(BillsPressTest, APersonsQuickSecondPressActsOnceOnTheDueDateItShowed)
                 }
             }
         }
+        QObject::disconnect(slow);
 
-        expectActedOn(app, c.action, c.reminders, false);
+        expectActedOn(app, c.action, c.reminders, c.second);
     }
 }
 

@@ -2479,79 +2479,11 @@ TEST_F(KeyboardTest, AKeyHeldOrPressedAgainSoonActsOnce)
     }
 }
 
-// Return on a chosen choice of a sheet (a type, a direction, a symbol, the kind of an entry) runs
-// the sheet's primary action, as from a field: the sheet saves what it shows and closes.
+// Return on a choice of a sheet (a type, a direction, a symbol) runs the sheet's primary action, as
+// from a field: the sheet saves what it shows and closes. The keyboard comes to the choice with
+// Tab or Shift+Tab through the active sheet, or with a click; where an arrow moves the ring on, it
+// chooses too, and the library holds the segment the ring went to, not the one chosen before.
 TEST_F(KeyboardTest, ReturnOnAChoiceRunsTheSheetsPrimaryAction)
-{
-    struct Case {
-        const char* name;
-        std::function<ActiveSheet(TobaruApp&)> request;
-        // Typed into the sheet's first field before the choice.
-        QString typed;
-        const char* choice;
-        // Reached with a click rather than Tab.
-        bool click;
-        // What was saved, from the library as it was before.
-        std::function<void(const Library& before, const Library& after)> expect;
-    };
-    const Case cases[] = {
-        {"New Category's Type", [](TobaruApp&) { return ActiveSheet::category(std::nullopt, CategoryKind::expense); },
-            QStringLiteral("Pets"), "Expense", false,
-            [](const Library& before, const Library& after) {
-                ASSERT_EQ(after.categories.size(), before.categories.size() + 1);
-                EXPECT_TRUE(LibraryOperations::category(after, QStringLiteral("Pets")).has_value());
-            }},
-        {"the goal's symbol", [](TobaruApp&) { return ActiveSheet::goal(std::nullopt); }, QStringLiteral("Canoe\t900"),
-            "star", false,
-            [](const Library& before, const Library& after) {
-                ASSERT_EQ(after.goals.size(), before.goals.size() + 1);
-                EXPECT_EQ(after.goals.back().name, QStringLiteral("Canoe"));
-            }},
-        {"New Transaction after a click on Deposit",
-            [](TobaruApp& app) { return ActiveSheet::newTransaction(app.store()->library().accounts.front().id); },
-            QStringLiteral("Quayside Ferries\t12.50"), "Deposit", true,
-            [](const Library& before, const Library& after) {
-                ASSERT_EQ(after.transactions.size(), before.transactions.size() + 1);
-                const auto added = std::find_if(after.transactions.begin(), after.transactions.end(),
-                    [](const Transaction& t) { return t.payee == QStringLiteral("Quayside Ferries"); });
-                ASSERT_NE(added, after.transactions.end());
-                EXPECT_EQ(added->amount, dec("12.50"));
-            }},
-        {"a transfer's Direction",
-            [](TobaruApp& app) { return ActiveSheet::editTransaction(outgoingTransfer(app.store()->library()).id); },
-            QStringLiteral("9"), "Money Out", false,
-            [](const Library& before, const Library& after) { EXPECT_NE(after, before) << "the edit was not saved"; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        freshHome();
-        TobaruApp& app = startWithSample();
-        const Library before = app.store()->library();
-        QDialog* sheet = openSheet(app, c.request(app));
-        ASSERT_NE(sheet, nullptr);
-        typeInto(*sheet, c.typed);
-        QAbstractButton* chosen = segmentTitled(*sheet, QString::fromUtf8(c.choice));
-        ASSERT_NE(chosen, nullptr);
-        if (c.click) {
-            QTest::mouseClick(
-                sheet->windowHandle(), Qt::LeftButton, Qt::NoModifier, chosen->mapTo(sheet, chosen->rect().center()));
-        } else {
-            ASSERT_TRUE(pressUntil(*sheet, chosen));
-        }
-        ASSERT_EQ(QApplication::focusWidget(), chosen);
-        ASSERT_TRUE(chosen->isChecked());
-        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
-        settle();
-
-        EXPECT_FALSE(app.appState()->sheet().has_value()) << "the sheet is still open";
-        c.expect(before, app.store()->library());
-    }
-}
-
-// In a sheet's choice the arrows choose, and Return then saves what they chose: the keyboard comes
-// to the choice with Shift+Tab through the active sheet, one arrow moves the ring, and the library
-// holds the segment the ring went to, not the one chosen before.
-TEST_F(KeyboardTest, TheArrowsChooseInASheetAndReturnSavesTheirChoice)
 {
     const auto added = [](const Library& after, const QString& payee) -> std::optional<Transaction> {
         for (const Transaction& t : after.transactions) {
@@ -2563,60 +2495,84 @@ TEST_F(KeyboardTest, TheArrowsChooseInASheetAndReturnSavesTheirChoice)
     };
     const QString firstSymbol = GoalDraft::symbolNames().value(0);
     const QString secondSymbol = GoalDraft::symbolNames().value(1);
+    enum class Reach { tab, backtab, click };
     struct Case {
         const char* name;
         std::function<ActiveSheet(const Library&)> request;
         // Typed into the sheet from its first field, a tab as Tab.
         QString typed;
-        // The segment chosen as the sheet opens, the arrow, and the segment it goes to.
+        // The segment chosen as the sheet opens and how the keyboard comes to it; the arrow then
+        // pressed, if any, and the segment it goes to.
         QString chosen;
-        Qt::Key arrow;
+        Reach reach;
+        std::optional<Qt::Key> arrow;
         QString lands;
         // What was saved, from the library as it was before.
         std::function<void(const Library& before, const Library& after)> expect;
     };
+    const auto newEntry
+        = [](const Library& library) { return ActiveSheet::newTransaction(library.accounts.front().id); };
+    const auto newCategory = [](const Library&) { return ActiveSheet::category(std::nullopt, CategoryKind::expense); };
+    const auto newGoal = [](const Library&) { return ActiveSheet::goal(std::nullopt); };
+    const auto transfer
+        = [](const Library& library) { return ActiveSheet::editTransaction(outgoingTransfer(library).id); };
+    const auto saved = [added](const char* payee, const char* amount) {
+        return [added, payee, amount](const Library&, const Library& after) {
+            const std::optional<Transaction> entry = added(after, QString::fromUtf8(payee));
+            ASSERT_TRUE(entry.has_value()) << "nothing was saved";
+            EXPECT_EQ(entry->amount, dec(amount));
+        };
+    };
+    const auto category = [](const char* name, CategoryKind kind) {
+        return [name, kind](const Library& before, const Library& after) {
+            ASSERT_EQ(after.categories.size(), before.categories.size() + 1) << "nothing was saved";
+            const std::optional<Category> made = LibraryOperations::category(after, QString::fromUtf8(name));
+            ASSERT_TRUE(made.has_value());
+            EXPECT_EQ(made->kind, kind);
+        };
+    };
+    const auto goal = [](const QString& symbol) {
+        return [symbol](const Library& before, const Library& after) {
+            ASSERT_EQ(after.goals.size(), before.goals.size() + 1) << "nothing was saved";
+            EXPECT_EQ(after.goals.back().name, QStringLiteral("Canoe"));
+            EXPECT_EQ(after.goals.back().symbolName, symbol);
+        };
+    };
+    const auto direction = [](bool in) {
+        return [in](const Library& before, const Library& after) {
+            const Transaction* edited = after.transactions.findById(outgoingTransfer(before).id);
+            ASSERT_NE(edited, nullptr);
+            EXPECT_NE(after, before) << "the edit was not saved";
+            EXPECT_EQ(edited->amount > Decimal(0), in);
+        };
+    };
     const Case cases[] = {
-        {"New Transaction's Type",
-            [](const Library& library) { return ActiveSheet::newTransaction(library.accounts.front().id); },
-            QStringLiteral("Quayside Ferries\t12.50"), QStringLiteral("Payment"), Qt::Key_Right,
-            QStringLiteral("Deposit"),
-            [added](const Library&, const Library& after) {
-                const std::optional<Transaction> entry = added(after, QStringLiteral("Quayside Ferries"));
-                ASSERT_TRUE(entry.has_value()) << "nothing was saved";
-                EXPECT_EQ(entry->amount, dec("12.50")) << "not saved as a deposit";
-            }},
-        {"New Category's Type",
-            [](const Library&) { return ActiveSheet::category(std::nullopt, CategoryKind::expense); },
-            QStringLiteral("Busking"), QStringLiteral("Expense"), Qt::Key_Left, QStringLiteral("Income"),
-            [](const Library& before, const Library& after) {
-                ASSERT_EQ(after.categories.size(), before.categories.size() + 1) << "nothing was saved";
-                const std::optional<Category> busking = LibraryOperations::category(after, QStringLiteral("Busking"));
-                ASSERT_TRUE(busking.has_value());
-                EXPECT_EQ(busking->kind, CategoryKind::income);
-            }},
-        {"New Reminder's type", [](const Library&) { return ActiveSheet::scheduled(std::nullopt); },
-            QStringLiteral("Lakeside Tutoring\t40"), QStringLiteral("Bill"), Qt::Key_Right, QStringLiteral("Income"),
+        {"New Category's Type", newCategory, QStringLiteral("Busking"), QStringLiteral("Expense"), Reach::tab,
+            std::nullopt, {}, category("Busking", CategoryKind::expense)},
+        {"New Category's Type, Left to Income", newCategory, QStringLiteral("Busking"), QStringLiteral("Expense"),
+            Reach::backtab, Qt::Key_Left, QStringLiteral("Income"), category("Busking", CategoryKind::income)},
+        {"the goal's symbol", newGoal, QStringLiteral("Canoe\t\t900"), firstSymbol, Reach::tab, std::nullopt, {},
+            goal(firstSymbol)},
+        {"the goal's symbols, Right to the next", newGoal, QStringLiteral("Canoe\t\t900"), firstSymbol, Reach::backtab,
+            Qt::Key_Right, secondSymbol, goal(secondSymbol)},
+        {"New Transaction after a click on Deposit", newEntry, QStringLiteral("Quayside Ferries\t12.50"),
+            QStringLiteral("Deposit"), Reach::click, std::nullopt, {}, saved("Quayside Ferries", "12.50")},
+        {"New Transaction's Type, Right to Deposit", newEntry, QStringLiteral("Quayside Ferries\t12.50"),
+            QStringLiteral("Payment"), Reach::backtab, Qt::Key_Right, QStringLiteral("Deposit"),
+            saved("Quayside Ferries", "12.50")},
+        {"New Reminder's type, Right to Income", [](const Library&) { return ActiveSheet::scheduled(std::nullopt); },
+            QStringLiteral("Lakeside Tutoring\t40"), QStringLiteral("Bill"), Reach::backtab, Qt::Key_Right,
+            QStringLiteral("Income"),
             [](const Library& before, const Library& after) {
                 ASSERT_EQ(after.scheduled.size(), before.scheduled.size() + 1) << "nothing was saved";
                 const ScheduledTransaction& reminder = after.scheduled.back();
                 EXPECT_EQ(reminder.payee, QStringLiteral("Lakeside Tutoring"));
                 EXPECT_EQ(reminder.amount, Decimal(40)) << "not saved as income";
             }},
-        {"the goal's symbols", [](const Library&) { return ActiveSheet::goal(std::nullopt); },
-            QStringLiteral("Canoe\t\t900"), firstSymbol, Qt::Key_Right, secondSymbol,
-            [secondSymbol](const Library& before, const Library& after) {
-                ASSERT_EQ(after.goals.size(), before.goals.size() + 1) << "nothing was saved";
-                EXPECT_EQ(after.goals.back().name, QStringLiteral("Canoe"));
-                EXPECT_EQ(after.goals.back().symbolName, secondSymbol);
-            }},
-        {"a transfer's Direction",
-            [](const Library& library) { return ActiveSheet::editTransaction(outgoingTransfer(library).id); },
-            QString(), QStringLiteral("Money Out"), Qt::Key_Right, QStringLiteral("Money In"),
-            [](const Library& before, const Library& after) {
-                const Transaction* edited = after.transactions.findById(outgoingTransfer(before).id);
-                ASSERT_NE(edited, nullptr);
-                EXPECT_GT(edited->amount, Decimal(0)) << "still money out";
-            }},
+        {"a transfer's Direction", transfer, QStringLiteral("9"), QStringLiteral("Money Out"), Reach::tab, std::nullopt,
+            {}, direction(false)},
+        {"a transfer's Direction, Right to Money In", transfer, QString(), QStringLiteral("Money Out"), Reach::backtab,
+            Qt::Key_Right, QStringLiteral("Money In"), direction(true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2627,17 +2583,24 @@ TEST_F(KeyboardTest, TheArrowsChooseInASheetAndReturnSavesTheirChoice)
         ASSERT_NE(sheet, nullptr);
         typeInto(*sheet, c.typed);
         QAbstractButton* chosen = segmentTitled(*sheet, c.chosen);
-        QAbstractButton* lands = segmentTitled(*sheet, c.lands);
         ASSERT_NE(chosen, nullptr);
-        ASSERT_NE(lands, nullptr);
+        if (c.reach == Reach::click) {
+            QTest::mouseClick(
+                sheet->windowHandle(), Qt::LeftButton, Qt::NoModifier, chosen->mapTo(sheet, chosen->rect().center()));
+        } else {
+            ASSERT_TRUE(pressUntil(*sheet, chosen, c.reach == Reach::tab ? Qt::Key_Tab : Qt::Key_Backtab));
+        }
+        ASSERT_EQ(QApplication::focusWidget(), chosen);
         ASSERT_TRUE(chosen->isChecked());
-        ASSERT_TRUE(pressUntil(*sheet, chosen, Qt::Key_Backtab));
-
-        QTest::keyClick(sheet->windowHandle(), c.arrow);
-        settle();
-        ASSERT_EQ(QApplication::focusWidget(), lands) << "the ring did not move";
-        EXPECT_TRUE(lands->isChecked()) << "the ring moved, the choice stayed";
-        EXPECT_FALSE(chosen->isChecked());
+        if (c.arrow) {
+            QAbstractButton* lands = segmentTitled(*sheet, c.lands);
+            ASSERT_NE(lands, nullptr);
+            QTest::keyClick(sheet->windowHandle(), *c.arrow);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), lands) << "the ring did not move";
+            EXPECT_TRUE(lands->isChecked()) << "the ring moved, the choice stayed";
+            EXPECT_FALSE(chosen->isChecked());
+        }
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
         settle();
 
