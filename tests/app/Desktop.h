@@ -41,6 +41,21 @@ inline void key(QWindow* window, QEvent::Type type, Qt::Key key, bool repeat = f
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
+// `text` typed in `window` a character at a time, as the desktop sends it: each key stamped a
+// moment after the one before, with the character it types.
+inline void type(QWindow* window, const QString& text)
+{
+    for (const QChar c : text) {
+        const auto code = static_cast<Qt::Key>(c.toUpper().unicode());
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            now() += 40;
+            QWindowSystemInterface::handleExtendedKeyEvent(
+                window, static_cast<ulong>(now()), type, code, Qt::NoModifier, scanCode(code), 0, 0, QString(c));
+            QWindowSystemInterface::flushWindowSystemEvents();
+        }
+    }
+}
+
 // The left button going down or coming up, or the pointer moving, at `at` in `window`, stamped now.
 // The toolkit makes a second press a double-click as it does the desktop's: by the stamps and the
 // distance between them.

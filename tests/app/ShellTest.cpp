@@ -47,8 +47,10 @@
 #include "store/PasswordKey.h"
 #include "store/StoreBackups.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -1213,6 +1215,134 @@ TEST_F(ShellTest, AnAlertSetOffAsAQuestionInSettingsClosesOpensOverSettings)
     }
     settings->close();
     app.mainWindow()->close();
+}
+
+// A file panel closed by Return while its list of suggestions is open under the name field: what
+// the choice can't do is said over the window the panel stood over, not over the list, which goes
+// with the panel and would take the alert along unanswered; it stays until the person answers it,
+// and the same wrong choice made again is said again. From Settings and from the main window, the
+// other program's data and a statement, and a backup restored, whose question and error stay over
+// Settings too.
+TEST_F(ShellTest, WhatAPanelClosedOverItsListCantDoIsSaidUntilAnswered)
+{
+    TobaruApp& app = startWithSample();
+    const Library before = app.store()->library();
+    const QString folder = m_home->filePath(QStringLiteral("not-quicken"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString statement = m_home->filePath(QStringLiteral("not-a-statement.csv"));
+    const QString backup = m_home->filePath(QStringLiteral("not-a-backup.tobaru"));
+    for (const QString& path : {statement, backup}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("nothing to read here\n");
+    }
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    DataSettings* data = settings->view()->data();
+    settings->view()->showTab(data);
+    QWidget* main = app.mainWindow();
+
+    // Types `path` into the panel's name field as the desktop sends the keys and presses Return
+    // with the field's list open under it.
+    const auto typedWithListOpen = [](QFileDialog* panel, const QString& path) {
+        auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(field, nullptr);
+        activate(*panel);
+        ASSERT_TRUE(holdsKeyboard(panel));
+        desktop::type(QGuiApplication::focusWindow(), path);
+        const QPointer<QAbstractItemView> list = field->completer() ? field->completer()->popup() : nullptr;
+        events::settle([&list] { return list && list->isVisible(); });
+        ASSERT_TRUE(list && list->isVisible()) << "the list never opened";
+        desktop::key(QGuiApplication::focusWindow(), QEvent::KeyPress, Qt::Key_Return);
+        desktop::key(QGuiApplication::focusWindow(), QEvent::KeyRelease, Qt::Key_Return);
+    };
+    struct Case {
+        const char* name;
+        QWidget* from;
+        std::function<void()> open;
+        QString path;
+        // The question that follows the panel, answered with this button; none when empty.
+        QString question;
+        QString title;
+        QString message;
+    };
+    const QString notQuicken = QuickenImportError::notAPackage().message();
+    const Case cases[] = {
+        {"Settings ▸ Data ▸ Import Quicken Data File…", settings,
+            [data] { QTest::mouseClick(data->importButton(), Qt::LeftButton); }, folder, {}, QStringLiteral("Tobaru"),
+            notQuicken},
+        {"the main window's Import Quicken Data File shortcut", main,
+            [main] {
+                keys::click(main->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+            },
+            folder, {}, QStringLiteral("Tobaru"), notQuicken},
+        {"the main window's Import Transactions shortcut", main,
+            [main] { keys::click(main->windowHandle(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier); },
+            statement, {}, QStringLiteral("Tobaru"), QStringLiteral("No transactions were found in the file.")},
+        {"Settings ▸ Data ▸ Restore from Backup…", settings,
+            [data] { QTest::mouseClick(data->restoreButton(), Qt::LeftButton); }, backup, QStringLiteral("Restore"), {},
+            {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same wrong choice twice in one run: said both times.
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE(time);
+            activate(*c.from);
+            bool typed = false;
+            // What is said in an alert of its own (a question, a restore's error): where, and whether
+            // it showed to the person.
+            QStringList modalSaid;
+            std::function<void()> answerModal;
+            answerModal = [&] {
+                PanelAnswer::whenModal<Alert>([&](Alert* alert) {
+                    modalSaid << alert->title();
+                    EXPECT_EQ(alert->parentWidget(), c.from) << alert->title().toStdString();
+                    EXPECT_TRUE(alert->isVisible());
+                    QPushButton* button = alert->button(c.question);
+                    if (button && modalSaid.size() == 1) {
+                        answerModal();
+                        button->click();
+                    } else {
+                        alert->buttons().constFirst()->click();
+                    }
+                });
+            };
+            PanelAnswer::whenModal<QFileDialog>([&](QFileDialog* panel) {
+                typed = true;
+                typedWithListOpen(panel, c.path);
+            });
+            if (!c.question.isEmpty()) {
+                answerModal();
+            }
+            c.open();
+            EXPECT_TRUE(typed);
+            if (!c.question.isEmpty()) {
+                events::settle([&] { return modalSaid.size() == 2; });
+                EXPECT_EQ(modalSaid.size(), 2) << modalSaid.join(u',').toStdString();
+                events::settle([&app] { return !app.appState()->busyMessage(); });
+                continue;
+            }
+            events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+            Alert* box = clickableAlert(content(app));
+            ASSERT_NE(box, nullptr) << "nothing was said";
+            EXPECT_EQ(box->title(), c.title);
+            EXPECT_EQ(box->message(), c.message);
+            EXPECT_EQ(box->parentWidget(), c.from);
+            ASSERT_TRUE(holdsKeyboard(box));
+            // It stays until answered.
+            events::settle();
+            ASSERT_EQ(clickableAlert(content(app)), box);
+            keys::click(QGuiApplication::focusWindow(), Qt::Key_Return, Qt::NoModifier);
+            events::settle();
+            EXPECT_EQ(clickableAlert(content(app)), nullptr);
+            EXPECT_FALSE(app.appState()->alertMessage());
+        }
+    }
+    EXPECT_TRUE(app.store()->library() == before) << "something was changed";
+    settings->close();
+    main->close();
 }
 
 // Set Password ends by closing its sheet. What its end has to say (an automatic backup too large

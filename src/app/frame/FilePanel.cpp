@@ -2,14 +2,9 @@
 
 #include "frame/Preferences.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPointer>
-#include <QWindow>
-
-#include <algorithm>
 
 namespace tobaru
 {
@@ -34,74 +29,7 @@ QString existingFolder(const QString& folder)
     return path;
 }
 
-// `window` if it is shown, else the first shown window beneath it; none when nothing is left.
-QWidget* shownOrBeneath(QWidget* window)
-{
-    while (window && !window->isVisible()) {
-        QWidget* beneath = window->parentWidget();
-        window = beneath ? beneath->window() : nullptr;
-    }
-    return window;
-}
-
-// The window the keyboard was last in and each window beneath it, that one first. Kept when the
-// keyboard leaves the program's windows, and when that window goes.
-QList<QPointer<QWidget>>& keyboardTrail()
-{
-    static QList<QPointer<QWidget>> trail;
-    return trail;
-}
-
-void noteKeyboardWindow(const QWindow* window)
-{
-    if (!window) {
-        return;
-    }
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const auto found = std::find_if(
-        windows.begin(), windows.end(), [window](const QWidget* widget) { return widget->windowHandle() == window; });
-    if (found == windows.end()) {
-        return;
-    }
-    QList<QPointer<QWidget>> trail;
-    for (QWidget* each = *found; each; each = each->parentWidget() ? each->parentWidget()->window() : nullptr) {
-        trail.append(each);
-    }
-    keyboardTrail() = trail;
-}
-
 } // namespace
-
-void FilePanel::followKeyboard()
-{
-    static const bool following = [] {
-        auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        if (application) {
-            QObject::connect(application, &QGuiApplication::focusWindowChanged, application, &noteKeyboardWindow);
-        }
-        return application != nullptr;
-    }();
-    Q_UNUSED(following);
-}
-
-QWidget* FilePanel::ownerWindow()
-{
-    // A window just closed can still be the active one while it waits to be deleted (a question
-    // just answered), and its deletion would take a panel running over it along: the window it
-    // was opened over takes the panel instead.
-    if (QWidget* active = shownOrBeneath(QApplication::activeWindow())) {
-        return active;
-    }
-    // Or no window is active: the toolkit lets go of a question as it closes, while the desktop
-    // hands the keyboard on only after its answer has run, and perhaps after the question has
-    // gone. The person is still where the keyboard last was, or in the window beneath.
-    for (const QPointer<QWidget>& window : std::as_const(keyboardTrail())) {
-        if (window && window->isVisible()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
 
 QString FilePanel::startFolder(const Preferences* preferences, const QString& preferred)
 {

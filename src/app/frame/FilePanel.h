@@ -23,13 +23,6 @@ public:
 
     static constexpr const char* lastFolderKey = "lastPanelFolder";
 
-    // The window a panel or an alert opens over, the one the person is in: the active window; while
-    // none is (a question has just closed), the window the keyboard was last in. Either way, a
-    // window that has closed gives way to the shown window beneath it; none when nothing is left.
-    static QWidget* ownerWindow();
-    // Notes from now on which window the keyboard is in, for ownerWindow(); before the program's
-    // first window (once is enough, a second call does nothing).
-    static void followKeyboard();
     // Where a panel starts. `preferences` may be null (nothing remembered).
     static QString startFolder(const Preferences* preferences, const QString& preferred = QString());
     // Points `dialog` at its start folder, suggesting `suggestedName` there for a save.

@@ -194,6 +194,7 @@ void Alert::reject()
     if (!m_clicked && !m_closedByProgram) {
         m_clicked = cancelButton();
     }
+    m_endedByProgram = !m_clicked && m_closedByProgram;
     QDialog::reject();
 }
 

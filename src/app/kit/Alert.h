@@ -68,6 +68,8 @@ public:
     // The button that ended the alert; the cancel button after Escape or the person closing it;
     // none while unanswered, and none once the program closed it.
     QAbstractButton* clickedButton() const { return m_clicked; }
+    // Whether the program closed it unanswered (every window closed as the program quits).
+    bool closedByProgram() const { return m_endedByProgram; }
 
     // Shows the alert window-modal over `parent`'s window, deleting it once answered.
     static Alert* openAlert(QWidget* parent, Icon icon, const QString& title, const QString& message);
@@ -100,6 +102,8 @@ private:
     QPointer<QWidget> m_accessory;
     // While the program, not the person, closes the alert.
     bool m_closedByProgram = false;
+    // Ended so, unanswered.
+    bool m_endedByProgram = false;
 };
 
 } // namespace tobaru

@@ -3,9 +3,9 @@
 #include "backup/BackupController.h"
 #include "frame/AppState.h"
 #include "frame/BusyPanel.h"
-#include "frame/FilePanel.h"
 #include "frame/Preferences.h"
 #include "frame/SheetWindow.h"
+#include "frame/WindowInUse.h"
 #include "frame/WindowLock.h"
 #include "gate/GateView.h"
 #include "gate/LockView.h"
@@ -438,19 +438,6 @@ void ContentView::presentSheet()
     dialog->open();
 }
 
-QWidget* ContentView::alertParent() const
-{
-    // Over the window the person is in: what they set off from Settings is said there, not
-    // behind it over this window. Never over a sheet, panel or question open in it, though: those
-    // close, often at the end of the very work that raised the alert, and would take it along
-    // unanswered. The window beneath them all stays.
-    QWidget* over = FilePanel::ownerWindow();
-    while (over && over->parentWidget()) {
-        over = over->parentWidget()->window();
-    }
-    return over && !qobject_cast<QDialog*>(over) ? over : window();
-}
-
 void ContentView::updateAlerts()
 {
     const auto& sources = alertSources();
@@ -476,8 +463,10 @@ void ContentView::updateAlerts()
         if (!text) {
             continue;
         }
+        // Over the window the person is in: what they set off from Settings is said there, not
+        // behind it over this window; never over a pop-up, sheet, panel or question.
         auto* box = new Alert(i == 0 ? Alert::Icon::information : Alert::Icon::warning,
-            QString::fromUtf8(sources[i].title), *text, alertParent());
+            QString::fromUtf8(sources[i].title), *text, WindowInUse::forAlert(window()));
         box->addButton(QStringLiteral("OK"), Alert::Role::cancel);
         connect(box, &Alert::finished, this, [this, box, i] {
             if (m_alert != box) {
@@ -485,13 +474,21 @@ void ContentView::updateAlerts()
             }
             m_alert = nullptr;
             box->deleteLater();
-            // Only the person's answer clears it: closed unanswered (the program quitting), what
-            // it says is still to be said, at the next start if need be.
-            if (!box->clickedButton()) {
+            // Only the person's answer clears it. Closed unanswered by the program as it quits,
+            // what it says is still to be said, at the next start if need be.
+            if (box->clickedButton()) {
+                alertSources()[i].clear(m_context);
+            } else if (box->closedByProgram()) {
                 return;
             }
-            alertSources()[i].clear(m_context);
             updateAlerts();
+        });
+        // Gone unanswered with the window it stood over, while the program goes on: said again at
+        // once, over the window beneath. Not from within the deletion of that window.
+        connect(box, &QObject::destroyed, this, [this] {
+            if (!m_alert) {
+                QMetaObject::invokeMethod(this, &ContentView::updateAlerts, Qt::QueuedConnection);
+            }
         });
         m_alert = box;
         m_alertSource = i;

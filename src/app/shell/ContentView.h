@@ -79,9 +79,6 @@ private:
     void placeOverlays();
     void presentSheet();
     void updateAlerts();
-    // The window an alert opens over: the one the person is in, Settings or this window, beneath
-    // any sheet, panel or question open over it; else this window.
-    QWidget* alertParent() const;
     void accessStateChanged();
 
     ShellContext m_context;

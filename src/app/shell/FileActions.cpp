@@ -4,6 +4,7 @@
 #include "frame/BusyWork.h"
 #include "frame/ExportFile.h"
 #include "frame/FilePanel.h"
+#include "frame/WindowInUse.h"
 #include "importing/QuickenImportAction.h"
 #include "importing/StatementImportAction.h"
 #include "index/LibraryIndex.h"
@@ -28,7 +29,7 @@ namespace
 void save(
     const ShellContext& context, const QString& text, const QString& suggestedName, const ExportFile::Format& format)
 {
-    ExportFile(context.preferences).save(FilePanel::ownerWindow(), text, suggestedName, format);
+    ExportFile(context.preferences).save(WindowInUse::current(), text, suggestedName, format);
 }
 
 } // namespace
@@ -40,7 +41,7 @@ void FileActions::importTransactions(const ShellContext& context)
         return;
     }
     const std::optional<QString> chosen
-        = FilePanel::openFile(FilePanel::ownerWindow(), QStringLiteral("Import Transactions"),
+        = FilePanel::openFile(WindowInUse::current(), QStringLiteral("Import Transactions"),
             QStringLiteral("Statements (*.csv *.txt *.qif *.ofx *.qfx *.qbo *.CSV *.TXT *.QIF *.OFX *.QFX *.QBO);;"
                            "All Files (*)"),
             context.preferences);
@@ -77,7 +78,7 @@ void FileActions::importTransactions(const ShellContext& context)
 
 void FileActions::importQuickenData(const ShellContext& context)
 {
-    QuickenImportAction::start(context, FilePanel::ownerWindow());
+    QuickenImportAction::start(context, WindowInUse::current());
 }
 
 void FileActions::exportTransactionsCSV(const ShellContext& context)

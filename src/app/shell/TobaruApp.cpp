@@ -9,9 +9,9 @@
 #include "backup/BackupPanels.h"
 #include "backup/SystemBackupDesktop.h"
 #include "frame/AppState.h"
-#include "frame/FilePanel.h"
 #include "frame/ModalWindows.h"
 #include "frame/Preferences.h"
+#include "frame/WindowInUse.h"
 #include "frame/WindowLock.h"
 #include "gate/ScreenLock.h"
 #include "kit/Alert.h"
@@ -98,7 +98,7 @@ bool TobaruApp::start()
     new FocusRules(this);
     new PressRules(this);
     new PickerSearch(this);
-    FilePanel::followKeyboard();
+    WindowInUse::follow();
 
     m_preferences = std::make_unique<Preferences>(
         std::make_unique<QSettings>(m_environment.settingsFilePath, QSettings::IniFormat));
