@@ -1345,6 +1345,38 @@ TEST_F(ShellTest, WhatAPanelClosedOverItsListCantDoIsSaidUntilAnswered)
     main->close();
 }
 
+// An alert whose window goes before the person answers it, while the program goes on, is said again
+// at once over the window beneath, and stays there until answered.
+TEST_F(ShellTest, AnAlertWhoseWindowGoesUnansweredIsSaidAgainOverTheWindowBeneath)
+{
+    TobaruApp& app = startWithSample();
+    auto* other = new QWidget;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->resize(300, 200);
+    other->show();
+    activate(*other);
+    ASSERT_TRUE(holdsKeyboard(other));
+    const QString message = QStringLiteral("Something to say.");
+    app.appState()->setAlertMessage(message);
+    events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+    const QPointer<Alert> first = clickableAlert(content(app));
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->parentWidget(), other);
+
+    delete other;
+    events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+    Alert* again = clickableAlert(content(app));
+    ASSERT_NE(again, nullptr) << "lost with its window";
+    EXPECT_EQ(again->message(), message);
+    EXPECT_EQ(again->parentWidget(), app.mainWindow());
+    EXPECT_EQ(app.appState()->alertMessage(), message);
+    again->buttons().constFirst()->click();
+    events::settle();
+    EXPECT_EQ(clickableAlert(content(app)), nullptr);
+    EXPECT_FALSE(app.appState()->alertMessage());
+    app.mainWindow()->close();
+}
+
 // Set Password ends by closing its sheet. What its end has to say (an automatic backup too large
 // to seal, a keyring that can't keep the password, or both, one after the other) opens over
 // Settings, which stays, holds the keyboard there and stays until the person answers it; the

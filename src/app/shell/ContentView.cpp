@@ -485,8 +485,9 @@ void ContentView::updateAlerts()
         });
         // Gone unanswered with the window it stood over, while the program goes on: said again at
         // once, over the window beneath. Not from within the deletion of that window.
-        connect(box, &QObject::destroyed, this, [this] {
-            if (!m_alert) {
+        connect(box, &QObject::destroyed, this, [this, box] {
+            // A widget says it is destroyed before its guards are cleared.
+            if (!m_alert || m_alert.data() == box) {
                 QMetaObject::invokeMethod(this, &ContentView::updateAlerts, Qt::QueuedConnection);
             }
         });
