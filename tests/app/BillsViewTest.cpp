@@ -13,6 +13,7 @@
 #include "kit/ChartMarks.h"
 #include "kit/LineChart.h"
 #include "kit/Metric.h"
+#include "kit/PressRules.h"
 #include "planning/BillsView.h"
 #include "planning/RemindersModel.h"
 #include "planning/ScheduledEditor.h"
@@ -528,6 +529,38 @@ TEST_F(BillsPressTest, APersonsQuickSecondPressActsOnceOnTheDueDateItShowed)
 
         expectActedOn(app, c.action, c.reminders, c.second);
     }
+}
+
+// The list drawn again and again with no press between (a booking undone and redone, however
+// often) keeps no more marks of the buttons that slid than its drawings make once; the person's
+// input the interval after the press lets them go at the next drawing.
+TEST_F(BillsPressTest, TheMarksOfButtonsThatSlidStayFewWhileNoPressComes)
+{
+    TobaruApp& app = startAtStreamFlix(3, Action::enter);
+    ASSERT_FALSE(HasFatalFailure());
+    MainWindow& window = *app.mainWindow();
+    QUndoStack& steps = *window.undoStack();
+    const auto undoAndRedo = [&steps](int times) {
+        for (int i = 0; i < times; ++i) {
+            steps.undo();
+            events::settle();
+            steps.redo();
+            events::settle();
+        }
+    };
+    desktop::Pace pace;
+    pace.key(window.windowHandle(), Qt::Key_Return, 300);
+    ASSERT_EQ(steps.count(), 1) << "StreamFlix wasn't booked";
+    undoAndRedo(2);
+    const qsizetype drawnTwice = PressRules::slidMarks();
+    EXPECT_GT(drawnTwice, 0) << "no button was marked as slid";
+    undoAndRedo(100);
+    EXPECT_LE(PressRules::slidMarks(), drawnTwice);
+
+    pace.move(window.windowHandle(), QPoint(1, 1), desktop::Pace::interval());
+    undoAndRedo(1);
+    EXPECT_EQ(PressRules::slidMarks(), 0);
+    expectActedOn(app, Action::enter, 3, false);
 }
 
 TEST_F(BillsViewTest, ReminderOfAGoneAccountOffersOnlySkip)

@@ -31,13 +31,15 @@ inline quint32 scanCode(Qt::Key key)
 }
 
 // `key` going down or coming up in `window`, as the desktop sends it: stamped now, with its scan
-// code, a press tried as a shortcut first. Marked as a held key's repeat when `repeat`.
-inline void key(QWindow* window, QEvent::Type type, Qt::Key key, bool repeat = false)
+// code, a press tried as a shortcut first. Marked as a held key's repeat when `repeat`; with
+// `modifiers` held.
+inline void key(QWindow* window, QEvent::Type type, Qt::Key key, bool repeat = false,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const char ascii = QTest::keyToAscii(key);
-    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    const QString text = ascii && !(modifiers & Qt::ControlModifier) ? QString(QChar::fromLatin1(ascii)) : QString();
     QWindowSystemInterface::handleExtendedKeyEvent(
-        window, static_cast<ulong>(now()), type, key, Qt::NoModifier, scanCode(key), 0, 0, text, repeat);
+        window, static_cast<ulong>(now()), type, key, modifiers, scanCode(key), 0, 0, text, repeat);
     QWindowSystemInterface::flushWindowSystemEvents();
 }
 
@@ -93,14 +95,25 @@ public:
     Pace(const Pace&) = delete;
     Pace& operator=(const Pace&) = delete;
 
-    // `key` pressed `after` milliseconds after the last press, and let go at once.
-    void key(QWindow* window, Qt::Key key, int after)
+    // `key` pressed `after` milliseconds after the last press, with `modifiers` held, and let go at
+    // once.
+    void key(QWindow* window, Qt::Key key, int after, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         now() = m_last + after;
         m_last = now();
-        desktop::key(window, QEvent::KeyPress, key);
+        desktop::key(window, QEvent::KeyPress, key, false, modifiers);
         now() += 1;
-        desktop::key(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window, QEvent::KeyRelease, key);
+        desktop::key(QGuiApplication::focusWindow() ? QGuiApplication::focusWindow() : window, QEvent::KeyRelease, key,
+            false, modifiers);
+        events::settle();
+    }
+
+    // The pointer moved to `at` in `window` `after` milliseconds after the last press, and left
+    // there.
+    void move(QWindow* window, QPoint at, int after)
+    {
+        now() = m_last + after;
+        desktop::mouse(window, QEvent::MouseMove, at);
         events::settle();
     }
 

@@ -48,6 +48,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOption>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -1029,6 +1030,112 @@ TEST_F(PressRulesTest, PressesAtAPersonsPaceActOnWhatThePersonAimedAt)
             }
         }
         c.expect(app, before);
+    }
+}
+
+// A key that acts as a shortcut and opens a window (Ctrl+N's sheet) or a question (Delete on a row)
+// is a press for the clicks that follow: a click soon after, where the pointer rested as the key
+// went down, on what the key brought under it, does nothing; a click the person moved the pointer
+// for acts.
+TEST_F(PressRulesTest, AClickSoonAfterAShortcutActsOnlyWhereThePersonMovedThePointer)
+{
+    ASSERT_GT(desktop::Pace::interval(), 150);
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    const auto deposit = [](TobaruApp& app) -> QWidget* { return titled(sheetOf(app), QStringLiteral("Deposit")); };
+    const auto deleteButton = [](TobaruApp&) -> QWidget* {
+        auto* question = qobject_cast<Alert*>(QApplication::activeModalWidget());
+        return question ? Confirmation::actionButton(question) : nullptr;
+    };
+    const auto closeAll = [](TobaruApp& app) {
+        if (auto* question = qobject_cast<Alert*>(QApplication::activeModalWidget())) {
+            question->reject();
+        }
+        app.appState()->setSheet(std::nullopt);
+        settle();
+        activate(*app.mainWindow());
+    };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<QWidget*(TobaruApp&)> button;
+        bool moved;
+        // Whether the click acted: Deposit chosen, or the entry deleted.
+        bool acts;
+    };
+    const Case cases[] = {
+        {"Ctrl+N, then a click on the sheet's Deposit, the pointer still", Qt::Key_N, Qt::ControlModifier, deposit,
+            false, false},
+        {"Ctrl+N, then a click on the sheet's Deposit, the pointer moved", Qt::Key_N, Qt::ControlModifier, deposit,
+            true, true},
+        {"Delete, then a click on the question's Delete, the pointer still", Qt::Key_Delete, Qt::NoModifier,
+            deleteButton, false, false},
+        {"Delete, then a click on the question's Delete, the pointer moved", Qt::Key_Delete, Qt::NoModifier,
+            deleteButton, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        TobaruApp& app = startWithSample();
+        MainWindow& window = *app.mainWindow();
+        window.resize(1280, 820);
+        activate(window);
+        app.appState()->setSelection(SidebarItem::account(chequingOf(app)));
+        settle();
+        auto* view = qobject_cast<RegisterView*>(screenOf(app));
+        ASSERT_NE(view, nullptr);
+        QUuid entry;
+        QPoint row;
+        for (int at = 0; at < view->model()->rowCount() && entry.isNull(); ++at) {
+            const Transaction& t = view->model()->entry(at);
+            const QRect cell
+                = view->table()->visualRect(view->model()->index(at, static_cast<int>(RegisterColumn::payee)));
+            if (t.cleared != ClearedState::reconciled && !t.transferID
+                && view->table()->viewport()->rect().contains(cell)) {
+                entry = t.id;
+                row = view->table()->viewport()->mapTo(&window, cell.center());
+            }
+        }
+        ASSERT_FALSE(entry.isNull());
+
+        // Where the button comes, learnt from the window the key opens.
+        QTest::mouseClick(
+            view->table()->viewport(), Qt::LeftButton, {}, view->table()->viewport()->mapFrom(&window, row));
+        settle();
+        keys::click(window.windowHandle(), c.key, c.modifiers);
+        settle();
+        QWidget* button = c.button(app);
+        ASSERT_NE(button, nullptr) << "the key opened nothing";
+        const QPoint rest = button->mapToGlobal(button->rect().center());
+        const QPoint clicked = rest + QPoint(c.moved ? distance + 3 : 0, 0);
+        ASSERT_GT(button->width() / 2, distance + 3);
+        closeAll(app);
+        ASSERT_TRUE(window.rect().contains(window.mapFromGlobal(rest)));
+
+        const Library before = app.store()->library();
+        {
+            desktop::Pace pace;
+            // The row chosen, the pointer left resting where the button will come, then the key.
+            pace.click(window.windowHandle(), row, 300);
+            pace.move(window.windowHandle(), window.mapFromGlobal(rest), 1000);
+            pace.key(window.windowHandle(), c.key, 1200, c.modifiers);
+            button = c.button(app);
+            ASSERT_NE(button, nullptr) << "the key opened nothing";
+            QWidget* shown = button->window();
+            pace.click(shown->windowHandle(), shown->mapFromGlobal(clicked), 150);
+        }
+        const Library& after = app.store()->library();
+        if (c.key == Qt::Key_N) {
+            EXPECT_TRUE(after == before);
+            auto* choice = qobject_cast<QAbstractButton*>(deposit(app));
+            ASSERT_NE(choice, nullptr) << "the sheet went";
+            EXPECT_EQ(choice->isChecked(), c.acts);
+        } else {
+            EXPECT_EQ(changed(before.transactions, after.transactions), c.acts ? QSet<QUuid> {entry} : QSet<QUuid> {});
+            EXPECT_EQ(after.transactions.findById(entry) == nullptr, c.acts);
+            EXPECT_EQ(deleteButton(app) != nullptr, !c.acts) << "the question";
+        }
+        closeAll(app);
     }
 }
 

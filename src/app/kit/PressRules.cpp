@@ -120,6 +120,13 @@ bool listOpen()
             || qobject_cast<QAbstractItemView*>(popup->focusWidget()));
 }
 
+// Whether `at` falls within the double-click interval after `since`. A stamp before it (the
+// desktop's clock wraps every 49 days or so) is long after it.
+bool withinInterval(qint64 since, qint64 at)
+{
+    return at >= since && at - since < QGuiApplication::styleHints()->mouseDoubleClickInterval();
+}
+
 QWidget* widgetOf(const QObject* window)
 {
     const QList<QWidget*> windows = QApplication::topLevelWidgets();
@@ -180,18 +187,39 @@ void PressRules::noteSlid(QObject* object, const QString& key)
         return;
     }
     const qint64 at = rules->m_last->at;
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    rules->m_slid.removeIf([at, interval](const Slid& slid) { return !slid.object || at - slid.at >= interval; });
-    rules->m_slid.append({object, key, at});
+    const qint64 now = rules->m_latest.value_or(at);
+    // No press to come falls within the interval of one the person's input has gone past (a stamp
+    // before it, the desktop's clock wrapped, is long after it too).
+    if (!withinInterval(at, now)) {
+        rules->m_slid.clear();
+        return;
+    }
+    if (at != rules->m_slidFor) {
+        // Marks made for an earlier press go once no press to come can fall within their interval.
+        rules->m_slidFor = at;
+        for (auto it = rules->m_slid.begin(); it != rules->m_slid.end();) {
+            it = !it->object || !withinInterval(it->at, now) ? rules->m_slid.erase(it) : std::next(it);
+        }
+    }
+    rules->m_slid.insert(SlidKey(object, key), Slid {object, at});
+}
+
+qsizetype PressRules::slidMarks()
+{
+    const PressRules* rules = watchingRules();
+    return rules ? rules->m_slid.size() : 0;
 }
 
 bool PressRules::hasSlid(const Target& target, qint64 at) const
 {
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    return std::any_of(m_slid.begin(), m_slid.end(), [&](const Slid& slid) {
-        return slid.object == target.object && (slid.key.isEmpty() || slid.key == target.key) && at >= slid.at
-            && at - slid.at < interval;
-    });
+    // Marked as itself, or as the whole control.
+    for (const QString& key : {target.key, QString()}) {
+        const auto found = m_slid.constFind(SlidKey(target.object.data(), key));
+        if (found != m_slid.cend() && found->object == target.object && withinInterval(found->at, at)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> pointer)
@@ -202,9 +230,7 @@ bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> po
     if (hasSlid(target, at)) {
         return false;
     }
-    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    // A stamp before the last one (the desktop's clock wraps every 49 days or so) is long after it.
-    if (m_last && at >= m_last->at && at - m_last->at < interval && !target.isSame(m_last->target)) {
+    if (m_last && withinInterval(m_last->at, at) && !target.isSame(m_last->target)) {
         bool aimed = false;
         if (pointer) {
             // The person moved the pointer, or it still rests on what lay under it.
@@ -226,6 +252,14 @@ bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> po
     press.underPointer = pointer ? target : (m_pointer ? targetAt(*m_pointer) : Target {});
     m_last = press;
     return true;
+}
+
+void PressRules::notePress(const Target& target, qint64 at)
+{
+    m_last = Press {target, at, m_pointer, m_pointer ? targetAt(*m_pointer) : Target {}, false};
+    // What it sets off moves the keyboard by the program's doing, not the person's.
+    m_place = keyboardPlace();
+    m_placeMoving = false;
 }
 
 PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
@@ -312,7 +346,7 @@ bool PressRules::dropsRepeat(const QKeyEvent& key) const
     QWidget* focus = keyReceiver();
     // Nothing of it reaches a window that came since it went down, nor types or acts in another
     // control than the one it went down on.
-    if (const auto down = m_held.constFind(key.key()); down != m_held.cend()) {
+    if (const auto down = m_held.constFind(heldKey(key)); down != m_held.cend()) {
         if (!focus || focus->window() != down->window || (typesOrActs(key) && focus != down->control)) {
             return true;
         }
@@ -320,8 +354,16 @@ bool PressRules::dropsRepeat(const QKeyEvent& key) const
     return actsWhenHeld(key.key()) && !(focus && typesWith(*focus, key.key(), key.timestamp()));
 }
 
-void PressRules::noteInput(const QInputEvent& event)
+quint64 PressRules::heldKey(const QKeyEvent& key)
 {
+    // The keyboard's key, whatever it types with the modifiers held as it repeats; tests and other
+    // senders without scan codes by the key's code.
+    return key.nativeScanCode() != 0 ? (quint64(1) << 32) | key.nativeScanCode() : quint64(quint32(key.key()));
+}
+
+void PressRules::noteInput(const QInputEvent& event, qint64 at)
+{
+    m_latest = at;
     // What the person's last key or click moved the keyboard to, now that it has been handled.
     if (m_placeMoving) {
         m_placeMoving = false;
@@ -339,7 +381,14 @@ void PressRules::noteInput(const QInputEvent& event)
     }
 }
 
-bool PressRules::filterKey(QKeyEvent& key)
+qint64 PressRules::noted(const QInputEvent& event)
+{
+    const qint64 at = clock()(event);
+    noteInput(event, at);
+    return at;
+}
+
+bool PressRules::filterKey(QKeyEvent& key, qint64 at)
 {
     QWidget* focus = keyReceiver();
     const int code = key.key();
@@ -358,14 +407,23 @@ bool PressRules::filterKey(QKeyEvent& key)
     if (key.type() != QEvent::KeyPress) {
         return false;
     }
+    // Tried as no shortcut, or none took it: it comes as a key.
+    m_shortcutKey.reset();
     // Where it went down: its repeats go nowhere else.
-    m_held.insert(code, Down {focus, focus ? focus->window() : nullptr});
+    m_held.insert(heldKey(key), Down {focus, focus ? focus->window() : nullptr});
     if (!presses(code) || (key.modifiers() & ~Qt::KeypadModifier) || !focus || listOpen()) {
-        m_placeMoving = m_placeMoving || movesKeyboard(key);
+        // Delete on a list's row acts on it (RowKeys), as a press does.
+        const bool deletes = (code == Qt::Key_Delete || code == Qt::Key_Backspace) && !key.modifiers() && focus
+            && qobject_cast<QAbstractItemView*>(focus) && !listOpen();
+        if (deletes) {
+            notePress(keyTarget(focus, code), at);
+        } else {
+            m_placeMoving = m_placeMoving || movesKeyboard(key);
+        }
         return false;
     }
     const Target target = keyTarget(focus, code);
-    if (!admit(target, clock()(key), std::nullopt)) {
+    if (!admit(target, at, std::nullopt)) {
         return true;
     }
     if (target.isValid()) {
@@ -375,7 +433,7 @@ bool PressRules::filterKey(QKeyEvent& key)
     return false;
 }
 
-bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse)
+bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse, qint64 at)
 {
     if (mouse.button() != Qt::LeftButton || listOpen()) {
         return false;
@@ -408,7 +466,7 @@ bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse)
         m_pressing = false;
         return false;
     }
-    if (!admit(target, clock()(mouse), mouse.globalPosition().toPoint())) {
+    if (!admit(target, at, mouse.globalPosition().toPoint())) {
         m_swallowRelease = true;
         return true;
     }
@@ -429,19 +487,32 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
             event->accept();
             return true;
         }
+        // The person's key, tried as a shortcut before it comes to the window as a key.
+        if (watched->isWindowType() && event->spontaneous() && !isRepeat(*key)) {
+            const qint64 at = clock()(*key);
+            noteInput(*key, at);
+            m_shortcutKey = at;
+        }
         return false;
     }
+    case QEvent::Shortcut:
+        // A key of the person's that acts as a shortcut (a window or question opened, a row
+        // deleted) is a press for those that follow it: a click soon after on what came under the
+        // pointer resting where it was is no click the person aimed.
+        if (const std::optional<qint64> at = std::exchange(m_shortcutKey, std::nullopt)) {
+            notePress({watched, static_cast<QShortcutEvent*>(event)->key().toString(), {}}, *at);
+        }
+        return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         // The person's keys come to the window first, then to the widget holding its keyboard.
         if (!watched->isWindowType() || !event->spontaneous()) {
             return false;
         }
-        noteInput(*static_cast<QInputEvent*>(event));
-        return filterKey(*static_cast<QKeyEvent*>(event));
+        return filterKey(*static_cast<QKeyEvent*>(event), noted(*static_cast<QInputEvent*>(event)));
     case QEvent::MouseMove:
         if (watched->isWindowType() && event->spontaneous()) {
-            noteInput(*static_cast<QInputEvent*>(event));
+            noted(*static_cast<QInputEvent*>(event));
         }
         return false;
     case QEvent::MouseButtonPress:
@@ -450,8 +521,7 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
         if (!watched->isWindowType() || !event->spontaneous()) {
             return false;
         }
-        noteInput(*static_cast<QInputEvent*>(event));
-        return filterMouse(watched, *static_cast<QMouseEvent*>(event));
+        return filterMouse(watched, *static_cast<QMouseEvent*>(event), noted(*static_cast<QInputEvent*>(event)));
     default:
         return false;
     }

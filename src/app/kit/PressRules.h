@@ -38,7 +38,8 @@ public:
 //   and the control where the key went down: a window that opened or came to the front while it
 //   was held gets nothing from it until it is let go and pressed again.
 // - A press acts on what the person aimed at. A press (Return, Enter or Space, or a click, a
-//   double-click's second press included) within the desktop's double-click interval of the last
+//   double-click's second press included; a shortcut, or Delete on a row, counts as one too, for
+//   what comes after it) within the desktop's double-click interval of the last
 //   press that acted, on something else than that press acted on, does nothing only when what it
 //   lands on came under the person's aim without the person moving it:
 //   - a click where the pointer stayed (within the desktop's double-click distance) since the
@@ -71,8 +72,12 @@ public:
 
     // `object` (a button, or a control drawing its own with `key` naming what a press on it acts
     // on) was drawn again, as the last press acted, where another stood: for the double-click
-    // interval after that press no press acts on it, however the person aimed.
+    // interval after that press no press acts on it, however the person aimed. Only the marks still
+    // within the interval of the person's last input are kept, one for each thing marked, however
+    // often a list is drawn again with no press between.
     static void noteSlid(QObject* object, const QString& key = {});
+    // How many such marks are kept now.
+    static qsizetype slidMarks();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -116,20 +121,25 @@ private:
 
     struct Slid {
         QPointer<QObject> object;
-        QString key;
         qint64 at = 0;
     };
+    using SlidKey = std::pair<const QObject*, QString>;
 
     // Whether `key` is a held key's repeat, marked or not.
     bool isRepeat(const QKeyEvent& key) const;
     // Whether a held key's repeat goes nowhere: not where the key went down, or it would act.
     bool dropsRepeat(const QKeyEvent& key) const;
-    bool filterKey(QKeyEvent& key);
-    bool filterMouse(QObject* window, QMouseEvent& mouse);
+    bool filterKey(QKeyEvent& key, qint64 at);
+    bool filterMouse(QObject* window, QMouseEvent& mouse, qint64 at);
     // Whether a press on `target` at `at` may act now, by the keys (no pointer) or the mouse.
     bool admit(const Target& target, qint64 at, std::optional<QPoint> pointer);
     bool hasSlid(const Target& target, qint64 at) const;
-    void noteInput(const QInputEvent& event);
+    void noteInput(const QInputEvent& event, qint64 at);
+    // Notes the person's input event as it comes; when they made it.
+    qint64 noted(const QInputEvent& event);
+    // A press that acts at `at` without asking (a shortcut, Delete on a row): the press the next
+    // ones are judged by.
+    void notePress(const Target& target, qint64 at);
 
     static Target keyTarget(QWidget* focus, int key);
     static Target mouseTarget(QWidget* leaf, QPoint inLeaf);
@@ -150,14 +160,21 @@ private:
         QPointer<QWidget> control;
         QPointer<QWidget> window;
     };
-    QHash<int, Down> m_held;
+    static quint64 heldKey(const QKeyEvent& key);
+    QHash<quint64, Down> m_held;
     // Where the person last put the keyboard, and whether a key or click of theirs that may move it
     // has come since, to be read once it has been handled.
     Place m_place;
     bool m_placeMoving = false;
     // The pointer's last known place on the screen.
     std::optional<QPoint> m_pointer;
-    QList<Slid> m_slid;
+    // When the person's last input came, by the desktop's clock.
+    std::optional<qint64> m_latest;
+    // When the key the shortcuts are being tried with came, until it acted as one or came on.
+    std::optional<qint64> m_shortcutKey;
+    QHash<SlidKey, Slid> m_slid;
+    // The press the marks were last made for.
+    qint64 m_slidFor = 0;
 };
 
 } // namespace tobaru
