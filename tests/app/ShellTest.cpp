@@ -55,7 +55,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QTimer>
@@ -1467,8 +1469,9 @@ TEST_F(ShellTest, WhatSetPasswordEndsWithStaysOverSettingsUntilAnswered)
 
 // A backup problem still unanswered when the program ends was never told: the next start says it
 // again, and once it is answered no start does. Quitting is no answer, however the person quits
-// (from the main window, the warning waiting over Settings), and neither is a program ended
-// without quitting.
+// (from the main window or from the warning itself, the warning waiting over Settings; from
+// Settings, the warning waiting over the main window), and neither is a program ended without
+// quitting.
 TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
 {
     const QString password = QStringLiteral("correct horse");
@@ -1483,16 +1486,24 @@ TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
         EXPECT_TRUE(app.backups()->sealingProblem());
         return app;
     };
+    // Where the keyboard is as the person quits. A window the warning stands over takes no keys.
+    enum class Keyboard { mainWindow, warning, settings };
     struct Way {
         const char* name;
+        // Over Settings, where the password was set; else over the main window, Settings open beside it.
+        bool overSettings;
+        Keyboard keyboard;
         // None: the program ends without quitting.
         std::function<void(TobaruApp&)> quit;
     };
+    const auto ctrlQ = [](TobaruApp&) { keys::click(QGuiApplication::focusWindow(), Qt::Key_Q, Qt::ControlModifier); };
     const Way ways[] = {
-        {"Ctrl+Q",
-            [](TobaruApp& app) { keys::click(app.mainWindow()->windowHandle(), Qt::Key_Q, Qt::ControlModifier); }},
-        {"File ▸ Quit", [this](TobaruApp& app) { menus(app)->action(QStringLiteral("quit"))->trigger(); }},
-        {"ended without quitting", {}},
+        {"Ctrl+Q in the main window", true, Keyboard::mainWindow, ctrlQ},
+        {"File ▸ Quit", true, Keyboard::mainWindow,
+            [this](TobaruApp& app) { menus(app)->action(QStringLiteral("quit"))->trigger(); }},
+        {"Ctrl+Q in the warning over Settings", true, Keyboard::warning, ctrlQ},
+        {"Ctrl+Q in Settings, the warning over the main window", false, Keyboard::settings, ctrlQ},
+        {"ended without quitting", true, Keyboard::warning, {}},
     };
     QString large;
     for (const Way& way : ways) {
@@ -1507,16 +1518,27 @@ TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
         first.showSettings();
         SettingsWindow* settings = first.settingsWindow();
         ASSERT_NE(settings, nullptr);
-        activate(*settings);
+        QWidget* under = way.overSettings ? static_cast<QWidget*>(settings) : first.mainWindow();
+        activate(*under);
         protect(first, password);
         first.backups()->waitForBackup();
         events::settle();
         const QPointer<Alert> box = clickableAlert(content(first));
         ASSERT_TRUE(box);
-        // Over Settings, where the password was set: the main window is free to quit from.
-        ASSERT_EQ(box->parentWidget(), settings);
+        // Over the window the person set the password in; the other is free to quit from.
+        ASSERT_EQ(box->parentWidget(), under);
         if (way.quit) {
-            activate(*first.mainWindow());
+            switch (way.keyboard) {
+            case Keyboard::mainWindow:
+                activate(*first.mainWindow());
+                break;
+            case Keyboard::warning:
+                ASSERT_TRUE(holdsKeyboard(box));
+                break;
+            case Keyboard::settings:
+                activate(*settings);
+                break;
+            }
             ASSERT_NO_FATAL_FAILURE(quitBy(first, way.quit));
             EXPECT_FALSE(first.mainWindow()->isVisible()) << "it didn't quit";
             EXPECT_FALSE(box && box->isVisible());
@@ -1566,6 +1588,182 @@ TEST_F(ShellTest, ABackupProblemLeftUnansweredIsSaidAgainAtTheNextStart)
     EXPECT_EQ(clickableAlert(content(third)), nullptr);
     EXPECT_EQ(third.backups()->lastError(), std::nullopt);
     third.mainWindow()->close();
+}
+
+// Quit works from every window of the program, as on the desktop's other programs: the main
+// window, Settings, and the sheets, alerts and file panels over them. Settings… and Lock Tobaru work
+// from Settings too. The keys go as the desktop sends them, to the window that has the keyboard, and
+// run the item once.
+TEST_F(ShellTest, QuitWorksFromEveryWindowAndSettingsAndLockFromSettingsToo)
+{
+    // Opens a window of the program and presses the keys in it.
+    using Press = std::function<void(QWidget*)>;
+    const auto inSettings = [](TobaruApp& app) -> SettingsWindow* {
+        app.showSettings();
+        SettingsWindow* settings = app.settingsWindow();
+        EXPECT_NE(settings, nullptr);
+        if (settings) {
+            activate(*settings);
+        }
+        return settings;
+    };
+    const auto alertOver = [this](TobaruApp& app, QWidget* window, const Press& press) {
+        app.appState()->setAlertMessage(QStringLiteral("The alert."));
+        events::settle([&] { return clickableAlert(content(app)) != nullptr; });
+        Alert* box = clickableAlert(content(app));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->parentWidget(), window);
+        press(box);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TobaruApp&, const Press&)> open;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        // The menu item the keys run.
+        const char* item;
+        bool lockOn = false;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {"Ctrl+Q in the main window, Settings open beside it",
+            [&](TobaruApp& app, const Press& press) {
+                inSettings(app);
+                activate(*app.mainWindow());
+                press(app.mainWindow());
+            },
+            Qt::Key_Q, ctrl, "quit"},
+        {"Ctrl+Q in Settings", [&](TobaruApp& app, const Press& press) { press(inSettings(app)); }, Qt::Key_Q, ctrl,
+            "quit"},
+        {"Ctrl+Q in an alert over Settings",
+            [&](TobaruApp& app, const Press& press) { alertOver(app, inSettings(app), press); }, Qt::Key_Q, ctrl,
+            "quit"},
+        {"Ctrl+Q in a sheet over the main window",
+            [this](TobaruApp& app, const Press& press) {
+                activate(*app.mainWindow());
+                app.appState()->setSheet(ActiveSheet::newAccount());
+                press(content(app)->sheetDialog());
+            },
+            Qt::Key_Q, ctrl, "quit"},
+        {"Ctrl+Q in an alert over the main window",
+            [&](TobaruApp& app, const Press& press) {
+                activate(*app.mainWindow());
+                alertOver(app, app.mainWindow(), press);
+            },
+            Qt::Key_Q, ctrl, "quit"},
+        {"Ctrl+Q in the file panel of Import Transactions…",
+            [this](TobaruApp& app, const Press& press) {
+                activate(*app.mainWindow());
+                PanelAnswer::whenModal<QFileDialog>([press](QFileDialog* panel) { press(panel); });
+                // Returns once the panel has gone.
+                menus(app)->action(QStringLiteral("importTransactions"))->trigger();
+            },
+            Qt::Key_Q, ctrl, "quit"},
+        {"Ctrl+, in Settings", [&](TobaruApp& app, const Press& press) { press(inSettings(app)); }, Qt::Key_Comma, ctrl,
+            "settings"},
+        {"Ctrl+Shift+L in Settings, the lock on", [&](TobaruApp& app, const Press& press) { press(inSettings(app)); },
+            Qt::Key_L, ctrl | Qt::ShiftModifier, "lock", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHome();
+        const Library sample = SampleLibrary::make(now, QStringLiteral("CAD"), Calendar::utc());
+        TobaruApp& app = c.lockOn
+            ? startWithLock(sample, true, std::make_shared<FakeAuthenticator>(FakeAuthenticator::success()))
+            : startWithSample();
+        if (c.lockOn) {
+            app.appState()->setUnlocked(true);
+            events::settle();
+        }
+        QAction* item = menus(app)->action(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item && item->isEnabled());
+        QSignalSpy ran(item, &QAction::triggered);
+        QPointer<QWidget> pressedIn;
+        const Press press = [&c, &pressedIn](QWidget* window) {
+            ASSERT_NE(window, nullptr);
+            pressedIn = window;
+            ASSERT_TRUE(holdsKeyboard(window));
+            keys::click(window->windowHandle(), c.key, c.modifiers);
+        };
+        if (item->objectName() == QStringLiteral("quit")) {
+            EXPECT_NO_FATAL_FAILURE(quitBy(app, [&c, &press](TobaruApp& quitting) { c.open(quitting, press); }));
+            EXPECT_FALSE(app.mainWindow()->isVisible()) << "it didn't quit";
+            EXPECT_FALSE(pressedIn && pressedIn->isVisible());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(c.open(app, press));
+            events::settle();
+            ASSERT_TRUE(app.hasSettingsWindow());
+            EXPECT_TRUE(app.settingsWindow()->isVisible());
+            if (item->objectName() == QStringLiteral("lock")) {
+                EXPECT_FALSE(app.appState()->isUnlocked()) << "the lock didn't come down";
+            } else {
+                EXPECT_TRUE(holdsKeyboard(app.settingsWindow()));
+            }
+        }
+        EXPECT_EQ(ran.count(), 1) << "the keys ran the item once";
+        endApps();
+    }
+}
+
+// The main window's other commands act on its screen and work from it alone: their keys pressed in
+// Settings run none of them (no sheet opens behind Settings), while Ctrl+N in the main window does.
+TEST_F(ShellTest, TheMainWindowsCommandsRunFromItAlone)
+{
+    TobaruApp& app = startWithSample();
+    app.showSettings();
+    SettingsWindow* settings = app.settingsWindow();
+    ASSERT_NE(settings, nullptr);
+    // Those that work from Settings too, and Close Window, which Settings has of its own.
+    const QStringList fromSettings
+        = {QStringLiteral("quit"), QStringLiteral("settings"), QStringLiteral("lock"), QStringLiteral("closeWindow")};
+    int pressed = 0;
+    for (QAction* item : app.mainWindow()->actions()) {
+        if (item->shortcuts().isEmpty() || fromSettings.contains(item->objectName())) {
+            continue;
+        }
+        SCOPED_TRACE(item->objectName().toStdString());
+        QSignalSpy ran(item, &QAction::triggered);
+        for (const QKeySequence& shortcut : item->shortcuts()) {
+            activate(*settings);
+            keys::sequence(settings->windowHandle(), shortcut);
+            events::settle();
+            ++pressed;
+        }
+        EXPECT_EQ(ran.count(), 0);
+        EXPECT_FALSE(app.appState()->sheet());
+        EXPECT_TRUE(settings->isVisible());
+    }
+    EXPECT_GE(pressed, 10) << "the main window's commands weren't found";
+
+    activate(*app.mainWindow());
+    keys::click(app.mainWindow()->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(app.appState()->sheet(), ActiveSheet::newTransaction(app.appState()->selectedAccountID()));
+    app.appState()->setSheet(std::nullopt);
+    settings->close();
+    app.mainWindow()->close();
+}
+
+// A pop-up is no window of its own for Quit: each menu of the main window, opened, lists it only if
+// it did before (the File menu).
+TEST_F(ShellTest, APopUpTakesNoProgramCommand)
+{
+    TobaruApp& app = startWithSample();
+    activate(*app.mainWindow());
+    QAction* quit = menus(app)->action(QStringLiteral("quit"));
+    ASSERT_NE(quit, nullptr);
+    for (QAction* item : app.mainWindow()->menuBar()->actions()) {
+        QMenu* menu = item->menu();
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(ActionText::shown(item->text()).toStdString());
+        const bool listed = menu->actions().contains(quit);
+        menu->popup(app.mainWindow()->mapToGlobal(QPoint(10, 10)));
+        events::settle([menu] { return menu->isVisible(); });
+        ASSERT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->actions().contains(quit), listed);
+        menu->close();
+        events::settle();
+    }
+    app.mainWindow()->close();
 }
 
 // Locked while a file is read, the window shows nothing but the lock: no busy panel over its

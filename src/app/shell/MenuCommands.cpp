@@ -58,15 +58,15 @@ MenuCommands::MenuCommands(
     m_needsOpen << add(
         file, QStringLiteral("restore"), QStringLiteral("Restore from Backup…"), {}, windowActions.restore);
     file->addSeparator();
-    QAction* settings = add(file, QStringLiteral("settings"), QStringLiteral("Settings…"),
+    m_settings = add(file, QStringLiteral("settings"), QStringLiteral("Settings…"),
         QKeySequence(QStringLiteral("Ctrl+,")), windowActions.showSettings);
-    settings->setMenuRole(QAction::PreferencesRole);
+    m_settings->setMenuRole(QAction::PreferencesRole);
     file->addSeparator();
     add(file, QStringLiteral("closeWindow"), QStringLiteral("Close Window"), QKeySequence(QStringLiteral("Ctrl+W")),
         windowActions.closeWindow);
-    QAction* quit = add(file, QStringLiteral("quit"), QStringLiteral("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")),
+    m_quit = add(file, QStringLiteral("quit"), QStringLiteral("Quit"), QKeySequence(QStringLiteral("Ctrl+Q")),
         windowActions.quit);
-    quit->setMenuRole(QAction::QuitRole);
+    m_quit->setMenuRole(QAction::QuitRole);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     QAction* undo = add(edit, QStringLiteral("undo"), QStringLiteral("Undo"), {}, [&undoStack] { undoStack.undo(); });
@@ -174,7 +174,8 @@ QAction* MenuCommands::add(
     auto* action = new QAction(ActionText::literal(title), this);
     action->setObjectName(name);
     action->setShortcut(shortcut);
-    // Shortcuts work wherever the focus is in the main window, even with the menu bar hidden.
+    // Shortcuts work wherever the focus is in the main window, even with the menu bar hidden, and in
+    // the other windows an item is given to (everyWindowActions(), settingsWindowActions()).
     action->setShortcutContext(Qt::WindowShortcut);
     if (run) {
         connect(action, &QAction::triggered, this, [run] { run(); });

@@ -42,6 +42,12 @@ public:
     // An item by its object name ("newTransaction", "go1", "enterDueReminders", ...).
     QAction* action(const QString& name) const;
 
+    // The items of the program rather than of the main window, which work from other windows too:
+    // Quit from every window of the program; Settings… and Lock Tobaru from Settings. The others
+    // act on the main window's screen and work from there alone.
+    QList<QAction*> everyWindowActions() const { return {m_quit}; }
+    QList<QAction*> settingsWindowActions() const { return {m_settings, m_lock}; }
+
     // Recomputes which items are enabled.
     void updateEnabled();
 
@@ -65,6 +71,8 @@ private:
     QAction* m_reconcile = nullptr;
     QAction* m_enterDue = nullptr;
     QAction* m_lock = nullptr;
+    QAction* m_settings = nullptr;
+    QAction* m_quit = nullptr;
     QAction* m_showSidebar = nullptr;
     QUndoStack* m_undoStack = nullptr;
     QAction* m_undo = nullptr;

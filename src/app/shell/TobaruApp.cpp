@@ -20,9 +20,11 @@
 #include "kit/PressRules.h"
 #include "model/Library.h"
 #include "settings/SettingsWindow.h"
+#include "shell/EveryWindowActions.h"
 #include "shell/FileActions.h"
 #include "shell/InstanceLock.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuCommands.h"
 #include "shell/QuitOnSignal.h"
 #include "shell/ScreenLockSettingsGuard.h"
 #include "shell/StartupTrace.h"
@@ -70,6 +72,7 @@ TobaruApp::TobaruApp(Environment environment, QObject* parent)
 
 TobaruApp::~TobaruApp()
 {
+    m_everyWindow.reset();
     m_mainWindow.reset();
     m_settingsWindow.reset();
     m_lockGuard.reset();
@@ -155,6 +158,7 @@ bool TobaruApp::start()
         context(), [this] { showSettings(); }, m_environment.backupPanels);
     // The main window holds the lock view.
     WindowLock::keepOverLock(m_mainWindow.get());
+    m_everyWindow = std::make_unique<EveryWindowActions>(m_mainWindow->menuCommands()->everyWindowActions());
     m_backupDesktop->setWindow(m_mainWindow.get());
     StartupTrace::mark("main window built");
     return true;
@@ -180,6 +184,7 @@ SettingsWindow* TobaruApp::settingsWindow()
     settings.showInFileManager = [this](const QString& path) { m_backupDesktop->showInFileManager(path); };
     settings.screenLock = m_lockGuard.get();
     m_settingsWindow = std::make_unique<SettingsWindow>(context(), std::move(settings));
+    m_settingsWindow->addActions(m_mainWindow->menuCommands()->settingsWindowActions());
     m_lockGuard->setPromptParent(m_settingsWindow.get());
     // Settings holds the lock's switch, so it stays over the lock, however late it is made.
     WindowLock::keepOverLock(m_settingsWindow.get());

@@ -22,6 +22,7 @@ class ScreenLockSettingsGuard;
 class BackupController;
 class BackupPanels;
 class Clock;
+class EveryWindowActions;
 class InstanceLock;
 class LegacyKeyStore;
 class LibraryStore;
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<ScreenLockSettingsGuard> m_lockGuard;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MainWindow> m_mainWindow;
+    // Quit, given to every window of the program as it shows.
+    std::unique_ptr<EveryWindowActions> m_everyWindow;
     std::unique_ptr<QuitOnSignal> m_quitOnSignal;
 };
 
