@@ -473,6 +473,8 @@ void ContentView::updateAlerts()
                 return;
             }
             m_alert = nullptr;
+            // Ended here: its deletion has nothing more to say.
+            box->disconnect(this);
             box->deleteLater();
             // Only the person's answer clears it. Closed unanswered by the program as it quits,
             // what it says is still to be said, at the next start if need be.
@@ -484,13 +486,9 @@ void ContentView::updateAlerts()
             updateAlerts();
         });
         // Gone unanswered with the window it stood over, while the program goes on: said again at
-        // once, over the window beneath. Not from within the deletion of that window.
-        connect(box, &QObject::destroyed, this, [this, box] {
-            // A widget says it is destroyed before its guards are cleared.
-            if (!m_alert || m_alert.data() == box) {
-                QMetaObject::invokeMethod(this, &ContentView::updateAlerts, Qt::QueuedConnection);
-            }
-        });
+        // once, over the window beneath. Looked at once the deletion is over (answered, it is gone
+        // from m_alert, and nothing is left to say again).
+        connect(box, &QObject::destroyed, this, &ContentView::updateAlerts, Qt::QueuedConnection);
         m_alert = box;
         m_alertSource = i;
         box->open();
