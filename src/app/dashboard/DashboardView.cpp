@@ -139,6 +139,13 @@ void DashboardView::showEvent(QShowEvent* event)
     Screen::showEvent(event);
 }
 
+QWidget* DashboardView::startingControl()
+{
+    // A library without accounts has one thing to do: add the first. The filled button is the one
+    // Return presses.
+    return m_figures.hasAccounts ? nullptr : m_addAccount;
+}
+
 void DashboardView::refresh()
 {
     const std::shared_ptr<const LibraryIndex> index = m_context.store->index();

@@ -55,6 +55,7 @@ public:
 protected:
     void refresh() override;
     void showEvent(QShowEvent* event) override;
+    QWidget* startingControl() override;
 
 private:
     QWidget* makeHeader();

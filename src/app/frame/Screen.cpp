@@ -68,6 +68,15 @@ void Screen::keepKeyboard()
     }
 }
 
+QWidget* Screen::keyboardStart()
+{
+    // A change that came this turn (the library just opened, say) shows first.
+    if (isVisible()) {
+        refreshIfStale();
+    }
+    return startingControl();
+}
+
 QWidget* Screen::keyboardHome()
 {
     return FocusChain::first(this);

@@ -27,6 +27,10 @@ public:
     // Gives the keyboard to keyboardHome() unless a control here that can take it holds it: after
     // a change took away the control that held it, here or in the screen this one replaced.
     void keepKeyboard();
+    // Where the keyboard starts as the window opens on this screen, or as a cover over it goes
+    // with no control to go back to: the one thing to do here when there is one, as the screen
+    // shows now; else none, and the window's first stop takes it.
+    QWidget* keyboardStart();
 
     // Refreshes every stale screen when `sender` emits `signal`.
     template <typename Sender, typename Signal> void refreshOn(const Sender* sender, Signal signal)
@@ -46,6 +50,8 @@ protected:
     // own toolbar items, say), else the screen's first control. Never another part of the window,
     // and never nowhere.
     virtual QWidget* keyboardHome();
+    // The control keyboardStart() names, read once the screen is up to date.
+    virtual QWidget* startingControl() { return nullptr; }
     void showEvent(QShowEvent* event) override;
 
 private:

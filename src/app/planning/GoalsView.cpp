@@ -4,6 +4,7 @@
 #include "frame/PlaceholderScreen.h"
 #include "frame/ScreenHeader.h"
 #include "kit/AmountField.h"
+#include "kit/FocusRules.h"
 #include "kit/Icons.h"
 #include "kit/KeyboardRows.h"
 #include "kit/ScreenPage.h"
@@ -14,6 +15,7 @@
 #include "store/LibraryStore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tobaru
 {
@@ -57,12 +60,12 @@ GoalsView::GoalsView(ShellContext context, QWidget* parent)
     auto* empty = new PlaceholderScreen(QStringLiteral("No Savings Goals"), QStringLiteral("target"),
         QStringLiteral("Set a target for an emergency fund, a trip or a down payment and track your progress."));
     empty->setMinimumHeight(420);
-    auto* newGoal = new QPushButton(QStringLiteral("New Goal…"));
-    newGoal->setObjectName(QStringLiteral("emptyNewGoal"));
-    newGoal->setDefault(true);
-    connect(newGoal, &QPushButton::clicked, m_newGoal, &QAction::trigger);
+    m_emptyNewGoal = new QPushButton(QStringLiteral("New Goal…"));
+    m_emptyNewGoal->setObjectName(QStringLiteral("emptyNewGoal"));
+    m_emptyNewGoal->setDefault(true);
+    connect(m_emptyNewGoal, &QPushButton::clicked, m_newGoal, &QAction::trigger);
     auto* emptyLayout = qobject_cast<QVBoxLayout*>(empty->layout());
-    emptyLayout->insertWidget(emptyLayout->count() - 1, newGoal, 0, Qt::AlignHCenter);
+    emptyLayout->insertWidget(emptyLayout->count() - 1, m_emptyNewGoal, 0, Qt::AlignHCenter);
     m_pages->addWidget(empty);
 
     m_gridLayout->setContentsMargins(margin, margin, margin, margin);
@@ -82,6 +85,28 @@ GoalsView::GoalsView(ShellContext context, QWidget* parent)
     m_midnight->setSingleShot(true);
     connect(m_midnight, &QTimer::timeout, this, &Screen::markStale);
 
+    // The goal a New Goal sheet makes, however the sheet was opened, is known by the goals there
+    // were as it opened (see rebuild()).
+    connect(m_context.appState, &AppState::sheetChanged, this, [this] {
+        if (m_context.appState->sheet() != ActiveSheet::goal(std::nullopt)) {
+            m_goalsBeforeSheet.reset();
+        } else if (!m_goalsBeforeSheet) {
+            m_goalsBeforeSheet.emplace();
+            for (const SavingsGoal& goal : m_context.store->library().goals) {
+                m_goalsBeforeSheet->insert(goal.id);
+            }
+        }
+    });
+    connect(m_context.store, &LibraryStore::libraryChanged, this, [this] {
+        if (!m_goalsBeforeSheet) {
+            return;
+        }
+        for (const SavingsGoal& goal : m_context.store->library().goals) {
+            if (!m_goalsBeforeSheet->contains(goal.id)) {
+                m_madeGoal = goal.id;
+            }
+        }
+    });
     refreshOn(m_context.store, &LibraryStore::libraryChanged);
     markStale();
 }
@@ -120,6 +145,8 @@ void GoalsView::refresh()
     const Library& library = m_context.store->library();
     const QString currencyCode = m_context.currencyCode();
     const Instant day = m_context.clock->calendar().startOfDay(m_context.clock->now());
+    // Only the cards made next show it: a later change must not take the keyboard there.
+    const std::optional<QUuid> made = std::exchange(m_madeGoal, std::nullopt);
     watchForTomorrow();
     if (m_built && library.goals == m_goals && currencyCode == m_currencyCode && m_day == day) {
         return;
@@ -127,10 +154,10 @@ void GoalsView::refresh()
     m_goals = library.goals;
     m_currencyCode = currencyCode;
     m_day = day;
-    rebuild();
+    rebuild(made);
 }
 
-void GoalsView::rebuild()
+void GoalsView::rebuild(const std::optional<QUuid>& made)
 {
     m_built = true;
     // The keyboard stays on the goal and the button it was on (after a contribution, an edit in
@@ -151,9 +178,18 @@ void GoalsView::rebuild()
         return keys;
     };
     std::optional<KeyboardRows::Place> keyboard = KeyboardRows::find(buttons(true), goals());
-    const bool onEdit = keyboard.has_value();
+    bool onEdit = keyboard.has_value();
     if (!onEdit) {
         keyboard = KeyboardRows::find(buttons(false), goals());
+    }
+    // After New Goal the keyboard is never left on another goal's card, where Return would open
+    // that goal's sheet or panel: it goes to the same button of the new goal's card, as it does
+    // from the empty page's New Goal… (to its Edit). Elsewhere (the toolbar's New Goal, the
+    // sidebar) it stays where the person was.
+    const bool fromEmptyPage = m_emptyNewGoal->isVisible() && window()->focusWidget() == m_emptyNewGoal;
+    if (made && (keyboard || fromEmptyPage)) {
+        onEdit = onEdit || !keyboard;
+        keyboard = KeyboardRows::Place {made->toString(), 0};
     }
     const QStringList before = goals();
     qDeleteAll(m_cards);
@@ -171,6 +207,29 @@ void GoalsView::rebuild()
         KeyboardRows::noteSlid(before, buttons(edit), goals());
     }
     KeyboardRows::giveBack(keyboard, buttons(onEdit), goals(), nullptr);
+    // What the person just made shows, wherever the keyboard is.
+    if (made) {
+        showCard(*made);
+    }
+}
+
+void GoalsView::showCard(const QUuid& goalID)
+{
+    const qsizetype at = m_shownGoals.indexOf(goalID);
+    if (at < 0) {
+        return;
+    }
+    // Laid out now, so the page knows where the card stands: the grid would show the new cards and
+    // lay them out a turn later, and the page take the grid's new height a turn after that.
+    for (GoalCard* card : std::as_const(m_cards)) {
+        if (card->isHidden() && !card->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            card->show();
+        }
+    }
+    m_gridLayout->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scroll, &request);
+    FocusRules::scrollIntoView(m_cards[at]);
 }
 
 int GoalsView::columnCount() const

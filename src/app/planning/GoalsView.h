@@ -7,11 +7,13 @@
 #include "planning/ContributionPopover.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QUuid>
 
 #include <optional>
 
 class QGridLayout;
+class QPushButton;
 class QTimer;
 class QScrollArea;
 class QStackedWidget;
@@ -48,7 +50,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void rebuild();
+    // `made` is the goal the New Goal sheet just made, if it did.
+    void rebuild(const std::optional<QUuid>& made);
+    // Scrolls the page so that the card of `goalID` shows.
+    void showCard(const QUuid& goalID);
     // The monthly advice counts from today: the cards are made again on a new day, when the
     // screen is shown or at midnight while it stays open.
     void watchForTomorrow();
@@ -71,6 +76,11 @@ private:
     QList<QUuid> m_shownGoals;
     int m_columns = 0;
     QAction* m_newGoal = nullptr;
+    QPushButton* m_emptyNewGoal = nullptr;
+    // The goals there were as the New Goal sheet opened, while it is open.
+    std::optional<QSet<QUuid>> m_goalsBeforeSheet;
+    // The goal the New Goal sheet made, until the cards are next made.
+    std::optional<QUuid> m_madeGoal;
     QPointer<ContributionPopover> m_popover;
     std::optional<QUuid> m_contributingTo;
 };

@@ -11,6 +11,7 @@
 #include "gate/LockView.h"
 #include "kit/Alert.h"
 #include "kit/FocusChain.h"
+#include "kit/FocusRules.h"
 #include "shell/DetailView.h"
 #include "shell/FirstPaint.h"
 #include "shell/SheetRouter.h"
@@ -294,14 +295,22 @@ void ContentView::noteFocusUnderCover()
 
 void ContentView::restoreFocus()
 {
-    // The keyboard goes back where it was before the cover came, else to the window's first stop.
+    // The keyboard goes back where it was before the cover came, else where the screen shown
+    // starts it, else to the window's first stop.
     QWidget* target = std::exchange(m_focusUnderCover, nullptr);
     if (!target || !target->isVisible() || !target->isEnabled()) {
-        target = FocusChain::first(m_split);
+        target = keyboardStart();
     }
     if (target) {
-        target->setFocus(Qt::OtherFocusReason);
+        FocusRules::giveFocus(target);
     }
+}
+
+QWidget* ContentView::keyboardStart() const
+{
+    Screen* screen = m_detail->currentScreen();
+    QWidget* start = screen ? screen->keyboardStart() : nullptr;
+    return start ? start : FocusChain::first(m_split);
 }
 
 void ContentView::animateBlur(qreal target)
@@ -377,6 +386,13 @@ void ContentView::showEvent(QShowEvent* event)
         return;
     }
     m_appeared = true;
+    // Where the screen shown starts the keyboard, when it names a place: left alone, the window's
+    // activation gives it to its first stop.
+    Screen* screen = m_detail->currentScreen();
+    QWidget* start = screen && m_coverKind == Cover::none ? screen->keyboardStart() : nullptr;
+    if (start && !window()->focusWidget()) {
+        FocusRules::giveFocus(start);
+    }
     m_context.store->setUndoManager(m_undoManager);
     // An automatic backup that is due writes the whole library: not before the first frame.
     FirstPaint::after(window(), backupStartLatestMilliseconds, [backups = m_context.backups] { backups->start(); });

@@ -73,6 +73,8 @@ private:
     // Notes where the keyboard is in the window, for restoreFocus() once the cover coming now has gone.
     void noteFocusUnderCover();
     void restoreFocus();
+    // Where the keyboard starts in the window: where the screen shown starts it, else the first stop.
+    QWidget* keyboardStart() const;
     // A blur comes at once, and goes with an animation.
     void animateBlur(qreal target);
     void updateBusyPanel();
