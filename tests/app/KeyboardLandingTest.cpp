@@ -118,12 +118,14 @@ QImage restingLook(QWidget& window, QWidget* focus)
 }
 
 // The contrast of the mark around `focus`, holding the keyboard of `window`, against its resting
-// look.
+// look. A default button, filled, is marked inside its fill's edge.
 double plainMark(QWidget& window, QWidget* focus)
 {
     const QImage shown = onshow::onScreen(window);
+    const auto* push = qobject_cast<QPushButton*>(focus);
+    const int depth = push && push->isDefault() ? 6 : 3;
     return painted::markAround(
-        restingLook(window, focus), shown, QRect(focus->mapTo(&window, QPoint()), focus->size()), std::nullopt, 3);
+        restingLook(window, focus), shown, QRect(focus->mapTo(&window, QPoint()), focus->size()), std::nullopt, depth);
 }
 
 void typeInto(QDialog& sheet, const QString& text)

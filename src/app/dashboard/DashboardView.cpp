@@ -115,11 +115,10 @@ QWidget* DashboardView::makeEmptyState()
     m_addAccount = new QPushButton(QStringLiteral("Add Account…"));
     m_addAccount->setObjectName(QStringLiteral("addAccount"));
     m_addAccount->setDefault(true);
-    // The prominent style: filled with the fixed accent colour.
-    m_addAccount->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                               "border-radius: 6px; padding: 6px 16px; }"
-                                               "QPushButton:pressed { background: %2; }")
-                                    .arg(Color::blue().name(), Color::blue().darker(120).name()));
+    // The prominent style of the kit's default button: filled with the accent, and marked inside
+    // its fill while it holds the keyboard, where a ring in the accent would not show. Roomy, as
+    // the welcome's buttons are.
+    m_addAccount->setMinimumSize(m_addAccount->sizeHint() + QSize(24, 6));
     connect(
         m_addAccount, &QPushButton::clicked, this, [this] { m_context.appState->setSheet(ActiveSheet::newAccount()); });
     auto* buttonRow = new QHBoxLayout;
