@@ -1751,6 +1751,7 @@ TEST_F(ShellTest, APopUpTakesNoProgramCommand)
     activate(*app.mainWindow());
     QAction* quit = menus(app)->action(QStringLiteral("quit"));
     ASSERT_NE(quit, nullptr);
+    ASSERT_FALSE(app.mainWindow()->menuBar()->actions().isEmpty());
     for (QAction* item : app.mainWindow()->menuBar()->actions()) {
         QMenu* menu = item->menu();
         ASSERT_NE(menu, nullptr);

@@ -71,7 +71,7 @@ void WindowInUse::follow()
 bool WindowInUse::isPopup(const QWidget& window)
 {
     const Qt::WindowType type = window.windowType();
-    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen;
+    return type == Qt::Popup || type == Qt::ToolTip;
 }
 
 QWidget* WindowInUse::current()

@@ -2,6 +2,7 @@
 
 #include "frame/AppState.h"
 #include "frame/Preferences.h"
+#include "frame/WindowInUse.h"
 #include "store/LibraryStore.h"
 
 #include <QAction>
@@ -154,19 +155,14 @@ bool WindowLock::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool WindowLock::isPopup(const QWidget* window)
-{
-    return window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip;
-}
-
 bool WindowLock::opensOverLock(const QWidget* window)
 {
-    if (!isPopup(window)) {
+    if (!WindowInUse::isPopup(*window)) {
         return false;
     }
     // A submenu opens from its menu, and that from the menu bar.
     const QWidget* opener = window->parentWidget();
-    while (opener && opener->isWindow() && isPopup(opener)) {
+    while (opener && opener->isWindow() && WindowInUse::isPopup(*opener)) {
         opener = opener->parentWidget();
     }
     return opener && opener->isVisible() && opener->isEnabled() && isKeptOverLock(opener->window());
@@ -177,7 +173,7 @@ void WindowLock::stow(QWidget* window, bool hideNow)
     if (isKeptOverLock(window) || window->windowType() == Qt::Desktop) {
         return;
     }
-    const bool popup = isPopup(window);
+    const bool popup = WindowInUse::isPopup(*window);
     const auto known = std::find_if(
         m_stowed.begin(), m_stowed.end(), [window](const Stowed& stowed) { return stowed.window == window; });
     if (known == m_stowed.end()) {

@@ -59,7 +59,6 @@ protected:
 private:
     void update();
     bool isOpen() const;
-    static bool isPopup(const QWidget* window);
     // `window` is a menu, list or tip opened from a control that works over the lock.
     static bool opensOverLock(const QWidget* window);
     void stow(QWidget* window, bool hideNow);

@@ -194,7 +194,6 @@ void Alert::reject()
     if (!m_clicked && !m_closedByProgram) {
         m_clicked = cancelButton();
     }
-    m_endedByProgram = !m_clicked && m_closedByProgram;
     QDialog::reject();
 }
 
@@ -205,7 +204,8 @@ void Alert::closeEvent(QCloseEvent* event)
     m_closedByProgram = !event->spontaneous();
     const QPointer<Alert> self(this);
     QDialog::closeEvent(event);
-    if (self) {
+    // Still open, it is the person's to answer yet.
+    if (self && isVisible()) {
         m_closedByProgram = false;
     }
 }

@@ -69,7 +69,7 @@ public:
     // none while unanswered, and none once the program closed it.
     QAbstractButton* clickedButton() const { return m_clicked; }
     // Whether the program closed it unanswered (every window closed as the program quits).
-    bool closedByProgram() const { return m_endedByProgram; }
+    bool closedByProgram() const { return m_closedByProgram && !m_clicked; }
 
     // Shows the alert window-modal over `parent`'s window, deleting it once answered.
     static Alert* openAlert(QWidget* parent, Icon icon, const QString& title, const QString& message);
@@ -100,10 +100,8 @@ private:
     QList<Role> m_roles;
     QPointer<QAbstractButton> m_clicked;
     QPointer<QWidget> m_accessory;
-    // While the program, not the person, closes the alert.
+    // Whether the program, not the person, closed the alert, and so ended it.
     bool m_closedByProgram = false;
-    // Ended so, unanswered.
-    bool m_endedByProgram = false;
 };
 
 } // namespace tobaru

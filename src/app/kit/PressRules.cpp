@@ -187,7 +187,7 @@ void PressRules::noteSlid(QObject* object, const QString& key)
         return;
     }
     const qint64 at = rules->m_last->at;
-    const qint64 now = rules->m_latest.value_or(at);
+    const qint64 now = rules->m_latest;
     // No press to come falls within the interval of one the person's input has gone past (a stamp
     // before it, the desktop's clock wrapped, is long after it too).
     if (!withinInterval(at, now)) {
@@ -248,18 +248,15 @@ bool PressRules::admit(const Target& target, qint64 at, std::optional<QPoint> po
             return false;
         }
     }
-    Press press {target, at, pointer ? pointer : m_pointer, {}, pointer.has_value()};
-    press.underPointer = pointer ? target : (m_pointer ? targetAt(*m_pointer) : Target {});
-    m_last = press;
+    notePress(target, at, pointer);
     return true;
 }
 
-void PressRules::notePress(const Target& target, qint64 at)
+void PressRules::notePress(const Target& target, qint64 at, std::optional<QPoint> pointer)
 {
-    m_last = Press {target, at, m_pointer, m_pointer ? targetAt(*m_pointer) : Target {}, false};
-    // What it sets off moves the keyboard by the program's doing, not the person's.
-    m_place = keyboardPlace();
-    m_placeMoving = false;
+    // Where the pointer was, and what a click there acted on: by the keys, what lay under it.
+    const std::optional<QPoint> aim = pointer ? pointer : m_pointer;
+    m_last = Press {target, at, aim, pointer ? target : (aim ? targetAt(*aim) : Target {}), pointer.has_value()};
 }
 
 PressRules::Target PressRules::keyTarget(QWidget* focus, int key)
@@ -375,6 +372,8 @@ void PressRules::noteInput(const QInputEvent& event, qint64 at)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
         m_pointer = static_cast<const QMouseEvent&>(event).globalPosition().toPoint();
+        // A key tried as a shortcut went nowhere (its window took no keys): it is no press to come.
+        m_shortcutKey.reset();
         break;
     default:
         break;
@@ -417,6 +416,8 @@ bool PressRules::filterKey(QKeyEvent& key, qint64 at)
             && qobject_cast<QAbstractItemView*>(focus) && !listOpen();
         if (deletes) {
             notePress(keyTarget(focus, code), at);
+            // What it sets off moves the keyboard by the program's doing, not the person's.
+            m_place = keyboardPlace();
         } else {
             m_placeMoving = m_placeMoving || movesKeyboard(key);
         }
@@ -489,9 +490,7 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
         }
         // The person's key, tried as a shortcut before it comes to the window as a key.
         if (watched->isWindowType() && event->spontaneous() && !isRepeat(*key)) {
-            const qint64 at = clock()(*key);
-            noteInput(*key, at);
-            m_shortcutKey = at;
+            m_shortcutKey = noted(*key);
         }
         return false;
     }
@@ -501,6 +500,7 @@ bool PressRules::eventFilter(QObject* watched, QEvent* event)
         // pointer resting where it was is no click the person aimed.
         if (const std::optional<qint64> at = std::exchange(m_shortcutKey, std::nullopt)) {
             notePress({watched, static_cast<QShortcutEvent*>(event)->key().toString(), {}}, *at);
+            m_place = keyboardPlace();
         }
         return false;
     case QEvent::KeyPress:

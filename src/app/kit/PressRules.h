@@ -137,9 +137,9 @@ private:
     void noteInput(const QInputEvent& event, qint64 at);
     // Notes the person's input event as it comes; when they made it.
     qint64 noted(const QInputEvent& event);
-    // A press that acts at `at` without asking (a shortcut, Delete on a row): the press the next
-    // ones are judged by.
-    void notePress(const Target& target, qint64 at);
+    // The press that acts at `at` on `target`, by the mouse at `pointer` or else by the keys: the one
+    // the next presses are judged by. A shortcut and Delete on a row act without asking.
+    void notePress(const Target& target, qint64 at, std::optional<QPoint> pointer = std::nullopt);
 
     static Target keyTarget(QWidget* focus, int key);
     static Target mouseTarget(QWidget* leaf, QPoint inLeaf);
@@ -169,7 +169,7 @@ private:
     // The pointer's last known place on the screen.
     std::optional<QPoint> m_pointer;
     // When the person's last input came, by the desktop's clock.
-    std::optional<qint64> m_latest;
+    qint64 m_latest = 0;
     // When the key the shortcuts are being tried with came, until it acted as one or came on.
     std::optional<qint64> m_shortcutKey;
     QHash<SlidKey, Slid> m_slid;
