@@ -55,6 +55,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -1136,6 +1137,56 @@ TEST_F(PressRulesTest, AClickSoonAfterAShortcutActsOnlyWhereThePersonMovedThePoi
             EXPECT_EQ(deleteButton(app) != nullptr, !c.acts) << "the question";
         }
         closeAll(app);
+    }
+}
+
+// A menu's item chosen with a click is a press for the clicks that follow, as a shortcut is: the
+// question it opens under the still pointer takes no click soon after; a click the person moved
+// the pointer for acts.
+TEST(PressRulesMenuTest, WhatAMenusItemOpensUnderTheStillPointerTakesNoQuickClick)
+{
+    const int distance = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "the pointer moved" : "the pointer still");
+        const PressRules rules;
+        QWidget window;
+        window.setGeometry(100, 100, 500, 400);
+        activate(window);
+        QDialog question(&window);
+        auto* remove = new QPushButton(QStringLiteral("Delete"), &question);
+        remove->setMinimumWidth(160);
+        (new QVBoxLayout(&question))->addWidget(remove);
+        int removed = 0;
+        QObject::connect(remove, &QPushButton::clicked, &question, [&] {
+            ++removed;
+            question.accept();
+        });
+        QMenu menu(&window);
+        menu.addAction(QStringLiteral("Rename…"));
+        QAction* item = menu.addAction(QStringLiteral("Delete…"));
+        QObject::connect(item, &QAction::triggered, &question, &QDialog::open);
+
+        // Where the question's button comes; the menu opened so that its item lies there.
+        question.open();
+        settle();
+        const QPoint button = remove->mapToGlobal(remove->rect().center());
+        question.reject();
+        menu.popup(button);
+        settle();
+        menu.popup(button - menu.actionGeometry(item).center());
+        settle();
+        ASSERT_EQ(menu.mapToGlobal(menu.actionGeometry(item).center()), button);
+
+        desktop::Pace pace;
+        pace.click(menu.windowHandle(), menu.actionGeometry(item).center(), 300);
+        ASSERT_TRUE(question.isVisible()) << "the item opened nothing";
+        ASSERT_TRUE(question.windowHandle());
+        const QPoint at = button + QPoint(moved ? distance + 3 : 0, 0);
+        pace.click(question.windowHandle(), question.mapFromGlobal(at), 150);
+        EXPECT_EQ(removed, moved ? 1 : 0);
+        EXPECT_EQ(question.isVisible(), !moved);
+        question.reject();
+        settle();
     }
 }
 

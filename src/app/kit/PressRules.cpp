@@ -436,7 +436,20 @@ bool PressRules::filterKey(QKeyEvent& key, qint64 at)
 
 bool PressRules::filterMouse(QObject* window, QMouseEvent& mouse, qint64 at)
 {
-    if (mouse.button() != Qt::LeftButton || listOpen()) {
+    if (mouse.button() != Qt::LeftButton) {
+        return false;
+    }
+    if (listOpen()) {
+        // A menu's item chosen with a click acts as it lets go, as a shortcut acts: a press for the
+        // clicks that follow, whatever it opens under the pointer.
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        const QPoint global = mouse.globalPosition().toPoint();
+        QAction* item = menu && mouse.type() == QEvent::MouseButtonRelease ? menu->actionAt(menu->mapFromGlobal(global))
+                                                                           : nullptr;
+        if (item && item->isEnabled() && !item->isSeparator() && !item->menu()) {
+            notePress({item, item->text(), {}}, at, global);
+            m_place = keyboardPlace();
+        }
         return false;
     }
     if (mouse.type() == QEvent::MouseButtonRelease && m_swallowRelease) {

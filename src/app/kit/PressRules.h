@@ -38,8 +38,8 @@ public:
 //   and the control where the key went down: a window that opened or came to the front while it
 //   was held gets nothing from it until it is let go and pressed again.
 // - A press acts on what the person aimed at. A press (Return, Enter or Space, or a click, a
-//   double-click's second press included; a shortcut, or Delete on a row, counts as one too, for
-//   what comes after it) within the desktop's double-click interval of the last
+//   double-click's second press included; a shortcut, a menu's item clicked, or Delete on a row,
+//   counts as one too, for what comes after it) within the desktop's double-click interval of the last
 //   press that acted, on something else than that press acted on, does nothing only when what it
 //   lands on came under the person's aim without the person moving it:
 //   - a click where the pointer stayed (within the desktop's double-click distance) since the
@@ -138,7 +138,8 @@ private:
     // Notes the person's input event as it comes; when they made it.
     qint64 noted(const QInputEvent& event);
     // The press that acts at `at` on `target`, by the mouse at `pointer` or else by the keys: the one
-    // the next presses are judged by. A shortcut and Delete on a row act without asking.
+    // the next presses are judged by. A shortcut, a menu's item and Delete on a row act without
+    // asking.
     void notePress(const Target& target, qint64 at, std::optional<QPoint> pointer = std::nullopt);
 
     static Target keyTarget(QWidget* focus, int key);
